@@ -1,0 +1,20 @@
+#include "platform/testing/TestSupport.h"
+
+#include <QDir>
+
+namespace testing_support {
+
+QString outputDir(const QString& sub) {
+  QString base = qEnvironmentVariable("ORV_TEST_OUTPUT");
+  if (base.isEmpty()) base = QDir::tempPath() + "/orvolan-test-output";
+  QString path = sub.isEmpty() ? base : base + "/" + sub;
+  QDir().mkpath(path);
+  return path;
+}
+
+QString sourceDir() {
+  QString s = qEnvironmentVariable("ORV_SOURCE_DIR");
+  return s.isEmpty() ? QDir::currentPath() : s;
+}
+
+}  // namespace testing_support
