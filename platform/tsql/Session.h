@@ -1,0 +1,67 @@
+#pragma once
+// T-SQL on the embedded engine: one Session per sqlite3 connection. It registers the
+// collation TSQL, SQL Server's LIKE and the functions the translation emits, then runs
+// SQL Server batch text (translated statement by statement) on that connection.
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace tsql {
+
+// What a result column holds, as far as the translation can tell.
+enum class ColumnKind { Unknown, Text, Integer, Numeric, Float, DateTime, Binary, Bit };
+
+struct Column {
+  QString name;      // as the query names it (alias, or column name)
+  QString declType;  // declared type of the source column ("VARCHAR(25)", "NUMERIC(18,4)"), or empty
+  QString table;     // source table when the column is a plain column, else empty
+  ColumnKind kind = ColumnKind::Unknown;
+};
+
+struct ResultSet {
+  std::vector<Column> columns;
+  // Null is a null QVariant; integers qlonglong; reals double; text QString; blobs QByteArray;
+  // values of datetime columns and expressions come back as QDateTime.
+  std::vector<std::vector<QVariant>> rows;
+};
+
+struct Failure {
+  bool translation = false;  // true: the text could not be translated, nothing of it ran
+  int sqliteCode = 0;        // sqlite3_extended_errcode of the failing statement (0 for translation)
+  QString message;           // sqlite3_errmsg, or the translator's own description naming the construct
+  QString statement;         // the T-SQL statement that failed
+};
+
+struct BatchOutcome {
+  std::vector<ResultSet> results;  // one per statement that returns rows, in order
+  long long recordsAffected = -1;  // rows changed by the last data-changing statement; -1 if none
+  std::optional<Failure> failure;  // the batch stops at its first failing statement
+};
+
+class Session {
+ public:
+  // Registers the collation and functions on db. The caller keeps ownership of db.
+  explicit Session(sqlite3* db);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs a T-SQL batch: statements split on line breaks, ";" and keywords as SQL Server would.
+  // "BEGIN/COMMIT/ROLLBACK TRANSACTION" keep SQL Server's nesting count.
+  BatchOutcome run(const QString& batch);
+
+  int tranCount() const;          // @@TRANCOUNT
+  long long lastIdentity() const;  // @@IDENTITY
+  void schemaChanged();           // forget cached column types (after DDL run outside run())
+
+ private:
+  struct Impl;
+  Impl* d;
+};
+
+}  // namespace tsql
