@@ -17,9 +17,10 @@ namespace tsql {
 enum class ColumnKind { Unknown, Text, Integer, Numeric, Float, DateTime, Binary, Bit };
 
 struct Column {
-  QString name;      // as the query names it (alias, or column name)
-  QString declType;  // declared type of the source column ("VARCHAR(25)", "NUMERIC(18,4)"), or empty
-  QString table;     // source table when the column is a plain column, else empty
+  QString name;  // as the query names it (alias, or column name)
+  QString
+      declType;   // declared type of the source column ("VARCHAR(25)", "NUMERIC(18,4)"), or empty
+  QString table;  // source table when the column is a plain column, else empty
   ColumnKind kind = ColumnKind::Unknown;
 };
 
@@ -32,9 +33,9 @@ struct ResultSet {
 
 struct Failure {
   bool translation = false;  // true: the text could not be translated, nothing of it ran
-  int sqliteCode = 0;        // sqlite3_extended_errcode of the failing statement (0 for translation)
-  QString message;           // sqlite3_errmsg, or the translator's own description naming the construct
-  QString statement;         // the T-SQL statement that failed
+  int sqliteCode = 0;  // sqlite3_extended_errcode of the failing statement (0 for translation)
+  QString message;     // sqlite3_errmsg, or the translator's own description naming the construct
+  QString statement;   // the T-SQL statement that failed
 };
 
 struct BatchOutcome {
@@ -55,9 +56,9 @@ class Session {
   // "BEGIN/COMMIT/ROLLBACK TRANSACTION" keep SQL Server's nesting count.
   BatchOutcome run(const QString& batch);
 
-  int tranCount() const;          // @@TRANCOUNT
+  int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
-  void schemaChanged();           // forget cached column types (after DDL run outside run())
+  void schemaChanged();            // forget cached column types (after DDL run outside run())
 
  private:
   struct Impl;
