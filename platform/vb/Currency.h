@@ -1,0 +1,66 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+
+namespace vb {
+
+// The Currency type: an exact fixed point with 4 decimals (a 64-bit integer
+// scaled by 10000). Sums are exact; products and quotients are rounded half to
+// even to 4 decimals. Leaving the range raises error 6, dividing by zero 11.
+class Currency {
+ public:
+  static constexpr qint64 Scale = 10000;
+
+  constexpr Currency() = default;
+  constexpr Currency(int units) : scaled_(qint64(units) * Scale) {}
+
+  static constexpr Currency fromScaled(qint64 scaled) {
+    Currency c;
+    c.scaled_ = scaled;
+    return c;
+  }
+  // Rounded half to even to 4 decimals; NaN, infinities and out of range raise 6.
+  static Currency fromDouble(double value);
+  static Currency fromLongLong(qint64 units);
+  // Regional text ("1.234,5678" in Spanish); raises 13 when it is no number.
+  static Currency fromString(const QString& text);
+  // Same as CCur: numbers, numeric text, Currency; Null raises 94.
+  static Currency fromVariant(const QVariant& value);
+
+  constexpr qint64 scaled() const { return scaled_; }
+  double toDouble() const;
+  // CStr of a Currency: regional decimal separator, no grouping, no trailing zeros.
+  QString toString() const;
+  QVariant toVariant() const;
+
+  Currency operator-() const;
+  Currency& operator+=(Currency other);
+  Currency& operator-=(Currency other);
+  Currency& operator*=(Currency other);
+  Currency& operator/=(Currency other);
+  friend Currency operator+(Currency a, Currency b) { return a += b; }
+  friend Currency operator-(Currency a, Currency b) { return a -= b; }
+  friend Currency operator*(Currency a, Currency b) { return a *= b; }
+  friend Currency operator/(Currency a, Currency b) { return a /= b; }
+
+  friend constexpr bool operator==(Currency a, Currency b) = default;
+  friend constexpr std::strong_ordering operator<=>(Currency a, Currency b) {
+    return a.scaled_ <=> b.scaled_;
+  }
+
+ private:
+  qint64 scaled_ = 0;
+};
+
+// The CCur conversion.
+inline Currency CCur(const QVariant& value) { return Currency::fromVariant(value); }
+
+// True when the variant holds a Currency.
+bool isCurrency(const QVariant& value);
+
+}  // namespace vb
+
+Q_DECLARE_METATYPE(vb::Currency)
