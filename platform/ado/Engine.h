@@ -56,7 +56,9 @@ struct EngineColumn {
   int precision = 0;
   int numericScale = 0;
   bool nullable = true;
-  QString baseTable;  // source table of a plain column, empty for expressions
+  QString baseTable;      // source table of a plain column, empty for expressions
+  bool key = false;       // part of the base table's primary key
+  bool identity = false;  // filled by the server on insert (read back with @@IDENTITY)
 };
 
 struct EngineResult {

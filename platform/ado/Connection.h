@@ -1,0 +1,93 @@
+#pragma once
+// ADO Connection. The server "sqlite" (Server= or Data Source=) selects the embedded
+// engine; every other connection string goes to the ODBC engine.
+//
+// Nothing here raises for SQL or connection failures: each operation clears Errors,
+// and what went wrong is in Errors afterwards (Open/Execute also give an empty result).
+// Execute on a closed connection records 3709; OpenSchema and Close on a closed one
+// record 3704.
+
+#include "platform/ado/Ado.h"
+#include "platform/ado/Errors.h"
+#include "platform/ado/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace ado {
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Empty connectionString uses ConnectionString(). user and password, when given,
+  // go in as "User ID" and "Password". True when the connection is open afterwards.
+  bool Open(const QString& connectionString = QString(), const QString& user = QString(),
+            const QString& password = QString(), long options = adOptionUnspecified);
+  void Close();
+  int State() const;
+
+  // Runs a batch statement by statement; a failing statement stops it and its errors
+  // are in Errors. Returns the first result set (closed when the batch gave none, and
+  // nullptr with adExecuteNoRecords). recordsAffected receives the rows changed.
+  RecordsetPtr Execute(const QString& text, long long* recordsAffected = nullptr,
+                       long options = adOptionUnspecified);
+  RecordsetPtr Execute(const QString& text, long* recordsAffected,
+                       long options = adOptionUnspecified);
+
+  // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
+  // adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
+  // IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE.
+  // restrictions follow the same order (catalog, schema, table, then type or column);
+  // an empty or null entry does not restrict. Texts compare trimmed and ignoring case.
+  RecordsetPtr OpenSchema(int schema, const QVariantList& restrictions = QVariantList());
+
+  // Transactions as SQL text, the way the program sends them.
+  long BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+
+  ado::Errors& Errors() { return errors_; }
+  const ado::Errors& Errors() const { return errors_; }
+
+  QString ConnectionString() const { return connectionString_; }
+  void setConnectionString(const QString& text) { connectionString_ = text; }
+  int ConnectionTimeout() const { return connectionTimeout_; }
+  void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+  int CommandTimeout() const { return commandTimeout_; }
+  void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+  int CursorLocation() const { return cursorLocation_; }
+  void setCursorLocation(int location) { cursorLocation_ = location; }
+  QString Provider() const;  // the PROVIDER key of the connection string
+  QString DefaultDatabase() const;
+  bool setDefaultDatabase(const QString& name);  // false with Errors when it cannot change
+
+  Engine* engine() const { return engine_.get(); }
+  int tranCount() const;  // @@TRANCOUNT of the open connection, 0 when closed
+
+  // Tests replace the engine choice (for example to simulate a lost server).
+  using EngineFactory = std::function<std::unique_ptr<Engine>(const QString& connectionString)>;
+  static void setEngineFactory(EngineFactory factory);  // an empty one restores the default
+  static std::unique_ptr<Engine> createEngine(const QString& connectionString);
+
+ private:
+  friend class Recordset;
+  bool requireOpen(long number);
+  EngineOutcome run(const QString& text);  // runs on the engine, errors into Errors
+
+  std::unique_ptr<Engine> engine_;
+  ado::Errors errors_;
+  QString connectionString_;
+  int connectionTimeout_ = 15;
+  int commandTimeout_ = 30;
+  int cursorLocation_ = adUseServer;
+};
+
+}  // namespace ado

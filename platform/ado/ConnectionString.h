@@ -1,0 +1,27 @@
+#pragma once
+// Connection strings as OLE DB reads them: "key=value;" pairs, keys trimmed and compared
+// ignoring case ("Database =demo" is the key Database).
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace ado {
+
+class ConnectionString {
+ public:
+  explicit ConnectionString(const QString& text);
+  // The value of the first key among names that is present (trimmed), else empty.
+  QString value(std::initializer_list<const char*> names) const;
+  bool has(const char* name) const;
+  const std::vector<std::pair<QString, QString>>& pairs() const { return pairs_; }
+
+ private:
+  std::vector<std::pair<QString, QString>> pairs_;
+};
+
+// True when the string selects the embedded engine (Server or Data Source is "sqlite").
+bool isSqliteConnection(const QString& connectionString);
+
+}  // namespace ado

@@ -1,0 +1,124 @@
+#pragma once
+// ADO Recordset with client-side cursors: the rows are fetched whole when it opens.
+// A recordset over the columns of one table (or opened on a table name) is updatable
+// unless it was opened read-only: AddNew/Update/Delete send T-SQL to the engine.
+
+#include "platform/ado/Ado.h"
+#include "platform/ado/Field.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// C's EOF macro would hide ADO's Recordset::EOF; code that needs the stdio value can
+// use std::char_traits<char>::eof().
+#undef EOF
+
+namespace ado {
+
+class Connection;
+class Recordset;
+using ConnectionPtr = std::shared_ptr<Connection>;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Recordset {
+ public:
+  Recordset();
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // Runs source (query text, or a table name with adCmdTable) on connection. Failures
+  // land in connection->Errors() and leave the recordset closed (result false); a null
+  // or closed connection records adErrInvalidConnection there. Raises adErrObjectOpen
+  // when the recordset is already open.
+  bool Open(const QString& source, const ConnectionPtr& connection,
+            int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly,
+            long options = adOptionUnspecified);
+  // Closing drops pending changes; closing a closed recordset does nothing.
+  void Close();
+  int State() const { return open_ ? adStateOpen : adStateClosed; }
+
+  // These raise adErrObjectClosed on a closed recordset.
+  bool EOF() const;
+  bool BOF() const;
+  long RecordCount() const;  // rows not deleted
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();      // raises adErrNoCurrentRecord when already at EOF
+  void MovePrevious();  // raises adErrNoCurrentRecord when already at BOF
+  void Move(long rows);
+  long AbsolutePosition() const;  // 1-based; -2 at BOF, -3 at EOF, as ADO's adPosBOF/adPosEOF
+
+  ado::Fields& Fields();
+  Field& Fields(int index) { return Fields().Item(index); }
+  Field& Fields(const QString& name) { return Fields().Item(name); }
+  Field& operator()(int index) { return Fields(index); }
+  Field& operator()(const QString& name) { return Fields(name); }
+
+  // The remaining rows from the current one, by field then row (VB's GetRows array);
+  // leaves the recordset at EOF.
+  std::vector<std::vector<QVariant>> GetRows();
+
+  // Editing. Each raises adErrNotUpdatable on a read-only or multi-table recordset.
+  void AddNew();
+  // Writes the pending row. False when the server refused it: the error is in the
+  // connection's Errors and the edit stays pending (CancelUpdate drops it).
+  bool Update();
+  void CancelUpdate();
+  bool Delete();  // deletes the current row on the server; false with Errors on failure
+  int EditMode() const { return editMode_; }
+  bool updatable() const;
+
+  // Another result set of the same batch, or nullptr when there is none.
+  RecordsetPtr NextRecordset();
+
+  ConnectionPtr ActiveConnection() const { return connection_; }
+  QString Source() const { return source_; }
+  int CursorType() const { return cursorType_; }
+  int LockType() const { return lockType_; }
+  int CursorLocation() const { return cursorLocation_; }
+  void setCursorLocation(int location) { cursorLocation_ = location; }
+
+  // Used by Connection: takes the results of an executed batch.
+  void attach(const ConnectionPtr& connection, const QString& source,
+              std::vector<EngineResult> results, int cursorType, int lockType);
+
+ private:
+  friend class Field;
+  struct Row {
+    std::vector<QVariant> values;
+    bool deleted = false;
+  };
+
+  void requireOpen() const;
+  void requireCurrent() const;
+  void requireUpdatable() const;
+  void finishEdit();  // a move with a pending edit writes it first, as ADO does
+  void beginEdit();
+  long nextLive(long from, int step) const;
+  QString whereForRow(const std::vector<QVariant>& values) const;
+  QVariant valueAt(int field) const;
+  QVariant originalAt(int field) const;
+  void setValueAt(int field, const QVariant& value);
+
+  bool open_ = false;
+  ConnectionPtr connection_;
+  QString source_;
+  QString table_;  // the one table the rows come from, empty when not updatable
+  int cursorType_ = adOpenForwardOnly;
+  int lockType_ = adLockReadOnly;
+  int cursorLocation_ = adUseClient;
+  ado::Fields fields_;
+  std::vector<Row> rows_;
+  long pos_ = 0;  // index in rows_; -1 is BOF, rows_.size() is EOF
+  int editMode_ = adEditNone;
+  std::vector<QVariant> editValues_;
+  std::vector<bool> editTouched_;
+  std::vector<EngineResult> pending_;  // later result sets of the batch
+};
+
+}  // namespace ado

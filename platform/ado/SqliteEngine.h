@@ -1,0 +1,51 @@
+#pragma once
+// The embedded engine: a SQLite file run through the T-SQL session, with SQLite's
+// failures reported as SQL Server reports them.
+
+#include "platform/ado/Engine.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace tsql {
+class Session;
+}
+
+namespace ado {
+
+class SqliteEngine : public Engine {
+ public:
+  SqliteEngine();
+  ~SqliteEngine() override;
+
+  QString name() const override { return QStringLiteral("SQLite"); }
+  bool open(const QString& connectionString, int timeoutSeconds,
+            std::vector<EngineError>& errors) override;
+  void close() override;
+  bool isOpen() const override { return db_ != nullptr; }
+  EngineOutcome execute(const QString& text, int commandTimeoutSeconds) override;
+  EngineResult tables(std::vector<EngineError>& errors) override;
+  EngineResult columns(const QString& table, std::vector<EngineError>& errors) override;
+  QString defaultDatabase() const override { return database_; }
+  bool setDefaultDatabase(const QString& name, std::vector<EngineError>& errors) override;
+  int tranCount() const override;
+
+  // The file a database name stands for: a path as it is (when it holds "/" or ends in
+  // ".db"), else datos/<name>.db in the program folder.
+  static QString databasePath(const QString& name);
+  QString filePath() const { return path_; }
+
+ private:
+  bool openFile(const QString& name, std::vector<EngineError>& errors);
+  EngineError mapFailure(int code, const QString& message, const QString& statement) const;
+
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<tsql::Session> session_;
+  QString database_;
+  QString path_;
+};
+
+}  // namespace ado
