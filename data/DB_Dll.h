@@ -1,0 +1,190 @@
+#pragma once
+// The database access class: one connection with the data it was built from, and
+// everything the program does with a database through it.
+
+#include "data/Dll_Utiles.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/RuntimeError.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the login dialog answers when the connection data are asked for. The dialog
+// belongs to the session; it registers itself with setPideDatosConexion.
+struct DatosConexion {
+  QString dbName;
+  QString servidor;
+  QString usuario;  // session user shown in the dialog
+  QString clave;
+  bool oracle = false;  // platform list on "ORACLE"
+  // The database login of dbName, filled in by the dialog's owner.
+  QString loginUsuario;
+  QString loginClave;
+};
+
+class DB_Dll {
+ public:
+  DB_Dll();
+  ~DB_Dll();
+  DB_Dll(const DB_Dll&) = delete;
+  DB_Dll& operator=(const DB_Dll&) = delete;
+
+  // Public variables, in the order callers know them.
+  bool gOpenFlag = false;
+  QVariant gIgnoraPassWord;
+  ado::ConnectionPtr gCnn;
+  ado::RecordsetPtr glrcs;
+  QVariant gCursorLocation;
+  QString gProveedor;
+  QString gDsn;
+  QString gServidor;  // a "#" anywhere marks an Oracle database
+  QString gDBName;
+  QString gUsuario;
+  bool gEsAdmin = false;
+  QString gUserPassWord;
+  QString gConnString;
+  QString gExtended;
+  QString gLogErr;
+  bool ParametrosSQL = false;
+
+  // Members in the order of the class interface.
+  QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo,
+                       const QVariant& Tipo = QVariant(), const QString& Condicion = QString());
+  QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo,
+                       QString& Condicion);
+  QVariant BuscaMinimo(const QString& QueTabla, const QString& QueCampo,
+                       const QVariant& Tipo = QVariant(), const QString& Condicion = QString());
+  void OpenServerADODB(bool PideParametrosSQL = false, long lCursor = ado::adUseClient,
+                       const QString& ConnString = QString(), bool ValidaAdmin = false,
+                       bool MuestraError = false);
+  void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QString(),
+                      const QString& CadenaPWD = QString());
+  bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
+                       const QString& Campo = QString(), ado::RecordsetPtr* LRCS = nullptr,
+                       const QVariant& Tipodato = 8, const QString& Condicion = QString(),
+                       bool SoloLectura = true);
+  bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
+                     const QString& Campo = QString(), ado::RecordsetPtr* LRCS = nullptr,
+                     const QVariant& Tipodato = 8, const QString& Condicion = QString(),
+                     bool SoloLectura = true);
+  // Tipodato given as the text "'" counts as 8 and is rewritten to 8.
+  QString DatosTabla(const QString& Tabla, const QString& ValorBuscado,
+                     const QString& CampoDevuelto, const QString& Campo, QVariant& Tipodato,
+                     const QString& Condicion = QString(), bool UsaTrim = true,
+                     bool IgnoraError = false);
+  QString DatosTabla(const QString& Tabla, const QString& ValorBuscado,
+                     const QString& CampoDevuelto, const QString& Campo,
+                     const QVariant& Tipodato = 8, const QString& Condicion = QString(),
+                     bool UsaTrim = true, bool IgnoraError = false);
+  bool adodate(const QVariant& Qtype) const;
+  QString ADOComilla(const QVariant& Qtype) const;
+  bool ADOText(const QVariant& Qtype) const;
+  bool ADONumeric(const QVariant& Qtype) const;
+  bool ADOCurrency(const QVariant& Qtype) const;
+  bool ADOBoolean(const QVariant& Qtype) const;
+  void CierraRecordset(ado::RecordsetPtr& LrcsTemp);
+  void CierraRecordset(ado::Recordset& LrcsTemp);
+  void QConsulta(const QVariant& TB, const QVariant& Rsp, const QVariant& Cl1, const QVariant& Cl2,
+                 const QVariant& CmpDisplay = QVariant(), const QVariant& SQLWHERE = QVariant());
+  void QGridConsulta(const QVariant& Sentencia, const QVariant& CampoDevuelto1,
+                     const QVariant& gCnnString, const QVariant& CampoDevuelto2 = QVariant(),
+                     const QVariant& CampoDevuelto3 = QVariant());
+  QString stSTF(QString& rsName, int rnPart);
+  QString AddBrackets(const QString& rObjName) const;
+  QString StripConnect(const QString& rsTblName) const;
+  QString StripBrackets(const QString& rsObjName) const;
+  QString StripOwner(QString& rsTblName) const;
+  QString StripFileName(const QString& rsFileName) const;
+  // Never reports an error to the caller: failures stay in gCnn->Errors().
+  void EjecutaConsultaSQL(QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+                          ado::RecordsetPtr* LRCS = nullptr);
+  void EjecutaConsultaSQL(const QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+                          ado::RecordsetPtr* LRCS = nullptr);
+  void EjecutaConsultaRSQL(QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+                           ado::RecordsetPtr* LRCS = nullptr);
+  void EjecutaConsultaRSQL(const QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+                           ado::RecordsetPtr* LRCS = nullptr);
+  // LRCS is created when null; it is open on the rows afterwards, or closed when the
+  // open failed and the operator chose to go on.
+  void AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                      const ado::ConnectionPtr& Conexionactiva = nullptr,
+                      int CursorType = ado::adOpenForwardOnly, int LockType = ado::adLockReadOnly,
+                      long Options = ado::adOptionUnspecified, bool ConvOracle = true);
+  void AbrirRecordset(const QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
+                      const ado::ConnectionPtr& Conexionactiva = nullptr,
+                      int CursorType = ado::adOpenForwardOnly, int LockType = ado::adLockReadOnly,
+                      long Options = ado::adOptionUnspecified, bool ConvOracle = true);
+  QString ORACLE_Dicc(const QString& valor);
+  QVariant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
+                             const QVariant& Tipo = QVariant(),
+                             const QString& Condicion = QString());
+  QString pJETOLEDB40() const { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
+  QString pJETOLEDB35() const { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
+  QString pSQLOLEDB() const { return QStringLiteral("SQLOLEDB"); }
+  QString SQLValue2(const QVariant& valor, const QString& Tipo = QString());
+  QString SQLValue(const QVariant& valor, const QString& Tipo = QString());
+  void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                const QVariant& ValorDefault = QVariant());
+  bool ExisteTablaDB(const QString& Tabla);
+  bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+  bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar = false,
+                  const QString& Tipo = QString(), bool PermiteNulos = true,
+                  const QVariant& ValorDefault = QVariant());
+  QString SS_TSinonimos(const QString& sql) const;
+  QVariant ArchivoErrores() const { return gLogErr; }
+  void setArchivoErrores(const QVariant& vNewValue) { gLogErr = vNewValue.toString(); }
+  // Rutina: a null QVariant when the caller gave none.
+  int TratamientoErrores(const vb::RuntimeError& CodErr, int Botones = 18,
+                         const QVariant& Rutina = QVariant());
+  bool AsegurarConexion();
+  bool ReintentaConectar();
+
+  // The connection string OpenServerADODB builds from the public variables.
+  QString ArmaCadenaConexion() const;
+
+  // How the class reaches what lies above it. The session registers the login dialog;
+  // tests replace the end of the program and shorten the reconnection pause.
+  using PideDatosConexionFn = std::function<std::optional<DatosConexion>(const DatosConexion&)>;
+  static void setPideDatosConexion(PideDatosConexionFn fn);
+  static void setFinalizaPrograma(std::function<void()> fn);
+  static void setPausaReconexion(int milisegundos);
+
+ private:
+  QString DescartaSentenciaOracle(QString& texto);
+  QString EjecutaScriptOracle(QString& texto, long long& RecordsAffected);
+  bool IntentaReconexion(int Intentos, const QString& Texto);
+  long TrataConexionPerdida(long NumError, int& Intentos, const QString& Rutina);
+
+  void ejecutaConsulta(QString& SentenciaSQL, long long* RecordsAffected, ado::RecordsetPtr* LRCS,
+                       bool remota);
+  bool ejecutaTexto(const QString& texto, long long* RecordsAffected, ado::RecordsetPtr* LRCS);
+  bool pideDatosConexion();
+  bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                     ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
+                     bool SoloLectura, bool st);
+  QVariant buscaExtremo(const QString& sql, const QString& columna, bool comoFecha);
+  bool esSesionOracle() const;
+  Dll_Utiles& utiles();
+
+  std::unique_ptr<Dll_Utiles> utiles_;
+  int reintentosAbrir_ = 0;
+  int reintentosAsegurar_ = 0;
+  bool preguntaEnPantalla_ = false;
+};
+
+// The global instances, each created the first time it is referenced.
+DB_Dll& gDB();
+DB_Dll& gDBKV();
+DB_Dll& gDBRemota();
+DB_Dll& gDBSecundaria();
+DB_Dll& gDBGrupo();
+// Releases the five together (session end).
+void LiberaInstanciasDB();
+
+// Ends the program at once, without the usual end of the session (lost connection).
+void FinalizaProgramaInmediato();

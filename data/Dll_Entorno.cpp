@@ -1,0 +1,66 @@
+#include "data/Dll_Entorno.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <memory>
+
+QString Dll_Entorno::ObtieneNombreEquipo() const { return QSysInfo::machineHostName(); }
+
+QString Dll_Entorno::ObtieneUsuarioSistema() const {
+  QString usuario = qEnvironmentVariable("USER");
+  if (usuario.isEmpty()) usuario = qEnvironmentVariable("LOGNAME");
+  if (usuario.isEmpty()) usuario = qEnvironmentVariable("USERNAME");
+  return usuario;
+}
+
+QString Dll_Entorno::ObtieneDirectorioTemporal() const { return QDir::tempPath(); }
+
+long Dll_Entorno::EjecutaArchivo(long, const QString&, const QString& archivo,
+                                 const QString& parametros, const QString& carpeta, int) const {
+  QString destino = archivo.trimmed();
+  if (destino.size() >= 2 && destino.startsWith('"') && destino.endsWith('"'))
+    destino = destino.mid(1, destino.size() - 2);
+  if (destino.isEmpty()) return 2;
+  QFileInfo info(destino);
+  if (!parametros.trimmed().isEmpty() && info.isExecutable() && !info.isDir()) {
+    // Arguments go as a list: nothing of them reaches a shell.
+    const QStringList argumentos = QProcess::splitCommand(parametros);
+    return QProcess::startDetached(info.absoluteFilePath(), argumentos, carpeta) ? 33 : 2;
+  }
+  const QUrl url =
+      info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl::fromUserInput(destino);
+  return QDesktopServices::openUrl(url) ? 33 : 2;
+}
+
+QString CarpetaAplicacion() {
+  const QString dir = qEnvironmentVariable("ORVOLAN_DIR");
+  if (!dir.trimmed().isEmpty()) return dir;
+  return QCoreApplication::applicationDirPath();
+}
+
+QString CarpetaTemporal() {
+  QString dir = qEnvironmentVariable("TEMP");
+  if (dir.trimmed().isEmpty()) dir = qEnvironmentVariable("TMP");
+  if (dir.trimmed().isEmpty()) dir = gEntorno().ObtieneDirectorioTemporal();
+  return dir;
+}
+
+namespace {
+std::unique_ptr<Dll_Entorno>& instancia() {
+  static std::unique_ptr<Dll_Entorno> p;
+  return p;
+}
+}  // namespace
+
+Dll_Entorno& gEntorno() {
+  if (!instancia()) instancia() = std::make_unique<Dll_Entorno>();
+  return *instancia();
+}
+
+void LiberaEntorno() { instancia().reset(); }

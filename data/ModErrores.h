@@ -1,0 +1,22 @@
+#pragma once
+// The common error box of the shared module and of most forms. The answer decides:
+// 4 repeat the failed statement, 5 go on with the next one, anything else leave.
+
+#include "platform/vb/RuntimeError.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Rutina: a null QVariant when the caller gave none. Logs the answered error in
+// KVERR.LOG of the temporary folder.
+int InformaError(const vb::RuntimeError& error, int Botones = 18,
+                 const QVariant& Rutina = QVariant());
+
+// The KVERR.LOG line of an answered error (without its line end). conAcentos writes the
+// answer part as "Respondió : " and "Sí"; without them "Respondio : " and "Si".
+QString LineaRegistroError(const QDateTime& momento, const QVariant& Rutina, const QString& mensaje,
+                           int respuesta, bool conAcentos);
+
+// "Ha ocurrido el Siguiente Error (" + number + ") " + the trimmed description.
+QString MensajeError(const vb::RuntimeError& error);
