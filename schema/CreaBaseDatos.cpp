@@ -1,0 +1,166 @@
+#include "schema/CreaBaseDatos.h"
+
+#include <sqlite3.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "platform/tsql/Session.h"
+
+// Resources of a static library must be registered by hand.
+static void iniciaRecursosEsquema() { Q_INIT_RESOURCE(schema); }
+
+namespace schema {
+
+namespace {
+
+QString leeRecurso(const QString& nombre, bool* ok) {
+  QFile f(nombre);
+  *ok = f.open(QIODevice::ReadOnly);
+  return *ok ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void fija(QString* error, const QString& texto) {
+  if (error) *error = texto;
+}
+
+// A finished database per demo flag, kept so that the many test databases of a run are copies
+// rather than a fresh run of the whole DDL each time.
+QMutex gMutexPlantillas;
+std::map<bool, QByteArray> gPlantillas;
+
+bool construyeArchivo(const QString& destino, bool conDemo, QString* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    fija(error, QStringLiteral("No se pudo crear el archivo de base de datos %1: %2")
+                    .arg(destino, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+    sqlite3_close(db);
+    return false;
+  }
+  // The file is renamed into place only when complete, so it needs no journal while building.
+  sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+  bool ok = AplicaEsquema(db, conDemo, error);
+  if (ok)
+    ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (sqlite3_close(db) != SQLITE_OK && ok) {
+    fija(error, QStringLiteral("No se pudo cerrar la base de datos nueva %1").arg(destino));
+    ok = false;
+  }
+  return ok;
+}
+
+QString nombreTemporal(const QString& path) {
+  return path + QStringLiteral(".nueva-%1")
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QStringList ArchivosEsquema(bool conDemo) {
+  iniciaRecursosEsquema();
+  QStringList archivos;
+  for (const QString& carpeta : {QStringLiteral(":/schema/sql"), QStringLiteral(":/schema/demo")}) {
+    if (!conDemo && carpeta.endsWith(QLatin1String("demo"))) continue;
+    QDir dir(carpeta);
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+      archivos << carpeta + QLatin1Char('/') + f;
+  }
+  return archivos;
+}
+
+bool AplicaEsquema(sqlite3* db, bool conDemo, QString* error) {
+  tsql::Session session(db);  // registers the collation TSQL and the functions
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fija(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    return false;
+  }
+  for (const QString& archivo : ArchivosEsquema(conDemo)) {
+    bool leido = false;
+    const QByteArray texto = leeRecurso(archivo, &leido).toUtf8();
+    if (!leido) {
+      fija(error, QStringLiteral("No se encontró el archivo del esquema %1").arg(archivo));
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    char* msg = nullptr;
+    if (sqlite3_exec(db, texto.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      fija(error, QStringLiteral("Error al crear la base de datos (%1): %2")
+                      .arg(QFileInfo(archivo).fileName(), QString::fromUtf8(msg ? msg : "")));
+      sqlite3_free(msg);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fija(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  session.schemaChanged();
+  return true;
+}
+
+bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString* error) {
+  fija(error, QString());
+  if (path.trimmed().isEmpty()) {
+    fija(error, QStringLiteral("No se indicó el archivo de la base de datos"));
+    return false;
+  }
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    fija(error, QStringLiteral("%1 no es un archivo de base de datos").arg(path));
+    return false;
+  }
+  if (info.exists() && !sobrescribir) return true;
+  if (!QDir().mkpath(info.absolutePath())) {
+    fija(error, QStringLiteral("No se pudo crear la carpeta %1").arg(info.absolutePath()));
+    return false;
+  }
+
+  const QString temporal = nombreTemporal(info.absoluteFilePath());
+  bool ok = false;
+  {
+    QMutexLocker lock(&gMutexPlantillas);
+    auto it = gPlantillas.find(conDemo);
+    if (it != gPlantillas.end()) {
+      QFile f(temporal);
+      ok = f.open(QIODevice::WriteOnly) && f.write(it->second) == it->second.size() && f.flush();
+      f.close();
+      if (!ok) fija(error, QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
+    } else {
+      ok = construyeArchivo(temporal, conDemo, error);
+      if (ok) {
+        QFile f(temporal);
+        if (f.open(QIODevice::ReadOnly)) gPlantillas[conDemo] = f.readAll();
+      }
+    }
+  }
+  if (!ok) {
+    QFile::remove(temporal);
+    return false;
+  }
+
+  // The journals of the file being replaced belong to its old content.
+  const QString destino = info.absoluteFilePath();
+  for (const char* sufijo : {"-journal", "-wal", "-shm"}) QFile::remove(destino + sufijo);
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(temporal).toStdString(),
+                          QFile::encodeName(destino).toStdString(), ec);
+  if (ec) {
+    QFile::remove(temporal);
+    fija(error, QStringLiteral("No se pudo reemplazar %1: %2")
+                    .arg(destino, QString::fromStdString(ec.message())));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace schema

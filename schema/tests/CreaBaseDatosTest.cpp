@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include "platform/testing/TestSupport.h"
+#include "platform/tsql/Session.h"
+#include "schema/CreaBaseDatos.h"
+
+namespace {
+
+QString archivoPrueba(const QString& nombre) {
+  QDir dir(testing_support::outputDir(QStringLiteral("schema")));
+  const QString path = dir.filePath(nombre + QStringLiteral(".db"));
+  QFile::remove(path);
+  return path;
+}
+
+// An open database with a tsql session on it, as the data layer has it.
+class Base {
+ public:
+  explicit Base(const QString& path) {
+    EXPECT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    session = new tsql::Session(db);
+  }
+  ~Base() {
+    delete session;
+    sqlite3_close(db);
+  }
+  // Runs plain SQLite text; returns the extended result code and keeps the message.
+  int exec(const QString& sql) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc == SQLITE_OK)
+      rc = SQLITE_OK;
+    else
+      rc = sqlite3_extended_errcode(db);
+    mensaje = QString::fromUtf8(msg ? msg : "");
+    sqlite3_free(msg);
+    return rc;
+  }
+  // First column of every row of a query, as text ("NULL" for Null).
+  QStringList col(const QString& sql) {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.toStdString();
+      return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      out << (t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QStringLiteral("NULL"));
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+  QString uno(const QString& sql) {
+    const QStringList c = col(sql);
+    return c.isEmpty() ? QStringLiteral("<sin filas>") : c.first();
+  }
+  sqlite3* db = nullptr;
+  tsql::Session* session = nullptr;
+  QString mensaje;
+};
+
+class EsquemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = archivoPrueba(
+        QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QString error;
+    ASSERT_TRUE(schema::CreaBaseDatos(path, false, false, &error)) << error.toStdString();
+    base = std::make_unique<Base>(path);
+  }
+  QString path;
+  std::unique_ptr<Base> base;
+};
+
+TEST_F(EsquemaTest, EveryTableAndColumnTheProgramNamesExists) {
+  QFile f(testing_support::sourceDir() + QStringLiteral("/schema/tests/nombres.txt"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList faltan;
+  int tablas = 0;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    const QString linea = in.readLine().trimmed();
+    if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+    // names in brackets may hold blanks: [Numero Asiento]
+    QStringList nombres;
+    static const QRegularExpression re(QStringLiteral("\\[([^\\]]+)\\]|(\\S+)"));
+    for (auto it = re.globalMatch(linea); it.hasNext();) {
+      auto m = it.next();
+      nombres << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    }
+    const QString tabla = nombres.takeFirst();
+    ++tablas;
+    QSet<QString> columnas;
+    for (const QString& c :
+         base->col(QStringLiteral("SELECT name FROM pragma_table_xinfo('%1')").arg(tabla)))
+      columnas.insert(c.toUpper());
+    if (columnas.isEmpty()) {
+      faltan << tabla;
+      continue;
+    }
+    for (const QString& c : nombres)
+      if (!columnas.contains(c.toUpper())) faltan << tabla + QLatin1Char('.') + c;
+  }
+  EXPECT_GT(tablas, 0);
+  EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(EsquemaTest, KeysAndLengthsFailAsOnTheServer) {
+  struct Caso {
+    const char* sql;
+    int codigo;  // SQLite's extended code; the data layer turns it into 2627 / 8152
+    const char* enMensaje;
+  };
+  ASSERT_EQ(base->exec("INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) "
+                       "VALUES ('  RM','0001','00000123','X')"),
+            SQLITE_OK);
+  const Caso casos[] = {
+      // the same number again, also typed with trailing blanks or another case
+      {"INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('  "
+       "RM','0001','00000123','X')",
+       SQLITE_CONSTRAINT_PRIMARYKEY, "V_MV_CTROL_CPTE"},
+      {"INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('  rm "
+       "','0001','00000123','x')",
+       SQLITE_CONSTRAINT_PRIMARYKEY, "V_MV_CTROL_CPTE"},
+      // leading blanks are part of a code: another voucher type
+      {"INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RM','0001','00000123','X')",
+       SQLITE_OK, ""},
+      {"INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('   "
+       "RM','0001','00000124','X')",
+       SQLITE_CONSTRAINT_CHECK, "trunc_TC"},
+      {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,Secuencia,IdArticulo) "
+       "VALUES ('AJP','0001000000011',1,'12345678901234567890123456')",
+       SQLITE_CONSTRAINT_CHECK, "trunc_IdArticulo"},
+      {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,Secuencia) VALUES ('AJP','00010000000111',1)",
+       SQLITE_CONSTRAINT_CHECK, "trunc_IdComprobante"},
+      {"INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES ('DATOS','DEPOSITODEFAULT','1')",
+       SQLITE_OK, ""},
+      {"INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES ('datos','DepositoDefault ','2')",
+       SQLITE_CONSTRAINT_PRIMARYKEY, "TA_CONFIGURACION"},
+      {"INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES "
+       "('BaseDeDatos','DepositoDefault','3')",
+       SQLITE_OK, ""},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(base->exec(QString::fromUtf8(c.sql)), c.codigo) << c.sql;
+    EXPECT_TRUE(base->mensaje.contains(QString::fromUtf8(c.enMensaje)))
+        << base->mensaje.toStdString();
+  }
+  // a key typed in another case finds the setting
+  EXPECT_EQ(base->uno("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'depositodefault' AND "
+                      "GRUPO = 'DATOS'"),
+            "1");
+  EXPECT_EQ(base->uno("SELECT count(*) FROM V_MV_CTROL_CPTE WHERE TC = '  RM  '"), "1");
+}
+
+TEST_F(EsquemaTest, BalancesFollowTheStockRowsThatAreNotAnnulled) {
+  ASSERT_EQ(base->exec(R"(
+    INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad, USALOTE)
+      VALUES ('                      101', 'Tornillo', '   1', 1);
+    INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente)
+      VALUES ('                      101', '   2', '   1', 10);
+    INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, NroLote, Cantidad, CantidadUD, Anulado)
+      VALUES ('  IR', '0001000000011', 1, '   1', '                      101', 'L1', 30, 30, 0),
+             ('  IR', '0001000000011', 2, '   1', '                      101', 'L2', 20, 20, NULL),
+             ('  IR', '0001000000011', 3, '   2', '                      101', 'L1', 5, 5, 0),
+             ('  RM', '0001000000012', 1, '   1', '                      101', 'L1', -8, -8, 0),
+             ('  RM', '0001000000013', 1, '   1', '                      101', 'L2', -20, -20, 1);
+  )"),
+            SQLITE_OK)
+      << base->mensaje.toStdString();
+  struct Caso {
+    const char* consulta;
+    const char* esperado;
+  } casos[] = {
+      {"SELECT CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdDeposito='   1' AND NroLote='L1'", "22"},
+      {"SELECT CANTIDAD FROM STK_SERIES_Y_LOTES WHERE IdDeposito='   1' AND NroLote='l2 '", "20"},
+      {"SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO='                      101'",
+       "47"},
+      {"SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDDEPOSITO='   2'", "5"},
+      {"SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDDEPOSITO='   1' AND EQUIVALENCIA='   1'",
+       "42"},
+      {"SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDDEPOSITO='   1' AND EQUIVALENCIA='   2'",
+       "4.2"},
+      {"SELECT Stock FROM STK_MA_ARTICULOS WHERE Deposito='   2'", "5"},
+      {"SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE IDARTICULO='                      101'",
+       "47"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(base->uno(QString::fromUtf8(c.consulta)), c.esperado) << c.consulta;
+}
+
+TEST(CreaBaseDatos, NeverReplacesAnExistingDatabaseUnlessAskedAndThenOnlyWhole) {
+  const QString path = archivoPrueba(QStringLiteral("Reemplazo"));
+  QString error;
+  ASSERT_TRUE(schema::CreaBaseDatos(path, false, false, &error)) << error.toStdString();
+  {
+    Base b(path);
+    ASSERT_EQ(
+        b.exec("INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES ('DATOS','MARCA','1')"),
+        SQLITE_OK);
+  }
+  // run twice: the row stays
+  ASSERT_TRUE(schema::CreaBaseDatos(path, false, false, &error)) << error.toStdString();
+  {
+    Base b(path);
+    EXPECT_EQ(b.uno("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE='MARCA'"), "1");
+  }
+  ASSERT_TRUE(schema::CreaBaseDatos(path, false, true, &error)) << error.toStdString();
+  {
+    Base b(path);
+    EXPECT_EQ(b.uno("SELECT count(*) FROM TA_CONFIGURACION WHERE CLAVE='MARCA'"), "0");
+  }
+  // no temporary file is left beside it
+  const QStringList resto = QFileInfo(path).dir().entryList({QFileInfo(path).fileName() + "*"});
+  EXPECT_EQ(resto, QStringList{QFileInfo(path).fileName()});
+
+  // a folder in the way is refused and stays as it was
+  const QString carpeta = archivoPrueba(QStringLiteral("Carpeta"));
+  QDir().mkpath(carpeta);
+  EXPECT_FALSE(schema::CreaBaseDatos(carpeta, false, true, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(carpeta).isDir());
+  EXPECT_FALSE(schema::CreaBaseDatos(QString(), false, false, &error));
+}
+
+}  // namespace
