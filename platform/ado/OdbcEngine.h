@@ -7,4 +7,15 @@ namespace ado {
 
 std::unique_ptr<Engine> createOdbcEngine();
 
+// ADO's error Number for a diagnostic record of the driver. While connecting every failure
+// is ADO's "unspecified error", except a refused login.
+long odbcErrorNumber(const QString& sqlState, bool connecting);
+
+// The ADO type of a column the driver describes with this SQL type; typeName tells money
+// apart from other decimals.
+int odbcAdoType(int sqlType, const QString& typeName = QString());
+
+// Keeps @@TRANCOUNT for drivers that cannot be asked: the count after running the batch.
+int odbcTranCountAfter(const QString& batch, int before);
+
 }  // namespace ado
