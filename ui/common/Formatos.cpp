@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/Dll_Utiles.h"
+#include "data/ModErrores.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/Format.h"
@@ -9,17 +11,6 @@
 #include "platform/vb/Regional.h"
 #include "platform/vb/RuntimeError.h"
 #include "ui/common/EntornoComun.h"
-
-namespace {
-
-// Amount text to currency: blank is 0, and so is text that is no number.
-vb::Currency LeeMoneda(const QString& importe) {
-  const QString t = importe.trimmed();
-  if (t.isEmpty() || !vb::IsNumeric(t)) return vb::Currency();
-  return vb::Currency::fromString(t);
-}
-
-}  // namespace
 
 QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles, int* ancho) {
   if (decimales == -3) return importe;
@@ -32,12 +23,11 @@ QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles, in
   QString texto;
   for (;;) {
     try {
-      const vb::Currency valor = vb::Round(LeeMoneda(importe), qMin(cuenta, 4));
+      const vb::Currency valor = vb::Round(gUtiles().ConvierteMoneda(importe), qMin(cuenta, 4));
       texto = vb::Format(QVariant::fromValue(valor), mascara);
       break;
     } catch (const vb::RuntimeError& e) {
-      const auto& informa = gEntornoComun().informaError;
-      const int r = informa ? informa(QStringLiteral("FmtMoneda"), e.Number, e.Description) : 0;
+      const int r = InformaError(e, 18, QStringLiteral("FmtMoneda"));
       if (r == 4) continue;
       if (r == 5) break;
       return QString();
@@ -47,7 +37,7 @@ QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles, in
     texto.chop(1);
   if (ancho && *ancho > 0) {
     if (*ancho > 25) *ancho = 25;
-    texto = texto.rightJustified(*ancho, QLatin1Char(' '));
+    texto = gUtiles().RellenaIzquierda(texto, *ancho);
   }
   return texto;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "data/Dll_Entorno.h"
+#include "data/Dll_Utiles.h"
+#include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
 #include "ui/common/EntornoComun.h"
 
@@ -61,18 +63,17 @@ bool EsAbsoluta(const QString& ruta) {
 
 QString RutaCompleta(const QString& ruta) {
   if (ruta.size() < 3) return QString();
-  const QString programa = AgregaSeparadorRuta(CarpetaAplicacion());
+  const QString programa = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion());
   const int punto = ruta.indexOf(QLatin1Char('.'));
-  if (punto <= 0) return AgregaSeparadorRuta(EsAbsoluta(ruta) ? ruta : programa + ruta);
+  if (punto <= 0) return gUtiles().AgregaSeparadorRuta(EsAbsoluta(ruta) ? ruta : programa + ruta);
   return EsAbsoluta(ruta) ? ruta : programa + ruta;
 }
 
 QString LimpiaTexto(const QVariant& valor) {
-  QString texto = valor.isNull() ? QString() : valor.toString();
-  texto.remove(QChar(0));
-  texto.remove(QChar(0xFF));
-  texto.remove(QLatin1Char('\n'));
-  return texto.trimmed();
+  const QString texto = gUtiles().ObtieneValorCampo(valor);
+  return gUtiles()
+      .QuitaCaracteres(texto, QString(QChar(0)), QString(QChar(0xFF)), QStringLiteral("\n"))
+      .trimmed();
 }
 
 int BuscaEnArreglo(const QStringList& arreglo, const QString& valor, int inicio) {
@@ -114,7 +115,7 @@ std::unique_ptr<QFile> CreaTemporal(QString& ruta, const QString& extension, boo
     if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) return f;
     return nullptr;
   }
-  const QString base = AgregaSeparadorRuta(CarpetaTemporal()) +
+  const QString base = gUtiles().AgregaSeparadorRuta(CarpetaTemporal()) +
                        QTime::currentTime().toString(QStringLiteral("HHmmss"));
   for (int n = 0; n < 10000; ++n) {
     const QString candidato =
@@ -129,12 +130,11 @@ std::unique_ptr<QFile> CreaTemporal(QString& ruta, const QString& extension, boo
   return nullptr;
 }
 
-// Reports a failed step; true when the caller should repeat it.
+// Reports a failed step; the answer says whether to repeat it, go on or leave.
 enum class Respuesta { Repetir, Seguir, Salir };
 Respuesta InformaFallo(const QString& descripcion) {
-  const auto& informa = gEntornoComun().informaError;
-  if (!informa) return Respuesta::Salir;
-  const int r = informa(QStringLiteral("GenTmp"), 75, descripcion);
+  const int r = InformaError(vb::RuntimeError(vb::vbErrPathFileAccess, descripcion), 18,
+                             QStringLiteral("GenTmp"));
   return r == 4 ? Respuesta::Repetir : r == 5 ? Respuesta::Seguir : Respuesta::Salir;
 }
 

@@ -1,0 +1,252 @@
+#include "ui/common/EstiloFormulario.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Entorno.h"
+#include "data/Dll_Ini.h"
+#include "ui/common/ControlesFormulario.h"
+#include "ui/common/EntornoComun.h"
+
+namespace {
+
+int gTema = 0;
+
+QColor C(int r, int g, int b) { return QColor(r, g, b); }
+
+void Pinta(QWidget* w, QPalette::ColorRole rol, const QColor& color) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::All, rol, color);
+  w->setPalette(p);
+}
+
+QString LeeEstilo(const QString& seccion, const QString& clave, const QString& defecto) {
+  return gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion + clave, clave, defecto);
+}
+
+}  // namespace
+
+PaletaTema PaletaDeTema(int tema) {
+  switch (tema) {
+    case 0:
+      return {C(239, 245, 250), C(214, 228, 240), C(255, 255, 255), C(34, 48, 62),   C(78, 94, 110),
+              C(216, 229, 242), C(28, 44, 60),    C(210, 222, 234), C(184, 202, 218)};
+    case 1:
+      return {C(205, 208, 211), C(184, 188, 192), C(242, 243, 244), C(0, 0, 0),      C(20, 20, 20),
+              C(218, 220, 222), C(0, 0, 0),       C(198, 202, 206), C(170, 176, 182)};
+    case 2:
+      return {C(242, 241, 225), C(220, 218, 200), C(255, 255, 244), C(58, 56, 46),   C(95, 92, 76),
+              C(224, 221, 205), C(54, 52, 42),    C(212, 208, 188), C(188, 184, 164)};
+    case 3:
+      return {C(238, 238, 244), C(222, 222, 232), C(255, 255, 255), C(48, 48, 62),   C(86, 86, 104),
+              C(220, 220, 232), C(42, 42, 56),    C(210, 210, 222), C(188, 188, 206)};
+    case 4:
+      return {C(235, 236, 238), C(218, 220, 222), C(255, 255, 255), C(42, 44, 46),   C(88, 90, 92),
+              C(218, 221, 224), C(36, 38, 40),    C(210, 212, 214), C(188, 192, 196)};
+    default:
+      return {C(244, 245, 247), C(232, 235, 239), C(255, 255, 255), C(38, 42, 46),   C(86, 90, 96),
+              C(224, 229, 234), C(34, 38, 42),    C(214, 219, 224), C(190, 198, 206)};
+  }
+}
+
+QString FuenteLinux(const QString& nombre) {
+  // Fonts of the suite's Windows desktops and the installed fonts that stand in for them.
+  static const QHash<QString, QString> tabla = {
+      {QStringLiteral("segoe ui"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("ms sans serif"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("microsoft sans serif"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("arial"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("calibri"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("times new roman"), QStringLiteral("DejaVu Serif")},
+      {QStringLiteral("courier new"), QStringLiteral("DejaVu Sans Mono")},
+      {QStringLiteral("consolas"), QStringLiteral("DejaVu Sans Mono")},
+      {QStringLiteral("lucida console"), QStringLiteral("DejaVu Sans Mono")},
+  };
+  const QString clave = nombre.trimmed().toLower();
+  const auto it = tabla.constFind(clave);
+  if (it != tabla.constEnd()) return it.value();
+  return nombre.trimmed();
+}
+
+int ObtieneEstiloColor(int tema) {
+  switch (tema) {
+    case 0:
+      return 1;
+    case 2:
+      return 3;
+    case 3:
+      return 4;
+    case 4:
+      return 5;
+    default:
+      return 2;
+  }
+}
+
+int TemaActual() { return gTema; }
+
+void MuestraMensajeInicio(const QString& /*paso*/, bool cede) {
+  if (cede) QCoreApplication::processEvents();
+}
+
+void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForzado) {
+  if (!formulario) return;
+  const QString seccion =
+      gEntorno().ObtieneUsuarioSistema().toUpper() + QLatin1Char('_') + gDB().gDBName.toUpper();
+  const QString fuente =
+      LeeEstilo(seccion, QStringLiteral("Font"), QStringLiteral("Segoe UI")).trimmed();
+  bool ok = false;
+  const double tamano =
+      LeeEstilo(seccion, QStringLiteral("FontSize"), QStringLiteral("9")).trimmed().toDouble(&ok);
+  const double puntos = ok ? tamano : 0;
+  const QString temaTexto =
+      LeeEstilo(seccion, QStringLiteral("Styles"), QStringLiteral("4")).trimmed();
+  const int temaLeido = temaTexto.toInt(&ok);
+  if (ok) gTema = temaLeido;
+  if (temaForzado >= 0) gTema = temaForzado;
+  const int estiloBarra = ObtieneEstiloColor(gTema);
+  const PaletaTema pal = PaletaDeTema(gTema);
+
+  MuestraMensajeInicio(QStringLiteral("Aplicando estilo liviano..."), true);
+
+  formulario->setAutoFillBackground(true);
+  Pinta(formulario, QPalette::Window, pal.fondoVentana);
+
+  static const QStringList conFuente = {"commandbutton", "label",      "textbox", "checkbox",
+                                        "optionbutton",  "combobox",   "listbox", "sstab",
+                                        "listview",      "msflexgrid", "frame"};
+  const QString familia = FuenteLinux(fuente);
+  const QList<QWidget*> controles = ControlesDe(formulario);
+  for (QWidget* w : controles) {
+    const QString tipo = TipoControl(w).toLower();
+    if (conFuente.contains(tipo)) {
+      const QFont actual = w->font();
+      const double tam = actual.pointSizeF();
+      if (actual.family().compare(QLatin1String("Marlett"), Qt::CaseInsensitive) != 0 &&
+          tam <= 12 && !familia.isEmpty() && puntos > 0) {
+        QFont nueva = actual;
+        nueva.setFamily(familia);
+        nueva.setPointSizeF(puntos);
+        w->setFont(nueva);
+      }
+    }
+    if (tipo == QLatin1String("label")) {
+      if (w->palette().color(QPalette::WindowText) != QColor(255, 255, 255)) {
+        Pinta(w, QPalette::WindowText, pal.texto);
+        w->setAutoFillBackground(false);
+        w->setProperty("BackStyle", 0);
+      } else {
+        Pinta(w, QPalette::Window, QColor(0, 0, 0));
+        w->setAutoFillBackground(true);
+        w->setProperty("BackStyle", 1);
+      }
+    } else if (tipo == QLatin1String("frame")) {
+      w->setAutoFillBackground(true);
+      Pinta(w, QPalette::Window, pal.fondoVentana);
+      Pinta(w, QPalette::WindowText, pal.tituloMarco);
+    } else if (tipo == QLatin1String("textbox")) {
+      if (w->palette().color(QPalette::Base) != QColor(255, 255, 255)) {
+        Pinta(w, QPalette::Base, pal.fondoEntrada);
+        Pinta(w, QPalette::Text, pal.texto);
+      }
+      if (estiloPlano) {
+        w->setProperty("BorderStyle", 1);
+        w->setProperty("Appearance", 0);
+        if (auto* linea = qobject_cast<QLineEdit*>(w)) linea->setFrame(true);
+      }
+    } else if (tipo == QLatin1String("combobox")) {
+      Pinta(w, QPalette::Base, pal.fondoEntrada);
+      Pinta(w, QPalette::Text, pal.texto);
+      Pinta(w, QPalette::Button, pal.fondoEntrada);
+      Pinta(w, QPalette::ButtonText, pal.texto);
+      if (estiloPlano) w->setProperty("Appearance", 0);
+    } else if (tipo == QLatin1String("listbox") || tipo == QLatin1String("listview")) {
+      Pinta(w, QPalette::Base, pal.fondoEntrada);
+      Pinta(w, QPalette::Text, pal.texto);
+    } else if (tipo == QLatin1String("checkbox") || tipo == QLatin1String("optionbutton")) {
+      w->setAutoFillBackground(true);
+      Pinta(w, QPalette::Window, pal.fondoVentana);
+      Pinta(w, QPalette::WindowText, pal.texto);
+    } else if (tipo == QLatin1String("commandbutton")) {
+      Pinta(w, QPalette::ButtonText, pal.textoBoton);
+      if (estiloPlano) {
+        w->setProperty("Style", 1);
+        w->setProperty("Appearance", 0);
+        Pinta(w, QPalette::Button, pal.fondoBoton);
+      }
+    } else if (tipo == QLatin1String("sstab")) {
+      w->setAutoFillBackground(true);
+      Pinta(w, QPalette::Window, pal.fondoPanel);
+      Pinta(w, QPalette::WindowText, pal.texto);
+    } else if (tipo == QLatin1String("msflexgrid")) {
+      // The grid's view takes the fixed-cell and line colours from these properties.
+      Pinta(w, QPalette::Base, pal.fondoEntrada);
+      Pinta(w, QPalette::Text, pal.texto);
+      w->setProperty("BackColor", pal.fondoEntrada);
+      w->setProperty("BackColorFixed", pal.fondoPanel);
+      w->setProperty("ForeColor", pal.texto);
+      w->setProperty("ForeColorFixed", pal.texto);
+      w->setProperty("GridColor", pal.lineasGrilla);
+      w->setProperty("GridColorFixed", pal.lineasGrillaFija);
+    }
+  }
+
+  for (QWidget* w : controles) {
+    if (TipoControl(w).compare(QLatin1String("UtilKor"), Qt::CaseInsensitive) != 0) continue;
+    w->setProperty("Theme", estiloBarra);
+    QMetaObject::invokeMethod(w, "ApplyColorStyle", Q_ARG(int, estiloBarra));
+  }
+}
+
+namespace {
+
+// The suite's window icon, drawn rather than shipped as a file.
+QIcon IconoFendral() {
+  static const QIcon icono = [] {
+    QIcon i;
+    for (int lado : {16, 32, 48}) {
+      QPixmap pm(lado, lado);
+      pm.fill(Qt::transparent);
+      QPainter p(&pm);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setBrush(QColor(28, 60, 110));
+      p.setPen(Qt::NoPen);
+      p.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
+      QFont f(QStringLiteral("DejaVu Sans"));
+      f.setBold(true);
+      f.setPixelSize(lado * 2 / 3);
+      p.setFont(f);
+      p.setPen(Qt::white);
+      p.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, QStringLiteral("F"));
+      p.end();
+      i.addPixmap(pm);
+    }
+    return i;
+  }();
+  return icono;
+}
+
+}  // namespace
+
+void AsignaIconoFormulario(QWidget* formulario) {
+  if (!formulario) return;
+  QIcon icono = IconoFendral();
+  if (icono.isNull()) {
+    const QString archivo = QDir::current().filePath(QStringLiteral("fendral.ico"));
+    if (QFile::exists(archivo)) icono = QIcon(archivo);
+  }
+  if (!icono.isNull()) formulario->setWindowIcon(icono);
+  QCoreApplication::processEvents();
+}
