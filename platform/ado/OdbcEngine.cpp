@@ -22,6 +22,8 @@ constexpr long kLoginFailed = -2147217843;          // 80040E4D
 constexpr long kConnectionUnusable = 3709;
 constexpr long kProviderNotFound = 3706;
 constexpr int kAdUnsignedTinyInt = 17;
+constexpr int kAdUnsignedSmallInt = 18;
+constexpr int kAdUnsignedInt = 19;
 
 const QString kSqlServerSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
 const QString kOdbcSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
@@ -88,6 +90,35 @@ long fixedSize(int adoType, long columnSize) {
       return 6;
     default:
       return columnSize;
+  }
+}
+
+bool hasScale(int adoType) {
+  return adoType == adNumeric || adoType == adDecimal || adoType == adCurrency;
+}
+
+// ADO's Precision: digits for numbers, 255 for what has none.
+int adoPrecision(int adoType, SQLULEN columnSize) {
+  switch (adoType) {
+    case adSmallInt:
+      return 5;
+    case adInteger:
+      return 10;
+    case kAdUnsignedTinyInt:
+      return 3;
+    case adBigInt:
+      return 19;
+    case adDouble:
+      return 15;
+    case adSingle:
+      return 7;
+    case adNumeric:
+    case adDecimal:
+    case adCurrency:
+    case adDBTimeStamp:
+      return int(std::min<SQLULEN>(columnSize, 255));
+    default:
+      return 255;
   }
 }
 
@@ -256,12 +287,15 @@ class OdbcEngine final : public Engine {
     for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}) {
       shaped.columns.push_back(textColumn(QLatin1String(name)));
     }
-    shaped.columns.push_back(numberColumn(QStringLiteral("ORDINAL_POSITION"), adInteger));
-    shaped.columns.push_back(numberColumn(QStringLiteral("IS_NULLABLE"), adBoolean));
-    shaped.columns.push_back(numberColumn(QStringLiteral("DATA_TYPE"), adSmallInt));
-    shaped.columns.push_back(numberColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adInteger));
-    shaped.columns.push_back(numberColumn(QStringLiteral("NUMERIC_PRECISION"), adSmallInt));
-    shaped.columns.push_back(numberColumn(QStringLiteral("NUMERIC_SCALE"), adSmallInt));
+    // OLE DB's types for these columns: unsigned where the rowset defines them so.
+    shaped.columns.push_back(numberColumn(QStringLiteral("ORDINAL_POSITION"), kAdUnsignedInt, 4));
+    shaped.columns.push_back(numberColumn(QStringLiteral("IS_NULLABLE"), adBoolean, 2));
+    shaped.columns.push_back(numberColumn(QStringLiteral("DATA_TYPE"), kAdUnsignedSmallInt, 2));
+    shaped.columns.push_back(
+        numberColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), kAdUnsignedInt, 4));
+    shaped.columns.push_back(
+        numberColumn(QStringLiteral("NUMERIC_PRECISION"), kAdUnsignedSmallInt, 2));
+    shaped.columns.push_back(numberColumn(QStringLiteral("NUMERIC_SCALE"), adSmallInt, 2));
 
     QString lastTable;
     int position = 0;
@@ -284,7 +318,7 @@ class OdbcEngine final : public Engine {
                              QVariant(at(10).toInt() != SQL_NO_NULLS), QVariant(type),
                              isText(type) || isBinary(type) ? size : QVariant(),
                              numeric && !size.isNull() ? QVariant(size.toInt()) : QVariant(),
-                             type == adNumeric || type == adDecimal ? at(8) : QVariant()});
+                             hasScale(type) ? at(8) : QVariant()});
     }
     return shaped;
   }
@@ -475,11 +509,11 @@ class OdbcEngine final : public Engine {
     return column;
   }
 
-  static EngineColumn numberColumn(const QString& name, int type) {
+  static EngineColumn numberColumn(const QString& name, int type, long size) {
     EngineColumn column;
     column.name = name;
     column.type = type;
-    column.definedSize = fixedSize(type, 0);
+    column.definedSize = size;
     return column;
   }
 
@@ -499,8 +533,8 @@ class OdbcEngine final : public Engine {
       column.name = fromWide(name, std::min<qsizetype>(nameLength, std::size(name) - 1));
       column.type = odbcAdoType(sqlType, attributeText(statement, i, SQL_DESC_TYPE_NAME));
       column.definedSize = fixedSize(column.type, long(std::min<SQLULEN>(size, 0x7fffffff)));
-      column.precision = int(std::min<SQLULEN>(size, 255));
-      column.numericScale = digits;
+      column.precision = adoPrecision(column.type, size);
+      column.numericScale = hasScale(column.type) || column.type == adDBTimeStamp ? digits : 255;
       column.nullable = nullable != SQL_NO_NULLS;
       column.baseTable = attributeText(statement, i, SQL_DESC_BASE_TABLE_NAME);
       sqlTypes.push_back(sqlType);

@@ -231,6 +231,25 @@ TEST(OdbcOpen, FailuresGiveAdoNumbersAndNoPassword) {
   }
 }
 
+TEST(OdbcOpen, SqlServerThatDoesNotAnswerIsALostConnectionOfTheSqlServerProvider) {
+  // Through FreeTDS for real: nothing listens on port 1.
+  auto engine = createOdbcEngine();
+  std::vector<EngineError> errors;
+  EXPECT_FALSE(
+      engine->open(QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,1;Database =ORVOLAN;UId=sa;"
+                                  "Pwd=clave123;Connect Timeout=3;"),
+                   3, errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].number, -2147467259);
+  EXPECT_TRUE(errors[0].sqlState.startsWith(QLatin1String("08")))
+      << errors[0].sqlState.toStdString();
+  for (const auto& error : errors) {
+    EXPECT_EQ(error.source, QLatin1String("Microsoft OLE DB Provider for SQL Server"));
+    EXPECT_FALSE(error.description.startsWith(QLatin1Char('['))) << error.description.toStdString();
+    EXPECT_FALSE(error.description.contains(QLatin1String("clave123")));
+  }
+}
+
 TEST(OdbcMappings, SqlStatesToAdoNumbers) {
   struct {
     const char* state;
