@@ -62,7 +62,16 @@ constexpr long adSqlError = -2147217900;             // 80040E14
 constexpr long adCommandTimeout = -2147217871;       // 80040E31
 constexpr long adNoConnection = -2147221503;         // 80040001
 
-QString errorText(long number);  // ADO's own wording for the numbers above
+QString errorText(long number);
+
+// Families of DataTypeEnum values.
+bool isTextType(int type);     // char, varchar, long varchar and their wide forms
+bool isBinaryType(int type);   // binary, varbinary, long varbinary
+bool isNumericType(int type);  // integers, floats, currency, decimal, numeric
+bool isDateType(int type);
+// DATA_TYPE of the schema rowsets: OLE DB gives the base type, without ADO's
+// variable-length flavours (varchar is 129 there, 200 in a recordset).
+int schemaDataType(int type);  // ADO's own wording for the numbers above
 
 // Raised by recordset and field operations that VB would stop with a run-time error
 // (closed object, no current record, unknown field, not updatable). SQL errors never

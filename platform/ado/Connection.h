@@ -2,10 +2,12 @@
 // ADO Connection. The server "sqlite" (Server= or Data Source=) selects the embedded
 // engine; every other connection string goes to the ODBC engine.
 //
-// Nothing here raises for SQL or connection failures: each operation clears Errors,
-// and what went wrong is in Errors afterwards (Open/Execute also give an empty result).
-// Execute on a closed connection records 3709; OpenSchema and Close on a closed one
-// record 3704.
+// Nothing here raises for SQL or connection failures. Each operation clears Errors;
+// afterwards Errors holds what the provider said, in order, and lastError() is what VB's
+// Err would hold (Number 0 when the operation succeeded). ADO's own refusals (3709 for
+// Execute or Recordset.Open on a closed connection, 3704 for OpenSchema or Close on a
+// closed one, 3705 for Open on an open one) are recorded in both, with Source
+// "ADODB.Connection", so a caller that only reads Errors still sees the failure.
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/Errors.h"
@@ -37,16 +39,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Runs a batch statement by statement; a failing statement stops it and its errors
   // are in Errors. Returns the first result set (closed when the batch gave none, and
   // nullptr with adExecuteNoRecords). recordsAffected receives the rows changed.
-  RecordsetPtr Execute(const QString& text, long long* recordsAffected = nullptr,
-                       long options = adOptionUnspecified);
-  RecordsetPtr Execute(const QString& text, long* recordsAffected,
+  RecordsetPtr Execute(const QString& text, long* recordsAffected = nullptr,
                        long options = adOptionUnspecified);
 
   // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
-  // adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
-  // IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE.
-  // restrictions follow the same order (catalog, schema, table, then type or column);
-  // an empty or null entry does not restrict. Texts compare trimmed and ignoring case.
+  // adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME,
+  // ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH,
+  // NUMERIC_PRECISION, NUMERIC_SCALE. restrictions follow the same order
+  // (catalog, schema, table, then type or column); an empty or null entry does
+  // not restrict. Texts compare trimmed and ignoring case.
   RecordsetPtr OpenSchema(int schema, const QVariantList& restrictions = QVariantList());
 
   // Transactions as SQL text, the way the program sends them.
@@ -55,6 +56,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void RollbackTrans();
 
   ado::Errors& Errors() { return errors_; }
+  const Error& lastError() const { return lastError_; }
   const ado::Errors& Errors() const { return errors_; }
 
   QString ConnectionString() const { return connectionString_; }
@@ -80,10 +82,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
  private:
   friend class Recordset;
   bool requireOpen(long number);
-  EngineOutcome run(const QString& text);  // runs on the engine, errors into Errors
+  void clearErrors();
+  void fail(long number,
+            const QString& source = QStringLiteral("ADODB.Connection"));  // ADO's own error
+  void record(
+      const std::vector<EngineError>& errors);  // provider errors, first one becomes lastError
+  // Runs on the engine; errors into Errors (call clearErrors first).
+  EngineOutcome run(const QString& text);
 
   std::unique_ptr<Engine> engine_;
   ado::Errors errors_;
+  Error lastError_;
   QString connectionString_;
   int connectionTimeout_ = 15;
   int commandTimeout_ = 30;

@@ -116,6 +116,7 @@ class Recordset {
   std::vector<Row> rows_;
   long pos_ = 0;  // index in rows_; -1 is BOF, rows_.size() is EOF
   int editMode_ = adEditNone;
+  long editReturnPos_ = 0;  // where CancelUpdate of an AddNew goes back to
   std::vector<QVariant> editValues_;
   std::vector<bool> editTouched_;
   std::vector<EngineResult> pending_;  // later result sets of the batch

@@ -1,0 +1,452 @@
+#include "platform/ado/Recordset.h"
+
+#include "platform/ado/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <optional>
+
+namespace ado {
+
+namespace {
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+bool isWideType(int type) {
+  return type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR;
+}
+
+QString bracket(const QString& name) {
+  return QLatin1Char('[') + QString(name).replace(QLatin1String("]"), QLatin1String("]]")) +
+         QLatin1Char(']');
+}
+
+// A table name as the source gave it: already qualified or bracketed names stay as they are.
+QString tableRef(const QString& name) {
+  if (name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('['))) return name;
+  return bracket(name);
+}
+
+QString quoted(const QString& text, bool wide) {
+  QString s = text;
+  s.replace(QLatin1String("'"), QLatin1String("''"));
+  return (wide ? QLatin1String("N'") : QLatin1String("'")) + s + QLatin1Char('\'');
+}
+
+// The value as a T-SQL literal for a column of the given type; nullopt when it cannot be one.
+std::optional<QString> literal(const QVariant& v, int type, bool embedded) {
+  if (isNull(v)) return QStringLiteral("NULL");
+  if (type == adBoolean) {
+    if (v.typeId() == QMetaType::QString) {
+      const QString s = v.toString().trimmed();
+      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
+      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
+      bool ok = false;
+      const double d = s.toDouble(&ok);
+      if (!ok) return std::nullopt;
+      return QString(d != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  if (isNumericType(type)) {
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+        return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::ULongLong:
+        return v.toString();
+      case QMetaType::Double:
+      case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+      default: {
+        // Texts and the runtime's own numeric types (Currency) convert through their text.
+        static const QRegularExpression number(
+            QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        const QString s = v.toString().trimmed();
+        if (number.match(s).hasMatch()) return s;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+      }
+    }
+  }
+  if (isBinaryType(type) && v.typeId() == QMetaType::QByteArray)
+    return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex());
+  // The embedded engine keeps dates as ISO text; SQL Server reads yyyymmdd whatever its
+  // date format setting.
+  const QString dateFormat = embedded ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                      : QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
+  if (v.typeId() == QMetaType::QDateTime) return quoted(v.toDateTime().toString(dateFormat), false);
+  if (v.typeId() == QMetaType::QDate)
+    return quoted(QDateTime(v.toDate(), QTime(0, 0)).toString(dateFormat), false);
+  if (v.typeId() == QMetaType::QTime)
+    return quoted(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
+  if (!v.canConvert<QString>()) return std::nullopt;
+  return quoted(v.toString(), isWideType(type));
+}
+
+EngineError providerError(long number, const QString& description) {
+  return EngineError{number, description, 0, QString(), QStringLiteral("Microsoft Cursor Engine")};
+}
+
+}  // namespace
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+bool Recordset::Open(const QString& source, const ConnectionPtr& connection, int cursorType,
+                     int lockType, long options) {
+  if (open_) raise(adErrObjectOpen);
+  if (!connection) raise(adErrInvalidConnection);
+  connection->clearErrors();
+  if (!connection->requireOpen(adErrInvalidConnection)) return false;
+  const bool table = options != adOptionUnspecified && (options & 0x0F) == adCmdTable;
+  const QString text =
+      table ? QStringLiteral("SELECT * FROM ") + tableRef(source.trimmed()) : source;
+  EngineOutcome outcome = connection->run(text);
+  if (!outcome.errors.empty()) return false;
+  attach(connection, source, std::move(outcome.results), cursorType, lockType);
+  if (open_ && table) table_ = source.trimmed();
+  return open_;
+}
+
+void Recordset::attach(const ConnectionPtr& connection, const QString& source,
+                       std::vector<EngineResult> results, int cursorType, int lockType) {
+  Close();
+  connection_ = connection;
+  source_ = source;
+  cursorType_ = cursorType;
+  lockType_ = lockType;
+  if (results.empty()) return;
+  EngineResult first = std::move(results.front());
+  pending_.assign(std::make_move_iterator(results.begin() + 1),
+                  std::make_move_iterator(results.end()));
+  fields_.items_.clear();
+  fields_.items_.reserve(first.columns.size());
+  QString base;
+  bool oneTable = true;
+  for (size_t i = 0; i < first.columns.size(); ++i) {
+    const EngineColumn& c = first.columns[i];
+    if (!c.baseTable.isEmpty()) {
+      if (base.isEmpty())
+        base = c.baseTable;
+      else if (base.compare(c.baseTable, Qt::CaseInsensitive) != 0)
+        oneTable = false;
+    }
+    fields_.items_.emplace_back(this, int(i), c);
+  }
+  table_ = oneTable ? base : QString();
+  rows_.clear();
+  rows_.reserve(first.rows.size());
+  for (auto& r : first.rows) {
+    r.resize(first.columns.size());
+    rows_.push_back(Row{std::move(r), false});
+  }
+  pos_ = 0;
+  open_ = true;
+}
+
+void Recordset::Close() {
+  if (!open_) return;
+  open_ = false;
+  editMode_ = adEditNone;
+  editValues_.clear();
+  editTouched_.clear();
+  fields_.items_.clear();
+  rows_.clear();
+  pending_.clear();
+  table_.clear();
+  pos_ = 0;
+}
+
+void Recordset::requireOpen() const {
+  if (!open_) raise(adErrObjectClosed);
+}
+
+long Recordset::RecordCount() const {
+  requireOpen();
+  long n = 0;
+  for (const Row& r : rows_) n += r.deleted ? 0 : 1;
+  return n;
+}
+
+bool Recordset::EOF() const { return RecordCount() == 0 || pos_ >= long(rows_.size()); }
+
+bool Recordset::BOF() const { return RecordCount() == 0 || pos_ < 0; }
+
+void Recordset::requireCurrent() const {
+  requireOpen();
+  if (pos_ < 0 || pos_ >= long(rows_.size()) || rows_[size_t(pos_)].deleted)
+    raise(adErrNoCurrentRecord);
+}
+
+long Recordset::nextLive(long from, int step) const {
+  long i = from;
+  while (i >= 0 && i < long(rows_.size()) && rows_[size_t(i)].deleted) i += step;
+  return i < 0 ? -1 : std::min(i, long(rows_.size()));
+}
+
+void Recordset::MoveFirst() {
+  requireOpen();
+  finishEdit();
+  pos_ = nextLive(0, 1);
+}
+
+void Recordset::MoveLast() {
+  requireOpen();
+  finishEdit();
+  pos_ = nextLive(long(rows_.size()) - 1, -1);
+  if (pos_ < 0) pos_ = long(rows_.size());  // empty: BOF and EOF together
+}
+
+void Recordset::MoveNext() {
+  if (EOF()) raise(adErrNoCurrentRecord);
+  finishEdit();
+  pos_ = nextLive(pos_ + 1, 1);
+}
+
+void Recordset::MovePrevious() {
+  if (BOF()) raise(adErrNoCurrentRecord);
+  finishEdit();
+  pos_ = nextLive(pos_ - 1, -1);
+}
+
+void Recordset::Move(long rows) {
+  if (rows == 0) return;
+  if ((rows > 0 && EOF()) || (rows < 0 && BOF())) raise(adErrNoCurrentRecord);
+  finishEdit();
+  for (long i = 0; i < std::abs(rows); ++i) {
+    if (rows > 0 ? EOF() : BOF()) break;
+    pos_ = nextLive(pos_ + (rows > 0 ? 1 : -1), rows > 0 ? 1 : -1);
+  }
+}
+
+long Recordset::AbsolutePosition() const {
+  if (BOF()) return -2;
+  if (EOF()) return -3;
+  long n = 0;
+  for (long i = 0; i <= pos_; ++i) n += rows_[size_t(i)].deleted ? 0 : 1;
+  return n;
+}
+
+ado::Fields& Recordset::Fields() {
+  requireOpen();
+  return fields_;
+}
+
+std::vector<std::vector<QVariant>> Recordset::GetRows() {
+  if (EOF()) raise(adErrNoCurrentRecord);
+  finishEdit();
+  std::vector<std::vector<QVariant>> out(fields_.items_.size());
+  for (; pos_ < long(rows_.size()); ++pos_) {
+    const Row& r = rows_[size_t(pos_)];
+    if (r.deleted) continue;
+    for (size_t f = 0; f < out.size(); ++f) out[f].push_back(r.values[f]);
+  }
+  return out;
+}
+
+QVariant Recordset::valueAt(int field) const {
+  requireCurrent();
+  if (editMode_ != adEditNone) return editValues_[size_t(field)];
+  return rows_[size_t(pos_)].values[size_t(field)];
+}
+
+QVariant Recordset::originalAt(int field) const {
+  requireCurrent();
+  return rows_[size_t(pos_)].values[size_t(field)];
+}
+
+void Recordset::setValueAt(int field, const QVariant& value) {
+  requireCurrent();
+  if (editMode_ == adEditNone) beginEdit();
+  editValues_[size_t(field)] = value;
+  editTouched_[size_t(field)] = true;
+}
+
+bool Recordset::updatable() const {
+  return open_ && !table_.isEmpty() &&
+         (lockType_ == adLockPessimistic || lockType_ == adLockOptimistic ||
+          lockType_ == adLockBatchOptimistic);
+}
+
+void Recordset::requireUpdatable() const {
+  requireOpen();
+  if (!updatable()) raise(adErrNotUpdatable);
+}
+
+void Recordset::beginEdit() {
+  requireUpdatable();
+  editValues_ = rows_[size_t(pos_)].values;
+  editTouched_.assign(editValues_.size(), false);
+  editMode_ = adEditInProgress;
+}
+
+void Recordset::finishEdit() {
+  if (editMode_ == adEditNone) return;
+  if (!Update()) {
+    const Error& e = connection_->lastError();
+    throw Exception(e.Number(), e.Description(), e.Source());
+  }
+}
+
+void Recordset::AddNew() {
+  requireUpdatable();
+  finishEdit();
+  editReturnPos_ = pos_;
+  rows_.push_back(Row{std::vector<QVariant>(fields_.items_.size()), false});
+  pos_ = long(rows_.size()) - 1;
+  editValues_ = rows_.back().values;
+  editTouched_.assign(editValues_.size(), false);
+  editMode_ = adEditAdd;
+}
+
+void Recordset::CancelUpdate() {
+  requireOpen();
+  if (editMode_ == adEditAdd) {
+    rows_.pop_back();
+    pos_ = std::min(editReturnPos_, long(rows_.size()));
+  }
+  editMode_ = adEditNone;
+  editValues_.clear();
+  editTouched_.clear();
+}
+
+QString Recordset::whereForRow(const std::vector<QVariant>& values) const {
+  const bool embedded =
+      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
+  bool haveKey = false;
+  for (const Field& f : fields_.items_)
+    haveKey = haveKey || (f.column().key && !f.column().baseTable.isEmpty());
+  QStringList terms;
+  for (size_t i = 0; i < fields_.items_.size(); ++i) {
+    const EngineColumn& c = fields_.items_[i].column();
+    if (c.baseTable.isEmpty()) continue;  // expressions are not columns of the table
+    // Without a key every column that compares exactly identifies the row.
+    const bool inexact = isBinaryType(c.type) || isDateType(c.type) || c.type == adDouble ||
+                         c.type == adSingle || c.type == adLongVarChar || c.type == adLongVarWChar;
+    if (haveKey ? !c.key : inexact) continue;
+    const std::optional<QString> lit = literal(values[i], c.type, embedded);
+    if (!lit) continue;
+    terms << (isNull(values[i]) ? bracket(c.name) + QStringLiteral(" IS NULL")
+                                : bracket(c.name) + QStringLiteral(" = ") + *lit);
+  }
+  return terms.join(QStringLiteral(" AND "));
+}
+
+bool Recordset::Update() {
+  requireOpen();
+  if (editMode_ == adEditNone) return true;
+  requireUpdatable();
+  connection_->clearErrors();
+  const bool embedded =
+      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
+  QStringList names, values;
+  for (size_t i = 0; i < fields_.items_.size(); ++i) {
+    if (!editTouched_[i]) continue;
+    const EngineColumn& c = fields_.items_[i].column();
+    const std::optional<QString> lit = literal(editValues_[i], c.type, embedded);
+    if (!lit) {
+      connection_->record({providerError(
+          -2147217887,
+          QStringLiteral("Multiple-step operation generated errors. Check each status value."))});
+      return false;
+    }
+    names << bracket(c.name);
+    values << *lit;
+  }
+  const QString table = tableRef(table_);
+  if (editMode_ == adEditAdd) {
+    const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                              .arg(table, names.join(QLatin1Char(',')),
+                                                   values.join(QLatin1Char(',')));
+    if (!connection_->run(sql).errors.empty()) return false;
+    for (size_t i = 0; i < fields_.items_.size(); ++i) {
+      if (!fields_.items_[i].column().identity || editTouched_[i]) continue;
+      EngineOutcome id = connection_->run(QStringLiteral("SELECT @@IDENTITY"));
+      if (id.errors.empty() && !id.results.empty() && !id.results[0].rows.empty() &&
+          !id.results[0].rows[0].empty())
+        editValues_[i] = id.results[0].rows[0][0];
+      break;
+    }
+  } else if (!names.isEmpty()) {
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral(" = ") + values[i];
+    const QString where = whereForRow(rows_[size_t(pos_)].values);
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) +
+        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+    if (where.isEmpty()) {
+      connection_->record({providerError(
+          -2147217864,
+          QStringLiteral("Insufficient key column information for updating or refreshing."))});
+      return false;
+    }
+    const EngineOutcome out = connection_->run(sql);
+    if (!out.errors.empty()) return false;
+    if (out.recordsAffected == 0) {
+      connection_->record({providerError(
+          -2147217864,
+          QStringLiteral(
+              "Row cannot be located for updating. Some values may have been changed since it "
+              "was last read."))});
+      return false;
+    }
+  }
+  rows_[size_t(pos_)].values = editValues_;
+  editMode_ = adEditNone;
+  editValues_.clear();
+  editTouched_.clear();
+  return true;
+}
+
+bool Recordset::Delete() {
+  requireCurrent();
+  requireUpdatable();
+  if (editMode_ == adEditAdd) {
+    CancelUpdate();
+    return true;
+  }
+  editMode_ = adEditNone;
+  connection_->clearErrors();
+  const QString where = whereForRow(rows_[size_t(pos_)].values);
+  if (where.isEmpty()) {
+    connection_->record({providerError(
+        -2147217864,
+        QStringLiteral("Insufficient key column information for updating or refreshing."))});
+    return false;
+  }
+  const EngineOutcome out =
+      connection_->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableRef(table_), where));
+  if (!out.errors.empty()) return false;
+  if (out.recordsAffected == 0) {
+    connection_->record({providerError(
+        -2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                    "changed since it was last read."))});
+    return false;
+  }
+  rows_[size_t(pos_)].deleted = true;
+  return true;
+}
+
+RecordsetPtr Recordset::NextRecordset() {
+  requireOpen();
+  if (pending_.empty()) return nullptr;
+  auto next = std::make_shared<Recordset>();
+  std::vector<EngineResult> rest = std::move(pending_);
+  pending_.clear();
+  next->attach(connection_, source_, std::move(rest), cursorType_, lockType_);
+  return next;
+}
+
+}  // namespace ado
