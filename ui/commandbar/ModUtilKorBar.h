@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Utilities of the command bar: context user and database, command-line keys,
+// path endings and the case-insensitive INI reader used for its look.
+namespace ModUtilKorBar {
+
+// The trimmed path with a separator appended unless it already ends in one; blank gives "".
+QString AgregaBarraFinal(const QString& ruta);
+// The program folder: ORVOLAN_DIR, else the executable's folder.
+QString CarpetaAplicacion();
+
+QString ObtieneUsuarioContexto();
+QString ObtieneBaseContexto();
+// The system user name (what the suite's environment component answers).
+QString ObtieneUsuarioSistema();
+QString ObtieneNombreEquipo();
+
+// Value of a "@key=value" pair of the session command line; "" when absent.
+QString LeeParametroComando(const QString& clave);
+
+// A bare file name lives in the program folder; any other name is kept (trimmed).
+QString ObtieneRutaIni(const QString& archivo);
+// One value of an INI file; sections and keys match in any case.
+QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave,
+               const QString& defecto);
+
+// Style code 0..99 stored under "Styles" of a section, -1 when none.
+// Throws std::overflow_error for a number beyond the 16-bit range.
+int LeeEstiloSeccion(const QString& ini, const QString& seccion);
+QString BuscaSeccionEstilos(const QString& ini);
+QString BuscaSeccionEstiloUsuario(const QString& ini, const QString& usuario, const QString& base);
+// The bar's style number (1..5) for a user and a database; never fails.
+int ObtieneEstiloBarra(const QString& usuario, const QString& base);
+int NormalizaEstiloBarra(int n);
+
+// Text read as a number the way the original did (leading number, else 0) and
+// rounded half to even; false when it does not fit a 16-bit integer.
+bool LeeEnteroCorto(const QString& texto, int& resultado);
+
+// The file as it is named on disk, matched without regard to case; "" when absent.
+QString ResuelveArchivo(const QString& ruta);
+
+// Hooks for the host and for tests. An empty function restores the default.
+using LectorIni = std::function<QString(const QString& archivo, const QString& seccion,
+                                        const QString& clave, const QString& defecto)>;
+// The suite's INI component (its answer for a missing key is the default given).
+void FijaLectorIniSuite(LectorIni lector);
+// Replaces the process command line (tests, and hosts started without one).
+void FijaLineaComando(const QString& linea);
+void RestableceLineaComando();
+
+}  // namespace ModUtilKorBar

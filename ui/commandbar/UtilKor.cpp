@@ -1,0 +1,502 @@
+#include "ui/commandbar/UtilKor.h"
+
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+#include "ui/commandbar/ModUtilKorBar.h"
+
+namespace {
+
+struct ItemEstandar {
+  const char* Tag;
+  const char* Caption;
+  const char* ToolTip;
+  bool Visible;
+  QVector<const char*> Sinonimos;
+};
+
+const QVector<ItemEstandar>& tablaEstandar() {
+  static const QVector<ItemEstandar> tabla = {
+      {"NUEVO", "Nuevo", "Crear nuevo", true, {}},
+      {"BORRAR", "Borrar", "Borrar actual", true, {}},
+      {"REPORTE", "Reporte", "Abrir reportes / impresiones", true, {}},
+      {"CONSULTAR", "Consultar", "Consultar", true, {}},
+      {"PLANILLA", "Planilla", "Abrir planilla", false, {}},
+      {"CANCELAR", "Cancelar", "Cancelar edicion en curso", true, {}},
+      {"GRABAR", "Grabar", "Grabar cambios", true, {}},
+      {"CERRAR", "Cerrar", "Cerrar formulario", true, {}},
+      {"CLIENTE", "Cliente", "Seleccionar cliente", false, {}},
+      {"PEDIDO", "Pedido", "Facturar desde pedido", false, {}},
+      {"REMITO", "Remito", "Facturar desde remito", false, {}},
+      {"CAJERO", "Caja", "Opciones de caja", false, {"CAJA"}},
+      {"UNIDADNEGOCIO",
+       "Unidad de Negocio",
+       "Unidad de negocio",
+       false,
+       {"UNIDAD DE NEGOCIO", "CAMBIAR", "CHANGE"}},
+      {"IMPORTAR", "Importar", "Importar datos", false, {}},
+      {"PROCESARIA",
+       "Procesar con I.A.",
+       "Procesar con inteligencia artificial",
+       false,
+       {"PROCESAR IA", "PROCESAR CON IA", "PROCESAR CON I.A."}},
+      {"PANTALLA", "Pantalla", "Enviar a pantalla", false, {}},
+      {"IMPRESORA", "Impresora", "Imprimir", false, {}},
+      {"COMPARTIR", "Compartir", "Compartir", false, {}},
+      {"AJUSTES", "Ajustes", "Ajustes", false, {}},
+  };
+  return tabla;
+}
+
+}  // namespace
+
+UtilKor::UtilKor(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(TwipsAPixeles(9585), TwipsAPixeles(4830));
+  EnsureCapacity(18);
+  LoadItemControls(mCapacity);
+  mDesignCaptured = true;  // the built-in pictures are drawn, nothing to capture
+  ApplyItemFont();
+  LayoutItems();
+}
+
+UtilKor::~UtilKor() = default;
+
+int UtilKor::StandardIndex(const QString& tag) {
+  const QString t = tag.trimmed().toUpper();
+  const auto& tabla = tablaEstandar();
+  for (int i = 0; i < tabla.size(); ++i) {
+    if (t == QLatin1String(tabla[i].Tag)) return i;
+    for (const char* s : tabla[i].Sinonimos)
+      if (t == QLatin1String(s)) return i;
+  }
+  return -1;
+}
+
+int UtilKor::FindItem(const QString& BTag) const {
+  const QString t = BTag.trimmed().toUpper();
+  if (t.isEmpty()) return -1;
+  for (int i = 0; i < mItemCount; ++i)
+    if (mItems[i].Tag.toUpper() == t) return i;
+  return -1;
+}
+
+void UtilKor::EnsureCapacity(int n) {
+  if (n < 0) return;
+  if (mCapacity == 0) {
+    const int c = n >= 19 ? n : 18;
+    mItems.resize(c + 1);
+    mCapacity = c;
+    LoadItemControls(c);
+    for (int i = 0; i <= c; ++i) ResetItem(i);
+    return;
+  }
+  if (mCapacity >= n) return;
+  int c = mCapacity;
+  while (c < n) c = 2 * c + 1;
+  const int antes = mCapacity;
+  mItems.resize(c + 1);
+  mCapacity = c;
+  LoadItemControls(c);
+  for (int i = antes + 1; i <= c; ++i) ResetItem(i);
+}
+
+void UtilKor::LoadItemControls(int n) {
+  if (n < 0) n = 18;
+  if (n < mLoadedSlots) return;
+  mRanuras.resize(n + 1);
+  for (RanuraItem& r : mRanuras) {
+    r.ItemVisible = r.IconoVisible = r.TextoVisible = r.BadgeVisible = false;
+  }
+  if (mBaseFontSize <= 0) mBaseFontSize = 8.25;  // the caption labels' design font
+  if (mBaseAlignment == 0) mBaseAlignment = 2;   // centred
+  mLoadedSlots = n;
+}
+
+void UtilKor::ResetItem(int i) {
+  if (i < 0 || i >= mItems.size()) return;
+  mItems[i] = BarItem();
+}
+
+void UtilKor::ClearItems() {
+  for (int i = 0; i <= mCapacity; ++i) ResetItem(i);
+  mItemCount = 0;
+  mActiveIndex = -1;
+  mHoverIndex = -1;
+  LayoutItems();
+}
+
+bool UtilKor::AddItem(const QString& BTag, const QString& BCaption, const QString& BToolTip,
+                      bool bCheckable) {
+  const QString tag = BTag.trimmed();
+  if (tag.isEmpty()) return false;
+  int i = FindItem(tag);
+  const bool nuevo = i < 0;
+  if (nuevo) {
+    EnsureCapacity(mItemCount);
+    i = mItemCount++;
+  }
+  BarItem& it = mItems[i];
+  it.Tag = tag;
+  it.Caption = BCaption;
+  it.ToolTip = BToolTip.trimmed().isEmpty() ? BCaption : BToolTip;
+  it.Visible = true;
+  if (nuevo) it.Enabled = true;
+  DerivaArchivosIcono(i);
+  CargaIconoItem(i);
+  LayoutItems();
+  SetItemCheckable(tag, bCheckable);
+  return true;
+}
+
+void UtilKor::AddDefaultItem(const QString& tag, const QString& caption, const QString& tooltip,
+                             bool visible) {
+  EnsureCapacity(mItemCount);
+  const int i = mItemCount++;
+  BarItem& it = mItems[i];
+  const QString textoRanura = mRanuras[i].TextoRanura.trimmed();
+  it.Tag = tag;
+  it.Caption = textoRanura.isEmpty() ? caption : textoRanura;
+  it.ToolTip = tooltip;
+  it.Visible = visible;
+  it.Enabled = true;
+  it.Badge = 0;
+  mRanuras[i].TextoRanura = caption;
+}
+
+void UtilKor::LoadDefaultItems() {
+  ClearItems();
+  static const QStringList visibles = {"NUEVO",    "BORRAR", "REPORTE", "CONSULTAR",
+                                       "CANCELAR", "GRABAR", "CERRAR"};
+  for (const ItemEstandar& e : tablaEstandar()) {
+    const QString tag = QString::fromLatin1(e.Tag);
+    AddDefaultItem(tag, QString::fromUtf8(e.Caption), QString::fromUtf8(e.ToolTip),
+                   visibles.contains(tag.trimmed().toUpper()));
+  }
+  mActiveIndex = -1;
+  LayoutItems();
+}
+
+void UtilKor::LoadDefaultItemsReportes() {
+  struct Fila {
+    const char* Tag;
+    const char* Caption;
+    const char* ToolTip;
+  };
+  static const Fila filas[5] = {{"PANTALLA", "Pantalla", "Enviar a pantalla"},
+                                {"IMPRESORA", "Impresora", "Imprimir"},
+                                {"CONSULTAR", "Consultar", "Consultar"},
+                                {"COMPARTIR", "Compartir", "Compartir"},
+                                {"CERRAR", "Cerrar", "Cerrar formulario"}};
+  for (int i = 0; i <= mCapacity; ++i) ResetItem(i);
+  for (int i = 0; i < 5; ++i) {
+    BarItem& it = mItems[i];
+    it.Tag = filas[i].Tag;
+    it.Caption = filas[i].Caption;
+    it.ToolTip = filas[i].ToolTip;
+    it.Visible = true;
+    it.Enabled = true;
+    it.Badge = 0;
+    mRanuras[i].IconoBase = StandardIndex(it.Tag);
+    mRanuras[i].TextoRanura = it.Caption;
+  }
+  mItemCount = 5;
+  mActiveIndex = -1;
+  mHoverIndex = -1;
+  LayoutItems();
+}
+
+void UtilKor::LoadVSCodeSample() {
+  ClearItems();
+  AddItem("FILES", "Files", "Explorador");
+  AddItem("SEARCH", "Search", "Busqueda");
+  AddItem("GIT", "Source", "Control de codigo");
+  AddItem("RUN", "Run", "Run y debug");
+  AddItem("EXT", "Ext", "Extensiones");
+  AddItem("AI", "AI", "Asistente");
+}
+
+bool UtilKor::SetItemIcon(const QString&, const QString&) { return false; }
+
+void UtilKor::SetItemBadge(const QString& BTag, qint32 nCount) {
+  const int i = FindItem(BTag);
+  if (i < 0) return;
+  mItems[i].Badge = nCount < 0 ? 0 : nCount;
+  RepaintItem(i);
+}
+
+void UtilKor::SetItemAttention(const QString& BTag, bool bAttention, qint32 nColor) {
+  const int i = FindItem(BTag);
+  if (i < 0) return;
+  mItems[i].Attention = bAttention;
+  if (nColor != -1) mItems[i].AttentionColor = nColor;
+  RepaintItem(i);
+}
+
+bool UtilKor::ItemAttention(const QString& BTag) const {
+  const int i = FindItem(BTag);
+  return i >= 0 && mItems[i].Attention;
+}
+
+void UtilKor::SetItemAviso(const QString& BTag, bool bAviso, qint32 nColor) {
+  SetItemAttention(BTag, bAviso, nColor);
+}
+
+bool UtilKor::ItemAviso(const QString& BTag) const { return ItemAttention(BTag); }
+
+void UtilKor::SetItemVisible(const QString& BTag, bool bVisible) {
+  const int i = FindItem(BTag);
+  if (i < 0 || mItems[i].Visible == bVisible) return;
+  mItems[i].Visible = bVisible;
+  if (!bVisible && mActiveIndex == i) mActiveIndex = -1;
+  LayoutItems();
+}
+
+bool UtilKor::ItemVisible(const QString& BTag) const {
+  const int i = FindItem(BTag);
+  return i >= 0 && mItems[i].Visible;
+}
+
+void UtilKor::SetItemEnabled(const QString& BTag, bool bEnabled) {
+  const int i = FindItem(BTag);
+  if (i < 0 || mItems[i].Enabled == bEnabled) return;
+  mItems[i].Enabled = bEnabled;
+  if (!bEnabled) {
+    if (mActiveIndex == i) mActiveIndex = -1;
+    if (mHoverIndex == i) mHoverIndex = -1;
+  }
+  RepaintItem(i);
+}
+
+bool UtilKor::ItemEnabled(const QString& BTag) const {
+  const int i = FindItem(BTag);
+  return i >= 0 && mItems[i].Enabled;
+}
+
+void UtilKor::SetActive(const QString& BTag) {
+  const int i = FindItem(BTag);
+  if (i < 0 || !mItems[i].Visible || !mItems[i].Enabled) return;
+  mActiveIndex = i;
+  LayoutItems();
+}
+
+bool UtilKor::IsCheckableAt(int i) const {
+  if (i < 0 || i >= mItemCount) return false;
+  const QString t = mItems[i].Tag.trimmed().toUpper();
+  if (t == "IMPRESORA") return mImpresoraCheckable;
+  if (t == "COMPARTIR") return mCompartirCheckable;
+  return mItems[i].Checkable;
+}
+
+bool UtilKor::IsCheckedAt(int i) const {
+  if (i < 0 || i >= mItemCount) return false;
+  const QString t = mItems[i].Tag.trimmed().toUpper();
+  if (t == "IMPRESORA") return mImpresoraChecked;
+  if (t == "COMPARTIR") return mCompartirChecked;
+  return mItems[i].Checked;
+}
+
+void UtilKor::SetCheckedAt(int i, bool checked) {
+  if (i < 0 || i >= mItemCount) return;
+  const QString t = mItems[i].Tag.trimmed().toUpper();
+  if (t == "IMPRESORA")
+    mImpresoraChecked = checked;
+  else if (t == "COMPARTIR")
+    mCompartirChecked = checked;
+  else
+    mItems[i].Checked = checked;
+}
+
+void UtilKor::SetItemCheckable(const QString& BTag, bool bCheckable) {
+  const int i = FindItem(BTag);
+  if (i < 0) return;
+  const QString t = mItems[i].Tag.trimmed().toUpper();
+  if (t == "IMPRESORA") {
+    mImpresoraCheckable = bCheckable;
+    if (!bCheckable) mImpresoraChecked = false;
+  } else if (t == "COMPARTIR") {
+    mCompartirCheckable = bCheckable;
+    if (!bCheckable) mCompartirChecked = false;
+  } else {
+    mItems[i].Checkable = bCheckable;
+    if (!bCheckable) mItems[i].Checked = false;
+  }
+  RepaintItem(i);
+}
+
+bool UtilKor::ItemCheckable(const QString& BTag) const { return IsCheckableAt(FindItem(BTag)); }
+
+void UtilKor::SetItemChecked(const QString& BTag, bool bChecked) {
+  const int i = FindItem(BTag);
+  if (!IsCheckableAt(i)) return;
+  SetCheckedAt(i, bChecked);
+  RepaintItem(i);
+}
+
+bool UtilKor::ItemChecked(const QString& BTag) const { return IsCheckedAt(FindItem(BTag)); }
+
+void UtilKor::ActualizarBotones() {
+  ApplyItemFont();
+  RefreshIcons();
+  LayoutItems();
+}
+
+bool UtilKor::IsItemAvailable(const QString& tag) const {
+  const int i = FindItem(tag);
+  return i >= 0 && mItems[i].Visible && mItems[i].Enabled;
+}
+
+int UtilKor::CodigoTecla(int qtKey) {
+  if (qtKey == Qt::Key_Escape) return 27;
+  if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) return 13;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F16) return 112 + (qtKey - Qt::Key_F1);
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+    return qtKey;
+  return 0;
+}
+
+void UtilKor::KeyAnalisis(int KeyCode) {
+  // A disabled bar is busy (a save runs): its shortcuts wait like its clicks do.
+  if (!mBarEnabled) return;
+  QString tag;
+  switch (KeyCode) {
+    case 27:
+      tag = "CANCELAR";
+      break;
+    case 113:
+      tag = "GRABAR";
+      break;
+    case 114:
+      tag = "NUEVO";
+      break;
+    case 115:
+      tag = "REPORTE";
+      break;
+    case 116:
+      tag = "CONSULTAR";
+      break;
+    case 117:
+      tag = "PLANILLA";
+      break;
+    case 121:
+      tag = "BORRAR";
+      break;
+    default:
+      return;
+  }
+  if (!IsItemAvailable(tag)) {
+    if (tag != "CANCELAR" || !IsItemAvailable("CERRAR")) return;
+    tag = "CERRAR";
+  }
+  QString t = tag.toUpper();
+  try {
+    emit click(t);
+  } catch (...) {
+    // the host's failure does not stop the bar
+  }
+}
+
+void UtilKor::ClickItem(int i) {
+  if (!mBarEnabled || i < 0 || i >= mItemCount) return;
+  if (!mItems[i].Visible || !mItems[i].Enabled) return;
+  const QString t = mItems[i].Tag.toUpper();
+  if (IsCheckableAt(i)) {
+    const bool nuevo = !IsCheckedAt(i);
+    SetCheckedAt(i, nuevo);
+    try {
+      emit CheckClick(t, nuevo);
+    } catch (...) {
+    }
+  }
+  const int anterior = mActiveIndex;
+  mActiveIndex = i;
+  if (anterior != i) RepaintItem(anterior);
+  RepaintItem(i);
+  QString tag = t;
+  try {
+    emit click(tag);
+  } catch (...) {
+    // an error of the host's handler is cleared: the click always completes
+  }
+}
+
+void UtilKor::SetHoverIndex(int i) {
+  if (!mBarEnabled || i < -1 || i >= mItemCount) i = -1;
+  if (i == mHoverIndex) return;
+  const int anterior = mHoverIndex;
+  mHoverIndex = i;
+  RepaintItem(anterior);
+  RepaintItem(i);
+}
+
+int UtilKor::RanuraEn(const QPoint& p) const {
+  const double tpp = TwipsPorPixel();
+  const QPointF t(p.x() * tpp, p.y() * tpp);
+  for (int i = std::min<int>(mItemCount, mRanuras.size()) - 1; i >= 0; --i) {
+    const RanuraItem& r = mRanuras[i];
+    if ((r.BadgeVisible && r.Badge.contains(t)) || (r.TextoVisible && r.Texto.contains(t)) ||
+        (r.IconoVisible && r.Icono.contains(t)) || (r.ItemVisible && r.Item.contains(t)))
+      return i;
+  }
+  return -1;
+}
+
+void UtilKor::mouseMoveEvent(QMouseEvent* event) {
+  const int i = RanuraEn(event->position().toPoint());
+  SetHoverIndex(i >= 0 && mItems[i].Visible && mItems[i].Enabled ? i : -1);
+  QWidget::mouseMoveEvent(event);
+}
+
+void UtilKor::mousePressEvent(QMouseEvent* event) {
+  mPressedIndex = event->button() == Qt::LeftButton ? RanuraEn(event->position().toPoint()) : -1;
+  QWidget::mousePressEvent(event);
+}
+
+void UtilKor::mouseReleaseEvent(QMouseEvent* event) {
+  const int i = RanuraEn(event->position().toPoint());
+  const int pulsada = mPressedIndex;
+  mPressedIndex = -1;
+  if (event->button() == Qt::LeftButton && i >= 0 && i == pulsada) ClickItem(i);
+  QWidget::mouseReleaseEvent(event);
+}
+
+void UtilKor::leaveEvent(QEvent* event) {
+  SetHoverIndex(-1);
+  QWidget::leaveEvent(event);
+}
+
+void UtilKor::focusOutEvent(QFocusEvent* event) {
+  mHoverIndex = -1;
+  mActiveIndex = -1;
+  LayoutItems();
+  QWidget::focusOutEvent(event);
+}
+
+void UtilKor::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutItems();
+}
+
+bool UtilKor::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* ayuda = static_cast<QHelpEvent*>(event);
+    const int i = RanuraEn(ayuda->pos());
+    if (i >= 0 && !mRanuras[i].ToolTip.isEmpty())
+      QToolTip::showText(ayuda->globalPos(), mRanuras[i].ToolTip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void UtilKor::ApplyItemFont() {
+  const QString seccion = ModUtilKorBar::ObtieneUsuarioContexto().toUpper() + "_" +
+                          ModUtilKorBar::ObtieneBaseContexto().toUpper() + "Font";
+  QString f = ModUtilKorBar::LeeIni("KM000ZT.INI", seccion, "Font", "Segoe UI").trimmed();
+  mFuente = f.isEmpty() ? QStringLiteral("Segoe UI") : f;
+}
