@@ -25,7 +25,7 @@ QString Mid(const QString& s, qsizetype start, qsizetype length = -1);
 // The Mid statement: overwrites from start, never changing the length of target.
 void MidAssign(QString& target, qsizetype start, const QString& replacement, qsizetype length = -1);
 
-// 0 when not found; an empty find gives start (when start <= Len + 1).
+// 0 when not found or start is past the end; an empty find gives start.
 qsizetype InStr(const QString& s, const QString& find, CompareMethod compare = vbBinaryCompare);
 qsizetype InStr(qsizetype start, const QString& s, const QString& find,
                 CompareMethod compare = vbBinaryCompare);

@@ -1,0 +1,128 @@
+#include "platform/vb/Currency.h"
+
+#include <cmath>
+
+#include "platform/vb/Conversion.h"
+#include "platform/vb/DecimalNumber.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace vb {
+
+namespace {
+
+// Lets QVariant::toDouble() and toString() read a Currency held in a Variant.
+const bool convertersRegistered = [] {
+  QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+  QMetaType::registerConverter<Currency, QString>(&Currency::toString);
+  return true;
+}();
+
+qint64 checked(__int128 value) {
+  if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
+    RaiseOverflow();
+  return qint64(value);
+}
+
+// numerator / denominator rounded half to even.
+__int128 divideHalfEven(__int128 numerator, __int128 denominator) {
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  __int128 q = numerator / denominator;
+  __int128 r = numerator % denominator;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > denominator || (twice == denominator && (q % 2 != 0))) q += (numerator < 0) ? -1 : 1;
+  return q;
+}
+
+}  // namespace
+
+Currency Currency::fromDouble(double value) {
+  (void)convertersRegistered;
+  if (!std::isfinite(value) || std::fabs(value) > 9.3e14) RaiseOverflow();
+  qint64 scaled = 0;
+  if (!DecimalNumber::fromDouble(value).toScaled(4, &scaled)) RaiseOverflow();
+  return fromScaled(scaled);
+}
+
+Currency Currency::fromLongLong(qint64 units) {
+  return fromScaled(checked(__int128(units) * Scale));
+}
+
+Currency Currency::fromString(const QString& text) {
+  DecimalNumber d;
+  if (!parseRegionalNumber(text, Regional::current(), &d)) RaiseTypeMismatch();
+  qint64 scaled = 0;
+  if (!d.toScaled(4, &scaled)) RaiseOverflow();
+  return fromScaled(scaled);
+}
+
+Currency Currency::fromVariant(const QVariant& value) {
+  if (isCurrency(value)) return value.value<Currency>();
+  if (IsNull(value)) RaiseInvalidNull();
+  switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return fromLongLong(value.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) RaiseOverflow();
+      return fromLongLong(value.toLongLong());
+    case QMetaType::Bool:
+      return Currency(value.toBool() ? -1 : 0);
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+      return fromString(value.toString());
+    default:
+      return fromDouble(CDbl(value));
+  }
+}
+
+double Currency::toDouble() const { return DecimalNumber::fromScaled(scaled_, 4).toDouble(); }
+
+QString Currency::toString() const {
+  return DecimalNumber::fromScaled(scaled_, 4).toPlainString(Regional::current().decimalSeparator);
+}
+
+QVariant Currency::toVariant() const {
+  (void)convertersRegistered;
+  return QVariant::fromValue(*this);
+}
+
+Currency Currency::operator-() const { return fromScaled(checked(-__int128(scaled_))); }
+
+Currency& Currency::operator+=(Currency other) {
+  scaled_ = checked(__int128(scaled_) + other.scaled_);
+  return *this;
+}
+
+Currency& Currency::operator-=(Currency other) {
+  scaled_ = checked(__int128(scaled_) - other.scaled_);
+  return *this;
+}
+
+Currency& Currency::operator*=(Currency other) {
+  scaled_ = checked(divideHalfEven(__int128(scaled_) * other.scaled_, Scale));
+  return *this;
+}
+
+Currency& Currency::operator/=(Currency other) {
+  if (other.scaled_ == 0) RaiseDivisionByZero();
+  scaled_ = checked(divideHalfEven(__int128(scaled_) * Scale, other.scaled_));
+  return *this;
+}
+
+bool isCurrency(const QVariant& value) {
+  return value.metaType() == QMetaType::fromType<Currency>();
+}
+
+}  // namespace vb
