@@ -1,5 +1,6 @@
 #include "platform/ado/OdbcEngine.h"
 
+#include "platform/ado/Ado.h"
 #include "platform/ado/OdbcConnectionString.h"
 
 #include <QDateTime>
@@ -15,15 +16,8 @@ namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR must be UTF-16");
 
-constexpr long kUnspecifiedError = -2147467259;     // 80004005
-constexpr long kConstraintViolation = -2147217873;  // 80040E2F
-constexpr long kCommandError = -2147217900;         // 80040E14
-constexpr long kLoginFailed = -2147217843;          // 80040E4D
-constexpr long kConnectionUnusable = 3709;
+constexpr long kLoginFailed = -2147217843;  // 80040E4D
 constexpr long kProviderNotFound = 3706;
-constexpr int kAdUnsignedTinyInt = 17;
-constexpr int kAdUnsignedSmallInt = 18;
-constexpr int kAdUnsignedInt = 19;
 
 const QString kSqlServerSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
 const QString kOdbcSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
@@ -39,32 +33,6 @@ QString fromWide(const SQLWCHAR* text, qsizetype length) {
 
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-bool isText(int adoType) {
-  return adoType == adChar || adoType == adVarChar || adoType == adLongVarChar ||
-         adoType == adWChar || adoType == adVarWChar || adoType == adLongVarWChar;
-}
-
-bool isBinary(int adoType) {
-  return adoType == adBinary || adoType == adVarBinary || adoType == adLongVarBinary;
-}
-
-// OLE DB's schema rowsets give the base type, without ADO's variable-length flavours.
-int schemaType(int adoType) {
-  switch (adoType) {
-    case adVarChar:
-    case adLongVarChar:
-      return adChar;
-    case adVarWChar:
-    case adLongVarWChar:
-      return adWChar;
-    case adVarBinary:
-    case adLongVarBinary:
-      return adBinary;
-    default:
-      return adoType;
-  }
-}
-
 // ADO's DefinedSize for the types whose size is not the column's length.
 long fixedSize(int adoType, long columnSize) {
   switch (adoType) {
@@ -78,7 +46,7 @@ long fixedSize(int adoType, long columnSize) {
     case adCurrency:
     case adBigInt:
       return 8;
-    case kAdUnsignedTinyInt:
+    case adUnsignedTinyInt:
       return 1;
     case adNumeric:
       return 19;
@@ -104,7 +72,7 @@ int adoPrecision(int adoType, SQLULEN columnSize) {
       return 5;
     case adInteger:
       return 10;
-    case kAdUnsignedTinyInt:
+    case adUnsignedTinyInt:
       return 3;
     case adBigInt:
       return 19;
@@ -178,7 +146,7 @@ class OdbcEngine final : public Engine {
       if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
         env_ = SQL_NULL_HENV;
         errors.push_back(
-            ownError(kUnspecifiedError,
+            ownError(adProviderError,
                      QStringLiteral("No se pudo iniciar el administrador de controladores ODBC.")));
         return false;
       }
@@ -205,7 +173,7 @@ class OdbcEngine final : public Engine {
       appendDiagnostics(SQL_HANDLE_DBC, dbc_, true, errors);
       if (errors.empty()) {
         errors.push_back(
-            ownError(kUnspecifiedError, QStringLiteral("No se pudo abrir la conexión ODBC.")));
+            ownError(adProviderError, QStringLiteral("No se pudo abrir la conexión ODBC.")));
       }
       SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
       dbc_ = SQL_NULL_HDBC;
@@ -288,13 +256,13 @@ class OdbcEngine final : public Engine {
       shaped.columns.push_back(textColumn(QLatin1String(name)));
     }
     // OLE DB's types for these columns: unsigned where the rowset defines them so.
-    shaped.columns.push_back(numberColumn(QStringLiteral("ORDINAL_POSITION"), kAdUnsignedInt, 4));
+    shaped.columns.push_back(numberColumn(QStringLiteral("ORDINAL_POSITION"), adUnsignedInt, 4));
     shaped.columns.push_back(numberColumn(QStringLiteral("IS_NULLABLE"), adBoolean, 2));
-    shaped.columns.push_back(numberColumn(QStringLiteral("DATA_TYPE"), kAdUnsignedSmallInt, 2));
+    shaped.columns.push_back(numberColumn(QStringLiteral("DATA_TYPE"), adUnsignedSmallInt, 2));
     shaped.columns.push_back(
-        numberColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), kAdUnsignedInt, 4));
+        numberColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adUnsignedInt, 4));
     shaped.columns.push_back(
-        numberColumn(QStringLiteral("NUMERIC_PRECISION"), kAdUnsignedSmallInt, 2));
+        numberColumn(QStringLiteral("NUMERIC_PRECISION"), adUnsignedSmallInt, 2));
     shaped.columns.push_back(numberColumn(QStringLiteral("NUMERIC_SCALE"), adSmallInt, 2));
 
     QString lastTable;
@@ -308,15 +276,13 @@ class OdbcEngine final : public Engine {
       }
       position = tableName == lastTable ? position + 1 : 1;
       lastTable = tableName;
-      const int type = schemaType(odbcAdoType(at(4).toInt(), at(5).toString()));
+      const int type = schemaDataType(odbcAdoType(at(4).toInt(), at(5).toString()));
       const QVariant size = at(6);
-      const bool numeric = !isText(type) && !isBinary(type) && type != adGUID &&
-                           type != adDBTimeStamp && type != adDBDate && type != adDBTime &&
-                           type != adBoolean;
+      const bool numeric = isNumericType(type);
       const QVariant ordinal = at(16).isNull() ? QVariant(position) : QVariant(at(16).toInt());
       shaped.rows.push_back({at(0), at(1), at(2), at(3), ordinal,
                              QVariant(at(10).toInt() != SQL_NO_NULLS), QVariant(type),
-                             isText(type) || isBinary(type) ? size : QVariant(),
+                             isTextType(type) || isBinaryType(type) ? size : QVariant(),
                              numeric && !size.isNull() ? QVariant(size.toInt()) : QVariant(),
                              hasScale(type) ? at(8) : QVariant()});
     }
@@ -386,7 +352,7 @@ class OdbcEngine final : public Engine {
   bool usable(std::vector<EngineError>& errors) const {
     if (isOpen()) return true;
     errors.push_back(
-        ownError(kConnectionUnusable,
+        ownError(adErrInvalidConnection,
                  QStringLiteral("La conexión no se puede usar para realizar esta operación. "
                                 "Está cerrada o no es válida en este contexto.")));
     return false;
@@ -617,7 +583,7 @@ class OdbcEngine final : public Engine {
     switch (type) {
       case adSmallInt:
       case adInteger:
-      case kAdUnsignedTinyInt:
+      case adUnsignedTinyInt:
         return readFixed<SQLINTEGER>(statement, column, SQL_C_SLONG, value,
                                      [](SQLINTEGER v) { return int(v); });
       case adBigInt:
@@ -650,7 +616,7 @@ class OdbcEngine final : public Engine {
             statement, column, SQL_C_TYPE_TIME, value,
             [](const SQL_TIME_STRUCT& v) { return QTime(v.hour, v.minute, v.second); });
       default:
-        return readLong(statement, column, !isBinary(type), value);
+        return readLong(statement, column, !isBinaryType(type), value);
     }
   }
 
@@ -667,12 +633,13 @@ class OdbcEngine final : public Engine {
 }  // namespace
 
 long odbcErrorNumber(const QString& sqlState, bool connecting) {
-  if (connecting)
-    return sqlState.startsWith(QLatin1String("28")) ? kLoginFailed : kUnspecifiedError;
-  if (sqlState == QLatin1String("08003")) return kConnectionUnusable;
-  if (sqlState.startsWith(QLatin1String("08"))) return kUnspecifiedError;
-  if (sqlState.startsWith(QLatin1String("23"))) return kConstraintViolation;
-  return kCommandError;
+  if (connecting) return sqlState.startsWith(QLatin1String("28")) ? kLoginFailed : adProviderError;
+  if (sqlState == QLatin1String("08003")) return adErrInvalidConnection;
+  if (sqlState.startsWith(QLatin1String("08"))) return adProviderError;
+  if (sqlState.startsWith(QLatin1String("23"))) return adConstraintViolation;
+  if (sqlState == QLatin1String("HYT00"))
+    return adCommandTimeout;  // as the embedded engine says it
+  return adSqlError;
 }
 
 int odbcAdoType(int sqlType, const QString& typeName) {
@@ -694,7 +661,7 @@ int odbcAdoType(int sqlType, const QString& typeName) {
     case SQL_INTEGER:
       return adInteger;
     case SQL_TINYINT:
-      return kAdUnsignedTinyInt;
+      return adUnsignedTinyInt;
     case SQL_BIGINT:
       return adBigInt;
     case SQL_NUMERIC:
