@@ -1,5 +1,7 @@
 #include "ui/common/ControlesFormulario.h"
 
+#include "platform/vb/Conversion.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,3 +91,69 @@ int BorderStyleFormulario(const QWidget* formulario) {
   if (estilo.isValid()) return estilo.toInt();
   return formulario->minimumSize() == formulario->maximumSize() ? 3 : 2;
 }
+
+QString TextoDeControl(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return e->toPlainText();
+  if (auto* e = qobject_cast<const QTextEdit*>(w)) return e->toPlainText();
+  return w->property("Text").toString();
+}
+
+void PonTextoDeControl(QWidget* w, const QString& texto) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->setText(texto);
+  if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->setPlainText(texto);
+  if (auto* e = qobject_cast<QTextEdit*>(w)) return e->setPlainText(texto);
+  w->setProperty("Text", texto);
+}
+
+int ValorCasilla(const QWidget* w) {
+  auto* c = qobject_cast<const QCheckBox*>(w);
+  if (!c) return w->property("Value").toInt();
+  switch (c->checkState()) {
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void PonValorCasilla(QWidget* w, int valor) {
+  auto* c = qobject_cast<QCheckBox*>(w);
+  if (!c) return void(w->setProperty("Value", valor));
+  if (valor == 2) c->setTristate(true);
+  c->setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+bool ValorOpcion(const QWidget* w) {
+  if (auto* r = qobject_cast<const QRadioButton*>(w)) return r->isChecked();
+  return w->property("Value").toBool();
+}
+
+void PonValorOpcion(QWidget* w, bool valor) {
+  if (auto* r = qobject_cast<QRadioButton*>(w)) {
+    // Exclusive groups cannot turn their checked button off by itself.
+    const bool exclusivo = r->autoExclusive();
+    if (!valor) r->setAutoExclusive(false);
+    r->setChecked(valor);
+    r->setAutoExclusive(exclusivo);
+    return;
+  }
+  w->setProperty("Value", valor);
+}
+
+int IndiceLista(const QWidget* w) {
+  if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentIndex();
+  return w->property("ListIndex").toInt();
+}
+
+void PonIndiceLista(QWidget* w, int indice) {
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (indice >= -1 && indice < c->count()) c->setCurrentIndex(indice);
+    return;
+  }
+  w->setProperty("ListIndex", indice);
+}
+
+QString TextoBooleano(bool valor) { return vb::CStr(QVariant(valor)); }

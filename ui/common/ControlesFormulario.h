@@ -20,6 +20,20 @@ QString DataFieldControl(const QWidget* control);
 // a control (the line edit of a combo box, the viewport of a list) left out.
 QList<QWidget*> ControlesDe(QWidget* formulario);
 
+// The values the form memories keep, read and set as the original controls held them: a text
+// box's text, a check box's Value (0, 1 checked, 2 grayed), an option button's Value, a combo
+// box's ListIndex (-1 none; an index outside the list is not applied).
+QString TextoDeControl(const QWidget* control);
+void PonTextoDeControl(QWidget* control, const QString& texto);
+int ValorCasilla(const QWidget* control);
+void PonValorCasilla(QWidget* control, int valor);
+bool ValorOpcion(const QWidget* control);
+void PonValorOpcion(QWidget* control, bool valor);
+int IndiceLista(const QWidget* control);
+void PonIndiceLista(QWidget* control, int indice);
+// A Boolean as text in the regional form ("Verdadero").
+QString TextoBooleano(bool valor);
+
 // Twips of the original geometry: 15 a pixel.
 constexpr int kTwipsPorPixel = 15;
 
