@@ -189,7 +189,11 @@ class OdbcEngine final : public Engine {
 
   void close() override {
     if (dbc_ != SQL_NULL_HDBC) {
-      if (connected_) SQLDisconnect(dbc_);
+      // A server-side transaction left open can make the driver refuse; roll it back then.
+      if (connected_ && !succeeded(SQLDisconnect(dbc_))) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+      }
       SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
       dbc_ = SQL_NULL_HDBC;
     }
@@ -414,14 +418,20 @@ class OdbcEngine final : public Engine {
   // off the wire; rows stop at the first failure, errors are all kept.
   void walkResults(SQLHSTMT statement, SQLRETURN rc, EngineOutcome& outcome) {
     bool failed = false;
-    for (int guard = 0; guard < 1000000; ++guard) {
+    bool first = true;
+    for (int guard = 0; guard < 1000000; ++guard, first = false) {
       if (rc == SQL_ERROR) {
+        std::vector<EngineError> found;
+        appendDiagnostics(SQL_HANDLE_STMT, statement, false, found);
+        // A driver that has nothing more after a failure may say so with a sequence error;
+        // that is not the server's word and stays out of Errors.
+        const bool sequence = !first && !found.empty() &&
+                              (found.front().sqlState == QLatin1String("HY010") ||
+                               found.front().sqlState == QLatin1String("24000"));
+        if (found.empty() || sequence) break;
         failed = true;
-        const size_t found = appendDiagnostics(SQL_HANDLE_STMT, statement, false, outcome.errors);
-        const bool stuck = found == 0 || broken_ ||
-                           outcome.errors.back().sqlState == QLatin1String("HY010") ||
-                           outcome.errors.back().sqlState == QLatin1String("24000");
-        if (stuck) break;
+        outcome.errors.insert(outcome.errors.end(), found.begin(), found.end());
+        if (broken_) break;
       } else if (succeeded(rc)) {
         SQLSMALLINT columnCount = 0;
         SQLNumResultCols(statement, &columnCount);
@@ -571,8 +581,10 @@ class OdbcEngine final : public Engine {
       if (rc == SQL_SUCCESS) break;
     }
     if (text) {
-      value = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
-                                 bytes.size() / qsizetype(sizeof(SQLWCHAR)));
+      QString string = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()),
+                                          bytes.size() / qsizetype(sizeof(SQLWCHAR)));
+      if (string.isNull()) string = QLatin1String("");  // '' is a value, not Null
+      value = string;
     } else {
       value = bytes;
     }

@@ -53,7 +53,7 @@ TEST_F(OdbcSqlite, FetchesTextWithAccentsNumbersDatesAndNullWithAdoTypes) {
                 "X'00FF10')")
                 .recordsAffected,
             1);
-  run("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (2, 'Sin datos')");
+  run("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (2, '')");
 
   const EngineOutcome outcome =
       run("SELECT ID, NOMBRE, SALDO, ALTA, ACTIVO, FOTO, ID * 2 AS DOBLE "
@@ -85,6 +85,9 @@ TEST_F(OdbcSqlite, FetchesTextWithAccentsNumbersDatesAndNullWithAdoTypes) {
   EXPECT_EQ(full[6], QVariant(2));
 
   const auto& empty = result.rows[1];
+  EXPECT_FALSE(empty[1].isNull());
+  EXPECT_FALSE(empty[1].toString().isNull());
+  EXPECT_TRUE(empty[1].toString().isEmpty());
   for (int column : {2, 3, 4, 5}) EXPECT_TRUE(empty[column].isNull()) << "column " << column;
 }
 
