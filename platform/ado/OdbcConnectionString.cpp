@@ -274,7 +274,16 @@ OdbcConnectionMapping mapToOdbc(const QString& connectionString, const OdbcSetti
     for (const auto& [key, value] : pairs) {
       // Provider and the timeout belong to ADO, not to the driver.
       if (keyIs(key, {"Provider"}) || isTimeoutKey(key)) continue;
-      if (keyIs(key, {"Driver"})) {
+      // ADO's own names for what ODBC calls UID, PWD, DSN and DATABASE.
+      if (keyIs(key, {"User ID"})) {
+        append(out, QStringLiteral("UID"), value);
+      } else if (keyIs(key, {"Password"})) {
+        append(out, QStringLiteral("PWD"), value);
+      } else if (keyIs(key, {"Data Source"})) {
+        append(out, QStringLiteral("DSN"), value);
+      } else if (keyIs(key, {"Initial Catalog"})) {
+        append(out, QStringLiteral("DATABASE"), value);
+      } else if (keyIs(key, {"Driver"})) {
         out += key + QLatin1String("={") +
                QString(value).replace(QLatin1String("}"), QLatin1String("}}")) +
                QLatin1String("};");
