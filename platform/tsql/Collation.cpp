@@ -2,7 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <QStringView>
+#include <algorithm>
+#include <vector>
 
 namespace tsql {
 namespace {
@@ -30,26 +31,182 @@ int compareAscii(const char* a, int lenA, const char* b, int lenB) {
   return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
 
+QChar folded(QChar c) { return c.toCaseFolded(); }
+
+// Primary weight: the letter without its accent, case folded; ñ sorts on its own after n.
+int primaryWeight(QChar c) {
+  const QChar f = folded(c);
+  if (f == u'ñ') return u'n' * 2 + 1;
+  QChar base = f;
+  if (f.unicode() >= 0x80 && f.decompositionTag() == QChar::Canonical) {
+    const QString d = f.decomposition();
+    if (!d.isEmpty()) base = d.at(0).toCaseFolded();
+  }
+  return base.unicode() * 2;
+}
+
+int compareWide(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const int pa = primaryWeight(a.at(i)), pb = primaryWeight(b.at(i));
+    if (pa != pb) return pa < pb ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (qsizetype i = 0; i < n; ++i) {
+    const ushort fa = folded(a.at(i)).unicode(), fb = folded(b.at(i)).unicode();
+    if (fa != fb) return fa < fb ? -1 : 1;
+  }
+  return 0;
+}
+
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
   return compareText(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
 }
 
+// ---- LIKE
+
+struct Element {
+  enum Kind { Literal, Any, Class, Star } kind;
+  QChar ch;
+  bool negate = false;
+  std::vector<std::pair<QChar, QChar>> ranges;
+  Element(Kind k, QChar c = QChar()) : kind(k), ch(c) {}
+};
+
+bool inClass(const Element& e, QChar c) {
+  bool hit = false;
+  const int w = primaryWeight(c);
+  for (const auto& [lo, hi] : e.ranges) {
+    if (lo == hi ? sameLetter(lo, c) : (w >= primaryWeight(lo) && w <= primaryWeight(hi))) {
+      hit = true;
+      break;
+    }
+  }
+  return hit != e.negate;
+}
+
+std::vector<Element> parsePattern(const QString& p, QChar escape) {
+  std::vector<Element> out;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    const QChar c = p.at(i);
+    if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+      out.emplace_back(Element::Literal, p.at(++i));
+      continue;
+    }
+    if (c == u'%') {
+      if (out.empty() || out.back().kind != Element::Star) out.emplace_back(Element::Star);
+      continue;
+    }
+    if (c == u'_') {
+      out.emplace_back(Element::Any);
+      continue;
+    }
+    if (c == u'[') {
+      const qsizetype close = p.indexOf(u']', i + 2);
+      if (close > i) {
+        Element e(Element::Class);
+        qsizetype j = i + 1;
+        if (p.at(j) == u'^' && close > j + 1) {
+          e.negate = true;
+          ++j;
+        }
+        for (; j < close; ++j) {
+          if (j + 2 < close && p.at(j + 1) == u'-')
+            e.ranges.emplace_back(p.at(j), p.at(j + 2)), j += 2;
+          else
+            e.ranges.emplace_back(p.at(j), p.at(j));
+        }
+        out.push_back(std::move(e));
+        i = close;
+        continue;
+      }
+    }
+    out.emplace_back(Element::Literal, c);
+  }
+  return out;
+}
+
+bool matches(const Element& e, QChar c) {
+  switch (e.kind) {
+    case Element::Literal:
+      return sameLetter(e.ch, c);
+    case Element::Any:
+      return true;
+    case Element::Class:
+      return inClass(e, c);
+    case Element::Star:
+      break;
+  }
+  return false;
+}
+
+bool matchElements(const std::vector<Element>& pat, const QString& s) {
+  size_t p = 0, star = size_t(-1);
+  qsizetype i = 0, mark = 0;
+  while (i < s.size()) {
+    if (p < pat.size() && pat[p].kind == Element::Star) {
+      star = p++;
+      mark = i;
+    } else if (p < pat.size() && matches(pat[p], s.at(i))) {
+      ++p;
+      ++i;
+    } else if (star != size_t(-1)) {
+      p = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p].kind == Element::Star) ++p;
+  return p == pat.size();
+}
+
+QString rtrimmed(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == u' ') --n;
+  return s.left(n);
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  auto text = [&](int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                             sqlite3_value_bytes(argv[i]));
+  };
+  QChar escape;
+  if (argc == 3) {
+    const QString e = text(2);
+    if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE debe ser un solo carácter.", -1);
+    escape = e.at(0);
+  }
+  sqlite3_result_int(ctx, likeMatch(text(0), text(1), escape) ? 1 : 0);
+}
+
 }  // namespace
+
+bool sameLetter(QChar a, QChar b) { return a == b || folded(a) == folded(b); }
 
 int compareText(const char* a, int lenA, const char* b, int lenB) {
   lenA = trimmedLength(a, lenA);
   lenB = trimmedLength(b, lenB);
   if (isAscii(a, lenA) && isAscii(b, lenB)) return compareAscii(a, lenA, b, lenB);
-  const QString sa = QString::fromUtf8(a, lenA);
-  const QString sb = QString::fromUtf8(b, lenB);
-  const int c = QString::compare(sa, sb, Qt::CaseInsensitive);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return compareWide(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
 }
 
-bool likeMatch(const QString&, const QString&, QChar) { return false; }
+bool likeMatch(const QString& pattern, const QString& text, QChar escape) {
+  const QString p = rtrimmed(pattern);
+  const std::vector<Element> elements = parsePattern(p.isEmpty() ? pattern : p, escape);
+  return matchElements(elements, text) || matchElements(elements, rtrimmed(text));
+}
 
 void registerCollation(sqlite3* db) {
   sqlite3_create_collation_v2(db, "TSQL", SQLITE_UTF8, nullptr, collate, nullptr);
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
+                             nullptr);
+  sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
+                             nullptr);
 }
 
 }  // namespace tsql

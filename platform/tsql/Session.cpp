@@ -4,155 +4,219 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QHash>
 
 #include "platform/tsql/Collation.h"
+#include "platform/tsql/Functions.h"
+#include "platform/tsql/Translator.h"
 
 namespace tsql {
 
-struct Session::Impl {
-  sqlite3* db = nullptr;
-  int tranCount = 0;
-  long long lastIdentity = 0;
-};
-
 namespace {
 
-ColumnKind kindOfDecl(const QString& decl) {
-  const QString t = decl.toUpper();
-  if (t.isEmpty()) return ColumnKind::Unknown;
-  if (t.contains("DATE") || t.contains("TIME")) return ColumnKind::DateTime;
-  if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB")) return ColumnKind::Text;
-  if (t == "BIT") return ColumnKind::Bit;
-  if (t.contains("INT")) return ColumnKind::Integer;
-  if (t.contains("NUMERIC") || t.contains("DECIMAL") || t.contains("MONEY"))
-    return ColumnKind::Numeric;
-  if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB")) return ColumnKind::Float;
-  if (t.contains("BLOB") || t.contains("BINARY") || t.contains("IMAGE")) return ColumnKind::Binary;
-  return ColumnKind::Unknown;
+struct Engine {
+  sqlite3* db = nullptr;
+  RuntimeState state;
+  QHash<QString, std::optional<TableInfo>> tables;  // upper-case name -> columns (none: no table)
+  SchemaLookup lookup;
+
+  const TableInfo* table(const QString& name);
+  void loadTable(const QString& name, std::optional<TableInfo>& slot);
+};
+
+void Engine::loadTable(const QString& name, std::optional<TableInfo>& slot) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?1)", -1, &st,
+                         nullptr) != SQLITE_OK)
+    return;
+  const QByteArray n = name.toUtf8();
+  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+  TableInfo info;
+  int pkColumns = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ColumnInfo c;
+    c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    c.declType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    c.kind = kindOfDeclaredType(c.declType);
+    const int pk = sqlite3_column_int(st, 2);
+    if (pk > 0) ++pkColumns;
+    c.rowidAlias =
+        pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    info.push_back(std::move(c));
+  }
+  sqlite3_finalize(st);
+  if (pkColumns > 1)
+    for (ColumnInfo& c : info) c.rowidAlias = false;
+  if (!info.empty()) slot = std::move(info);
 }
 
-QDateTime parseStoredDate(const QString& s) {
-  static const char* formats[] = {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss",
-                                  "yyyy-MM-dd hh:mm",        "yyyy-MM-dd",
-                                  "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss"};
-  for (const char* f : formats) {
-    const QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
+const TableInfo* Engine::table(const QString& name) {
+  const QString key = name.toUpper();
+  auto it = tables.find(key);
+  if (it == tables.end()) {
+    it = tables.insert(key, std::nullopt);
+    loadTable(name, it.value());
+  }
+  return it.value() ? &*it.value() : nullptr;
+}
+
+QVariant storedDateValue(const QString& s) {
+  static const QString formats[] = {
+      QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm:ss"),
+      QStringLiteral("yyyy-MM-dd hh:mm"), QStringLiteral("yyyy-MM-dd")};
+  for (const QString& f : formats) {
+    if (s.size() != f.size()) continue;
+    const QDateTime d = QDateTime::fromString(s, f);
     if (d.isValid()) return d;
   }
-  return {};
+  const QString stored = storedDate(s);
+  if (!stored.isEmpty())
+    return QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  return s;
 }
 
-// Length of a leading transaction statement ("BEGIN TRAN[SACTION]", "COMMIT [TRAN...]",
-// "ROLLBACK [TRAN...]"), 0 if the text does not start with one. kind: 'B', 'C', 'R'.
-int transactionStatement(const QString& text, char* kind) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\s*(BEGIN\\s+TRAN(?:SACTION)?|COMMIT(?:\\s+TRAN(?:SACTION)?)?|"
-                     "ROLLBACK(?:\\s+TRAN(?:SACTION)?)?)\\b\\s*;?"),
-      QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(text);
-  if (!m.hasMatch()) return 0;
-  *kind = m.captured(1).trimmed().at(0).toUpper().toLatin1();
-  return int(m.capturedLength(0));
-}
+struct Runner {
+  Engine& d;
+  BatchOutcome& out;
+  bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
 
-}  // namespace
+  bool failSqlite(const Statement& st) {
+    out.failure = Failure{false, sqlite3_extended_errcode(d.db),
+                          QString::fromUtf8(sqlite3_errmsg(d.db)), st.source};
+    // SQLite may have rolled the whole transaction back (disk full, busy): say so in the count.
+    if (d.state.tranCount > 0 && sqlite3_get_autocommit(d.db)) d.state.tranCount = 0;
+    return false;
+  }
 
-Session::Session(sqlite3* db) : d(new Impl) {
-  d->db = db;
-  registerCollation(db);
-}
+  bool failText(const Statement& st, const QString& message) {
+    out.failure = Failure{false, 0, message, st.source};
+    return false;
+  }
 
-Session::~Session() { delete d; }
-
-int Session::tranCount() const { return d->tranCount; }
-long long Session::lastIdentity() const { return d->lastIdentity; }
-void Session::schemaChanged() {}
-
-BatchOutcome Session::run(const QString& batch) {
-  BatchOutcome out;
-  QString rest = batch;
-  auto fail = [&](const QString& statement, int code, const QString& message) {
-    out.failure = Failure{false, code, message, statement};
-  };
-  auto exec = [&](const char* sql) {
+  bool exec(const Statement& st, const char* sql) {
     char* err = nullptr;
-    const int rc = sqlite3_exec(d->db, sql, nullptr, nullptr, &err);
-    if (err) sqlite3_free(err);
-    return rc;
-  };
-  while (!rest.trimmed().isEmpty()) {
-    char kind = 0;
-    if (const int n = transactionStatement(rest, &kind)) {
-      const QString stmt = rest.left(n).trimmed();
-      rest = rest.mid(n);
-      if (kind == 'B') {
-        if (d->tranCount == 0 && exec("BEGIN") != SQLITE_OK)
-          return fail(stmt, sqlite3_extended_errcode(d->db), sqlite3_errmsg(d->db)), out;
-        ++d->tranCount;
-      } else if (d->tranCount == 0) {
-        fail(stmt, 0,
-             kind == 'C' ? "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."
-                         : "The ROLLBACK TRANSACTION request has no corresponding BEGIN "
-                           "TRANSACTION.");
-        return out;
-      } else if (kind == 'C') {
-        if (d->tranCount == 1 && !sqlite3_get_autocommit(d->db) && exec("COMMIT") != SQLITE_OK)
-          return fail(stmt, sqlite3_extended_errcode(d->db), sqlite3_errmsg(d->db)), out;
-        --d->tranCount;
-      } else {
-        if (!sqlite3_get_autocommit(d->db)) exec("ROLLBACK");
-        d->tranCount = 0;
+    const int rc = sqlite3_exec(d.db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    return rc == SQLITE_OK || failSqlite(st);
+  }
+
+  bool refresh(Statement& st) {
+    if (!schemaMoved) return true;
+    if (auto e = retranslate(st, d.lookup)) {
+      out.failure = Failure{true, 0, e->message, e->statement};
+      return false;
+    }
+    return true;
+  }
+
+  bool runAll(std::vector<Statement>& list) {
+    for (Statement& st : list)
+      if (!runOne(st)) return false;
+    return true;
+  }
+
+  bool runOne(Statement& st) {
+    switch (st.kind) {
+      case Statement::Kind::Nothing:
+        return true;
+      case Statement::Kind::Block:
+        return runAll(st.body);
+      case Statement::Kind::Begin:
+        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN"))
+          return false;
+        ++d.state.tranCount;
+        return true;
+      case Statement::Kind::Commit:
+        if (d.state.tranCount == 0)
+          return failText(st, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la "
+                                             "correspondiente BEGIN TRANSACTION."));
+        if (d.state.tranCount == 1 && !sqlite3_get_autocommit(d.db) && !exec(st, "COMMIT"))
+          return false;
+        --d.state.tranCount;
+        return true;
+      case Statement::Kind::Rollback:
+        if (d.state.tranCount == 0)
+          return failText(st, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la "
+                                             "correspondiente BEGIN TRANSACTION."));
+        d.state.tranCount = 0;
+        if (!sqlite3_get_autocommit(d.db)) return exec(st, "ROLLBACK");
+        return true;
+      case Statement::Kind::If: {
+        if (!refresh(st)) return false;
+        ResultSet rs;
+        if (!query(st, rs)) return false;
+        const bool yes = !rs.rows.empty() && rs.rows[0][0].toLongLong() == 1;
+        return runAll(yes ? st.body : st.elseBody);
       }
-      continue;
+      case Statement::Kind::Sql: {
+        if (!refresh(st)) return false;
+        ResultSet rs;
+        if (!query(st, rs)) return false;
+        if (!rs.columns.empty()) {
+          d.state.rowCount = qlonglong(rs.rows.size());
+          out.results.push_back(std::move(rs));
+        }
+        if (st.changesRows) {
+          out.recordsAffected = sqlite3_changes64(d.db);
+          d.state.rowCount = out.recordsAffected;
+          if (!st.insertTable.isEmpty() && out.recordsAffected > 0) {
+            if (const TableInfo* t = d.table(st.insertTable)) {
+              for (const ColumnInfo& c : *t) {
+                if (c.rowidAlias) {
+                  d.state.identity = sqlite3_last_insert_rowid(d.db);
+                  d.state.hasIdentity = true;
+                }
+              }
+            }
+          }
+        }
+        if (st.ddl) {
+          d.tables.clear();
+          schemaMoved = true;
+        }
+        return true;
+      }
     }
-    const QByteArray utf8 = rest.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(d->db, utf8.constData(), int(utf8.size()), &st, &tail);
-    const QString stmtText =
-        QString::fromUtf8(utf8.constData(), int(tail ? tail - utf8.constData() : utf8.size()))
-            .trimmed();
-    rest = tail ? QString::fromUtf8(tail) : QString();
-    if (rc != SQLITE_OK) {
-      fail(stmtText, sqlite3_extended_errcode(d->db), sqlite3_errmsg(d->db));
-      return out;
-    }
-    if (!st) continue;
-    const int ncol = sqlite3_column_count(st);
-    ResultSet rs;
+    return true;
+  }
+
+  bool query(const Statement& st, ResultSet& rs) {
+    const QByteArray sql = st.sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+      return failSqlite(st);
+    if (!stmt) return true;
+    const int ncol = sqlite3_column_count(stmt);
+    const bool inferred = int(st.columnKinds.size()) == ncol;
     for (int i = 0; i < ncol; ++i) {
       Column c;
-      c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-      if (const char* dt = sqlite3_column_decltype(st, i)) c.declType = QString::fromUtf8(dt);
-      if (const char* tb = sqlite3_column_table_name(st, i)) c.table = QString::fromUtf8(tb);
-      c.kind = kindOfDecl(c.declType);
-      rs.columns.push_back(c);
+      c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+      if (const char* dt = sqlite3_column_decltype(stmt, i)) c.declType = QString::fromUtf8(dt);
+      if (const char* tb = sqlite3_column_table_name(stmt, i)) c.table = QString::fromUtf8(tb);
+      c.kind = kindOfDeclaredType(c.declType);
+      if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
+      rs.columns.push_back(std::move(c));
     }
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       std::vector<QVariant> row(ncol);
       for (int i = 0; i < ncol; ++i) {
-        switch (sqlite3_column_type(st, i)) {
+        switch (sqlite3_column_type(stmt, i)) {
           case SQLITE_INTEGER:
-            row[i] = qlonglong(sqlite3_column_int64(st, i));
+            row[i] = qlonglong(sqlite3_column_int64(stmt, i));
             break;
           case SQLITE_FLOAT:
-            row[i] = sqlite3_column_double(st, i);
+            row[i] = sqlite3_column_double(stmt, i);
             break;
           case SQLITE_BLOB:
-            row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                sqlite3_column_bytes(st, i));
+            row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                sqlite3_column_bytes(stmt, i));
             break;
           case SQLITE_TEXT: {
             const QString s =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                  sqlite3_column_bytes(st, i));
-            if (rs.columns[i].kind == ColumnKind::DateTime) {
-              const QDateTime dt = parseStoredDate(s);
-              row[i] = dt.isValid() ? QVariant(dt) : QVariant(s);
-            } else {
-              row[i] = s;
-            }
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                  sqlite3_column_bytes(stmt, i));
+            row[i] = rs.columns[i].kind == ColumnKind::DateTime ? storedDateValue(s) : QVariant(s);
             break;
           }
           default:
@@ -162,24 +226,41 @@ BatchOutcome Session::run(const QString& batch) {
       rs.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-      fail(stmtText, sqlite3_extended_errcode(d->db), sqlite3_errmsg(d->db));
-      sqlite3_finalize(st);
-      return out;
+      failSqlite(st);
+      sqlite3_finalize(stmt);
+      return false;
     }
-    const bool changes =
-        !sqlite3_stmt_readonly(st) && ncol == 0 &&
-        QRegularExpression(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|REPLACE)\\b"),
-                           QRegularExpression::CaseInsensitiveOption)
-            .match(stmtText)
-            .hasMatch();
-    sqlite3_finalize(st);
-    if (ncol > 0) out.results.push_back(std::move(rs));
-    if (changes) {
-      out.recordsAffected = sqlite3_changes64(d->db);
-      if (stmtText.left(6).compare("INSERT", Qt::CaseInsensitive) == 0)
-        d->lastIdentity = sqlite3_last_insert_rowid(d->db);
-    }
+    sqlite3_finalize(stmt);
+    return true;
   }
+};
+
+}  // namespace
+
+struct Session::Impl : Engine {};
+
+Session::Session(sqlite3* db) : d(new Impl) {
+  d->db = db;
+  d->lookup = [this](const QString& name) { return d->table(name); };
+  registerCollation(db);
+  registerFunctions(db, &d->state);
+}
+
+Session::~Session() { delete d; }
+
+int Session::tranCount() const { return d->state.tranCount; }
+long long Session::lastIdentity() const { return d->state.identity; }
+void Session::schemaChanged() { d->tables.clear(); }
+
+BatchOutcome Session::run(const QString& batch) {
+  BatchOutcome out;
+  Translation t = translateBatch(batch, d->lookup);
+  if (t.error) {
+    out.failure = Failure{true, 0, t.error->message, t.error->statement};
+    return out;
+  }
+  Runner r{*d, out};
+  r.runAll(t.statements);
   return out;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// Splits T-SQL text into tokens: words, [bracketed] and "quoted" names, 'literals' (N'...'
+// too), numbers, @variables and operators. Comments and blanks (CR, LF, tabs) separate tokens.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tsql {
+
+enum class TokenKind { Word, Name, String, Number, Variable, Op };
+
+struct Token {
+  TokenKind kind = TokenKind::Word;
+  QString text;  // word as written, name or literal without its quotes (unescaped), operator
+  int pos = 0;   // offset in the source text
+  int end = 0;   // offset just after the token
+  bool national = false;  // N'...'
+
+  bool isWord(const char* upper) const;  // case-insensitive keyword test
+  bool isOp(const char* op) const { return kind == TokenKind::Op && text == QLatin1String(op); }
+};
+
+struct TokenizeError {
+  int pos = 0;
+  QString message;
+};
+
+// Returns the tokens, or the first lexical error (unclosed literal, name or comment).
+std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out);
+
+// Writes a literal back as SQL text: doubles the apostrophes.
+QString quoteLiteral(const QString& value);
+// Writes a name back as an SQLite identifier.
+QString quoteName(const QString& name);
+
+}  // namespace tsql

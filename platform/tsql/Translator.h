@@ -1,0 +1,65 @@
+#pragma once
+// Translation of T-SQL batches into statements the embedded engine runs. The batch is cut into
+// statements as SQL Server parses it (line breaks, ";" and keywords), each statement is read
+// into a tree of tokens, parentheses and CASE blocks, and rewritten where the dialects differ.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/tsql/Session.h"
+#include "platform/tsql/Tokenizer.h"
+
+namespace tsql {
+
+struct ColumnInfo {
+  QString name;
+  QString declType;
+  ColumnKind kind = ColumnKind::Unknown;
+  bool rowidAlias = false;  // INTEGER PRIMARY KEY: the identity column
+};
+using TableInfo = std::vector<ColumnInfo>;
+
+// Declared columns of a table or view; nullptr when there is no such table.
+using SchemaLookup = std::function<const TableInfo*(const QString& table)>;
+
+ColumnKind kindOfDeclaredType(const QString& declType);
+
+struct Statement {
+  enum class Kind { Sql, Begin, Commit, Rollback, If, Block, Nothing };
+  Kind kind = Kind::Sql;
+  QString source;                       // the T-SQL text of the statement
+  std::vector<Token> tokens;            // its tokens (to translate again after DDL)
+  QString sql;                          // SQLite text; for If the query of the condition
+  std::vector<ColumnKind> columnKinds;  // result columns' kinds where known (empty: unknown)
+  bool changesRows = false;             // INSERT, UPDATE, DELETE
+  bool ddl = false;                     // CREATE, ALTER, DROP
+  QString insertTable;                  // table an INSERT adds to
+  std::vector<Statement> body;          // If: the statement run when true; Block: its statements
+  std::vector<Statement> elseBody;      // If: the ELSE statement
+};
+
+struct TranslationError {
+  QString message;
+  QString statement;
+};
+
+struct Translation {
+  std::vector<Statement> statements;
+  std::optional<TranslationError> error;
+};
+
+// Cuts and translates a whole batch. On error nothing of it should run.
+Translation translateBatch(const QString& batch, const SchemaLookup& schema);
+
+// Translates one simple statement again (its kind stays), e.g. once a table it names exists.
+std::optional<TranslationError> retranslate(Statement& statement, const SchemaLookup& schema);
+
+// Reads a date written as the suite writes them ('dd/mm/yyyy[ hh:mm[:ss]]', 'yyyymmdd[ hh:mm:ss]',
+// ISO) and gives the stored form "yyyy-MM-dd hh:mm:ss.zzz"; empty when it is no date. An empty
+// text is 1900-01-01 as on SQL Server.
+QString storedDateFromLiteral(const QString& literal);
+
+}  // namespace tsql
