@@ -9,8 +9,6 @@ void DemoDatabase::SetUp() {
   oldDir_ = qgetenv("ORVOLAN_DIR");
   qputenv("ORVOLAN_DIR", dir_.path().toUtf8());
   ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("datos")));
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
   const char* schema =
       "CREATE TABLE T_ART (ID INTEGER PRIMARY KEY, CODIGO VARCHAR(10) NOT NULL, NOMBRE VARCHAR(25),"
       " PRECIO NUMERIC(18,4), COSTO MONEY, FECHA DATETIME, ACTIVO BIT, PESO FLOAT, CANT INT,"
@@ -24,12 +22,8 @@ void DemoDatabase::SetUp() {
       "0.5, 7);"
       "INSERT INTO T_ART VALUES (2, 'A2', NULL, NULL, NULL, NULL, 0, NULL, NULL);"
       "INSERT INTO T_ART VALUES (3, 'A3', 'Tuerca', 1, 1, '2026-01-02 00:00:00.000', 1, 2, 1);";
-  char* err = nullptr;
-  const int rc = sqlite3_exec(db, schema, nullptr, nullptr, &err);
-  const std::string message = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
+  sql(schema);
+  if (HasFatalFailure()) return;
   cnn = std::make_shared<ado::Connection>();
   ASSERT_TRUE(cnn->Open(connectionString())) << firstError(*cnn);
 }
