@@ -101,13 +101,13 @@ class DB_Dll {
   QString StripOwner(QString& rsTblName) const;
   QString StripFileName(const QString& rsFileName) const;
   // Never reports an error to the caller: failures stay in gCnn->Errors().
-  void EjecutaConsultaSQL(QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+  void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
                           ado::RecordsetPtr* LRCS = nullptr);
-  void EjecutaConsultaSQL(const QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+  void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                           ado::RecordsetPtr* LRCS = nullptr);
-  void EjecutaConsultaRSQL(QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+  void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
                            ado::RecordsetPtr* LRCS = nullptr);
-  void EjecutaConsultaRSQL(const QString& SentenciaSQL, long long* RecordsAffected = nullptr,
+  void EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                            ado::RecordsetPtr* LRCS = nullptr);
   // LRCS is created when null; it is open on the rows afterwards, or closed when the
   // open failed and the operator chose to go on.
@@ -156,13 +156,13 @@ class DB_Dll {
 
  private:
   QString DescartaSentenciaOracle(QString& texto);
-  QString EjecutaScriptOracle(QString& texto, long long& RecordsAffected);
+  QString EjecutaScriptOracle(QString& texto, long& RecordsAffected);
   bool IntentaReconexion(int Intentos, const QString& Texto);
   long TrataConexionPerdida(long NumError, int& Intentos, const QString& Rutina);
 
-  void ejecutaConsulta(QString& SentenciaSQL, long long* RecordsAffected, ado::RecordsetPtr* LRCS,
+  void ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS,
                        bool remota);
-  bool ejecutaTexto(const QString& texto, long long* RecordsAffected, ado::RecordsetPtr* LRCS);
+  bool ejecutaTexto(const QString& texto, long* RecordsAffected, ado::RecordsetPtr* LRCS);
   bool pideDatosConexion();
   bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                      ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
@@ -187,4 +187,6 @@ DB_Dll& gDBGrupo();
 void LiberaInstanciasDB();
 
 // Ends the program at once, without the usual end of the session (lost connection).
+// Tests install an end that throws FinDePrograma, which no handler of the class keeps.
+struct FinDePrograma {};
 void FinalizaProgramaInmediato();

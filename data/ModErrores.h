@@ -4,6 +4,10 @@
 
 #include "platform/vb/RuntimeError.h"
 
+namespace ado {
+class Connection;
+}
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -20,3 +24,8 @@ QString LineaRegistroError(const QDateTime& momento, const QVariant& Rutina, con
 
 // "Ha ocurrido el Siguiente Error (" + number + ") " + the trimmed description.
 QString MensajeError(const vb::RuntimeError& error);
+
+// Inside a catch block: the error being handled with the number ADO or the runtime gave it.
+vb::RuntimeError ErrorActual();
+// Raises the connection's first error (or porDefecto when it recorded none).
+[[noreturn]] void LanzaErrorDe(const ado::Connection& cn, long porDefecto);

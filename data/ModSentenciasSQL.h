@@ -36,3 +36,6 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador, const QStri
 bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                     ado::RecordsetPtr* LRCS = nullptr, int Tipodato = 8,
                     const QString& Condicion = QString(), bool SoloLectura = true);
+
+// A number written plainly with a point as decimal separator: no grouping, no exponent.
+QString NumeroSQL(double valor);

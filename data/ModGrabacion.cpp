@@ -1,0 +1,192 @@
+#include "data/ModGrabacion.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Entorno.h"
+#include "data/Dll_Utiles.h"
+#include "data/GlobalesSesion.h"
+#include "data/ModErrores.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Strings.h"
+
+#include <QDateTime>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+}
+
+void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& NroError,
+                           bool IgnoraDuplicados, bool IgnoraReferencias, QString& SQLEjecutado,
+                           QString& DescripcionError, bool MuestraMensaje) {
+  HayError = false;
+  QString lote = QStringLiteral("BEGIN TRANSACTION ") + QStringLiteral("\r\r");
+  bool hayAlgo = false;
+  for (const QString& s : Sentencias) {
+    if (vb::Trim(s).isEmpty()) continue;
+    lote += QStringLiteral("\r") + s;
+    hayAlgo = true;
+  }
+  lote += QStringLiteral("\r");
+  if (!hayAlgo) return;
+
+  DB_Dll& db = gDB();
+  long nro = 0;
+  QString texto;
+  // True from the moment the batch went out until its commit or rollback has been sent:
+  // the procedure never leaves a transaction of its own open.
+  bool pendiente = false;
+  auto deshace = [&]() {
+    if (!pendiente) return;
+    pendiente = false;
+    try {
+      db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+    } catch (const FinDePrograma&) {
+      throw;
+    } catch (...) {
+    }
+  };
+  int paso = 1;
+  while (paso <= 5) {
+    try {
+      switch (paso) {
+        case 1:
+          SQLEjecutado = lote;
+          pendiente = true;
+          try {
+            db.EjecutaConsultaSQL(lote);
+          } catch (const FinDePrograma&) {
+            throw;
+          } catch (...) {
+            // Errors of the batch itself are read from the connection next.
+          }
+          break;
+        case 2: {
+          ado::Errors& errs = db.gCnn->Errors();
+          if (errs.Count() >= 1) {
+            nro = errs(0).NativeError();
+            HayError = true;
+            texto.clear();
+            // With several entries the last one is the server's closing notice.
+            const int hasta = errs.Count() == 1 ? 1 : errs.Count() - 1;
+            for (int i = 0; i < hasta; ++i)
+              texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
+                       errs(i).Description() + CRLF;
+            DescripcionError = texto;
+            if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
+              DescripcionError = errs(0).Description();
+              texto.clear();
+            }
+            if (IgnoraReferencias && errs(0).NativeError() == 547) {
+              DescripcionError = errs(0).Description();
+              texto.clear();
+            }
+            errs.Clear();
+          }
+          break;
+        }
+        case 3:
+          if (HayError) {
+            deshace();
+            QString proceso = NombreEjecutable();
+            GrabaAuxErr(lote, proceso, nro, texto);
+          }
+          break;
+        case 4:
+          if (HayError) {
+            if (!vb::Trim(texto).isEmpty() && MuestraMensaje)
+              dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+          } else {
+            db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+            pendiente = false;
+          }
+          break;
+        case 5:
+          NroError = nro;
+          break;
+      }
+      ++paso;
+    } catch (const FinDePrograma&) {
+      throw;
+    } catch (...) {
+      const int r = InformaError(ErrorActual(), 18, QStringLiteral("GActualizarDatoScript"));
+      if (r == 4) continue;
+      if (r == 5) {
+        ++paso;
+        continue;
+      }
+      deshace();
+      return;
+    }
+  }
+}
+
+int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo) {
+  const QString A = QStringLiteral("Verifique las siguientes opciones: ");
+  const QString conversion =
+      A + CRLF + CRLF + QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") +
+      CRLF + CRLF + QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + CRLF +
+      CRLF + QStringLiteral("En el campo: ") + Campo;
+  if (error.Number == 3421) {
+    dialogs::MsgBox(conversion, 16, QStringLiteral("Error en conversion de datos"));
+    return 0;
+  }
+  ado::Errors& errs = gDB().gCnn->Errors();
+  if (errs.Count() > 0) {
+    const ado::Error e = errs(0);
+    const QString detalle = QStringLiteral("Descripcion del Error: ") +
+                            QString::number(e.NativeError()) + QStringLiteral(" - ") +
+                            e.Description();
+    bool propio = true;
+    switch (e.NativeError()) {
+      case 1010:
+        dialogs::MsgBox(conversion, 16, QStringLiteral("Error en conversion de datos "));
+        break;
+      case 515:
+        dialogs::MsgBox(detalle, 16,
+                        QStringLiteral("Error en conversion de datos - NULOS NO PERMITIDO"));
+        break;
+      case 2627:
+        dialogs::MsgBox(detalle + CRLF + CRLF +
+                            QStringLiteral("La grabacion se ha cancelado... Cambie el campo "
+                                           "principal e intente grabar nuevamente"),
+                        16, QStringLiteral("Clave Duplicada"));
+        break;
+      default:
+        propio = false;
+    }
+    if (propio) {
+      errs.Clear();
+      return 0;
+    }
+  }
+  const int r = InformaError(error, 18, QStringLiteral("Actualizar Datos"));
+  return r == 4 || r == 5 || r == 3 ? r : 0;
+}
+
+void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString& Descripcion) {
+  try {
+    if (vb::Trim(Proceso).isEmpty()) Proceso = NombreEjecutable();
+    // Opened straight on the connection: a failure here must stay silent.
+    ado::Recordset rs;
+    if (!rs.Open(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), gDB().gCnn,
+                 ado::adOpenDynamic, ado::adLockOptimistic)) {
+      gDB().gCnn->Errors().Clear();
+      return;
+    }
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Proceso")).setValue(Proceso);
+    rs.Fields(QStringLiteral("fecha"))
+        .setValue(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm")));
+    rs.Fields(QStringLiteral("Error")).setValue(static_cast<qlonglong>(Error));
+    rs.Fields(QStringLiteral("Descripcion")).setValue(gUtiles().RellenaDerecha(Descripcion, 250));
+    rs.Fields(QStringLiteral("sql")).setValue(sql);
+    rs.Fields(QStringLiteral("PC")).setValue(gEntorno().ObtieneNombreEquipo());
+    rs.Fields(QStringLiteral("Usuario")).setValue(gUsuarioLogeado);
+    if (!rs.Update()) {
+      rs.CancelUpdate();
+      gDB().gCnn->Errors().Clear();
+    }
+    rs.Close();
+  } catch (...) {
+    // A row that cannot be written is simply missing.
+  }
+}
