@@ -161,7 +161,7 @@ int fullYear(int year, int digits) {
 
 bool parseTimePart(const QString& text, QTime* out) {
   static const QRegularExpression re(
-      QStringLiteral("^(\\d{1,2})(?:[:.](\\d{1,2}))?(?:[:.](\\d{1,2})(?:[.,]\\d+)?)?\\s*([AaPp]\\.?"
+      QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2})(?:[.,]\\d+)?)?\\s*([AaPp]\\.?"
                      "\\s*[Mm]\\.?)?$"));
   const auto m = re.match(text);
   if (!m.hasMatch()) return false;
@@ -184,10 +184,9 @@ bool parseTimePart(const QString& text, QTime* out) {
 bool parseDatePart(const QString& text, QDate* out) {
   static const QRegularExpression splitter(QStringLiteral("[/\\-.\\s]+"));
   QStringList parts = text.split(splitter, Qt::SkipEmptyParts);
-  if (parts.size() == 4 && parts[1].compare(QStringLiteral("de"), Qt::CaseInsensitive) == 0)
-    parts.removeAt(1);
-  if (parts.size() == 4 && parts[2].compare(QStringLiteral("de"), Qt::CaseInsensitive) == 0)
-    parts.removeAt(2);
+  // "25 de diciembre de 2024"
+  parts.removeIf(
+      [](const QString& p) { return p.compare(QStringLiteral("de"), Qt::CaseInsensitive) == 0; });
   if (parts.size() < 2 || parts.size() > 3) return false;
   int values[3] = {0, 0, 0};
   int digits[3] = {0, 0, 0};

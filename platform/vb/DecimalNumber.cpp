@@ -101,9 +101,8 @@ QString DecimalNumber::fractionDigits(int count) const {
 
 double DecimalNumber::toDouble() const {
   if (isZero()) return 0.0;
-  const QString text = QStringLiteral("%10.%2e%3")
-                           .arg(negative ? QStringLiteral("-") : QString(), digits)
-                           .arg(pointPos);
+  const QString text = (negative ? QStringLiteral("-0.") : QStringLiteral("0.")) + digits +
+                       QLatin1Char('e') + QString::number(pointPos);
   return text.toDouble();
 }
 

@@ -17,7 +17,7 @@ struct Regional {
   QChar timeSeparator = QLatin1Char(':');
   // Format patterns of the named formats "Short Date", "Long Date" and "Long Time".
   QString shortDatePattern = QStringLiteral("dd/mm/yyyy");
-  QString longDatePattern = QStringLiteral("dddd, d' de 'mmmm' de 'yyyy");
+  QString longDatePattern = QStringLiteral("dddd, d \"de\" mmmm \"de\" yyyy");
   QString longTimePattern = QStringLiteral("hh:nn:ss");
   QString currencySymbol = QStringLiteral("$");
   // Spanish: "$ 1.234,56"; the symbol goes before the amount and a blank.

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "VbTestSupport.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/Regional.h"
+
+using vb::Currency;
+
+namespace {
+
+Currency cur(const char* text) {
+  vb::ScopedRegional point(vb::Regional::spanishWithPoint());
+  return Currency::fromString(QString::fromLatin1(text));
+}
+
+}  // namespace
+
+TEST(Currency, TenthsAddUpExactly) {
+  Currency sum;
+  for (int i = 0; i < 10; ++i) sum += cur("0.1");
+  EXPECT_EQ(sum, Currency(1));
+  EXPECT_EQ(sum.scaled(), 10000);
+}
+
+TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
+  struct Case {
+    const char* a;
+    char op;
+    const char* b;
+    const char* expected;
+  } cases[] = {
+      {"0.0001", '*', "0.5", "0"},       // 0.00005 -> even 0
+      {"0.0003", '*', "0.5", "0.0002"},  // 0.00015 -> even 0.0002
+      {"-0.0003", '*', "0.5", "-0.0002"}, {"1.2345", '*', "3", "3.7035"},
+      {"10", '/', "3", "3.3333"},         {"2", '/', "3", "0.6667"},
+      {"0.0001", '/', "2", "0"},  // 0.00005 -> even 0
+      {"0.0003", '/', "2", "0.0002"},     {"-1", '/', "3", "-0.3333"},
+  };
+  for (const Case& c : cases) {
+    const Currency a = cur(c.a), b = cur(c.b);
+    const Currency r = c.op == '*' ? a * b : a / b;
+    EXPECT_EQ(r, cur(c.expected)) << c.a << c.op << c.b;
+  }
+}
+
+TEST(Currency, OverflowAndDivisionByZeroRaise) {
+  const Currency max = Currency::fromScaled(std::numeric_limits<qint64>::max());
+  EXPECT_EQ(errorOf([&] { (void)(max + Currency(1)); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([&] { (void)(-max - Currency(2)); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([&] { (void)(max * Currency(2)); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([&] { (void)(Currency(1) / Currency(0)); }), vb::vbErrDivisionByZero);
+  EXPECT_EQ(errorOf([] { Currency::fromDouble(1e16); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([] { Currency::fromDouble(std::nan("")); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([] { Currency::fromVariant(QVariant()); }), vb::vbErrInvalidNull);
+  EXPECT_EQ(errorOf([] { Currency::fromVariant(QStringLiteral("abc")); }), vb::vbErrTypeMismatch);
+}
+
+TEST(Currency, ConversionsFromDoubleTextAndVariant) {
+  // from double: the decimal digits shown, half to even at the 4th decimal
+  EXPECT_EQ(Currency::fromDouble(0.1 + 0.2).scaled(), 3000);
+  EXPECT_EQ(Currency::fromDouble(1.00005).scaled(), 10000);
+  EXPECT_EQ(Currency::fromDouble(1.00015).scaled(), 10002);
+  EXPECT_EQ(Currency::fromDouble(-2.5).scaled(), -25000);
+
+  {
+    vb::ScopedRegional comma(vb::Regional::spanish());
+    EXPECT_EQ(Currency::fromString(QStringLiteral("1.234,5678")).scaled(), 12345678);
+    EXPECT_EQ(Currency::fromString(QStringLiteral(" -0,5 ")).scaled(), -5000);
+    EXPECT_EQ(Currency(1234).toString(), QStringLiteral("1234"));
+    EXPECT_EQ(Currency::fromScaled(-12345).toString(), QStringLiteral("-1,2345"));
+    EXPECT_EQ(Currency::fromScaled(15000).toString(), QStringLiteral("1,5"));
+  }
+  {
+    vb::ScopedRegional point(vb::Regional::spanishWithPoint());
+    EXPECT_EQ(Currency::fromString(QStringLiteral("1,234.5678")).scaled(), 12345678);
+    EXPECT_EQ(Currency::fromScaled(15000).toString(), QStringLiteral("1.5"));
+  }
+  EXPECT_EQ(Currency::fromVariant(QVariant(true)), Currency(-1));
+  EXPECT_EQ(Currency::fromVariant(QVariant(qint64(7))), Currency(7));
+
+  // Held in a Variant it keeps its exact value and still reads as a number.
+  const QVariant v = Currency::fromScaled(12345).toVariant();
+  EXPECT_TRUE(vb::isCurrency(v));
+  EXPECT_EQ(vb::CCur(v).scaled(), 12345);
+  EXPECT_DOUBLE_EQ(v.toDouble(), 1.2345);
+  EXPECT_DOUBLE_EQ(Currency::fromScaled(12345).toDouble(), 1.2345);
+}
+
+TEST(Currency, Ordering) {
+  EXPECT_LT(cur("-0.0001"), Currency(0));
+  EXPECT_GT(cur("1.0001"), Currency(1));
+  EXPECT_EQ(cur("2.50"), cur("2.5"));
+  EXPECT_EQ(-cur("2.5"), cur("-2.5"));
+}
