@@ -314,3 +314,7 @@ CREATE TABLE V_TA_INTERODBC (
   Descripcion VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 100),
   PRIMARY KEY (Proveedor)
 );
+
+-- A narrow index outside the TSQL collation: count(*) uses it, so plain sqlite3 tools can count
+-- articles without knowing the collation.
+CREATE INDEX ix_V_MA_ARTICULOS_Suspendido ON V_MA_ARTICULOS (Suspendido);

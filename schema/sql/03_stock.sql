@@ -53,6 +53,8 @@ CREATE TABLE ZX_ALMACEN (
   CANT_KG NUMERIC(18,4) DEFAULT 0,
   CANT_M3 NUMERIC(18,4) DEFAULT 0,
   Anulado BIT DEFAULT 0,
+  IDVIAJE VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IDVIAJE CHECK (length(rtrim(IDVIAJE, ' ')) <= 4),
+  Revisado BIT DEFAULT 0,
   FechaHora_Grabacion DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50),
   PRIMARY KEY (TC, IdComprobante, IdComplemento, Secuencia)
@@ -109,3 +111,7 @@ SELECT a.*, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock,
 FROM V_MA_ARTICULOS a
 LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO
 LEFT JOIN V_TA_DEPOSITO_MM mm ON mm.IdArticulo = a.IDARTICULO AND mm.IdDeposito = s.IDDEPOSITO;
+
+-- The balances skip annulled rows; also lets plain sqlite3 tools count the rows.
+CREATE INDEX ix_ZX_ALMACEN_Anulado ON ZX_ALMACEN (Anulado);
+CREATE INDEX ix_ZX_ALMACEN_Articulo ON ZX_ALMACEN (IdArticulo, IdDeposito);

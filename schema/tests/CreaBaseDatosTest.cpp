@@ -236,4 +236,48 @@ TEST(CreaBaseDatos, NeverReplacesAnExistingDatabaseUnlessAskedAndThenOnlyWhole) 
   EXPECT_FALSE(schema::CreaBaseDatos(QString(), false, false, &error));
 }
 
+TEST(CreaBaseDatos, DemoCompanyOpensInThePlainSqliteTool) {
+  const QString path = archivoPrueba(QStringLiteral("Demo"));
+  QString error;
+  ASSERT_TRUE(schema::CreaBaseDatos(path, true, false, &error)) << error.toStdString();
+  {
+    Base b(path);
+    struct Caso {
+      const char* consulta;
+      const char* esperado;
+    } casos[] = {
+        {"SELECT count(*) FROM V_TA_DEPOSITO", "3"},
+        {"SELECT count(DISTINCT idDeposito) FROM MA_POSICIONES", "1"},
+        {"SELECT count(*) FROM TA_USUARIOS WHERE Administrador = 1", "1"},
+        {"SELECT count(*) FROM TA_USUARIOS WHERE Administrador = 0", "1"},
+        {"SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'DepositoDefault'", "   1"},
+        // stock of the serial-numbered drill: three series in the central warehouse
+        {"SELECT count(*) FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = '                      102' "
+         "AND NroSerie IS NOT NULL",
+         "3"},
+        // a box of screws is 100 units
+        {"SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = '                      101' "
+         "AND IDDEPOSITO = '   1' AND EQUIVALENCIA = '   3'",
+         "20.0"},
+        // the number of the opening voucher is registered and its book has moved on
+        {"SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'ajp'", "2"},
+        {"SELECT count(*) FROM V_MA_INSUMOS WHERE IDARTICULO = '                      107'", "2"},
+        {"SELECT count(*) FROM V_TA_FAMILIAS WHERE NIVEL = 3", "4"},
+    };
+    for (const Caso& c : casos)
+      EXPECT_EQ(b.uno(QString::fromUtf8(c.consulta)), c.esperado) << c.consulta;
+  }
+  // The plain tool does not know the collation TSQL: counting and plain selects still work.
+  const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+  if (sqlite.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+  for (const char* consulta :
+       {"SELECT count(*) FROM V_MA_ARTICULOS", "SELECT count(*) FROM ZX_ALMACEN"}) {
+    QProcess p;
+    p.start(sqlite, {path, QString::fromUtf8(consulta)});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_GT(QString::fromUtf8(p.readAllStandardOutput()).trimmed().toInt(), 0) << consulta;
+  }
+}
+
 }  // namespace
