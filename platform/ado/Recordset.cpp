@@ -151,6 +151,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
     r.resize(first.columns.size());
     rows_.push_back(Row{std::move(r), false});
   }
+  live_ = long(rows_.size());
   pos_ = 0;
   open_ = true;
 }
@@ -163,6 +164,7 @@ void Recordset::Close() {
   editTouched_.clear();
   fields_.items_.clear();
   rows_.clear();
+  live_ = 0;
   pending_.clear();
   table_.clear();
   pos_ = 0;
@@ -174,9 +176,7 @@ void Recordset::requireOpen() const {
 
 long Recordset::RecordCount() const {
   requireOpen();
-  long n = 0;
-  for (const Row& r : rows_) n += r.deleted ? 0 : 1;
-  return n;
+  return live_;
 }
 
 bool Recordset::EOF() const { return RecordCount() == 0 || pos_ >= long(rows_.size()); }
@@ -304,6 +304,7 @@ void Recordset::AddNew() {
   finishEdit();
   editReturnPos_ = pos_;
   rows_.push_back(Row{std::vector<QVariant>(fields_.items_.size()), false});
+  ++live_;
   pos_ = long(rows_.size()) - 1;
   editValues_ = rows_.back().values;
   editTouched_.assign(editValues_.size(), false);
@@ -314,6 +315,7 @@ void Recordset::CancelUpdate() {
   requireOpen();
   if (editMode_ == adEditAdd) {
     rows_.pop_back();
+    --live_;
     pos_ = std::min(editReturnPos_, long(rows_.size()));
   }
   editMode_ = adEditNone;
@@ -436,6 +438,7 @@ bool Recordset::Delete() {
     return false;
   }
   rows_[size_t(pos_)].deleted = true;
+  --live_;
   return true;
 }
 

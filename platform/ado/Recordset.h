@@ -114,7 +114,8 @@ class Recordset {
   int cursorLocation_ = adUseClient;
   ado::Fields fields_;
   std::vector<Row> rows_;
-  long pos_ = 0;  // index in rows_; -1 is BOF, rows_.size() is EOF
+  long live_ = 0;  // rows not deleted
+  long pos_ = 0;   // index in rows_; -1 is BOF, rows_.size() is EOF
   int editMode_ = adEditNone;
   long editReturnPos_ = 0;  // where CancelUpdate of an AddNew goes back to
   std::vector<QVariant> editValues_;

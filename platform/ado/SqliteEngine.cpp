@@ -142,6 +142,12 @@ QVariant convertValue(const QVariant& v, const EngineColumn& c) {
   const int id = v.typeId();
   const bool number = id == QMetaType::LongLong || id == QMetaType::Double;
   switch (c.type) {
+    case adChar:
+    case adWChar:
+      // SQL Server pads fixed-length texts to their length.
+      if (id == QMetaType::QString && v.toString().size() < c.definedSize)
+        return v.toString().leftJustified(int(c.definedSize), QLatin1Char(' '));
+      return v;
     case adBoolean:
       return number ? QVariant(v.toDouble() != 0) : v;
     case adInteger:

@@ -65,6 +65,13 @@ TEST_F(RecordsetTest, FieldsGiveAdoTypesSizesAndValues) {
     EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).ActualSize(), -1) << name;
   }
   EXPECT_EQ(rs->Fields(QStringLiteral("ACTIVO")).Value(), QVariant(false));
+
+  // Fixed-length texts come back padded to their length, as from SQL Server.
+  cnn->Execute(QStringLiteral("INSERT INTO T_MOV (TC, NUMERO) VALUES ('FC', 1)"));
+  rs = openOn(cnn, QStringLiteral("SELECT TC FROM T_MOV"));
+  EXPECT_EQ(rs->Fields(0).Type(), adChar);
+  EXPECT_EQ(rs->Fields(0).DefinedSize(), 4);
+  EXPECT_EQ(rs->Fields(0).Value(), QVariant(QStringLiteral("FC  ")));
 }
 
 TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndUnknownOnesRaise) {
