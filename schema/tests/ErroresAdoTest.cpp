@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/testing/TestSupport.h"
+#include "schema/CreaBaseDatos.h"
+
+namespace {
+
+// The suite's SQL through ADO on a fresh demo database, as the data layer sends it.
+class EsquemaPorAdo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString path =
+        testing_support::outputDir(QStringLiteral("schema")) + QStringLiteral("/PorAdo.db");
+    QString error;
+    ASSERT_TRUE(schema::CreaBaseDatos(path, true, true, &error)) << error.toStdString();
+    cnn = std::make_shared<ado::Connection>();
+    ASSERT_TRUE(cnn->Open(QStringLiteral("Server=sqlite;Database =%1").arg(path)));
+  }
+  // Native error of the first error of a statement, 0 when it ran.
+  long nativo(const QString& sql) {
+    cnn->Errors().Clear();
+    cnn->Execute(sql, nullptr, ado::adExecuteNoRecords);
+    return cnn->Errors().Count() ? cnn->Errors()(0).NativeError() : 0;
+  }
+  QString uno(const QString& sql) {
+    auto rs = cnn->Execute(sql);
+    if (!rs || rs->EOF()) return QStringLiteral("<sin filas>");
+    return rs->Fields(0).Value().toString();
+  }
+  std::shared_ptr<ado::Connection> cnn;
+};
+
+TEST_F(EsquemaPorAdo, DuplicateNumbersAndOverlongCodesFailWithTheServersNumbers) {
+  struct Caso {
+    const char* sql;
+    long nativo;
+  } casos[] = {
+      // the opening stock voucher of the demo already holds this number
+      {" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES "
+       "('AJP','0001','00000001','X')",
+       2627},
+      {" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('ajp "
+       "','0001','00000001','x')",
+       2627},
+      {" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES "
+       "('AJP','0001','00000002','X')",
+       0},
+      {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,IdComplemento,Secuencia,IdArticulo) VALUES "
+       "('AJP','000100000001X',0,1,'                      101')",
+       2627},
+      {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,Secuencia,IdDeposito) VALUES "
+       "('AJP','000100000009X',1,'   12')",
+       8152},
+      {"INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES ('datos','depositodefault','2')",
+       2627},
+      {"INSERT INTO Control_Acceso (Maquina,Usuario,Ingreso) VALUES ('PC1','ADMIN','21/12/26 "
+       "10:30')",
+       0},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(nativo(QString::fromUtf8(c.sql)), c.nativo) << c.sql;
+  // keys typed in another case or with trailing blanks find the rows, as on the server
+  EXPECT_EQ(uno("SELECT VALOR FROM TA_CONFIGURACION with(nolock) WHERE CLAVE = 'DepositoDefault '"),
+            "   1");
+  EXPECT_EQ(uno("SELECT count(*) FROM V_MV_CTROL_CPTE with(nolock) WHERE TC = 'ajp'"), "2");
+  EXPECT_EQ(uno("SELECT @@IDENTITY"), uno("SELECT MAX(id) FROM Control_Acceso"));
+}
+
+TEST_F(EsquemaPorAdo, StockQueriesOfTheProgramReadTheDemoBalances) {
+  struct Caso {
+    const char* sql;
+    const char* esperado;
+  } casos[] = {
+      {"SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '"
+       "                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'",
+       "2000"},
+      {" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = '"
+       "                      105' AND IdDeposito = '   1'  AND NroLote = 'Y-0601' ",
+       "120"},
+      {"SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO ='"
+       "                      103'  group by idarticulo",
+       "52"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(uno(QString::fromUtf8(c.sql)), c.esperado) << c.sql;
+}
+
+}  // namespace
