@@ -104,6 +104,9 @@ class Statement {
   }
   ~Statement() {
     if (handle_ != SQL_NULL_HSTMT) {
+      // Reading what is left is cheaper than the cancel a close would send to the server.
+      while (succeeded(SQLMoreResults(handle_))) {
+      }
       SQLFreeStmt(handle_, SQL_CLOSE);
       SQLFreeHandle(SQL_HANDLE_STMT, handle_);
     }
@@ -219,6 +222,7 @@ class OdbcEngine final : public Engine {
     }
     SQLRETURN rc = SQLExecDirectW(statement.get(), wide(text), SQLINTEGER(text.size()));
     walkResults(statement.get(), rc, outcome);
+    noteLostConnection(outcome.errors);
     tranCount_ = broken_ ? 0 : odbcTranCountAfter(text, tranCount_);
     return outcome;
   }
@@ -314,6 +318,7 @@ class OdbcEngine final : public Engine {
     }
     std::vector<EngineError> found;
     appendDiagnostics(SQL_HANDLE_DBC, dbc_, false, found);
+    noteLostConnection(found);
     // A driver without catalogues (one file, one database) has nothing to switch.
     const bool unsupported = !found.empty() && (found.front().sqlState == QLatin1String("HYC00") ||
                                                 found.front().sqlState == QLatin1String("IM001"));
@@ -334,12 +339,11 @@ class OdbcEngine final : public Engine {
     if (!succeeded(SQLExecDirectW(statement.get(), wide(query), SQL_NTS))) return tranCount_;
     SQLINTEGER count = 0;
     SQLLEN indicator = 0;
-    if (!succeeded(SQLFetch(statement.get())) ||
-        !succeeded(SQLGetData(statement.get(), 1, SQL_C_SLONG, &count, 0, &indicator)) ||
-        indicator == SQL_NULL_DATA) {
-      return tranCount_;
-    }
-    return int(count);
+    const bool read =
+        succeeded(SQLFetch(statement.get())) &&
+        succeeded(SQLGetData(statement.get(), 1, SQL_C_SLONG, &count, 0, &indicator)) &&
+        indicator != SQL_NULL_DATA;
+    return read ? int(count) : tranCount_;
   }
 
  private:
@@ -351,6 +355,21 @@ class OdbcEngine final : public Engine {
     error.description = description;
     error.source = source();
     return error;
+  }
+
+  // FreeTDS reports a server gone away as "Unexpected EOF" with SQLSTATE 01000, not as
+  // 08S01; the driver's own verdict on the link is the one to trust. The errors then carry
+  // ADO's number for a lost connection, as the provider gives it.
+  void noteLostConnection(std::vector<EngineError>& errors) {
+    if (errors.empty() || dbc_ == SQL_NULL_HDBC) return;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const bool known = succeeded(
+        SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
+    if (known && dead == SQL_CD_TRUE) broken_ = true;
+    if (!broken_) return;
+    for (EngineError& error : errors) {
+      if (error.number != adErrInvalidConnection) error.number = adProviderError;
+    }
   }
 
   bool usable(std::vector<EngineError>& errors) const {
@@ -464,17 +483,20 @@ class OdbcEngine final : public Engine {
 
   bool catalogResult(SQLHSTMT statement, SQLRETURN rc, EngineResult& raw,
                      std::vector<EngineError>& errors) {
+    std::vector<EngineError> found;
+    bool ok = false;
     if (statement == SQL_NULL_HSTMT) {
-      appendDiagnostics(SQL_HANDLE_DBC, dbc_, false, errors);
-      return false;
+      appendDiagnostics(SQL_HANDLE_DBC, dbc_, false, found);
+    } else if (!succeeded(rc)) {
+      appendDiagnostics(SQL_HANDLE_STMT, statement, false, found);
+    } else {
+      SQLSMALLINT columnCount = 0;
+      SQLNumResultCols(statement, &columnCount);
+      ok = fetchResult(statement, columnCount, raw, found);
     }
-    if (!succeeded(rc)) {
-      appendDiagnostics(SQL_HANDLE_STMT, statement, false, errors);
-      return false;
-    }
-    SQLSMALLINT columnCount = 0;
-    SQLNumResultCols(statement, &columnCount);
-    return fetchResult(statement, columnCount, raw, errors);
+    noteLostConnection(found);
+    errors.insert(errors.end(), found.begin(), found.end());
+    return ok;
   }
 
   static EngineColumn textColumn(const QString& name) {
