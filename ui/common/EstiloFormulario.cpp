@@ -157,7 +157,12 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
       Pinta(w, QPalette::Window, pal.fondoVentana);
       Pinta(w, QPalette::WindowText, pal.tituloMarco);
     } else if (tipo == QLatin1String("textbox")) {
-      if (w->palette().color(QPalette::Base) != QColor(255, 255, 255)) {
+      // Only a background set to pure white on purpose keeps its colours; the default is
+      // the theme's.
+      const QPalette& actual = w->palette();
+      const bool blancoPuesto = actual.isBrushSet(QPalette::Active, QPalette::Base) &&
+                                actual.color(QPalette::Base) == QColor(255, 255, 255);
+      if (!blancoPuesto) {
         Pinta(w, QPalette::Base, pal.fondoEntrada);
         Pinta(w, QPalette::Text, pal.texto);
       }
