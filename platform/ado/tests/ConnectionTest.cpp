@@ -1,3 +1,6 @@
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "DemoDatabase.h"
@@ -169,6 +172,8 @@ TEST_F(ConnectionTest, ConstraintAndSqlFailuresUseSqlServerNumbers) {
       {"INSERT INTO T_MOV (TC, NUMERO, CANT) VALUES ('  FC', 9, 0)", 547, adConstraintViolation,
        "The INSERT statement conflicted with the CHECK constraint"},
       {"SELECT * FROM NO_EXISTE", 208, adSqlError, "Invalid object name 'NO_EXISTE'."},
+      // What the T-SQL layer cannot translate is a SQL error in its own words.
+      {"SELECT DATENAME(month, FECHA) FROM T_ART", 0, adSqlError, "DATENAME"},
   };
   for (const auto& c : cases) {
     cnn->Execute(QString::fromUtf8(c.sql));
@@ -183,6 +188,23 @@ TEST_F(ConnectionTest, ConstraintAndSqlFailuresUseSqlServerNumbers) {
   EXPECT_EQ(cnn->Errors()(0).Number(), adSqlError);
   EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM T_ART WHERE ID = 1")).toString(),
             QStringLiteral("Tornillo"));
+}
+
+TEST_F(ConnectionTest, LockedDatabaseTimesOutAfterCommandTimeout) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  cnn->setCommandTimeout(1);
+  QElapsedTimer clock;
+  clock.start();
+  cnn->Execute(QStringLiteral("UPDATE T_ART SET CANT = 1"));
+  EXPECT_GE(clock.elapsed(), 900);
+  ASSERT_EQ(cnn->Errors().Count(), 1) << firstError(*cnn);
+  EXPECT_EQ(cnn->Errors()(0).Number(), adCommandTimeout);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  cnn->Execute(QStringLiteral("UPDATE T_ART SET CANT = 1"));
+  EXPECT_EQ(cnn->Errors().Count(), 0) << firstError(*cnn);
 }
 
 TEST_F(ConnectionTest, ExecuteGivesRowsForQueriesAndCountsChangedRows) {
