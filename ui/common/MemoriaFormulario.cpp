@@ -54,8 +54,8 @@ int NumeroInicial(const QString& texto) {
 }  // namespace
 
 QString ArchivoValoresFormulario(QWidget* Formulario, const QString& Sufijo) {
-  return gUtiles().AgregaSeparadorRuta(gEntorno().ObtieneDirectorioTemporal()) +
-         NombreControl(Formulario) + Sufijo + QStringLiteral(".PRM");
+  return gUtiles().AgregaSeparadorRuta(CarpetaTemporal()) + NombreControl(Formulario) + Sufijo +
+         QStringLiteral(".PRM");
 }
 
 PosicionTwips PosicionDe(const QWidget* f) {
