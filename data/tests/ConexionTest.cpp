@@ -1,0 +1,397 @@
+// Connection strings, opening, the error box with its log, and lost connections.
+
+#include "data/tests/BaseDePrueba.h"
+
+#include "data/ModErrores.h"
+#include "data/frmReconectar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+using Conexion = BaseDePrueba;
+
+TEST_F(Conexion, CadenasDeConexionExactas) {
+  struct Caso {
+    const char* servidor;
+    const char* base;
+    const char* usuario;
+    const char* clave;
+    const char* extendido;
+    const char* esperada;
+  };
+  const Caso casos[] = {
+      {"SRV\\ORVOLAN", "DEMO", "DEMO", "DEMO", "",
+       "PROVIDER=SQLOLEDB;Server=SRV\\ORVOLAN;Database =DEMO;UId=DEMO;Pwd=DEMO;Connect Timeout=5;"},
+      {"SRV", "DEMO", "u", "p", "App=X;",
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=p;Connect Timeout=5;App=X;"},
+      {"SRV", "DEMO", "u", "connect timeout=9", "",
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=connect timeout=9;"},
+      {"#ORA", "XE", "scott", "tiger", "App=X;",
+       "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"},
+      {"10.0.0.1#", "XE", "a", "b", "",
+       "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=a;Password=b;"},
+      // A password with ";" stays one value instead of adding keys of its own.
+      {"SRV", "DEMO", "u", "a;Database=otra", "",
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=\"a;Database=otra\";Connect "
+       "Timeout=5;"},
+  };
+  for (const Caso& c : casos) {
+    DB_Dll db;
+    db.gServidor = QString::fromUtf8(c.servidor);
+    db.gDBName = QString::fromUtf8(c.base);
+    db.gUsuario = QString::fromUtf8(c.usuario);
+    db.gUserPassWord = QString::fromUtf8(c.clave);
+    db.gExtended = QString::fromUtf8(c.extendido);
+    db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");  // never used for SQL Server
+    EXPECT_EQ(db.ArmaCadenaConexion(), QString::fromUtf8(c.esperada)) << c.esperada;
+  }
+}
+
+TEST_F(Conexion, AbreElMotorEmbebidoYGuardaLaCadena) {
+  abre();
+  EXPECT_TRUE(gDB().gEsAdmin);
+  EXPECT_EQ(gDB().gProveedor, "SQLOLEDB");
+  EXPECT_EQ(gDB().gConnString, "PROVIDER=SQLOLEDB;Server=sqlite;Database =" +
+                                   dir_.filePath("prueba.db") + ";UId=u;Pwd=p;Connect Timeout=5;");
+}
+
+TEST_F(Conexion, AdministradorSegunTaUsuarios) {
+  struct Caso {
+    const char* fila;  // INSERT of the user's row, or nullptr
+    bool muestraError;
+    bool esAdmin;
+  };
+  const Caso casos[] = {
+      {"INSERT INTO TA_USUARIOS (NOMBRE, Administrador) VALUES ('ana', 1)", true, true},
+      {"INSERT INTO TA_USUARIOS (NOMBRE, Administrador) VALUES ('ana', 0)", true, false},
+      {"INSERT INTO TA_USUARIOS (NOMBRE, Administrador) VALUES ('ana', NULL)", true, false},
+      {nullptr, true, false},
+      {nullptr, false, true},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(n);
+    const QString base = creaBase(QStringLiteral("adm%1.db").arg(n++), false);
+    gDB().gServidor = QStringLiteral("sqlite");
+    gDB().gDBName = base;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ejecuta("CREATE TABLE TA_USUARIOS (NOMBRE VARCHAR(50) COLLATE TSQL, Administrador BIT)");
+    if (c.fila) ejecuta(QString::fromUtf8(c.fila));
+    gUsuarioLogeado = QStringLiteral("ana");
+    gDB().gEsAdmin = !c.esAdmin;
+    gDB().OpenServerADODB(false, 3, QString(), true, c.muestraError);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gEsAdmin, c.esAdmin);
+  }
+}
+
+TEST_F(Conexion, SinTablaDeUsuariosOBaseEnBlancoNoCambiaElAdministrador) {
+  abre(QStringLiteral("vacia.db"), true, false);
+  gDB().gEsAdmin = false;
+  gDB().OpenServerADODB(false, 3, QString(), true, true);
+  EXPECT_FALSE(gDB().gEsAdmin);
+  gDB().OpenServerADODB(false, 3, QString(), false, true);
+  EXPECT_TRUE(gDB().gEsAdmin);
+}
+
+TEST_F(Conexion, FalloDeAperturaPreguntaYNoDejaAbierto) {
+  DB_Dll& db = gDB();
+  db.gServidor = QStringLiteral("sqlite");
+  db.gDBName = dir_.filePath(QStringLiteral("no/existe/base.db"));
+  cajas_->expectMsgBox(7, " Estado de Sql: ", QStringLiteral(" Error de Conexion a Base de Datos"));
+  db.OpenServerADODB(false, 3, QString(), true, true);
+  EXPECT_FALSE(db.gOpenFlag);
+  ASSERT_EQ(cajas_->shown().size(), 1);
+  const QString texto = cajas_->shown()[0].prompt;
+  EXPECT_TRUE(texto.contains("\rNumero de Error: ")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("1. Verifique el Usuario, contraseña y base de datos\r\n"));
+  EXPECT_TRUE(texto.endsWith("existe\r\n\r\n\r\n - Desea Intentarlo Nuevamente??? "));
+  EXPECT_EQ(cajas_->shown()[0].buttons, 20);
+
+  // Without the box the failure is silent.
+  db.OpenServerADODB(false, 3, QString(), true, false);
+  EXPECT_FALSE(db.gOpenFlag);
+}
+
+TEST_F(Conexion, DialogoDeConexion) {
+  // No dialog registered, or the dialog cancelled: nothing is opened.
+  DB_Dll& db = gDB();
+  db.gServidor = QStringLiteral("sqlite");
+  db.gDBName = creaBase(QStringLiteral("a.db"), false);
+  db.OpenServerADODB(true, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =x;"), false,
+                     false);
+  EXPECT_FALSE(db.gOpenFlag);
+  EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
+
+  DatosConexion visto;
+  DB_Dll::setPideDatosConexion([&](const DatosConexion& d) -> std::optional<DatosConexion> {
+    visto = d;
+    DatosConexion r = d;
+    r.dbName = creaBase(QStringLiteral("b.db"), false);
+    r.loginUsuario = QStringLiteral("lu");
+    r.loginClave = QStringLiteral("lc");
+    return r;
+  });
+  gUsuarioLogeado = QStringLiteral("ana");
+  db.OpenServerADODB(true, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =x;"), false,
+                     false);
+  EXPECT_EQ(visto.usuario, "ana");
+  EXPECT_TRUE(db.gOpenFlag);
+  EXPECT_EQ(db.gUsuario, "lu");
+  EXPECT_TRUE(db.gConnString.contains("b.db;UId=lu;Pwd=lc;"));
+
+  // Choosing Oracle puts "#" in front of a server that has none, once.
+  DB_Dll::setPideDatosConexion([](const DatosConexion& d) -> std::optional<DatosConexion> {
+    DatosConexion r = d;
+    r.oracle = true;
+    return r;
+  });
+  DB_Dll otra;
+  otra.gServidor = QStringLiteral("ORA");
+  otra.OpenServerADODB(true, 3, QString(), false, false);
+  EXPECT_EQ(otra.gServidor, "#ORA");
+  EXPECT_EQ(otra.gProveedor, "OraOLEDB.Oracle.1");
+  EXPECT_TRUE(otra.gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source="));
+}
+
+// --- The error box and KVERR.LOG ---
+
+const QRegularExpression kFechaHora(QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+
+TEST_F(Conexion, TratamientoErroresEscribeLaLineaDelRegistro) {
+  struct Caso {
+    QVariant rutina;
+    int botones;
+    int respuesta;
+    const char* titulo;
+    const char* linea;  // after the date and time
+  };
+  const Caso casos[] = {
+      {QStringLiteral("CierraRecordset"), 18, 4,
+       "Fuente - CierraRecordset Aviso al operador!!! - 5 ",
+       " Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error (3021) Sin fila "
+       "Respondió : Reintentar"},
+      {QVariant(), 18, 5, "Fuente Aviso al operador!!! - 5 ",
+       " Rutina:  Mensaje Ha ocurrido el Siguiente Error (3021) Sin fila Respondió : Ignorar"},
+      {QStringLiteral("X"), 20, 6, "Fuente - X Aviso al operador!!! - 5 ",
+       " Rutina: - X Mensaje Ha ocurrido el Siguiente Error (3021) Sin fila Respondió : Sí"},
+      {QStringLiteral("X"), 0, 1, "Fuente - X Aviso al operador!!! - 5 ",
+       " Rutina: - X Mensaje Ha ocurrido el Siguiente Error (3021) Sin fila Respondió : "},
+  };
+  const QString registro = QDir(dir_.path()).filePath("KVERR.LOG");
+  for (const Caso& c : casos) {
+    QFile::remove(registro);
+    cajas_->expectMsgBox(c.respuesta, "Ha ocurrido el Siguiente Error (3021) Sin fila",
+                         QString::fromUtf8(c.titulo));
+    DB_Dll db;
+    const int r =
+        db.TratamientoErrores(vb::RuntimeError(3021, "  Sin fila ", "Fuente"), c.botones, c.rutina);
+    EXPECT_EQ(r, c.respuesta);
+    const QString linea = leeArchivo(registro);
+    EXPECT_TRUE(kFechaHora.match(linea).hasMatch()) << linea.toStdString();
+    EXPECT_EQ(linea.mid(19), QString::fromUtf8(c.linea) + "\r\n");
+  }
+  // No error: no box, no line.
+  QFile::remove(registro);
+  EXPECT_EQ(gDB().TratamientoErrores(vb::RuntimeError(0), 18, QStringLiteral("X")), 0);
+  EXPECT_FALSE(QFile::exists(registro));
+}
+
+TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
+  QTemporaryDir tmp;
+  struct Caso {
+    QByteArray temp, tmpVar;
+    QString carpeta;
+  };
+  const Caso casos[] = {
+      {dir_.path().toUtf8(), tmp.path().toUtf8(), dir_.path()},
+      {"", tmp.path().toUtf8(), tmp.path()},
+  };
+  for (const Caso& c : casos) {
+    qputenv("TEMP", c.temp);
+    qputenv("TMP", c.tmpVar);
+    const QString registro = QDir(c.carpeta).filePath("KVERR.LOG");
+    QFile::remove(registro);
+    cajas_->expectMsgBox(6, "Ha ocurrido el Siguiente Error (5) ",
+                         QStringLiteral("F - R Aviso al operador!!! - 2 "));
+    EXPECT_EQ(InformaError(vb::RuntimeError(5, "x", "F"), 4 + 16, QStringLiteral("R")), 6);
+    EXPECT_TRUE(
+        leeArchivo(registro).endsWith(" Rutina: - R Mensaje Ha ocurrido el Siguiente Error "
+                                      "(5) x Respondio : Si\r\n"))
+        << leeArchivo(registro).toStdString();
+  }
+  // No error: no box, but the log is still created.
+  const QString registro = QDir(tmp.path()).filePath("KVERR.LOG");
+  QFile::remove(registro);
+  EXPECT_EQ(InformaError(vb::RuntimeError(0)), 0);
+  EXPECT_TRUE(QFile::exists(registro));
+  EXPECT_TRUE(leeArchivo(registro).isEmpty());
+}
+
+// --- The answer convention on a failing query ---
+
+TEST_F(Conexion, RespuestasAlErrorDeUnaConsulta) {
+  abre();
+  struct Caso {
+    QList<int> respuestas;
+    int envios;  // times the query reached the engine
+  };
+  const Caso casos[] = {{{4, 4, 3}, 3}, {{5}, 1}, {{3}, 1}};
+  for (const Caso& c : casos) {
+    for (int r : c.respuestas)
+      cajas_->expectMsgBox(r, "Ha ocurrido el Siguiente Error (", std::nullopt);
+    enviados_.clear();
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs);
+    EXPECT_EQ(enviados_.filter("NO_EXISTE").size(), c.envios);
+    EXPECT_EQ(rs->State(), ado::adStateClosed);
+    EXPECT_EQ(cajas_->pending(), 0);
+  }
+}
+
+// --- Lost connections ---
+
+// A server that can be unplugged, and that can drop the next statements.
+class Servidor : public ado::Engine {
+ public:
+  struct Estado {
+    bool arriba = true;
+    int caidas = 0;     // statements still to fail with a network error
+    int aperturas = 0;  // opens tried
+    int sentencias = 0;
+  };
+  explicit Servidor(Estado* e) : e_(e) {}
+  QString name() const override { return QStringLiteral("ODBC"); }
+  bool open(const QString&, int, std::vector<ado::EngineError>& errors) override {
+    ++e_->aperturas;
+    if (!e_->arriba) errors.push_back(red());
+    return abierto_ = e_->arriba;
+  }
+  void close() override { abierto_ = false; }
+  bool isOpen() const override { return abierto_; }
+  ado::EngineOutcome execute(const QString&, int) override {
+    ++e_->sentencias;
+    ado::EngineOutcome out;
+    if (!e_->arriba || e_->caidas > 0) {
+      if (e_->caidas > 0) --e_->caidas;
+      abierto_ = false;
+      out.errors.push_back(red());
+      return out;
+    }
+    ado::EngineColumn n;
+    n.name = QStringLiteral("N");
+    n.type = ado::adInteger;
+    out.results.push_back(ado::EngineResult{{n}, {{1}}});
+    out.recordsAffected = 1;
+    return out;
+  }
+  ado::EngineResult tables(std::vector<ado::EngineError>&) override { return {}; }
+  ado::EngineResult columns(const QString&, std::vector<ado::EngineError>&) override { return {}; }
+  QString defaultDatabase() const override { return QStringLiteral("demo"); }
+  bool setDefaultDatabase(const QString&, std::vector<ado::EngineError>&) override { return true; }
+  int tranCount() const override { return 0; }
+
+ private:
+  static ado::EngineError red() {
+    return {ado::adProviderError, QStringLiteral("General network error."), 11,
+            QStringLiteral("08S01"), QStringLiteral("Microsoft OLE DB Provider for SQL Server")};
+  }
+  Estado* e_;
+  bool abierto_ = false;
+};
+
+class ConexionPerdida : public BaseDePrueba {
+ protected:
+  void SetUp() override {
+    BaseDePrueba::SetUp();
+    ado::Connection::setEngineFactory(
+        [this](const QString&) { return std::make_unique<Servidor>(&estado_); });
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("CENTRAL");
+    db.gDBName = QStringLiteral("demo");
+    db.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(db.gOpenFlag);
+  }
+  Servidor::Estado estado_;
+};
+
+TEST_F(ConexionPerdida, UnaCaidaSeReparaEnSilencio) {
+  estado_.caidas = 1;
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
+  ASSERT_EQ(rs->State(), ado::adStateOpen);
+  EXPECT_EQ(rs->Fields(0).Value().toInt(), 1);
+  EXPECT_TRUE(cajas_->shown().isEmpty());
+}
+
+TEST_F(ConexionPerdida, ServidorCaidoPreguntaYNoCierraElPrograma) {
+  estado_.arriba = false;
+  cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (CENTRAL) \r\n\r\n¿Querés",
+                       QStringLiteral("Conexión a la base de datos"));
+  ado::RecordsetPtr rs;
+  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+  EXPECT_EQ(estado_.aperturas, 2);  // the first open and one silent attempt
+}
+
+TEST_F(ConexionPerdida, LaVentanaReconectaCuandoVuelveElServidor) {
+  estado_.arriba = false;
+  cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
+  QTimer::singleShot(30, [this] { estado_.arriba = true; });
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
+  EXPECT_EQ(rs->State(), ado::adStateOpen);
+  EXPECT_TRUE(gDB().gOpenFlag);
+}
+
+TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
+  estado_.arriba = false;
+  cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
+  QTimer::singleShot(30, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<frmReconectar*>(w)) f->cmdCancelar->click();
+  });
+  ado::RecordsetPtr rs;
+  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+}
+
+TEST_F(ConexionPerdida, SentenciaRepetidaTrasUnFalloDeRed) {
+  estado_.caidas = 1;
+  long filas = 0;
+  gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1"), &filas);
+  EXPECT_EQ(gDB().gCnn->Errors().Count(), 0);
+  EXPECT_EQ(estado_.sentencias, 2);
+  EXPECT_EQ(filas, 1);
+
+  // A text holding TRANS is left to its caller.
+  estado_.caidas = 1;
+  gDB().EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION UPDATE T SET A = 1"));
+  EXPECT_EQ(gDB().gCnn->Errors().Count(), 1);
+}
+
+TEST_F(ConexionPerdida, SentenciaConServidorCaidoPreguntaYCierra) {
+  estado_.arriba = false;
+  cajas_->expectMsgBox(
+      7, "\r\n\r\n\r\nSe perdio la conexion con la base de datos demo\r\n Servidor CENTRAL",
+      QStringLiteral("AVISO AL OPERADOR"));
+  EXPECT_THROW(gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1")), FinDePrograma);
+}
+
+TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
+  gDB().gConnString =
+      QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;CONNECT TIMEOUT=30");
+  EXPECT_TRUE(gDB().ReintentaConectar());
+  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString);
+  gDB().gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo");
+  EXPECT_TRUE(gDB().ReintentaConectar());
+  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString + ";Connect Timeout=5");
+  estado_.arriba = false;
+  EXPECT_FALSE(gDB().ReintentaConectar());
+  EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+}  // namespace
