@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -53,11 +54,23 @@ QString effectiveTitle(const QString& title) {
   return title.isEmpty() ? applicationTitle() : title;
 }
 
+// The prompt is plain text, whatever it holds (SQL with "<", a path), with the
+// original's CR LF line breaks.
+QString plainPrompt(const QString& prompt) {
+  QString text = prompt;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 }  // namespace
 
 QMessageBox* QtDialogs::createMessageBox(const QString& prompt, int buttons, const QString& title) {
-  auto* box = new QMessageBox(iconFor(buttons), effectiveTitle(title), prompt,
-                              QMessageBox::NoButton, QApplication::activeWindow());
+  auto* box = new QMessageBox(QApplication::activeWindow());
+  box->setIcon(iconFor(buttons));
+  box->setWindowTitle(effectiveTitle(title));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(plainPrompt(prompt));
   const QList<int> answers = answersOf(buttons);
   const int defaultIndex = qMin(defaultButtonOf(buttons), int(answers.size())) - 1;
   const int escape = escapeAnswerOf(buttons);
@@ -105,7 +118,8 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
   QInputDialog dialog(QApplication::activeWindow());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(effectiveTitle(title));
-  dialog.setLabelText(prompt);
+  dialog.setLabelText(plainPrompt(prompt));
+  for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(buttonText(vbOK));
   dialog.setCancelButtonText(buttonText(vbCancel));

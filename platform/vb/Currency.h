@@ -16,6 +16,9 @@ class Currency {
 
   constexpr Currency() = default;
   constexpr Currency(int units) : scaled_(qint64(units) * Scale) {}
+  // A double would be cut to a whole number here: say fromDouble (CCur) instead.
+  Currency(double) = delete;
+  Currency(float) = delete;
 
   static constexpr Currency fromScaled(qint64 scaled) {
     Currency c;

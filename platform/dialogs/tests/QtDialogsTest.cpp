@@ -111,6 +111,13 @@ TEST(QtDialogs, InputBoxGivesTheTextOrEmptyWhenCancelled) {
   EXPECT_FALSE(screen.inputBox(QStringLiteral("Cantidad"), QString(), QString(), &answer));
 }
 
+TEST(QtDialogs, PromptIsPlainTextWithLineBreaks) {
+  std::unique_ptr<QMessageBox> box(QtDialogs::createMessageBox(
+      QStringLiteral("<b>Error</b> en SELECT * FROM T WHERE A<1\r\nLínea 2"), vbOKOnly, {}));
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->text(), QStringLiteral("<b>Error</b> en SELECT * FROM T WHERE A<1\nLínea 2"));
+}
+
 TEST(QtDialogs, EmptyTitleShowsTheApplicationTitle) {
   setApplicationTitle(QStringLiteral("Movimientos de Stock"));
   std::unique_ptr<QMessageBox> box(QtDialogs::createMessageBox(QStringLiteral("x"), vbOKOnly, {}));
