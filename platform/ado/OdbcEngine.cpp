@@ -362,14 +362,27 @@ class OdbcEngine final : public Engine {
   // ADO's number for a lost connection, as the provider gives it.
   void noteLostConnection(std::vector<EngineError>& errors) {
     if (errors.empty() || dbc_ == SQL_NULL_HDBC) return;
-    SQLUINTEGER dead = SQL_CD_FALSE;
-    const bool known = succeeded(
-        SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr));
-    if (known && dead == SQL_CD_TRUE) broken_ = true;
+    if (!broken_) broken_ = linkLost(errors);
     if (!broken_) return;
     for (EngineError& error : errors) {
       if (error.number != adErrInvalidConnection) error.number = adProviderError;
     }
+  }
+
+  bool linkLost(const std::vector<EngineError>& errors) const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (succeeded(
+            SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr))) {
+      return dead == SQL_CD_TRUE;
+    }
+    // A driver that cannot tell: its link-failure states.
+    for (const EngineError& error : errors) {
+      if (error.sqlState == QLatin1String("08S01") || error.sqlState == QLatin1String("08003") ||
+          error.sqlState == QLatin1String("08007")) {
+        return true;
+      }
+    }
+    return false;
   }
 
   bool usable(std::vector<EngineError>& errors) const {
@@ -420,13 +433,12 @@ class OdbcEngine final : public Engine {
       EngineError error;
       error.sqlState = fromWide(state, 5);
       error.nativeError = native;
-      error.number = odbcErrorNumber(error.sqlState, connecting);
+      error.number = odbcErrorNumber(error.sqlState, error.nativeError, connecting);
       error.description =
           fromWide(message.data(), std::min<qsizetype>(length, qsizetype(message.size()) - 1));
       if (sqlServer_) error.description = withoutDriverPrefixes(error.description);
       if (password_.size() >= 3) error.description.replace(password_, QStringLiteral("****"));
       error.source = source();
-      if (error.sqlState.startsWith(QLatin1String("08")) && !connecting) broken_ = true;
       errors.push_back(std::move(error));
       ++found;
     }
@@ -450,7 +462,7 @@ class OdbcEngine final : public Engine {
         if (found.empty() || sequence) break;
         failed = true;
         outcome.errors.insert(outcome.errors.end(), found.begin(), found.end());
-        if (broken_) break;
+        if ((broken_ = linkLost(outcome.errors))) break;
       } else if (succeeded(rc)) {
         SQLSMALLINT columnCount = 0;
         SQLNumResultCols(statement, &columnCount);
@@ -458,7 +470,7 @@ class OdbcEngine final : public Engine {
           EngineResult result;
           if (!fetchResult(statement, columnCount, result, outcome.errors)) {
             failed = true;
-            if (broken_) break;
+            if ((broken_ = linkLost(outcome.errors))) break;
           } else if (!failed) {
             outcome.results.push_back(std::move(result));
           }
@@ -666,10 +678,17 @@ class OdbcEngine final : public Engine {
 
 }  // namespace
 
-long odbcErrorNumber(const QString& sqlState, bool connecting) {
-  if (connecting) return sqlState.startsWith(QLatin1String("28")) ? kLoginFailed : adProviderError;
+long odbcErrorNumber(const QString& sqlState, long nativeError, bool connecting) {
+  if (connecting) {
+    // FreeTDS gives SQL Server's "Login failed" (18456) as 42000, other drivers as 28000.
+    const bool login = sqlState.startsWith(QLatin1String("28")) || nativeError == 18456;
+    return login ? kLoginFailed : adProviderError;
+  }
   if (sqlState == QLatin1String("08003")) return adErrInvalidConnection;
-  if (sqlState.startsWith(QLatin1String("08"))) return adProviderError;
+  if (sqlState == QLatin1String("08S01") || sqlState == QLatin1String("08001") ||
+      sqlState == QLatin1String("08007")) {
+    return adProviderError;
+  }
   if (sqlState.startsWith(QLatin1String("23"))) return adConstraintViolation;
   if (sqlState == QLatin1String("HYT00"))
     return adCommandTimeout;  // as the embedded engine says it

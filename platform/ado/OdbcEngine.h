@@ -9,7 +9,7 @@ std::unique_ptr<Engine> createOdbcEngine();
 
 // ADO's error Number for a diagnostic record of the driver. While connecting every failure
 // is ADO's "unspecified error", except a refused login.
-long odbcErrorNumber(const QString& sqlState, bool connecting);
+long odbcErrorNumber(const QString& sqlState, long nativeError, bool connecting);
 
 // The ADO type of a column the driver describes with this SQL type; typeName tells money
 // apart from other decimals.

@@ -256,17 +256,21 @@ TEST(OdbcOpen, SqlServerThatDoesNotAnswerIsALostConnectionOfTheSqlServerProvider
 TEST(OdbcMappings, SqlStatesToAdoNumbers) {
   struct {
     const char* state;
+    long native;
     bool connecting;
     long number;
   } cases[] = {
-      {"23000", false, -2147217873}, {"23505", false, -2147217873}, {"42S02", false, -2147217900},
-      {"HY000", false, -2147217900}, {"HYT00", false, -2147217871}, {"08S01", false, -2147467259},
-      {"08003", false, 3709},        {"08001", true, -2147467259},  {"HYT00", true, -2147467259},
-      {"28000", true, -2147217843},  {"IM002", true, -2147467259},
+      {"23000", 2627, false, -2147217873}, {"23505", 0, false, -2147217873},
+      {"42S02", 208, false, -2147217900},  {"HY000", 19, false, -2147217900},
+      {"HYT00", 0, false, -2147217871},    {"08S01", 0, false, -2147467259},
+      {"08003", 0, false, 3709},           {"08004", 911, false, -2147217900},
+      {"08001", 0, true, -2147467259},     {"HYT00", 0, true, -2147467259},
+      {"28000", 18456, true, -2147217843}, {"42000", 18456, true, -2147217843},
+      {"42000", 4060, true, -2147467259},  {"IM002", 0, true, -2147467259},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(odbcErrorNumber(QLatin1String(c.state), c.connecting), c.number)
-        << c.state << " " << c.connecting;
+    EXPECT_EQ(odbcErrorNumber(QLatin1String(c.state), c.native, c.connecting), c.number)
+        << c.state << " " << c.native << " " << c.connecting;
   }
 }
 

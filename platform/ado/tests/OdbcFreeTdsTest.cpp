@@ -69,6 +69,16 @@ Bytes message(bool error, unsigned number, unsigned severity, const QString& tex
   return out;
 }
 
+Bytes databaseChange(const QString& now, const QString& before) {
+  Bytes body = {0x01};
+  putText(body, now, false);
+  putText(body, before, false);
+  Bytes out = {0xE3};
+  put16(out, unsigned(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 // One row of an int column and an nvarchar column.
 Bytes intAndTextRow(const QString& intName, int value, const QString& textName,
                     const QString& text) {
@@ -100,7 +110,8 @@ Bytes join(std::initializer_list<Bytes> parts) {
 class FakeSqlServer {
  public:
   // Replies by batch text; an empty reply closes the connection, as a server that dies.
-  explicit FakeSqlServer(std::map<QString, Bytes> replies) : replies_(std::move(replies)) {
+  explicit FakeSqlServer(std::map<QString, Bytes> replies, bool refuseLogin = false)
+      : replies_(std::move(replies)), refuseLogin_(refuseLogin) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -186,14 +197,18 @@ class FakeSqlServer {
     while (readMessage(client, type, body)) {
       if (type == 0x12) {  // pre-login: version 16, no encryption
         reply(client, {0x00, 0, 11, 0, 6, 0x01, 0, 17, 0, 1, 0xFF, 16, 0, 0x07, 0xD0, 0, 0, 0x02});
-      } else if (type == 0x10) {  // login: accepted as TDS 7.4
+      } else if (type == 0x10 && refuseLogin_) {
+        reply(client, join({message(true, 18456, 14, QStringLiteral("Login failed for user 'sa'.")),
+                            done(kDoneError)}));
+      } else if (type == 0x10) {  // login: accepted as TDS 7.4, in database ORVOLAN
         Bytes ack = {0x01, 0x74, 0x00, 0x00, 0x04};
         putText(ack, QStringLiteral("Microsoft SQL Server"), false);
         ack.insert(ack.end(), {16, 0, 0x07, 0xD0});
         Bytes token = {0xAD};
         put16(token, unsigned(ack.size()));
         token.insert(token.end(), ack.begin(), ack.end());
-        reply(client, join({token, done(0)}));
+        reply(client, join({databaseChange(QStringLiteral("ORVOLAN"), QStringLiteral("master")),
+                            token, done(0)}));
       } else if (type == 0x06) {  // attention: acknowledged
         reply(client, done(0x20));
       } else if (type == 0x01 && body.size() >= 4) {  // a batch after its headers
@@ -210,6 +225,7 @@ class FakeSqlServer {
   }
 
   std::map<QString, Bytes> replies_;
+  bool refuseLogin_ = false;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -284,6 +300,44 @@ TEST(OdbcFreeTds, TranCountIsAskedOfTheServer) {
         join({intAndTextRow(QString(), 2, QStringLiteral("X"), QString()), done(kDoneCount, 1)})}});
   auto engine = openOn(server);
   EXPECT_EQ(engine->tranCount(), 2);  // no BEGIN was sent: the number is the server's
+}
+
+TEST(OdbcFreeTds, DefaultDatabaseIsTheServersAndFollowsUse) {
+  FakeSqlServer server(
+      {{QStringLiteral("USE [OTRA]"),
+        join({databaseChange(QStringLiteral("OTRA"), QStringLiteral("ORVOLAN")), done(0)})},
+       {QStringLiteral("USE [NOHAY]"),
+        join({message(true, 911, 16,
+                      QStringLiteral("Database 'NOHAY' does not exist. Make sure that the name is "
+                                     "entered correctly.")),
+              done(kDoneError)})}});
+  auto engine = openOn(server);
+  EXPECT_EQ(engine->defaultDatabase(), QLatin1String("ORVOLAN"));
+  std::vector<EngineError> errors;
+  EXPECT_TRUE(engine->setDefaultDatabase(QStringLiteral("OTRA"), errors));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(engine->defaultDatabase(), QLatin1String("OTRA"));
+
+  EXPECT_FALSE(engine->setDefaultDatabase(QStringLiteral("NOHAY"), errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].nativeError, 911);
+  EXPECT_EQ(errors[0].number, -2147217900);
+  EXPECT_EQ(engine->defaultDatabase(), QLatin1String("OTRA"));
+  EXPECT_TRUE(engine->isOpen());
+}
+
+TEST(OdbcFreeTds, ARefusedLoginIsAnAuthenticationFailureWithoutThePassword) {
+  FakeSqlServer server({}, true);
+  auto engine = createOdbcEngine();
+  std::vector<EngineError> errors;
+  EXPECT_FALSE(engine->open(server.connectionString(), 3, errors));
+  EXPECT_FALSE(engine->isOpen());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].nativeError, 18456);
+  EXPECT_EQ(errors[0].number, -2147217843);
+  EXPECT_EQ(errors[0].description, QLatin1String("Login failed for user 'sa'."));
+  for (const auto& error : errors)
+    EXPECT_FALSE(error.description.contains(QLatin1String("clave123")));
 }
 
 TEST(OdbcFreeTds, AServerThatGoesAwayIsALostConnectionAndTheEngineIsClosed) {
