@@ -146,7 +146,7 @@ bool UtilKor::AddItem(const QString& BTag, const QString& BCaption, const QStrin
   it.ToolTip = BToolTip.trimmed().isEmpty() ? BCaption : BToolTip;
   it.Visible = true;
   if (nuevo) it.Enabled = true;
-  DerivaArchivosIcono(i);
+  DerivaArchivosIcono(i, ObtieneCarpetaImagenes());
   CargaIconoItem(i);
   LayoutItems();
   SetItemCheckable(tag, bCheckable);

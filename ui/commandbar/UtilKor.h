@@ -308,7 +308,7 @@ class UtilKor : public QWidget {
   QFont FuenteTitulo(double size) const;
   double AnchoTexto(const QString& s, double size) const;
 
-  void DerivaArchivosIcono(int i);
+  void DerivaArchivosIcono(int i, const QString& carpeta);
   void CargaIconoItem(int i);
   void RestauraIconoBase(int i);
   QString ArchivoIconoEstado(int i) const;

@@ -103,10 +103,9 @@ QString UtilKor::BuscaPngEstado(const QString& folder, const QString& tag, const
                                         state.toLower() + ".png");
 }
 
-void UtilKor::DerivaArchivosIcono(int i) {
+void UtilKor::DerivaArchivosIcono(int i, const QString& f) {
   if (i < 0 || i >= mItemCount) return;
   BarItem& it = mItems[i];
-  const QString f = ObtieneCarpetaImagenes();
   const QString tag = it.Tag.toUpper();
   it.IconFile = BuscaPngItem(f, tag);
   it.IconFileOver = BuscaPngEstado(f, tag, "over");
@@ -114,8 +113,9 @@ void UtilKor::DerivaArchivosIcono(int i) {
 }
 
 void UtilKor::RefreshIcons() {
+  const QString carpeta = ObtieneCarpetaImagenes();
   for (int i = 0; i < mItemCount; ++i) {
-    DerivaArchivosIcono(i);
+    DerivaArchivosIcono(i, carpeta);
     CargaIconoItem(i);
   }
   LayoutItems();
