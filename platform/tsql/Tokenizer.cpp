@@ -27,6 +27,25 @@ QString shortFrom(const QString& text, qsizetype from) {
   return s;
 }
 
+// Reads up to the closing quote (doubled inside); j ends after it. False when unclosed.
+bool readQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close, QString& value) {
+  const qsizetype start = j;
+  while (j < n) {
+    if (s[j] == close) {
+      if (j + 1 < n && s[j + 1] == close) {
+        j += 2;
+        continue;
+      }
+      value = QString(s + start, j - start);
+      if (value.contains(close)) value.replace(QString(2, close), QString(close));
+      ++j;
+      return true;
+    }
+    ++j;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out) {
@@ -67,53 +86,20 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
     Token t;
     t.pos = int(i);
     const bool national = (c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'';
-    if (c == u'\'' || national) {
-      qsizetype j = i + (national ? 2 : 1);
-      QString value;
-      bool closed = false;
-      while (j < n) {
-        if (s[j] == u'\'') {
-          if (j + 1 < n && s[j + 1] == u'\'') {
-            value += u'\'';
-            j += 2;
-            continue;
-          }
-          closed = true;
-          ++j;
-          break;
-        }
-        value += s[j++];
-      }
-      if (!closed)
-        return TokenizeError{int(i), QStringLiteral("Comilla sin cerrar después de la cadena '%1'.")
-                                         .arg(shortFrom(text, i + (national ? 2 : 1)))};
-      t.kind = TokenKind::String;
-      t.text = value;
-      t.national = national;
-      i = j;
-    } else if (c == u'[' || c == u'"') {
-      const QChar close = c == u'[' ? u']' : u'"';
-      qsizetype j = i + 1;
-      QString value;
-      bool closed = false;
-      while (j < n) {
-        if (s[j] == close) {
-          if (j + 1 < n && s[j + 1] == close) {
-            value += close;
-            j += 2;
-            continue;
-          }
-          closed = true;
-          ++j;
-          break;
-        }
-        value += s[j++];
-      }
-      if (!closed)
+    if (c == u'\'' || national || c == u'[' || c == u'"') {
+      const qsizetype open = i + (national ? 2 : 1);
+      const QChar close = c == u'[' ? u']' : c == u'"' ? u'"' : u'\'';
+      qsizetype j = open;
+      if (!readQuoted(s, n, j, close, t.text)) {
+        if (close == u'\'')
+          return TokenizeError{int(i),
+                               QStringLiteral("Comilla sin cerrar después de la cadena '%1'.")
+                                   .arg(shortFrom(text, open))};
         return TokenizeError{
-            int(i), QStringLiteral("Nombre sin cerrar: %1%2").arg(c).arg(shortFrom(text, i + 1))};
-      t.kind = TokenKind::Name;
-      t.text = value;
+            int(i), QStringLiteral("Nombre sin cerrar: %1%2").arg(c).arg(shortFrom(text, open))};
+      }
+      t.kind = close == u'\'' ? TokenKind::String : TokenKind::Name;
+      t.national = national;
       i = j;
     } else if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
       qsizetype j = i;
