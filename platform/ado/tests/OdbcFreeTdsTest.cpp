@@ -107,6 +107,9 @@ Bytes join(std::initializer_list<Bytes> parts) {
   return out;
 }
 
+// A reply that never comes: the client's timeout must cancel the batch.
+const Bytes kSilence = {0x00};
+
 class FakeSqlServer {
  public:
   // Replies by batch text; an empty reply closes the connection, as a server that dies.
@@ -218,6 +221,7 @@ class FakeSqlServer {
           text += QChar(body[i] | (body[i + 1] << 8));
         const auto found = replies_.find(text);
         if (found != replies_.end() && found->second.empty()) break;
+        if (found != replies_.end() && found->second == kSilence) continue;  // until cancelled
         reply(client, found != replies_.end() ? found->second : done(0));
       }
     }
@@ -267,7 +271,9 @@ TEST(OdbcFreeTds, DuplicateKeyComesBackAsSqlServerGivesItThroughSqloledb) {
 }
 
 TEST(OdbcFreeTds, ABatchIsReadToItsEndWithRowsCountsAndErrorsInOrder) {
-  const QString batch = QStringLiteral("UPDATE A ...; SELECT ...; INSERT B ...; UPDATE C ...");
+  // The text goes as it is, accents included: the server only answers it when it arrives intact.
+  const QString batch =
+      QStringLiteral("UPDATE A SET N = N'Ñandú'; SELECT ...; INSERT B ...; UPDATE C ...");
   FakeSqlServer server(
       {{batch, join({done(kDoneCount | kDoneMore, 2),
                      intAndTextRow(QStringLiteral("ID"), 7, QStringLiteral("NOMBRE"),
@@ -338,6 +344,18 @@ TEST(OdbcFreeTds, ARefusedLoginIsAnAuthenticationFailureWithoutThePassword) {
   EXPECT_EQ(errors[0].description, QLatin1String("Login failed for user 'sa'."));
   for (const auto& error : errors)
     EXPECT_FALSE(error.description.contains(QLatin1String("clave123")));
+}
+
+TEST(OdbcFreeTds, ABatchOverItsCommandTimeoutIsCancelledAndTheConnectionStays) {
+  const QString slow = QStringLiteral("WAITFOR DELAY '00:01:00'");
+  FakeSqlServer server({{slow, kSilence}});
+  auto engine = openOn(server);
+  const EngineOutcome outcome = engine->execute(slow, 1);
+  ASSERT_FALSE(outcome.errors.empty());
+  EXPECT_EQ(outcome.errors[0].sqlState, QLatin1String("HYT00"));
+  EXPECT_EQ(outcome.errors[0].number, -2147217871);
+  EXPECT_TRUE(engine->isOpen());
+  EXPECT_TRUE(engine->execute(QStringLiteral("SELECT 1"), 10).errors.empty());
 }
 
 TEST(OdbcFreeTds, AServerThatGoesAwayIsALostConnectionAndTheEngineIsClosed) {
