@@ -40,7 +40,7 @@ RandomFile::RandomFile(const QString& path, const QList<int>& fieldLengths)
 qint64 RandomFile::recordCount() const {
   const QFileInfo info(path_);
   if (!info.exists()) return 0;
-  return (info.size() + recordLength_ - 1) / recordLength_;
+  return info.size() / recordLength_;
 }
 
 QByteArray RandomFile::GetBytes(qint64 recordNumber) const {

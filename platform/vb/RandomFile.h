@@ -20,11 +20,13 @@ class RandomFile {
   const QString& path() const { return path_; }
   int recordLength() const { return recordLength_; }
   const QList<int>& fieldLengths() const { return fieldLengths_; }
-  // Whole records in the file (a partial last record counts as one); 0 when it is missing.
+  // Whole records in the file (the file's length divided by the record length, so a
+  // fragment at the end is not counted); 0 when it is missing.
   qint64 recordCount() const;
 
   // The fields of a record, trailing blanks and NULs removed. Past the end (or a
-  // missing file) gives an empty record. A record number below 1 raises 63.
+  // missing file) gives an empty record; a fragment is padded with blanks. A record number below 1
+  // raises 63.
   QStringList Get(qint64 recordNumber) const;
   QByteArray GetBytes(qint64 recordNumber) const;
   // Writes a record, creating the file; missing fields are blank, records skipped

@@ -6,6 +6,7 @@
 
 #include "VbTestSupport.h"
 #include "platform/vb/RandomFile.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
 #include "platform/vb/Windows1252.h"
 
@@ -137,11 +138,28 @@ TEST(RandomFile, PartialRecordsNulsAndBadNumbers) {
   const QString path = dir.filePath(QStringLiteral("viejo.PRM"));
   writeBytes(path, QByteArray("abc\0\0\0de", 8));
   RandomFile file(path, {3, 3});
-  EXPECT_EQ(file.recordCount(), 2);
+  EXPECT_EQ(file.recordCount(), 1);  // the fragment is no record
   EXPECT_EQ(file.Get(1), (QStringList{"abc", ""}));
   EXPECT_EQ(file.Get(2), (QStringList{"de", ""}));
   EXPECT_EQ(errorOf([&] { file.Get(0); }), vbErrBadRecordNumber);
   EXPECT_EQ(errorOf([&] { file.Put(0, {}); }), vbErrBadRecordNumber);
   EXPECT_EQ(errorOf([&] { RandomFile(dir.filePath(QStringLiteral("no/x.PRM")), 4).Put(1, {}); }),
             vbErrPathNotFound);
+}
+
+TEST(RandomFile, FormMemoryRecordsKeepTheirByteLength) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("FrmZxAlmacen.PRM"));
+  RandomFile file(path, {25, 254, 2});
+  EXPECT_EQ(file.recordLength(), 281);
+  const QString long300 = QString(300, QChar(0xF1));  // ñ: two bytes in UTF-8, one here
+  file.Put(1, {QStringLiteral("txtFields3"), QStringLiteral("Depósito Córdoba"), vbCrLf});
+  file.Put(2, {QStringLiteral("Observación"), long300, vbCrLf});
+  EXPECT_EQ(QFileInfo(path).size(), 562);
+  EXPECT_EQ(file.Get(1)[1], QStringLiteral("Depósito Córdoba"));
+  EXPECT_EQ(file.Get(2)[0], QStringLiteral("Observación"));
+  EXPECT_EQ(file.Get(2)[1], long300.left(254));
+  EXPECT_EQ(file.Get(2)[2], QStringLiteral("\r\n"));
+  // Each record reads as a line of text too.
+  EXPECT_EQ(readLines(path).size(), 2);
 }
