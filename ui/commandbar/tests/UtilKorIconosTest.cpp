@@ -97,8 +97,13 @@ TEST_F(IconosDeCarpeta, PartesConIcono) {
   EXPECT_EQ(r.Icono, r.Item);
   EXPECT_FALSE(r.TextoSobreItem);
   EXPECT_EQ(r.Texto.top(), r.Item.bottom() + 10);
+  // A click on the caption under the box is a click on the item.
+  const double tpp = UtilKor::TwipsPorPixel();
+  const QPoint bajoLaCaja(int(r.Texto.center().x() / tpp), int((r.Texto.top() + 60) / tpp));
+  EXPECT_EQ(bar.RanuraEn(bajoLaCaja), 0);
   bar.SetShowCaptions(false);
   EXPECT_FALSE(bar.Ranura(0).TextoVisible);
+  EXPECT_EQ(bar.RanuraEn(bajoLaCaja), -1);
   EXPECT_TRUE(bar.Ranura(1).TextoVisible);  // without an icon file the caption stays
 }
 

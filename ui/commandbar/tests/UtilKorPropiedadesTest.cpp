@@ -139,6 +139,12 @@ TEST_F(Propiedades, EstadosDeItems) {
   EXPECT_TRUE(b.ReadProperty("NuevoEnabled", false).toBool());
   EXPECT_FALSE(b.ReadProperty("PlanillaVisible", true).toBool());
   EXPECT_FALSE(b.ReadProperty("ImpresoraCheckable", true).toBool());
+  UtilKor vuelta;
+  vuelta.UserControl_ReadProperties(b);
+  EXPECT_FALSE(vuelta.ConsultaEnabled());
+  EXPECT_FALSE(vuelta.ImpresoraCheckable());
+  EXPECT_TRUE(vuelta.GrabarVisible());
+  EXPECT_FALSE(vuelta.PlanillaVisible());
 }
 
 TEST_F(Propiedades, CargaDeLaVentanaPrincipal) {
