@@ -5,10 +5,23 @@
 
 namespace vb {
 
+namespace {
+
+QString& defaultSourceStore() {
+  static QString source;
+  return source;
+}
+
+}  // namespace
+
+void RuntimeError::setDefaultSource(const QString& source) { defaultSourceStore() = source; }
+
+QString RuntimeError::defaultSource() { return defaultSourceStore(); }
+
 RuntimeError::RuntimeError(long number, const QString& description, const QString& source)
     : Number(number),
       Description(description.isEmpty() ? ErrorDescription(number) : description),
-      Source(source) {
+      Source(source.isEmpty() ? defaultSourceStore() : source) {
   what_ = QStringLiteral("%1: %2").arg(Number).arg(Description).toUtf8();
 }
 

@@ -17,6 +17,10 @@ class RuntimeError : public std::exception {
 
   const char* what() const noexcept override;
 
+  // Err.Source of errors raised without one: the project's name, as in the original.
+  static void setDefaultSource(const QString& source);
+  static QString defaultSource();
+
  private:
   QByteArray what_;
 };
@@ -64,5 +68,8 @@ enum ErrorNumber : long {
   vbErrInvalidNull = 94,
   vbErrAutomation = 440,
 };
+
+// Base of the numbers of errors raised by the program's own classes.
+inline constexpr long vbObjectError = -2147221504L;
 
 }  // namespace vb

@@ -234,6 +234,9 @@ TEST(RuntimeError, CarriesNumberDescriptionAndSource) {
   }
   EXPECT_EQ(ErrorDescription(94), QStringLiteral("Uso no válido de Null"));
   EXPECT_EQ(RuntimeError(1001, QStringLiteral("Propio")).Description, QStringLiteral("Propio"));
+  RuntimeError::setDefaultSource(QStringLiteral("ZxAlmacen"));
+  EXPECT_EQ(RuntimeError(13).Source, QStringLiteral("ZxAlmacen"));
+  RuntimeError::setDefaultSource(QString());
   // Any exception reaches a handler as a numbered error.
   try {
     throw std::runtime_error("boom");
