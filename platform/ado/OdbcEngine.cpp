@@ -53,9 +53,15 @@ long fixedSize(int adoType, long columnSize) {
     case adDBTimeStamp:
       return 16;
     case adDBDate:
-      return 6;
     case adDBTime:
       return 6;
+    case adGUID:
+      return 16;
+    case adLongVarChar:
+    case adLongVarWChar:
+    case adLongVarBinary:
+      // (max) columns: the driver gives 0 or its own ceiling; ADO gives this.
+      return columnSize > 0 && columnSize < 2147483647 ? columnSize : 2147483647;
     default:
       return columnSize;
   }
@@ -661,6 +667,13 @@ class OdbcEngine final : public Engine {
         return readFixed<SQL_TIME_STRUCT>(
             statement, column, SQL_C_TYPE_TIME, value,
             [](const SQL_TIME_STRUCT& v) { return QTime(v.hour, v.minute, v.second); });
+      case adGUID:
+        // ADO shows a GUID as {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+        if (!readLong(statement, column, true, value)) return false;
+        if (!value.isNull() && !value.toString().startsWith(QLatin1Char('{'))) {
+          value = QString(QLatin1Char('{') + value.toString().toUpper() + QLatin1Char('}'));
+        }
+        return true;
       default:
         return readLong(statement, column, !isBinaryType(type), value);
     }
