@@ -34,6 +34,12 @@ class Field {
     setValue(value);
     return *this;
   }
+  // rs("A") = other("B") copies the value, as VB's default property does, never the column.
+  Field& operator=(const Field& other) {
+    setValue(other.Value());
+    return *this;
+  }
+  Field(const Field&) = default;
 
  private:
   Recordset* owner_;

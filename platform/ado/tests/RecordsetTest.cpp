@@ -143,6 +143,9 @@ TEST_F(RecordsetTest, AddNewAndUpdateWriteARowWithQuotedLiterals) {
   rs->Fields(QStringLiteral("FECHA")).setValue(QDateTime(QDate(2026, 12, 21), QTime(8, 5, 9)));
   rs->Fields(QStringLiteral("ACTIVO")).setValue(true);
   rs->Fields(QStringLiteral("CANT")).setValue(QVariant());
+  rs->Fields(QStringLiteral("PESO")) =
+      rs->Fields(QStringLiteral("COSTO"));  // the value, not the column
+  EXPECT_EQ(rs->Fields(QStringLiteral("PESO")).Type(), adDouble);
   ASSERT_TRUE(rs->Update()) << firstError(*cnn);
   EXPECT_EQ(rs->EditMode(), adEditNone);
   EXPECT_EQ(rs->RecordCount(), 1);
@@ -153,6 +156,7 @@ TEST_F(RecordsetTest, AddNewAndUpdateWriteARowWithQuotedLiterals) {
   EXPECT_EQ(back->Fields(QStringLiteral("NOMBRE")).Value(), QVariant(hostile.left(25)));
   EXPECT_DOUBLE_EQ(back->Fields(QStringLiteral("PRECIO")).Value().toDouble(), 1234.5678);
   EXPECT_DOUBLE_EQ(back->Fields(QStringLiteral("COSTO")).Value().toDouble(), 0.1);
+  EXPECT_DOUBLE_EQ(back->Fields(QStringLiteral("PESO")).Value().toDouble(), 0.1);
   EXPECT_EQ(back->Fields(QStringLiteral("FECHA")).Value(),
             QVariant(QDateTime(QDate(2026, 12, 21), QTime(8, 5, 9))));
   EXPECT_EQ(back->Fields(QStringLiteral("ACTIVO")).Value(), QVariant(true));
