@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace dialogs {
 
@@ -17,7 +18,15 @@ class DialogHook {
 void installHook(DialogHook* hook);
 // Removes hook wherever it is in the stack.
 void removeHook(DialogHook* hook);
-// The hook in use: the last installed, else the Qt boxes.
+// The hook in use: the last installed, else the screen: the Qt boxes, or, where
+// nobody can answer them (no QApplication, or the offscreen platform of test runs),
+// no box at all: the box is reported and gets its safest answer (unattendedAnswerOf).
 DialogHook& currentHook();
+
+// Where boxes nobody can answer are reported (stderr when none is set). Tests make
+// them fail the test (ScriptedDialogs.h does so for every test that includes it).
+void setUnattendedReporter(std::function<void(const QString& message)> reporter);
+// True when boxes would go to the screen and nobody can answer there.
+bool unattended();
 
 }  // namespace dialogs

@@ -60,6 +60,13 @@ int escapeAnswerOf(int style) {
   return 0;
 }
 
+int unattendedAnswerOf(int style) {
+  const QList<int> answers = answersOf(style);
+  for (int safest : {int(vbCancel), int(vbNo), int(vbAbort)})
+    if (answers.contains(safest)) return safest;
+  return vbOK;
+}
+
 QString buttonText(int answer) {
   switch (answer) {
     case vbOK:

@@ -55,6 +55,9 @@ QList<int> answersOf(int style);
 // Cancel where there is one, OK for vbOKOnly; 0 when the box cannot be closed so
 // (vbAbortRetryIgnore, vbYesNo).
 int escapeAnswerOf(int style);
+// The answer a box gets when nobody can answer it: Cancel, else No, else Abort, else OK,
+// so that nothing is confirmed on anyone's behalf.
+int unattendedAnswerOf(int style);
 // Spanish caption of an answer's button ("Aceptar", "Sí" ...).
 QString buttonText(int answer);
 

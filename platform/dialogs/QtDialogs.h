@@ -9,8 +9,8 @@ class QInputDialog;
 namespace dialogs {
 
 // The boxes on screen: QMessageBox and QInputDialog with Spanish buttons. Without
-// a QApplication (a console run) the prompt goes to stderr and the box gives its
-// default button's answer (empty text for an input box).
+// a QApplication the prompt goes to stderr and the box gives its default button's
+// answer (empty text for an input box).
 class QtDialogs : public DialogHook {
  public:
   int msgBox(const QString& prompt, int buttons, const QString& title) override;

@@ -122,3 +122,24 @@ TEST(MsgBoxFlags, ButtonsAnswersAndDefaults) {
   for (int answer = vbOK; answer <= vbNo; ++answer)
     EXPECT_EQ(buttonText(answer), texts[answer - 1]);
 }
+
+TEST(UnattendedBoxes, NeverWaitAndAnswerTheSafestButton) {
+  ASSERT_TRUE(unattended());  // the tests run offscreen
+  QStringList reported;
+  setUnattendedReporter([&](const QString& m) { reported << m; });
+  const struct {
+    int style;
+    int answer;
+  } cases[] = {
+      {vbYesNo + vbQuestion, vbNo},
+      {vbYesNoCancel, vbCancel},
+      {vbAbortRetryIgnore + vbCritical, vbAbort},
+      {vbOKOnly, vbOK},
+      {vbRetryCancel, vbCancel},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MsgBox(QStringLiteral("¿Anular?"), c.style), c.answer);
+  EXPECT_EQ(InputBox(QStringLiteral("Lote"), QString(), QStringLiteral("L1")), QString());
+  setUnattendedReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+  ASSERT_EQ(reported.size(), 6);
+  EXPECT_TRUE(reported[0].contains(QStringLiteral("¿Anular?")));
+}
