@@ -554,19 +554,22 @@ struct Translator {
     if (v[b].isOp("-") || v[b].isOp("+")) return typeOf(v, b + 1, e);
     if (e - b >= 3 && v[e - 2].isWord("COLLATE")) return typeOf(v, b, e - 2);
     // arithmetic
+    auto arithmetic = [&](size_t i) {
+      return v[i].isOp("*") || v[i].isOp("/") || v[i].isOp("%") || v[i].isOp("-");
+    };
+    bool any = false;
+    for (size_t i = b + 1; i < e; ++i) any = any || arithmetic(i);
+    if (!any) return ColumnKind::Unknown;
     ColumnKind acc = ColumnKind::Unknown;
-    bool arithmetic = false;
     size_t start = b;
-    for (size_t i = b; i <= e; ++i) {
-      if (i == e || v[i].isOp("*") || v[i].isOp("/") || v[i].isOp("%") || v[i].isOp("-")) {
-        if (i < e) arithmetic = true;
+    for (size_t i = b + 1; i <= e; ++i) {
+      if (i == e || arithmetic(i)) {
         const ColumnKind k = typeOf(v, start, i);
         if (isNumberKind(k)) acc = acc == ColumnKind::Unknown ? k : widerNumber(acc, k);
         start = i + 1;
       }
     }
-    if (arithmetic) return acc == ColumnKind::Unknown ? ColumnKind::Numeric : acc;
-    return ColumnKind::Unknown;
+    return acc == ColumnKind::Unknown ? ColumnKind::Numeric : acc;
   }
 
   ColumnKind typeOfNode(const Node& n) const {

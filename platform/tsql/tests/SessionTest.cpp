@@ -1,48 +1,328 @@
+// The session's own behaviour: batches, transactions, refusals, functions, values read back.
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/tsql/Session.h"
+#include <QDateTime>
+
+#include "platform/tsql/Collation.h"
+#include "platform/tsql/Translator.h"
+#include "platform/tsql/tests/Fixture.h"
 
 namespace {
 
-class SessionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    session = std::make_unique<tsql::Session>(db);
-  }
-  void TearDown() override {
-    session.reset();
-    sqlite3_close(db);
-  }
-  sqlite3* db = nullptr;
-  std::unique_ptr<tsql::Session> session;
-};
+using tsql_test::Fixture;
 
-TEST_F(SessionTest, RunsBatchStatementByStatement) {
-  auto out = session->run(
-      "CREATE TABLE T (CODIGO VARCHAR(25) COLLATE TSQL PRIMARY KEY, N INTEGER);"
-      "INSERT INTO T VALUES ('abc', 1); INSERT INTO T VALUES ('X', 2);"
-      "SELECT N FROM T WHERE CODIGO = 'ABC  '");
-  ASSERT_FALSE(out.failure) << out.failure->message.toStdString();
-  ASSERT_EQ(out.results.size(), 1u);
-  ASSERT_EQ(out.results[0].rows.size(), 1u);
-  EXPECT_EQ(out.results[0].rows[0][0], QVariant(qlonglong(1)));
-  out = session->run("UPDATE T SET N = N + 1");
-  EXPECT_EQ(out.recordsAffected, 2);
+QString count(Fixture& fx, const char* table) {
+  return fx.rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
 }
 
-TEST_F(SessionTest, NestedTransactionsAndRollback) {
-  session->run("CREATE TABLE T (N INTEGER)");
-  auto out = session->run("BEGIN TRANSACTION\nBEGIN TRANSACTION\nINSERT INTO T VALUES (1)");
-  ASSERT_FALSE(out.failure);
-  EXPECT_EQ(session->tranCount(), 2);
-  session->run("COMMIT TRANSACTION");
-  EXPECT_EQ(session->tranCount(), 1);
-  session->run("ROLLBACK TRANSACTION");
-  EXPECT_EQ(session->tranCount(), 0);
-  out = session->run("SELECT COUNT(*) FROM T");
-  EXPECT_EQ(out.results[0].rows[0][0], QVariant(qlonglong(0)));
+TEST(Batch, SplitsOnLineBreaksSemicolonsAndKeywords) {
+  Fixture fx;
+  const auto out = fx.run(
+      "INSERT INTO V_TA_DEPOSITO VALUES ('   3','Uno; -- no es comentario')\r"
+      "INSERT INTO V_TA_DEPOSITO VALUES ('   4','Dos /* tampoco */')\r\n"
+      "-- comentario con 'comilla\n"
+      "/* bloque /* anidado */ con 'comilla */ UPDATE V_TA_DEPOSITO SET Descripcion = 'Tres' "
+      "WHERE IdDeposito = '   3' SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   4';"
+      "SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   3'");
+  ASSERT_EQ(out.results.size(), 2u);
+  EXPECT_EQ(tsql_test::render(out.results[0]), "Dos /* tampoco */");
+  EXPECT_EQ(tsql_test::render(out.results[1]), "Tres");
+}
+
+TEST(Batch, IfNotExistsInsertRunTwiceAddsOneRow) {
+  Fixture fx;
+  const QString batch = QStringLiteral(
+      "IF NOT EXISTS(SELECT 1 FROM TA_CONFIGURACION WHERE CLAVE = 'ORVOCORE_IDBASE') "
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ORVOCORE_IDBASE', "
+      "'1')");
+  EXPECT_EQ(fx.run(batch).recordsAffected, 1);
+  EXPECT_EQ(fx.run(batch).recordsAffected, -1);
+  EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'orvocore_idbase'"), "1");
+}
+
+TEST(Batch, IfElseAndBlocks) {
+  Fixture fx;
+  fx.run(
+      "IF (SELECT COUNT(*) FROM V_TA_DEPOSITO) > 5 BEGIN INSERT INTO V_TA_DEPOSITO VALUES "
+      "('   8','x') END ELSE BEGIN INSERT INTO V_TA_DEPOSITO VALUES ('   9','y'); UPDATE "
+      "V_TA_DEPOSITO SET Descripcion = CASE WHEN IdDeposito = '   9' THEN 'z' ELSE Descripcion "
+      "END END");
+  EXPECT_EQ(fx.rows("SELECT IdDeposito + Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito > '   "
+                    "2' ORDER BY 1"),
+            "   9z");
+}
+
+TEST(Transactions, NestingCountsAndRollbackUndoesAll) {
+  Fixture fx;
+  auto& s = fx.session();
+  fx.run(
+      "BEGIN TRANSACTION \r\r\rINSERT INTO V_TA_DEPOSITO (IdDeposito,Descripcion) VALUES "
+      "('   5','Cinco')\rBEGIN TRANSACTION\rUPDATE V_TA_DEPOSITO SET Descripcion = 'x'\r");
+  EXPECT_EQ(s.tranCount(), 2);
+  EXPECT_EQ(fx.rows("SELECT @@TRANCOUNT"), "2");
+  fx.run("COMMIT TRANSACTION");
+  EXPECT_EQ(s.tranCount(), 1);
+  fx.run("ROLLBACK TRANSACTION");
+  EXPECT_EQ(s.tranCount(), 0);
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), "2");
+  EXPECT_EQ(fx.rows("SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito='   1'"), "Central");
+}
+
+TEST(Transactions, CommitAtOutermostLevelKeeps) {
+  Fixture fx;
+  fx.run("BEGIN TRAN\rBEGIN TRANSACTION\rDELETE V_TA_DEPOSITO\rCOMMIT TRANSACTION\rCOMMIT");
+  EXPECT_EQ(fx.session().tranCount(), 0);
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), "0");
+}
+
+TEST(Transactions, FailingStatementStopsBatchAndLeavesTransactionOpen) {
+  Fixture fx;
+  const auto out = fx.session().run(
+      "BEGIN TRANSACTION\rINSERT INTO V_TA_DEPOSITO VALUES ('   6','Seis')\r"
+      "INSERT INTO V_TA_DEPOSITO VALUES ('   1','Duplicado')\r"
+      "INSERT INTO V_TA_DEPOSITO VALUES ('   7','Siete')\rCOMMIT TRANSACTION");
+  ASSERT_TRUE(out.failure);
+  EXPECT_FALSE(out.failure->translation);
+  EXPECT_EQ(out.failure->sqliteCode, SQLITE_CONSTRAINT_PRIMARYKEY);
+  EXPECT_EQ(out.failure->statement, "INSERT INTO V_TA_DEPOSITO VALUES ('   1','Duplicado')");
+  EXPECT_EQ(fx.session().tranCount(), 1);
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), "3");  // the first insert, still uncommitted
+  fx.run("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+  EXPECT_EQ(fx.session().tranCount(), 0);
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), "2");
+}
+
+TEST(Transactions, OverlongTextFailsLikeTruncation) {
+  Fixture fx;
+  const auto out = fx.session().run("INSERT INTO V_TA_DEPOSITO VALUES ('12345','x')");
+  ASSERT_TRUE(out.failure);
+  EXPECT_EQ(out.failure->sqliteCode, SQLITE_CONSTRAINT_CHECK);
+}
+
+TEST(Transactions, CommitOrRollbackWithoutBeginFails) {
+  Fixture fx;
+  for (const char* sql : {"COMMIT TRANSACTION", "ROLLBACK TRANSACTION"}) {
+    const auto out = fx.session().run(sql);
+    ASSERT_TRUE(out.failure) << sql;
+    EXPECT_TRUE(out.failure->message.contains("BEGIN TRANSACTION")) << sql;
+  }
+}
+
+struct Refusal {
+  const char* sql;
+  const char* names;  // the construct the message names
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.sql; }
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, NothingOfTheBatchRuns) {
+  Fixture fx;
+  const QString batch =
+      QStringLiteral("DELETE V_TA_DEPOSITO\r") + QString::fromUtf8(GetParam().sql);
+  const auto out = fx.session().run(batch);
+  ASSERT_TRUE(out.failure);
+  EXPECT_TRUE(out.failure->translation);
+  EXPECT_EQ(out.failure->sqliteCode, 0);
+  EXPECT_TRUE(
+      out.failure->message.contains(QString::fromUtf8(GetParam().names), Qt::CaseInsensitive))
+      << out.failure->message.toStdString();
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, Refused,
+    ::testing::Values(Refusal{"SELECT * FROM V_TA_DEPOSITO WHERE IdDeposito = '   1", "comilla"},
+                      Refusal{"SELECT * FROM V_TA_DEPOSITO WHERE (IdDeposito = '1'", "paréntesis"},
+                      Refusal{"SELECT * FROM V_TA_DEPOSITO WHERE IdDeposito = '1')", "paréntesis"},
+                      Refusal{"SELECT [NUMERO ASIENTO FROM MV_ASIENTOS", "nombre"},
+                      Refusal{"SELECT 1 /* sin cerrar", "comentario"},
+                      Refusal{"SELECT CASE WHEN 1 = 1 THEN 2 FROM V_TA_DEPOSITO", "CASE"},
+                      Refusal{"IF 1 = 1 BEGIN SELECT 1", "END"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Untranslatable, Refused,
+    ::testing::Values(
+        Refusal{"EXEC sp_actualiza 1", "EXEC"}, Refusal{"DECLARE @n int", "DECLARE"},
+        Refusal{"SELECT @n", "@n"}, Refusal{"SELECT * INTO COPIA FROM V_TA_DEPOSITO", "INTO"},
+        Refusal{"SELECT TOP 1 WITH TIES * FROM V_TA_DEPOSITO ORDER BY 1", "WITH TIES"},
+        Refusal{"SELECT TOP 1 IdDeposito FROM V_TA_DEPOSITO UNION SELECT 'x'", "UNION"},
+        Refusal{"UPDATE d SET Descripcion = c.DESCRIPCION FROM V_TA_DEPOSITO d LEFT JOIN "
+                "V_TA_CPTE c ON c.CODIGO = d.IdDeposito",
+                "LEFT JOIN"},
+        Refusal{"DELETE d FROM V_TA_DEPOSITO d INNER JOIN V_TA_CPTE c ON 1 = 1", "DELETE"},
+        Refusal{"UPDATE C_MV_CPTE SET FECHARECEPCION = '31/02/2024'", "31/02/2024"},
+        Refusal{"SELECT * FROM ZX_ALMACEN WHERE FECHA > 'ayer'", "ayer"},
+        Refusal{"SET ROWCOUNT 10", "SET"}, Refusal{"ELSE SELECT 1", "ELSE"}));
+
+TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
+  Fixture fx;
+  const auto out = fx.run(
+      "select  getDate() as fecha\r"
+      "SELECT MAX(FECHA) AS F, CONVERT(datetime, '25/12/2024 10:30', 103) AS C, "
+      "DATEADD(day, 1, MIN(FECHA)) AS D, COUNT(*) AS N, SUM(CANTIDAD) AS Q FROM ZX_ALMACEN");
+  ASSERT_EQ(out.results.size(), 2u);
+  const QDateTime now = out.results[0].rows[0][0].toDateTime();
+  EXPECT_EQ(out.results[0].columns[0].kind, tsql::ColumnKind::DateTime);
+  EXPECT_LT(std::abs(now.secsTo(QDateTime::currentDateTime())), 5);
+  const auto& rs = out.results[1];
+  EXPECT_EQ(rs.columns[0].kind, tsql::ColumnKind::DateTime);
+  EXPECT_EQ(rs.columns[3].kind, tsql::ColumnKind::Integer);
+  EXPECT_EQ(rs.columns[4].kind, tsql::ColumnKind::Numeric);
+  EXPECT_EQ(tsql_test::render(rs).toStdString(),
+            "2024-12-23 10:00:00|2024-12-25 10:30:00|2024-12-21 09:00:00|4|10");
+  const auto plain = fx.run("SELECT FECHA, TC FROM ZX_ALMACEN WHERE ID = 1").results[0];
+  EXPECT_EQ(plain.columns[0].declType, "DATETIME");
+  EXPECT_EQ(plain.columns[0].table, "ZX_ALMACEN");
+  EXPECT_EQ(plain.rows[0][0].toDateTime(), QDateTime(QDate(2024, 12, 20), QTime(9, 0)));
+  EXPECT_EQ(plain.rows[0][1].typeId(), QMetaType::QString);
+}
+
+TEST(Values, RecordsAffectedAndIdentity) {
+  Fixture fx;
+  auto out = fx.run("UPDATE ZX_ALMACEN SET CONTROLADOPOR = 'X' WHERE TC = 'ir'\rSELECT 1");
+  EXPECT_EQ(out.recordsAffected, 4);
+  out = fx.run("INSERT INTO ZX_ALMACEN (TC, IDCOMPROBANTE) VALUES ('IR', '000100000004A')");
+  EXPECT_EQ(out.recordsAffected, 1);
+  EXPECT_EQ(fx.session().lastIdentity(), 5);
+  fx.run("INSERT INTO V_TA_DEPOSITO VALUES ('  10', 'Sin identidad')");
+  EXPECT_EQ(fx.rows("SELECT @@IDENTITY"), "5");
+  EXPECT_EQ(fx.run("SELECT * FROM ZX_ALMACEN").recordsAffected, -1);
+}
+
+struct Expr {
+  const char* expr;
+  const char* value;
+};
+
+void PrintTo(const Expr& e, std::ostream* os) { *os << e.expr; }
+
+class Functions : public ::testing::TestWithParam<Expr> {};
+
+TEST_P(Functions, GiveSqlServerValues) {
+  Fixture fx;
+  EXPECT_EQ(
+      fx.rows(QStringLiteral("SELECT %1").arg(QString::fromUtf8(GetParam().expr))).toStdString(),
+      GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Functions,
+    ::testing::Values(
+        Expr{"LEN('abc   ')", "3"}, Expr{"LEN('  ab')", "4"}, Expr{"LEN(NULL)", "NULL"},
+        Expr{"LEFT('abcdef', 2) + RIGHT('abcdef', 2)", "abef"}, Expr{"RIGHT('abc', 0)", ""},
+        Expr{"CHARINDEX('C', 'abcabc')", "3"}, Expr{"CHARINDEX('c', 'abcabc', 4)", "6"},
+        Expr{"CHARINDEX('x', 'abc')", "0"}, Expr{"REPLICATE('0', 3) + '7'", "0007"},
+        Expr{"'[' + SPACE(3) + ']'", "[   ]"}, Expr{"STR(3.14159, 6, 2)", "  3.14"},
+        Expr{"STR(42)", "        42"}, Expr{"STR(123456, 3)", "***"},
+        Expr{"DATALENGTH('abc ')", "4"}, Expr{"ISNULL(NULL, 'x')", "x"}, Expr{"'a' + NULL", "NULL"},
+        Expr{"ISNULL(' - ' + NULLIF('', ''), '')", ""}, Expr{"7 / 2", "3"}, Expr{"7 % 4", "3"},
+        Expr{"1 + 2 * 3", "7"}, Expr{"'1' + '2'", "12"}, Expr{"'1' + 2", "3"},
+        Expr{"CONVERT(varchar(10), FECHA, 103) FROM ZX_ALMACEN WHERE ID = 3", "22/12/2024"},
+        Expr{"CONVERT(varchar, FECHA, 112) + '-' + CONVERT(char(5), FECHA, 108) FROM ZX_ALMACEN "
+             "WHERE ID = 3",
+             "20241222-10:00"},
+        Expr{"CONVERT(int, ' 12 ') + 1", "13"}, Expr{"CAST(1.7 AS int)", "1"},
+        Expr{"CAST(2.5 AS numeric(18,0))", "3"}, Expr{"CAST('abc' AS varchar(2))", "ab"},
+        Expr{"CONVERT(datetime, '12/25/2024', 101) = '25/12/2024'", "1"},
+        Expr{"DATEDIFF(day, '31/12/2024', '01/01/2025')", "1"},
+        Expr{"DATEDIFF(month, '31/12/2024', '01/01/2025')", "1"},
+        Expr{"DATEADD(month, 1, '31/01/2024')", "2024-02-29 00:00:00"},
+        Expr{"YEAR('25/12/2024') * 100 + MONTH('25/12/2024')", "202412"},
+        Expr{"DAY(FECHA) FROM ZX_ALMACEN WHERE ID = 4", "23"},
+        Expr{"REPLACE('Ab-aB', 'ab', 'x')", "x-x"}, Expr{"UPPER('ñandú')", "ÑANDÚ"},
+        Expr{"SUBSTRING('abcdef', 2, 3)", "bcd"},
+        Expr{"COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'tor[n]illo%'", "2"},
+        Expr{"COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE '%[^a-z ]%'", "1"},
+        Expr{"COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS!_%' ESCAPE '!'", "2"},
+        Expr{"CASE WHEN 'abc' = 'ABC   ' THEN 1 ELSE 0 END", "1"},
+        Expr{"CASE WHEN '   1' = '   1  ' THEN 1 ELSE 0 END", "1"},
+        Expr{"CASE WHEN ' 1' = '1' THEN 1 ELSE 0 END", "0"},
+        Expr{"CASE WHEN 'á' = 'Á' THEN 1 ELSE 0 END + CASE WHEN 'a' = 'á' THEN 10 ELSE 0 END", "1"},
+        Expr{"@@TRANCOUNT", "0"}));
+
+TEST(Functions, ConversionErrorsStopTheStatement) {
+  Fixture fx;
+  for (const char* sql :
+       {"SELECT CONVERT(int, 'abc')", "SELECT 'abc' + 1", "SELECT LEFT('abc', -1)"}) {
+    const auto out = fx.session().run(sql);
+    ASSERT_TRUE(out.failure) << sql;
+    EXPECT_FALSE(out.failure->translation) << sql;
+  }
+}
+
+struct Ordered {
+  const char* a;
+  const char* b;
+  int sign;
+};
+
+TEST(Collation, ComparesCaseInsensitiveAccentsAfterLetterTrailingBlanksIgnored) {
+  const Ordered cases[] = {{"abc", "ABC", 0}, {"abc  ", "ABC", 0}, {" abc", "abc", -1},
+                           {"a", "á", -1},    {"á", "Á", 0},       {"á", "b", -1},
+                           {"n", "ñ", -1},    {"ñ", "o", -1},      {"Ñandú", "ñANDÚ", 0},
+                           {"", "   ", 0},    {"9", "10", 1},      {"abc", "abd", -1}};
+  for (const Ordered& c : cases) {
+    const QByteArray a = QByteArray(c.a), b = QByteArray(c.b);
+    const int r = tsql::compareText(a.constData(), int(a.size()), b.constData(), int(b.size()));
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+  }
+}
+
+TEST(Collation, LikeFollowsSqlServer) {
+  struct L {
+    const char* pattern;
+    const char* text;
+    bool match;
+  } cases[] = {{"abc", "ABC", true},       {"a%", "abc", true},
+               {"%c", "abc", true},        {"a_c", "abc", true},
+               {"a_c", "ac", false},       {"[a-c]x", "Bx", true},
+               {"[^a-c]x", "bx", false},   {"[^a-c]x", "dx", true},
+               {"%[0-9]%", "ab1", true},   {"%[a-zA-Z]%", "4444-5555", false},
+               {"abc", "abc   ", true},    {"%", "", true},
+               {"50[%]", "50%", true},     {"50[%]", "505", false},
+               {"a%b%c", "axxbyyc", true}, {"a%b%c", "axxbyy", false},
+               {"[ab", "[ab", true},       {"ñ%", "Ñandú", true}};
+  for (const L& c : cases)
+    EXPECT_EQ(tsql::likeMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QChar()),
+              c.match)
+        << c.pattern << " / " << c.text;
+}
+
+TEST(Dates, LiteralsAsTheProgramWritesThem) {
+  const char* cases[][2] = {{"25/12/2024", "2024-12-25 00:00:00.000"},
+                            {"5/1/2024", "2024-01-05 00:00:00.000"},
+                            {"25/12/2024 10:30", "2024-12-25 10:30:00.000"},
+                            {"25/12/2024 10:30:15", "2024-12-25 10:30:15.000"},
+                            {"25/12/24", "2024-12-25 00:00:00.000"},
+                            {"25/12/99", "1999-12-25 00:00:00.000"},
+                            {"20241225", "2024-12-25 00:00:00.000"},
+                            {"20241225 23:59:59", "2024-12-25 23:59:59.000"},
+                            {"2024-12-25", "2024-12-25 00:00:00.000"},
+                            {"2024-12-25 08:01:02.5", "2024-12-25 08:01:02.500"},
+                            {"2024-12-25T08:01:02", "2024-12-25 08:01:02.000"},
+                            {"25/12/2024 3:05:00 p.m.", "2024-12-25 15:05:00.000"},
+                            {"", "1900-01-01 00:00:00.000"},
+                            {"31/02/2024", ""},
+                            {"25/12/2024 25:00", ""},
+                            {"ABC", ""},
+                            {"1234", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(tsql::storedDateFromLiteral(QString::fromUtf8(c[0])).toStdString(), c[1]) << c[0];
+}
+
+TEST(Schema, DdlInTheBatchIsSeenByLaterStatements) {
+  Fixture fx;
+  fx.run(
+      "CREATE TABLE NUEVA (ID INT IDENTITY(1,1) PRIMARY KEY, NOMBRE VARCHAR(10), ALTA DATETIME)\r"
+      "INSERT INTO NUEVA (NOMBRE, ALTA) VALUES ('Uno', '01/02/2024')\r"
+      "INSERT INTO NUEVA (NOMBRE, ALTA) VALUES ('Dos', '02/02/2024')");
+  EXPECT_EQ(fx.session().lastIdentity(), 2);
+  EXPECT_EQ(fx.rows("SELECT NOMBRE + '!' FROM NUEVA WHERE NOMBRE = 'UNO' AND ALTA = '20240201'"),
+            "Uno!");
 }
 
 }  // namespace
