@@ -1,5 +1,11 @@
 #include "platform/ado/Ado.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
 namespace ado {
 
 QString errorText(long number) {
@@ -81,6 +87,74 @@ int schemaDataType(int type) {
     default:
       return type;
   }
+}
+
+namespace {
+
+QString quoted(const QString& text, bool wide) {
+  QString s = text;
+  s.replace(QLatin1String("'"), QLatin1String("''"));
+  return (wide ? QLatin1String("N'") : QLatin1String("'")) + s + QLatin1Char('\'');
+}
+
+}  // namespace
+
+std::optional<QString> sqlLiteral(const QVariant& v, int type, bool embedded) {
+  if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
+  if (type == adBoolean) {
+    if (v.typeId() == QMetaType::QString) {
+      const QString s = v.toString().trimmed();
+      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
+      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
+      bool ok = false;
+      const double d = s.toDouble(&ok);
+      if (!ok) return std::nullopt;
+      return QString(d != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  if (isNumericType(type)) {
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+        return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::ULongLong:
+        return v.toString();
+      case QMetaType::Double:
+      case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+      default: {
+        // Texts and the runtime's own numeric types (Currency) convert through their text.
+        static const QRegularExpression number(
+            QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        const QString s = v.toString().trimmed();
+        if (number.match(s).hasMatch()) return s;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+      }
+    }
+  }
+  if (isBinaryType(type) && v.typeId() == QMetaType::QByteArray)
+    return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex());
+  // The embedded engine keeps dates as ISO text; SQL Server reads yyyymmdd whatever its
+  // date format setting.
+  const QString dateFormat = embedded ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
+                                      : QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
+  if (v.typeId() == QMetaType::QDateTime) return quoted(v.toDateTime().toString(dateFormat), false);
+  if (v.typeId() == QMetaType::QDate)
+    return quoted(QDateTime(v.toDate(), QTime(0, 0)).toString(dateFormat), false);
+  if (v.typeId() == QMetaType::QTime)
+    return quoted(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
+  if (!v.canConvert<QString>()) return std::nullopt;
+  return quoted(v.toString(),
+                type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR);
 }
 
 Exception::Exception(long number, const QString& description, const QString& source)

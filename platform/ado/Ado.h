@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <QVariant>
+
+#include <optional>
 #include <stdexcept>
 
 namespace ado {
@@ -71,7 +74,14 @@ bool isNumericType(int type);  // integers, floats, currency, decimal, numeric
 bool isDateType(int type);
 // DATA_TYPE of the schema rowsets: OLE DB gives the base type, without ADO's
 // variable-length flavours (varchar is 129 there, 200 in a recordset).
-int schemaDataType(int type);  // ADO's own wording for the numbers above
+int schemaDataType(int type);
+
+// A value written as a T-SQL literal for a column or parameter of the given type: texts
+// quoted with their apostrophes doubled, numbers with a point, dates as the engine reads
+// them (embedded: the ISO text it stores; SQL Server: yyyymmdd). nullopt when the value
+// cannot be one (a text that is no number for a numeric type).
+std::optional<QString> sqlLiteral(const QVariant& value, int type,
+                                  bool embedded);  // ADO's own wording for the numbers above
 
 // Raised by recordset and field operations that VB would stop with a run-time error
 // (closed object, no current record, unknown field, not updatable). SQL errors never

@@ -15,10 +15,6 @@ namespace {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-bool isWideType(int type) {
-  return type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR;
-}
-
 QString bracket(const QString& name) {
   return QLatin1Char('[') + QString(name).replace(QLatin1String("]"), QLatin1String("]]")) +
          QLatin1Char(']');
@@ -28,70 +24,6 @@ QString bracket(const QString& name) {
 QString tableRef(const QString& name) {
   if (name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('['))) return name;
   return bracket(name);
-}
-
-QString quoted(const QString& text, bool wide) {
-  QString s = text;
-  s.replace(QLatin1String("'"), QLatin1String("''"));
-  return (wide ? QLatin1String("N'") : QLatin1String("'")) + s + QLatin1Char('\'');
-}
-
-// The value as a T-SQL literal for a column of the given type; nullopt when it cannot be one.
-std::optional<QString> literal(const QVariant& v, int type, bool embedded) {
-  if (isNull(v)) return QStringLiteral("NULL");
-  if (type == adBoolean) {
-    if (v.typeId() == QMetaType::QString) {
-      const QString s = v.toString().trimmed();
-      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
-      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
-      bool ok = false;
-      const double d = s.toDouble(&ok);
-      if (!ok) return std::nullopt;
-      return QString(d != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-  }
-  if (isNumericType(type)) {
-    switch (v.typeId()) {
-      case QMetaType::Bool:
-        return QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::Long:
-      case QMetaType::LongLong:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-      case QMetaType::ULongLong:
-        return v.toString();
-      case QMetaType::Double:
-      case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-      default: {
-        // Texts and the runtime's own numeric types (Currency) convert through their text.
-        static const QRegularExpression number(
-            QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-        const QString s = v.toString().trimmed();
-        if (number.match(s).hasMatch()) return s;
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-      }
-    }
-  }
-  if (isBinaryType(type) && v.typeId() == QMetaType::QByteArray)
-    return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex());
-  // The embedded engine keeps dates as ISO text; SQL Server reads yyyymmdd whatever its
-  // date format setting.
-  const QString dateFormat = embedded ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
-                                      : QStringLiteral("yyyyMMdd hh:mm:ss.zzz");
-  if (v.typeId() == QMetaType::QDateTime) return quoted(v.toDateTime().toString(dateFormat), false);
-  if (v.typeId() == QMetaType::QDate)
-    return quoted(QDateTime(v.toDate(), QTime(0, 0)).toString(dateFormat), false);
-  if (v.typeId() == QMetaType::QTime)
-    return quoted(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), false);
-  if (!v.canConvert<QString>()) return std::nullopt;
-  return quoted(v.toString(), isWideType(type));
 }
 
 EngineError providerError(long number, const QString& description) {
@@ -337,7 +269,7 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values) const {
     const bool inexact = isBinaryType(c.type) || isDateType(c.type) || c.type == adDouble ||
                          c.type == adSingle || c.type == adLongVarChar || c.type == adLongVarWChar;
     if (haveKey ? !c.key : inexact) continue;
-    const std::optional<QString> lit = literal(values[i], c.type, embedded);
+    const std::optional<QString> lit = sqlLiteral(values[i], c.type, embedded);
     if (!lit) continue;
     terms << (isNull(values[i]) ? bracket(c.name) + QStringLiteral(" IS NULL")
                                 : bracket(c.name) + QStringLiteral(" = ") + *lit);
@@ -356,7 +288,7 @@ bool Recordset::Update() {
   for (size_t i = 0; i < fields_.items_.size(); ++i) {
     if (!editTouched_[i]) continue;
     const EngineColumn& c = fields_.items_[i].column();
-    const std::optional<QString> lit = literal(editValues_[i], c.type, embedded);
+    const std::optional<QString> lit = sqlLiteral(editValues_[i], c.type, embedded);
     if (!lit) {
       connection_->record({providerError(
           -2147217887,
