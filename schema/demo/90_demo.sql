@@ -192,11 +192,11 @@ INSERT INTO V_TA_DEPOSITO_MM (IdArticulo, IdDeposito, Minimo, Maximo) VALUES
   ('                      101', '   1', 500, 5000),
   ('                      105', '   1', 24, 200);
 
--- Price lists
-INSERT INTO V_MA_PRECIOSCAB (IDLISTA, DESCRIPCION, TIPOLISTA, IDMONEDA, ConIVA) VALUES
-  ('   1', 'Lista minorista', 'VENTAS', '   1', 1),
-  ('   2', 'Lista mayorista', 'VENTAS', '   1', 0),
-  ('   3', 'Lista de compra', 'COMPRAS', '   1', 0);
+-- Price lists: V sales, C purchases
+INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, DESCRIPCION, TIPOLISTA, IDMONEDA, ConIVA) VALUES
+  ('   1', 'Lista minorista', 'Lista minorista', 'V', '   1', 1),
+  ('   2', 'Lista mayorista', 'Lista mayorista', 'V', '   1', 0),
+  ('   3', 'Lista de compra', 'Lista de compra', 'C', '   1', 0);
 
 INSERT INTO V_MA_PRECIOS (IdLista, IdArticulo, DESCRIPCIONARTICULO, IDUNIDAD, COSTO, UTILIDAD, PRECIO, Precio1, ConIVA) VALUES
   ('   1', '                      101', 'Tornillo autoperforante 8 x 1"', '   1', 2.5, 60, 4.84, 4.84, 1),

@@ -8,6 +8,7 @@ CREATE TABLE TA_CONFIGURACION (
   CLAVE VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_CLAVE CHECK (length(rtrim(CLAVE, ' ')) <= 100) NOT NULL,
   VALOR TEXT COLLATE TSQL,
   VALORAUX TEXT COLLATE TSQL,
+  Descripcion VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 255),
   PoliticaNegocio BIT DEFAULT 0,
   PRIMARY KEY (GRUPO, CLAVE)
 );
@@ -33,18 +34,20 @@ CREATE TABLE TA_USUARIOS (
 -- Menu tasks granted to each user.
 CREATE TABLE TA_TAREAS (
   USUARIO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_USUARIO CHECK (length(rtrim(USUARIO, ' ')) <= 50) NOT NULL,
+  SISTEMA VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_SISTEMA CHECK (length(rtrim(SISTEMA, ' ')) <= 20) NOT NULL DEFAULT 'ORVO',
   TAREA VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_TAREA CHECK (length(rtrim(TAREA, ' ')) <= 50) NOT NULL,
-  PRIMARY KEY (USUARIO, TAREA)
+  PRIMARY KEY (USUARIO, SISTEMA, TAREA)
 );
 
 -- The suite's menu entries: key, process and caption.
 CREATE TABLE TA_MENU (
+  Menu VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Menu CHECK (length(rtrim(Menu, ' ')) <= 50) NOT NULL DEFAULT '',
   Clave VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Clave CHECK (length(rtrim(Clave, ' ')) <= 50) NOT NULL,
   Proceso VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Proceso CHECK (length(rtrim(Proceso, ' ')) <= 255),
   Nombre VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre CHECK (length(rtrim(Nombre, ' ')) <= 100),
   Padre VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Padre CHECK (length(rtrim(Padre, ' ')) <= 50),
   Orden INTEGER,
-  PRIMARY KEY (Clave)
+  PRIMARY KEY (Menu, Clave)
 );
 
 -- One row per session: who entered which program, when, and when it ended.

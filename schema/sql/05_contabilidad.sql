@@ -65,6 +65,7 @@ CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
 -- Chart of accounts: also the customers' and suppliers' accounts of the suite.
 CREATE TABLE MA_CUENTAS (
   CODIGO VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CODIGO CHECK (length(rtrim(CODIGO, ' ')) <= 15) NOT NULL,
+  CodigoOpcional VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CodigoOpcional CHECK (length(rtrim(CodigoOpcional, ' ')) <= 15),
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
   Razon_Social VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Razon_Social CHECK (length(rtrim(Razon_Social, ' ')) <= 100),
   TipoVista VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_TipoVista CHECK (length(rtrim(TipoVista, ' ')) <= 10),
@@ -242,7 +243,11 @@ CREATE TABLE MA_PROVEEDORES (
 CREATE TABLE MA_CONTACTOS (
   IdContacto INTEGER PRIMARY KEY AUTOINCREMENT,
   Nombre_y_Apellido VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre_y_Apellido CHECK (length(rtrim(Nombre_y_Apellido, ' ')) <= 100),
+  CuentaRel VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CuentaRel CHECK (length(rtrim(CuentaRel, ' ')) <= 15),
   email VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_email CHECK (length(rtrim(email, ' ')) <= 255),
+  mailPGCB BIT DEFAULT 0,
+  MAILOT BIT DEFAULT 0,
+  MAILOC BIT DEFAULT 0,
   Dada_De_Baja BIT DEFAULT 0
 );
 
@@ -273,6 +278,8 @@ CREATE TABLE MA_DESTINATARIOS (
   CODIGO VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CODIGO CHECK (length(rtrim(CODIGO, ' ')) <= 15) NOT NULL,
   NOMBRE VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_NOMBRE CHECK (length(rtrim(NOMBRE, ' ')) <= 100) NOT NULL,
   Domicilio VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Domicilio CHECK (length(rtrim(Domicilio, ' ')) <= 100),
+  Cliente VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_Cliente CHECK (length(rtrim(Cliente, ' ')) <= 15),
+  Sucursal VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_Sucursal CHECK (length(rtrim(Sucursal, ' ')) <= 4),
   PRIMARY KEY (CODIGO, NOMBRE)
 );
 

@@ -65,7 +65,7 @@ LEFT JOIN V_TA_TIPOARTICULO t ON t.IdTipo = a.IdTipo
 LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = a.IdFamilia;
 
 CREATE VIEW V_ConsultaDeRubroTipoProveedor AS
-SELECT d.*, p.Razon_Social AS NombreProveedor FROM VT_RubroTipoDescripciones d
+SELECT d.*, d.CUENTAPROVEEDOR AS Proveedor, p.Razon_Social AS NombreProveedor FROM VT_RubroTipoDescripciones d
 LEFT JOIN MA_CUENTAS p ON p.CODIGO = d.CUENTAPROVEEDOR;
 
 -- Ordered quantities of a voucher's lines, and what stock movements applied to them.
@@ -82,7 +82,7 @@ GROUP BY Tc_Origen, IdComprobante_Origen, IdArticulo;
 
 CREATE VIEW VT_V_MV_INSUMOS_APLICACION AS
 SELECT i.TC, i.IDCOMPROBANTE, i.IDARTICULO, i.TCORIGEN AS TCO_ORIGEN,
-       i.COMPROBANTEORIGEN AS IDCOMPROBANTEORIGEN, SUM(i.CANTIDAD) AS CANTIDAD
+       i.COMPROBANTEORIGEN AS IDCOMPROBANTEORIGEN, SUM(i.CANTIDAD) AS CantidadAplicada
 FROM V_MV_CPTEINSUMOS i WHERE i.TCORIGEN IS NOT NULL
 GROUP BY i.TC, i.IDCOMPROBANTE, i.IDARTICULO, i.TCORIGEN, i.COMPROBANTEORIGEN;
 

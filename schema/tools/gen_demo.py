@@ -137,9 +137,9 @@ ins("b_articulos_equivalencias", ["IdArticulo1", "IdArticulo2"], [(A(101), A(108
 ins("V_TA_DEPOSITO_MM", ["IdArticulo", "IdDeposito", "Minimo", "Maximo"], [
     (A(101), c4(1), 500, 5000), (A(105), c4(1), 24, 200)])
 
-ins("V_MA_PRECIOSCAB", ["IDLISTA", "DESCRIPCION", "TIPOLISTA", "IDMONEDA", "ConIVA"], [
-    (c4(1), "Lista minorista", "VENTAS", c4(1), 1), (c4(2), "Lista mayorista", "VENTAS", c4(1), 0),
-    (c4(3), "Lista de compra", "COMPRAS", c4(1), 0)], "Price lists")
+ins("V_MA_PRECIOSCAB", ["IDLISTA", "NOMBRE", "DESCRIPCION", "TIPOLISTA", "IDMONEDA", "ConIVA"], [
+    (c4(1), "Lista minorista", "Lista minorista", "V", c4(1), 1), (c4(2), "Lista mayorista", "Lista mayorista", "V", c4(1), 0),
+    (c4(3), "Lista de compra", "Lista de compra", "C", c4(1), 0)], "Price lists: V sales, C purchases")
 prices = []
 for a in arts:
     cost = a[9] or 10
