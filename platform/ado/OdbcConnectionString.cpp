@@ -1,7 +1,6 @@
 #include "platform/ado/OdbcConnectionString.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace ado {
 

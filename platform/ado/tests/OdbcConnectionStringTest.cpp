@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Driver={FreeTDS};Server=s;Database=D;UID=u;PWD={a;b}}c};TDS_Version=7.4;",
                     OdbcTarget::SqlServer, -1},
         MappingCase{
+            "Windows login and application name",
+            "Provider=SQLOLEDB;Server=s;Database=D;Integrated Security=SSPI;Application Name=Stock",
+            "Driver={FreeTDS};Server=s;Database=D;Trusted_Connection=Yes;APP=Stock;TDS_Version=7."
+            "4;",
+            OdbcTarget::SqlServer, -1},
+        MappingCase{
             "Oracle", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=scott;Password=tiger;",
             "Driver={Oracle 19 ODBC driver};DBQ=ORCL;UID=scott;PWD=tiger;", OdbcTarget::Oracle, -1},
         MappingCase{"ODBC passes through, timeout taken out",
