@@ -2,86 +2,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <memory>
 
-#include <sqlite3.h>
-
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
-#include "platform/ado/ConnectionString.h"
-#include "platform/ado/SqliteEngine.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormularioDB.h"
-#if ORV_UI_COMMON_CON_ESQUEMA
-#include "schema/CreaBaseDatos.h"
-#endif
+#include "ui/common/tests/BaseUiComun.h"
 
 namespace {
 
-// The embedded engine, keeping the text of every batch sent to it.
-class MotorQueAnota : public ado::SqliteEngine {
- public:
-  explicit MotorQueAnota(QStringList* lotes) : lotes_(lotes) {}
-  ado::EngineOutcome execute(const QString& text, int timeout) override {
-    lotes_->append(text);
-    return ado::SqliteEngine::execute(text, timeout);
-  }
-
- private:
-  QStringList* lotes_;
-};
-
-class MemoriaFormularioDBTest : public ::testing::Test {
+class MemoriaFormularioDBTest : public BaseUiComun {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    qputenv("ORVOLAN_DIR", dir_.path().toUtf8());
-    qputenv("TEMP", dir_.path().toUtf8());
-    cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
-    DB_Dll::setFinalizaPrograma([] { throw FinDePrograma(); });
-    ado::Connection::setEngineFactory(
-        [this](const QString& cadena) -> std::unique_ptr<ado::Engine> {
-          if (ado::isSqliteConnection(cadena)) return std::make_unique<MotorQueAnota>(&lotes_);
-          return nullptr;
-        });
-    gUsuarioLogeado = QStringLiteral("ANA");
-    const QString ruta = dir_.filePath(QStringLiteral("memoria.db"));
-#if ORV_UI_COMMON_CON_ESQUEMA
-    QString error;
-    ASSERT_TRUE(schema::CreaBaseDatos(ruta, false, true, &error)) << error.toStdString();
-#else
-    sqlite3* base = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &base), SQLITE_OK);
-    sqlite3_exec(base, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
-    sqlite3_close(base);
-#endif
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("sqlite");
-    db.gDBName = ruta;
-    db.gUsuario = QStringLiteral("u");
-    db.gUserPassWord = QStringLiteral("p");
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    ASSERT_TRUE(db.gOpenFlag) << (db.gCnn && db.gCnn->Errors().Count()
-                                      ? db.gCnn->Errors()(0).Description().toStdString()
-                                      : std::string("sin conexion"));
+    BaseUiComun::SetUp();
     CreaTabla(QString());
     lotes_.clear();
-  }
-  void TearDown() override {
-    LiberaInstanciasDB();
-    ado::Connection::setEngineFactory({});
-    DB_Dll::setFinalizaPrograma({});
-    cajas_.reset();
-    gUsuarioLogeado.clear();
   }
   // The suite's table, one row per remembered value (the embedded schema's key on form, user,
   // type and name would refuse the second value of a control), with an extra condition when a
@@ -96,19 +38,6 @@ class MemoriaFormularioDBTest : public ::testing::Test {
                            "DATAFIELD varchar(50), VALOR text%1)")
                 .arg(condicion));
   }
-  void Ejecuta(const QString& sql) {
-    gDB().gCnn->Execute(sql);
-    ASSERT_EQ(gDB().gCnn->Errors().Count(), 0)
-        << sql.toStdString() << ": " << gDB().gCnn->Errors()(0).Description().toStdString();
-  }
-  QVariant Valor(const QString& sql) {
-    ado::Recordset rs;
-    if (!rs.Open(sql, gDB().gCnn)) {
-      ADD_FAILURE() << sql.toStdString();
-      return QVariant();
-    }
-    return rs.EOF() ? QVariant() : rs.Fields(0).Value();
-  }
   int Filas(const QString& donde = QString()) {
     return Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM") +
                  (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde))
@@ -120,10 +49,6 @@ class MemoriaFormularioDBTest : public ::testing::Test {
       if (l.startsWith(QLatin1String("INSERT INTO TA_CONFIG_FORM"))) r << l;
     return r;
   }
-
-  QTemporaryDir dir_;
-  QStringList lotes_;
-  std::unique_ptr<dialogs::ScriptedDialogs> cajas_;
 };
 
 // A form with n text boxes bound to fields C0, C1, ...
