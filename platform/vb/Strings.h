@@ -20,7 +20,7 @@ enum CompareMethod { vbBinaryCompare = 0, vbTextCompare = 1 };
 qsizetype Len(const QString& s);
 QString Left(const QString& s, qsizetype length);
 QString Right(const QString& s, qsizetype length);
-// length < 0: to the end.
+// length -1: to the end.
 QString Mid(const QString& s, qsizetype start, qsizetype length = -1);
 // The Mid statement: overwrites from start, never changing the length of target.
 void MidAssign(QString& target, qsizetype start, const QString& replacement, qsizetype length = -1);
