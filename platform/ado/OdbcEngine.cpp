@@ -393,10 +393,7 @@ class OdbcEngine final : public Engine {
 
   bool usable(std::vector<EngineError>& errors) const {
     if (isOpen()) return true;
-    errors.push_back(
-        ownError(adErrInvalidConnection,
-                 QStringLiteral("La conexión no se puede usar para realizar esta operación. "
-                                "Está cerrada o no es válida en este contexto.")));
+    errors.push_back(ownError(adErrInvalidConnection, errorText(adErrInvalidConnection)));
     return false;
   }
 
