@@ -81,6 +81,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   friend class Recordset;
+  friend class Command;
   bool requireOpen(long number);
   void clearErrors();
   void fail(long number,

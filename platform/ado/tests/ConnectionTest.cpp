@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "DemoDatabase.h"
+#include "FakeEngine.h"
 #include "platform/ado/ConnectionString.h"
 
 using namespace ado;
@@ -274,57 +275,18 @@ TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
   EXPECT_TRUE(rs->EOF() && rs->BOF());
 }
 
-}  // namespace
-
-namespace {
-
-// A server that answers until it is unplugged.
-class FlakyEngine : public Engine {
- public:
-  explicit FlakyEngine(bool* up) : up_(up) {}
-  QString name() const override { return QStringLiteral("ODBC"); }
-  bool open(const QString&, int, std::vector<EngineError>& errors) override {
-    if (!*up_) errors.push_back(lost());
-    return open_ = *up_;
-  }
-  void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
-  EngineOutcome execute(const QString&, int) override {
-    EngineOutcome out;
-    if (*up_) {
-      EngineColumn n;
-      n.name = QStringLiteral("N");
-      n.type = adInteger;
-      out.results.push_back(EngineResult{{n}, {{1}}});
-    } else {
-      open_ = false;
-      out.errors.push_back(lost());
-    }
-    return out;
-  }
-  EngineResult tables(std::vector<EngineError>&) override { return {}; }
-  EngineResult columns(const QString&, std::vector<EngineError>&) override { return {}; }
-  QString defaultDatabase() const override { return QStringLiteral("demo"); }
-  bool setDefaultDatabase(const QString&, std::vector<EngineError>&) override { return true; }
-  int tranCount() const override { return 0; }
-
- private:
-  static EngineError lost() {
-    return EngineError{
-        adProviderError,
-        QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error."), 11,
-        QStringLiteral("08S01"), QStringLiteral("Microsoft OLE DB Provider for SQL Server")};
-  }
-  bool* up_;
-  bool open_ = false;
-};
-
 TEST_F(ConnectionTest, LostServerIsReportedAndTheConnectionCanBeReopened) {
-  bool up = true;
-  Connection::setEngineFactory([&](const QString&) { return std::make_unique<FlakyEngine>(&up); });
+  FakeEngine::Script server;
+  server.answer = [](const QString&) {
+    EngineOutcome out;
+    out.results.push_back(oneRow({QStringLiteral("N")}, {1}));
+    return out;
+  };
+  Connection::setEngineFactory(
+      [&](const QString&) { return std::make_unique<FakeEngine>(&server); });
   auto c = std::make_shared<Connection>();
   ASSERT_TRUE(c->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;")));
-  up = false;
+  server.up = false;
   RecordsetPtr rs = c->Execute(QStringLiteral("SELECT 1"));
   EXPECT_EQ(rs->State(), adStateClosed);
   ASSERT_EQ(c->Errors().Count(), 1);
@@ -335,7 +297,7 @@ TEST_F(ConnectionTest, LostServerIsReportedAndTheConnectionCanBeReopened) {
   EXPECT_EQ(c->lastError().Number(), adErrInvalidConnection);
   EXPECT_FALSE(c->Open());  // the server is still away
   EXPECT_EQ(c->Errors()(0).NativeError(), 11);
-  up = true;
+  server.up = true;
   EXPECT_TRUE(c->Open());  // the same string again
   EXPECT_EQ(c->Execute(QStringLiteral("SELECT 1"))->Fields(0).Value().toInt(), 1);
 }

@@ -1,0 +1,249 @@
+#include "platform/ado/Command.h"
+
+#include "platform/ado/Connection.h"
+
+namespace ado {
+
+namespace {
+
+QString parameterName(const Parameter& p) {
+  const QString n = p.Name().trimmed();
+  return n.isEmpty() || n.startsWith(QLatin1Char('@')) ? n : QLatin1Char('@') + n;
+}
+
+// The type a parameter created without one takes from its value.
+int typeOf(const Parameter& p) {
+  if (p.Type() != adEmpty) return p.Type();
+  switch (p.Value().typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return adBigInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return adDouble;
+    case QMetaType::Bool:
+      return adBoolean;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+      return adDBTimeStamp;
+    case QMetaType::QByteArray:
+      return adVarBinary;
+    default:
+      return adVarChar;
+  }
+}
+
+QString sqlType(const Parameter& p) {
+  const long n = p.Size();
+  const QString len = n > 0 ? QString::number(n) : QStringLiteral("MAX");
+  switch (typeOf(p)) {
+    case adChar:
+      return QStringLiteral("CHAR(%1)").arg(n > 0 ? n : 1);
+    case adWChar:
+      return QStringLiteral("NCHAR(%1)").arg(n > 0 ? n : 1);
+    case adVarWChar:
+    case adLongVarWChar:
+    case adBSTR:
+      return QStringLiteral("NVARCHAR(%1)").arg(len);
+    case adInteger:
+      return QStringLiteral("INT");
+    case adSmallInt:
+      return QStringLiteral("SMALLINT");
+    case adTinyInt:
+    case adUnsignedTinyInt:
+      return QStringLiteral("TINYINT");
+    case adBigInt:
+      return QStringLiteral("BIGINT");
+    case adBoolean:
+      return QStringLiteral("BIT");
+    case adDouble:
+      return QStringLiteral("FLOAT");
+    case adSingle:
+      return QStringLiteral("REAL");
+    case adCurrency:
+      return QStringLiteral("MONEY");
+    case adNumeric:
+    case adDecimal:
+      return QStringLiteral("NUMERIC(%1,%2)").arg(p.Precision()).arg(p.NumericScale());
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+      return QStringLiteral("DATETIME");
+    case adGUID:
+      return QStringLiteral("UNIQUEIDENTIFIER");
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+      return QStringLiteral("VARBINARY(%1)").arg(len);
+    default:
+      return QStringLiteral("VARCHAR(%1)").arg(len);
+  }
+}
+
+bool isOutput(const Parameter& p) {
+  return p.Direction() == adParamOutput || p.Direction() == adParamInputOutput ||
+         p.Direction() == adParamReturnValue;
+}
+
+// Replaces each "?" marker outside quotes, brackets and comments with the next literal.
+QString bindMarkers(const QString& text, const QStringList& literals, QString* error) {
+  QString out;
+  int next = 0;
+  const int n = int(text.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    const QChar after = i + 1 < n ? text[i + 1] : QChar();
+    int end = -1;  // a piece copied as it stands
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+      end = i + 1;
+      for (;;) {
+        end = int(text.indexOf(close, end));
+        if (end < 0 || end + 1 >= n || text[end + 1] != close) break;
+        end += 2;  // a doubled quote stays inside
+      }
+      end = end < 0 ? n : end + 1;
+    } else if (c == QLatin1Char('-') && after == QLatin1Char('-')) {
+      end = int(text.indexOf(QLatin1Char('\n'), i));
+      end = end < 0 ? n : end;
+    } else if (c == QLatin1Char('/') && after == QLatin1Char('*')) {
+      end = int(text.indexOf(QLatin1String("*/"), i + 2));
+      end = end < 0 ? n : end + 2;
+    }
+    if (end > 0) {
+      out += text.mid(i, end - i);
+      i = end - 1;
+    } else if (c == QLatin1Char('?')) {
+      if (next >= literals.size()) {
+        *error = QStringLiteral("No value given for one or more required parameters.");
+        return QString();
+      }
+      out += literals[next++];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Parameter& Parameters::Item(int index) const {
+  if (index < 0 || index >= Count()) raise(adErrItemNotFound, QStringLiteral("ADODB.Parameters"));
+  return *items_[size_t(index)];
+}
+
+Parameter& Parameters::Item(const QString& name) const {
+  const QString wanted = name.startsWith(QLatin1Char('@')) ? name.mid(1) : name;
+  for (const ParameterPtr& p : items_) {
+    const QString have = p->Name().startsWith(QLatin1Char('@')) ? p->Name().mid(1) : p->Name();
+    if (have.compare(wanted, Qt::CaseInsensitive) == 0) return *p;
+  }
+  raise(adErrItemNotFound, QStringLiteral("ADODB.Parameters"));
+}
+
+void Parameters::Delete(int index) {
+  Item(index);
+  items_.erase(items_.begin() + index);
+}
+
+ParameterPtr Command::CreateParameter(const QString& name, int type, int direction, long size,
+                                      const QVariant& value) const {
+  return std::make_shared<Parameter>(name, type, direction, size, value);
+}
+
+QString Command::batchText(bool embedded, QString* error) const {
+  QString why;
+  QStringList literals;
+  for (const ParameterPtr& p : parameters_) {
+    const std::optional<QString> lit = sqlLiteral(p->Value(), typeOf(*p), embedded);
+    if (!lit) {
+      why = QStringLiteral("Application uses a value of the wrong type for the current operation.");
+      break;
+    }
+    literals << *lit;
+  }
+  QString batch;
+  if (why.isEmpty() && type_ == adCmdStoredProc) {
+    QStringList declares, args, outputs;
+    QString returnTo;
+    for (int i = 0; i < parameters_.Count(); ++i) {
+      const Parameter& p = parameters_(i);
+      const QString name = parameterName(p);
+      const QString var = QStringLiteral("@__p%1").arg(i + 1);
+      if (isOutput(p)) {
+        declares << QStringLiteral("DECLARE %1 %2")
+                        .arg(var, p.Direction() == adParamReturnValue ? QStringLiteral("INT")
+                                                                      : sqlType(p));
+        if (p.Direction() == adParamInputOutput)
+          declares << QStringLiteral("SET %1 = %2").arg(var, literals[i]);
+        outputs << QStringLiteral("%1 AS [%2]").arg(var, name.isEmpty() ? var : name);
+      }
+      if (p.Direction() == adParamReturnValue)
+        returnTo = var + QStringLiteral(" = ");
+      else if (isOutput(p))
+        args << (name.isEmpty() ? var : name + QStringLiteral(" = ") + var) +
+                    QStringLiteral(" OUTPUT");
+      else
+        args << (name.isEmpty() ? literals[i] : name + QStringLiteral(" = ") + literals[i]);
+    }
+    declares << QStringLiteral("EXEC ") + returnTo + text_.trimmed() +
+                    (args.isEmpty() ? QString()
+                                    : QLatin1Char(' ') + args.join(QStringLiteral(", ")));
+    if (!outputs.isEmpty())
+      declares << QStringLiteral("SELECT ") + outputs.join(QStringLiteral(", "));
+    batch = declares.join(QLatin1Char('\n'));
+  } else if (why.isEmpty() && type_ == adCmdTable) {
+    batch = QStringLiteral("SELECT * FROM ") + text_.trimmed();
+  } else if (why.isEmpty()) {
+    batch = bindMarkers(text_, literals, &why);
+  }
+  if (!why.isEmpty()) {
+    if (error) *error = why;
+    return QString();
+  }
+  return batch;
+}
+
+RecordsetPtr Command::Execute(long* recordsAffected, long options) {
+  if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
+  if (recordsAffected) *recordsAffected = 0;
+  connection_->clearErrors();
+  auto rs = std::make_shared<Recordset>();
+  const bool embedded =
+      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
+  QString error;
+  const QString batch = batchText(embedded, &error);
+  if (batch.isEmpty()) {
+    connection_->record({EngineError{-2147217904, error, 0, QStringLiteral("07002"),
+                                     QStringLiteral("ADODB.Command")}});
+    return rs;
+  }
+  const int saved = connection_->CommandTimeout();
+  connection_->setCommandTimeout(timeout_);
+  EngineOutcome out = connection_->run(batch);
+  connection_->setCommandTimeout(saved);
+  if (recordsAffected) *recordsAffected = out.recordsAffected < 0 ? 0 : long(out.recordsAffected);
+  if (!out.errors.empty()) return rs;
+  bool outputs = false;
+  for (const ParameterPtr& p : parameters_) outputs = outputs || isOutput(*p);
+  if (outputs && type_ == adCmdStoredProc && !out.results.empty()) {
+    const EngineResult last = std::move(out.results.back());
+    out.results.pop_back();
+    int column = 0;
+    for (const ParameterPtr& p : parameters_) {
+      if (!isOutput(*p)) continue;
+      if (!last.rows.empty() && column < int(last.rows[0].size()))
+        p->setValue(last.rows[0][size_t(column)]);
+      ++column;
+    }
+  }
+  if (options != adOptionUnspecified && (options & adExecuteNoRecords)) return nullptr;
+  rs->attach(connection_, text_, std::move(out.results), adOpenForwardOnly, adLockReadOnly);
+  return rs;
+}
+
+}  // namespace ado

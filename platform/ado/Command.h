@@ -1,0 +1,102 @@
+#pragma once
+// ADO Command with parameters. The engines take plain text, so the parameters are bound
+// here as safely quoted literals: "?" markers of a text command in order, and named
+// arguments of a stored procedure ("EXEC name @a = ..."). Output parameters and the
+// return value are read back through variables the batch declares.
+
+#include "platform/ado/Ado.h"
+#include "platform/ado/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+enum ParameterDirectionEnum {
+  adParamUnknown = 0,
+  adParamInput = 1,
+  adParamOutput = 2,
+  adParamInputOutput = 3,
+  adParamReturnValue = 4,
+};
+
+class Parameter {
+ public:
+  Parameter(const QString& name, int type, int direction, long size, const QVariant& value)
+      : name_(name), type_(type), direction_(direction), size_(size), value_(value) {}
+  QString Name() const { return name_; }
+  int Type() const { return type_; }
+  int Direction() const { return direction_; }
+  long Size() const { return size_; }
+  QVariant Value() const { return value_; }
+  void setValue(const QVariant& value) { value_ = value; }
+  int Precision() const { return precision_; }
+  void setPrecision(int p) { precision_ = p; }
+  int NumericScale() const { return scale_; }
+  void setNumericScale(int s) { scale_ = s; }
+
+ private:
+  QString name_;
+  int type_;
+  int direction_;
+  long size_;
+  QVariant value_;
+  int precision_ = 18;
+  int scale_ = 0;
+};
+using ParameterPtr = std::shared_ptr<Parameter>;
+
+class Parameters {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  void Append(const ParameterPtr& parameter) { items_.push_back(parameter); }
+  // By position from 0, or by name ignoring case (with or without "@"); raises
+  // adErrItemNotFound when there is none.
+  Parameter& Item(int index) const;
+  Parameter& Item(const QString& name) const;
+  Parameter& operator()(int index) const { return Item(index); }
+  Parameter& operator()(const QString& name) const { return Item(name); }
+  void Delete(int index);
+  std::vector<ParameterPtr>::const_iterator begin() const { return items_.begin(); }
+  std::vector<ParameterPtr>::const_iterator end() const { return items_.end(); }
+
+ private:
+  std::vector<ParameterPtr> items_;
+};
+
+class Command {
+ public:
+  ConnectionPtr ActiveConnection() const { return connection_; }
+  void setActiveConnection(const ConnectionPtr& connection) { connection_ = connection; }
+  QString CommandText() const { return text_; }
+  void setCommandText(const QString& text) { text_ = text; }
+  int CommandType() const { return type_; }
+  void setCommandType(int type) { type_ = type; }
+  int CommandTimeout() const { return timeout_; }
+  void setCommandTimeout(int seconds) { timeout_ = seconds; }
+  ado::Parameters& Parameters() { return parameters_; }
+
+  ParameterPtr CreateParameter(const QString& name = QString(), int type = adEmpty,
+                               int direction = adParamInput, long size = 0,
+                               const QVariant& value = QVariant()) const;
+
+  // Runs the command on its connection; failures land in the connection's Errors (a
+  // missing connection raises adErrInvalidConnection). Output parameters get their values.
+  RecordsetPtr Execute(long* recordsAffected = nullptr, long options = adOptionUnspecified);
+
+  // The batch Execute sends, or an empty text with the reason in error.
+  QString batchText(bool embedded, QString* error = nullptr) const;
+
+ private:
+  ConnectionPtr connection_;
+  QString text_;
+  int type_ = adCmdUnspecified;
+  int timeout_ = 30;
+  ado::Parameters parameters_;
+};
+using CommandPtr = std::shared_ptr<Command>;
+
+}  // namespace ado

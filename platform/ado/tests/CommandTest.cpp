@@ -1,0 +1,106 @@
+#include "platform/ado/Command.h"
+
+#include <QDateTime>
+
+#include "DemoDatabase.h"
+#include "FakeEngine.h"
+
+using namespace ado;
+
+namespace {
+
+using CommandTest = DemoDatabase;
+
+QStringList codes(const RecordsetPtr& rs) {
+  QStringList out;
+  if (rs->State() != adStateOpen) return {QStringLiteral("<closed>")};
+  for (; !rs->EOF(); rs->MoveNext()) out << rs->Fields(0).Value().toString();
+  return out;
+}
+
+TEST_F(CommandTest, MarkersTakeTheParametersAsQuotedLiterals) {
+  const struct {
+    const char* text;
+    std::vector<QVariant> values;
+    QStringList expected;
+  } cases[] = {
+      {"SELECT CODIGO FROM T_ART WHERE NOMBRE LIKE ? ORDER BY ID", {QStringLiteral("%o%")}, {"A1"}},
+      {"SELECT CODIGO FROM T_ART WHERE NOMBRE = ?", {QStringLiteral("x' OR '1'='1")}, {}},
+      {"SELECT CODIGO FROM T_ART WHERE ID >= ? AND CODIGO <> '?' /* ? */ ORDER BY ID -- ?\n",
+       {2},
+       {"A2", "A3"}},
+      {"SELECT CODIGO FROM T_ART WHERE FECHA < ? AND PRECIO > ?",
+       {QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 0.5},
+       {"A3"}},
+  };
+  for (const auto& c : cases) {
+    Command cmd;
+    cmd.setActiveConnection(cnn);
+    cmd.setCommandText(QString::fromUtf8(c.text));
+    cmd.setCommandType(adCmdText);
+    for (const QVariant& v : c.values)
+      cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, v));
+    EXPECT_EQ(codes(cmd.Execute()), c.expected) << c.text << ": " << firstError(*cnn);
+  }
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_ART")).toInt(), 3);
+}
+
+TEST_F(CommandTest, MissingOrUnfitValuesAreErrorsAndRunNothing) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("UPDATE T_ART SET CANT = ? WHERE ID = ?"));
+  cmd.Parameters().Append(
+      cmd.CreateParameter(QStringLiteral("cant"), adInteger, adParamInput, 4, 9));
+  EXPECT_EQ(cmd.Execute()->State(), adStateClosed);
+  ASSERT_EQ(cnn->Errors().Count(), 1);
+  EXPECT_EQ(cnn->Errors()(0).Number(), -2147217904);
+  cmd.Parameters().Append(
+      cmd.CreateParameter(QStringLiteral("id"), adInteger, adParamInput, 4, QStringLiteral("uno")));
+  cmd.Execute();
+  EXPECT_EQ(cnn->Errors().Count(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(CANT) FROM T_ART")).toInt(), 8);
+  cmd.Parameters()(QStringLiteral("@ID")).setValue(1);
+  long affected = 0;
+  cmd.Execute(&affected);
+  EXPECT_EQ(affected, 1);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT CANT FROM T_ART WHERE ID = 1")).toInt(), 9);
+}
+
+TEST_F(CommandTest, StoredProcedureSendsNamedArgumentsAndReadsOutputsBack) {
+  FakeEngine::Script server;
+  server.answer = [](const QString&) {
+    EngineOutcome out;
+    out.results.push_back(oneRow({QStringLiteral("Valor")}, {QStringLiteral("SI")}));
+    out.results.push_back(oneRow({QStringLiteral("@RETURN_VALUE"), QStringLiteral("@FTPServer")},
+                                 {0, QStringLiteral("ftp.orvolan.com")}));
+    return out;
+  };
+  Connection::setEngineFactory(
+      [&](const QString&) { return std::make_unique<FakeEngine>(&server); });
+  auto c = std::make_shared<Connection>();
+  ASSERT_TRUE(c->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;")));
+  Command cmd;
+  cmd.setActiveConnection(c);
+  cmd.setCommandText(QStringLiteral("sp1_getCfg"));
+  cmd.setCommandType(adCmdStoredProc);
+  auto& params = cmd.Parameters();
+  params.Append(cmd.CreateParameter(QStringLiteral("RETURN_VALUE"), adInteger, adParamReturnValue));
+  params.Append(cmd.CreateParameter(QStringLiteral("@Campo"), adChar, adParamInput, 50,
+                                    QStringLiteral("O'Brien")));
+  params.Append(cmd.CreateParameter(QStringLiteral("@FTPServer"), adVarChar, adParamOutput, 100));
+  RecordsetPtr rs = cmd.Execute();
+  ASSERT_EQ(server.sent.size(), 1);
+  EXPECT_EQ(
+      server.sent[0],
+      QStringLiteral("DECLARE @__p1 INT\nDECLARE @__p3 VARCHAR(100)\n"
+                     "EXEC @__p1 = sp1_getCfg @Campo = 'O''Brien', @FTPServer = @__p3 OUTPUT\n"
+                     "SELECT @__p1 AS [@RETURN_VALUE], @__p3 AS [@FTPServer]"));
+  EXPECT_EQ(params(QStringLiteral("FTPServer")).Value(),
+            QVariant(QStringLiteral("ftp.orvolan.com")));
+  EXPECT_EQ(params(0).Value().toInt(), 0);
+  ASSERT_EQ(rs->State(), adStateOpen);
+  EXPECT_EQ(rs->Fields(QStringLiteral("valor")).Value(), QVariant(QStringLiteral("SI")));
+  EXPECT_EQ(rs->NextRecordset(), nullptr);  // the outputs are not a result of the procedure
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// An engine that answers as a test scripts it: for a server the tests cannot have.
+
+#include <functional>
+
+#include "platform/ado/Engine.h"
+
+class FakeEngine : public ado::Engine {
+ public:
+  struct Script {
+    bool up = true;  // false: the server does not answer
+    QStringList sent;
+    std::function<ado::EngineOutcome(const QString&)> answer;
+  };
+  explicit FakeEngine(Script* script) : script_(script) {}
+
+  static ado::EngineError lost() {
+    return ado::EngineError{
+        ado::adProviderError,
+        QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error."), 11,
+        QStringLiteral("08S01"), QStringLiteral("Microsoft OLE DB Provider for SQL Server")};
+  }
+
+  QString name() const override { return QStringLiteral("ODBC"); }
+  bool open(const QString&, int, std::vector<ado::EngineError>& errors) override {
+    if (!script_->up) errors.push_back(lost());
+    return open_ = script_->up;
+  }
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  ado::EngineOutcome execute(const QString& text, int) override {
+    script_->sent << text;
+    if (!script_->up) {
+      open_ = false;
+      ado::EngineOutcome out;
+      out.errors.push_back(lost());
+      return out;
+    }
+    return script_->answer ? script_->answer(text) : ado::EngineOutcome();
+  }
+  ado::EngineResult tables(std::vector<ado::EngineError>&) override { return {}; }
+  ado::EngineResult columns(const QString&, std::vector<ado::EngineError>&) override { return {}; }
+  QString defaultDatabase() const override { return QStringLiteral("demo"); }
+  bool setDefaultDatabase(const QString&, std::vector<ado::EngineError>&) override { return true; }
+  int tranCount() const override { return 0; }
+
+ private:
+  Script* script_;
+  bool open_ = false;
+};
+
+// A result of one row; columns are named and typed adVarChar.
+inline ado::EngineResult oneRow(const QStringList& names, const std::vector<QVariant>& values) {
+  ado::EngineResult r;
+  for (const QString& n : names) {
+    ado::EngineColumn c;
+    c.name = n;
+    r.columns.push_back(c);
+  }
+  r.rows.push_back(values);
+  return r;
+}
