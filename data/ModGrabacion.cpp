@@ -174,8 +174,11 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
     }
     rs.AddNew();
     rs.Fields(QStringLiteral("Proceso")).setValue(Proceso);
-    rs.Fields(QStringLiteral("fecha"))
-        .setValue(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm")));
+    // The moment to the minute, as a date: a dd/mm/yy text would be read month first by a
+    // server with another date order, and the row would be lost.
+    QDateTime ahora = QDateTime::currentDateTime();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
+    rs.Fields(QStringLiteral("fecha")).setValue(ahora);
     rs.Fields(QStringLiteral("Error")).setValue(static_cast<qlonglong>(Error));
     rs.Fields(QStringLiteral("Descripcion")).setValue(gUtiles().RellenaDerecha(Descripcion, 250));
     rs.Fields(QStringLiteral("sql")).setValue(sql);
