@@ -1,0 +1,157 @@
+// The suite utility components: texts, codes, numbers, cipher, INI files and data boxes.
+
+#include "data/tests/BaseDePrueba.h"
+
+#include "data/AjustesInstalacion.h"
+#include "data/Dll_Controles.h"
+#include "data/Dll_Ini.h"
+#include "data/Dll_Utiles.h"
+#include "platform/vb/Regional.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+using Utiles = BaseDePrueba;
+
+TEST_F(Utiles, TextosYCodigos) {
+  Dll_Utiles& u = gUtiles();
+  struct Caso {
+    const char* codigo;
+    int ancho;
+    const char* esperado;
+  };
+  const Caso codigos[] = {{"1", 4, "   1"},
+                          {" 12 ", 4, "  12"},
+                          {"AJP", 4, "AJP"},
+                          {" L-7 ", 25, "L-7"},
+                          {"12345", 4, "12345"},
+                          {"", 4, ""},
+                          {"7", 25, "                        7"}};
+  for (const Caso& c : codigos)
+    EXPECT_EQ(u.FormateaCodigo(c.codigo, c.ancho).toStdString(), c.esperado);
+  EXPECT_EQ(u.FormateaCodigo("3"), "   3");
+  EXPECT_EQ(u.RellenaDerecha("abc", 5), "abc  ");
+  EXPECT_EQ(u.RellenaDerecha("abcdef", 4), "abcd");
+  EXPECT_EQ(u.RellenaIzquierda("12", 5), "   12");
+  EXPECT_EQ(u.QuitaCaracteres("a=b,c'd", "=", ",", "'"), "abcd");
+  EXPECT_EQ(u.DepuraTexto("'OC'\t\x01"), "OC");
+  EXPECT_EQ(u.CuentaPalabras("  SELECT   LEN "), 2);
+  EXPECT_EQ(u.ReemplazaPalabra("SELECT * FROM CLIENTES c, CLIENTES_X", "clientes", "PROV"),
+            "SELECT * FROM PROV c, CLIENTES_X");
+  EXPECT_EQ(u.AgregaSeparadorRuta("/tmp/a"), "/tmp/a/");
+  EXPECT_EQ(u.AgregaSeparadorRuta("/tmp/a/"), "/tmp/a/");
+  QString carpeta, nombre, ext, completo;
+  u.DescomponeRutaArchivo("/datos/informe.final.rpt", carpeta, nombre, ext, completo);
+  EXPECT_EQ(ext, "rpt");
+  EXPECT_EQ(nombre, "informe.final");
+  EXPECT_EQ(carpeta, "/datos/");
+  bool encontrado = false;
+  u.ExisteEnLista(QStringLiteral("B"), {"A", "B"}, encontrado);
+  EXPECT_TRUE(encontrado);
+}
+
+TEST_F(Utiles, NumerosEnLaFormaRegional) {
+  Dll_Utiles& u = gUtiles();
+  {
+    vb::ScopedRegional coma(vb::Regional::spanish());
+    EXPECT_EQ(u.ConvierteMoneda(QStringLiteral("1.234,5")), vb::Currency::fromScaled(12345000));
+    EXPECT_EQ(u.ConvierteDoble(QStringLiteral("0,25")), 0.25);
+    EXPECT_EQ(u.ObtieneValorCampo(QVariant(2.5)), "2,5");
+  }
+  {
+    vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+    EXPECT_EQ(u.ConvierteMoneda(QStringLiteral("1,234.5")), vb::Currency::fromScaled(12345000));
+    EXPECT_EQ(u.ConvierteDoble(QStringLiteral("0.25")), 0.25);
+    EXPECT_EQ(u.ObtieneValorCampo(QVariant(2.5)), "2.5");
+  }
+  EXPECT_EQ(u.ConvierteMoneda(QString()), vb::Currency());
+  EXPECT_EQ(u.ConvierteMoneda(QStringLiteral("abc")), vb::Currency());
+  EXPECT_EQ(u.ConvierteEntero(QStringLiteral("x")), 0);
+  EXPECT_EQ(u.ObtieneValorCampo(QVariant()), "");
+}
+
+TEST_F(Utiles, CifradoConLaClaveDeLaInstalacion) {
+  Dll_Utiles& u = gUtiles();
+  const QString secreto = QStringLiteral("contraseña;con=signos");
+  const QString cifrado = u.EncriptaTexto(secreto);
+  EXPECT_FALSE(cifrado.contains("contra"));
+  EXPECT_NE(cifrado, u.EncriptaTexto(secreto));  // a fresh nonce each time
+  EXPECT_EQ(u.DesencriptaTexto(cifrado), secreto);
+  QString alterado = cifrado;
+  alterado[4] = alterado[4] == 'A' ? 'B' : 'A';
+  EXPECT_EQ(u.DesencriptaTexto(alterado), "");
+  EXPECT_EQ(u.DesencriptaTexto("no cifrado"), "");
+}
+
+TEST_F(Utiles, AjustesDeLaInstalacion) {
+  qunsetenv("ORVOLAN_LOGIN_USUARIO");
+  EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO", "def"), "def");
+  ASSERT_TRUE(GrabaAjusteInstalacion("LOGIN_USUARIO", "desde_archivo"));
+  EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO"), "desde_archivo");
+  qputenv("ORVOLAN_LOGIN_USUARIO", "desde_entorno");
+  EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO"), "desde_entorno");
+  qunsetenv("ORVOLAN_LOGIN_USUARIO");
+}
+
+TEST_F(Utiles, ArchivoIni) {
+  const QString ruta = QDir(dir_.path()).filePath("KM000ZT.INI");
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Colores]\r\nFondo = 12\r\n\r\n[Otra]\r\nFondo=99\r\n");
+  f.close();
+  Dll_Ini& ini = gIni();
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "colores", "FONDO", "0"), "12");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Colores", "Letra", "7"), "7");
+  EXPECT_EQ(ini.LeeValorIni("NOHAY.INI", "Colores", "Fondo", "7"), "7");
+  ASSERT_TRUE(ini.GrabaValorIni("KM000ZT.INI", "Colores", "Letra", "Arial"));
+  ASSERT_TRUE(ini.GrabaValorIni("KM000ZT.INI", "Colores", "Fondo", "13"));
+  ASSERT_TRUE(ini.GrabaValorIni("KM000ZT.INI", "Nueva", "K", "v"));
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Colores", "Letra"), "Arial");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Colores", "Fondo"), "13");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Otra", "Fondo"), "99");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Nueva", "K"), "v");
+}
+
+TEST_F(Utiles, CajasDeDatosPorCampo) {
+  abre(QStringLiteral("cajas.db"), true, false);
+  ejecuta("CREATE TABLE T (nombre VARCHAR(20) COLLATE TSQL, DETALLE VARCHAR(20) COLLATE TSQL)");
+  ejecuta("INSERT INTO T VALUES ('Ana', NULL)");
+  QWidget forma;
+  auto* a = new QLineEdit(&forma);
+  auto* b = new QLineEdit(&forma);
+  auto* c = new QLineEdit(&forma);
+  a->setObjectName("txtFields_0");
+  b->setObjectName("txtFields_1");
+  c->setObjectName("txtFields_2");
+  a->setProperty("DataField", "NOMBRE");
+  b->setProperty("DataField", "detalle");
+  c->setProperty("DataField", "NO_ESTA");
+  b->setText("viejo");
+  c->setText("queda");
+  const QList<QWidget*> cajas{a, b, c};
+  Dll_Controles& ctl = gControles();
+  EXPECT_EQ(ctl.BuscaIndiceControl("Detalle", cajas), 1);
+  EXPECT_EQ(ctl.BuscaIndiceControl("x", cajas), -1);
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM T"), rs);
+  ctl.CargaControles(cajas, *rs);
+  EXPECT_EQ(a->text(), "Ana");
+  EXPECT_EQ(b->text(), "");
+  EXPECT_EQ(c->text(), "queda");
+  ctl.LimpiaControles(&forma);
+  EXPECT_EQ(a->text(), "");
+  EXPECT_EQ(c->text(), "");
+  EXPECT_TRUE(ctl.EsTeclaAvance(13));
+  EXPECT_TRUE(ctl.EsTeclaAvance(Qt::Key_Return));
+  EXPECT_FALSE(ctl.EsTeclaAvance(Qt::Key_A));
+  vb::ScopedRegional coma(vb::Regional::spanish());
+  a->setProperty("Numerico", true);
+  QChar tecla('.');
+  ctl.FiltraTecla(a, tecla);
+  EXPECT_EQ(tecla, QChar(','));
+}
+
+}  // namespace
