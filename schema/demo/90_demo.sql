@@ -40,7 +40,38 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
   ('DATOS', 'TOP_DEFAULT', '1000'),
   ('DATOS', 'LENDESCRIPCION', '100'),
   ('DATOS', 'CONFIRMAUDEQUIV', 'NO'),
-  ('DATOS', 'VALIDAALICUOTAIVA', 'NO');
+  ('DATOS', 'VALIDAALICUOTAIVA', 'NO'),
+  ('DATOS', 'TELEFONO', '011-4555-0000'),
+  ('DATOS', 'CONSULTAPORCODIGO', 'NO'),
+  ('DATOS', 'RUTAIMAGENES', ''),
+  ('DATOS', 'TIPOEAN', '0CCCCCPPPPPP'),
+  ('DATOS', 'DECIMALESEAN', '2'),
+  ('DATOS', 'TALLESHABILITADOS', 'S,M,L,XL'),
+  ('DATOS', 'COLORESHABILITADOS', 'BLANCO,NEGRO,AZUL'),
+  ('DATOS', 'FLIA_NIVEL1', '2'),
+  ('DATOS', 'FLIA_NIVEL2', '2'),
+  ('DATOS', 'FLIA_NIVEL3', '2'),
+  ('DATOS', 'FLIA_NIVEL4', '0'),
+  ('DATOS', 'FLIA_NIVEL5', '0'),
+  ('DATOS', 'FLIA_NIVEL6', '0'),
+  ('DATOS', 'LAYOUT_NIVEL1', '1'),
+  ('DATOS', 'LAYOUT_NIVEL2', '2'),
+  ('DATOS', 'LAYOUT_NIVEL3', '2'),
+  ('DATOS', 'LAYOUT_NIVEL4', '0'),
+  ('DATOS', 'TIT_LAYOUT_NIVEL_1', 'CALLE'),
+  ('DATOS', 'TIT_LAYOUT_NIVEL_2', 'POSICION'),
+  ('DATOS', 'TIT_LAYOUT_NIVEL_3', 'NIVEL'),
+  ('DATOS', 'TIT_LAYOUT_NIVEL_4', '');
+
+-- Colour and size codes of the variant articles
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, Descripcion) VALUES
+  ('DATOS', 'COLOR_ART_BLANCO', 'BLANCO', '                        1'),
+  ('DATOS', 'COLOR_ART_NEGRO', 'NEGRO', '                        2'),
+  ('DATOS', 'COLOR_ART_AZUL', 'AZUL', '                        3'),
+  ('DATOS', 'TALLE_ART_S', 'S', '                        1'),
+  ('DATOS', 'TALLE_ART_M', 'M', '                        2'),
+  ('DATOS', 'TALLE_ART_L', 'L', '                        3'),
+  ('DATOS', 'TALLE_ART_XL', 'XL', '                        4');
 
 -- Business units; each branch of the firm is a business unit with its cash box
 INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION, IDDEPOSITO, PDV, FormaDePago) VALUES
@@ -62,12 +93,14 @@ INSERT INTO TA_DEPOSITO (IDDEPOSITO, DESCRIPCION) VALUES
   ('   2', 'Depósito Norte'),
   ('   3', 'Depósito de Tránsito');
 
-INSERT INTO MA_POSICIONES (idposicion, idDeposito, descripcion, IdRubro, CAPACIDAD, TITULO, ordeningreso) VALUES
-  ('A', '   1', 'Pasillo A', NULL, 0, 1, 1),
-  ('A-01-01', '   1', 'Pasillo A, estante 1, nivel 1', '   1', 500, 0, 2),
-  ('A-01-02', '   1', 'Pasillo A, estante 1, nivel 2', '   1', 500, 0, 3),
-  ('B', '   1', 'Pasillo B (cámara de frío)', NULL, 0, 1, 4),
-  ('B-01-01', '   1', 'Cámara, estante 1', '   2', 200, 0, 5);
+-- Positions of the central warehouse: tied to an article, a family, a category, or free
+INSERT INTO MA_POSICIONES (idposicion, idDeposito, descripcion, IdArticulo, IdFamilia, IdRubro, CAPACIDAD, TITULO, ordeningreso) VALUES
+  ('A', '   1', 'Calle A', NULL, NULL, NULL, 0, 1, 1),
+  ('A0101', '   1', 'Calle A, posición 01, nivel 01', '                      101', NULL, NULL, 5000, 0, 2),
+  ('A0102', '   1', 'Calle A, posición 01, nivel 02', NULL, '0101', NULL, 5000, 0, 3),
+  ('A0201', '   1', 'Calle A, posición 02, nivel 01', NULL, NULL, NULL, 1000, 0, 4),
+  ('B', '   1', 'Calle B (cámara de frío)', NULL, NULL, NULL, 0, 1, 5),
+  ('B0101', '   1', 'Calle B, posición 01, nivel 01', NULL, NULL, '   2', 300, 0, 6);
 
 -- Stock reasons
 INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, DESCRIPCION, CUENTACONTABLE) VALUES
@@ -159,15 +192,15 @@ INSERT INTO MA_CUENTAS_CAJAYBANCO (CODIGO, MEDIODEPAGO, MPAGO, SERIE, titulo, CA
   ('1.1.01.001', '', '   1', '', 0, 1);
 
 -- Articles: plain, with serial numbers, with lots, with sizes and colours, perishable, weighed, with inputs
-INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Descripabrev, IdUnidad, UD_STOCK, UD_CPRA, IdFamilia, IdRubro, IdTipo, CUENTAPROVEEDOR, CodigoArtProveedor, CODIGOBARRA, Costo, Impuestos, Exento, USALOTE, USASERIE, USATALLE, Perecedero, Pesable, InsumosPorPorcentaje, TasaIVA, Suspendido, fhalta, unegocio) VALUES
-  ('                      101', 'Tornillo autoperforante 8 x 1"', 'Tornillo autoperfora', '   1', '   1', '   3', '010101', '   1', '   1', '2.1.01.001', 'TA-8X1', '7790001000101', 2.5, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      102', 'Taladro percutor 750 W', 'Taladro percutor 750', '   1', '   1', '   1', '0102', '   1', '   2', '2.1.01.001', 'AC-TP750', '7790001000102', 45000, 0, 0, 0, 1, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      103', 'Pintura látex interior 4 L', 'Pintura látex interi', '   4', '   4', '   4', '04', '   4', '   4', '2.1.01.003', 'CL-LAT4', '7790001000103', 18000, 0, 0, 1, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      104', 'Remera algodón', 'Remera algodón', '   1', '   1', '   1', '0301', '   3', '   1', NULL, NULL, '7790001000104', 6000, 0, 0, 0, 0, 1, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      105', 'Yogur bebible frutilla 1 L', 'Yogur bebible frutil', '   1', '   1', '   1', '020101', '   2', '   3', '2.1.01.002', 'TS-YOG1', '7790001000105', 1500, 0, 0, 1, 0, 0, 1, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      106', 'Queso cremoso por kilo', 'Queso cremoso por ki', '   2', '   2', '   2', '020102', '   2', '   3', '2.1.01.002', 'TS-QCR', '2000106', 7000, 0, 0, 0, 0, 0, 1, 1, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      107', 'Kit de fijación x 10', 'Kit de fijación x 10', '   1', '   1', '   1', '0101', '   1', '   1', NULL, NULL, '7790001000107', 0, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1'),
-  ('                      108', 'Tuerca hexagonal 8 mm', 'Tuerca hexagonal 8 m', '   1', '   1', '   1', '010102', '   1', '   1', '2.1.01.001', 'TH-8', '7790001000108', 0.8, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1');
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Descripabrev, IdUnidad, UD_STOCK, UD_CPRA, IdFamilia, IdRubro, IdTipo, CUENTAPROVEEDOR, CodigoArtProveedor, CODIGOBARRA, Costo, Impuestos, Exento, USALOTE, USASERIE, USATALLE, Perecedero, Pesable, InsumosPorPorcentaje, TasaIVA, Suspendido, fhalta, unegocio, TalleDefault, ColorDefault, SexoDefault) VALUES
+  ('                      101', 'Tornillo autoperforante 8 x 1"', 'Tornillo autoperfora', '   1', '   1', '   3', '010101', '   1', '   1', '2.1.01.001', 'TA-8X1', '7790001000101', 2.5, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      102', 'Taladro percutor 750 W', 'Taladro percutor 750', '   1', '   1', '   1', '0102', '   1', '   2', '2.1.01.001', 'AC-TP750', '7790001000102', 45000, 0, 0, 0, 1, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      103', 'Pintura látex interior 4 L', 'Pintura látex interi', '   4', '   4', '   4', '04', '   4', '   4', '2.1.01.003', 'CL-LAT4', '7790001000103', 18000, 0, 0, 1, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      104', 'Remera algodón', 'Remera algodón', '   1', '   1', '   1', '0301', '   3', '   1', NULL, NULL, '7790001000104', 6000, 0, 0, 0, 0, 1, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', 'M', 'BLANCO', 'U'),
+  ('                      105', 'Yogur bebible frutilla 1 L', 'Yogur bebible frutil', '   1', '   1', '   1', '020101', '   2', '   3', '2.1.01.002', 'TS-YOG1', '7790001000105', 1500, 0, 0, 1, 0, 0, 1, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      106', 'Queso cremoso por kilo', 'Queso cremoso por ki', '   2', '   2', '   2', '020102', '   2', '   3', '2.1.01.002', 'TS-QCR', '7790001000106', 7000, 0, 0, 0, 0, 0, 1, 1, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      107', 'Kit de fijación x 10', 'Kit de fijación x 10', '   1', '   1', '   1', '0101', '   1', '   1', NULL, NULL, '7790001000107', 0, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
+  ('                      108', 'Tuerca hexagonal 8 mm', 'Tuerca hexagonal 8 m', '   1', '   1', '   1', '010102', '   1', '   1', '2.1.01.001', 'TH-8', '7790001000108', 0.8, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL);
 
 -- Unit equivalences: one box is 100 units; one kilogram is 1000 grams
 INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES
@@ -235,6 +268,8 @@ INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, UNEGOCIO, Letras
   ('PE', 1, 'Parte de consumo de producción', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('DVPE', 1, 'Devolución de parte de consumo', 'STOCK', NULL, 'X', 0, 0, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('RM', 1, 'Remito', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
+  ('FCC', 1, 'Factura de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
+  ('FPC', 1, 'Factura proforma de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('IR', 2, 'Ingreso a depósito', 'STOCK', '   2', 'X', 0, 0, 'D', 'E', 1, 0, '   2', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002');
 
 -- The warehouse-request type, as the suite itself creates it
@@ -268,19 +303,19 @@ INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES
 
 -- Opening stock
 INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, FechaVencimiento, UNEGOCIO, ARTMONEDA, ARTCOTIZACION, Anulado) VALUES
-  ('AJP', '000100000001X', 0, 1, '2026-01-02 00:00:00.000', '   1', '   1', 'A-01-01', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 2000, 2000, '   1', '   1', 2.5, NULL, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 1, '2026-01-02 00:00:00.000', '   1', '   1', 'A0101', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 2000, 2000, '   1', '   1', 2.5, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 2, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 500, 500, '   1', '   1', 2.5, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 3, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0001', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 4, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0002', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 5, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0003', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 6, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-01', NULL, '   4', 40, 40, '   4', '   1', 18000, NULL, '   1', '   1', 1, 0),
   ('AJP', '000100000001X', 0, 7, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-02', NULL, '   4', 12, 12, '   4', '   1', 18000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 8, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'M-BL', NULL, '   1', 30, 30, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 9, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'L-NE', NULL, '   1', 25, 25, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 10, '2026-01-02 00:00:00.000', '   1', '   1', 'B-01-01', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0601', NULL, '   1', 120, 120, '   1', '   1', 1500, '2026-06-01 00:00:00.000', '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 11, '2026-01-02 00:00:00.000', '   1', '   1', 'B-01-01', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0615', NULL, '   1', 80, 80, '   1', '   1', 1500, '2026-06-15 00:00:00.000', '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 12, '2026-01-02 00:00:00.000', '   1', '   1', 'B-01-01', '                      106', 'Queso cremoso por kilo', NULL, NULL, '   2', 35.5, 35.5, '   2', '   1', 7000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 13, '2026-01-02 00:00:00.000', '   1', '   1', 'A-01-01', '                      108', 'Tuerca hexagonal 8 mm', NULL, NULL, '   1', 3000, 3000, '   1', '   1', 0.8, NULL, '   1', '   1', 1, 0);
+  ('AJP', '000100000001X', 0, 8, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'M-BLANCO-U', NULL, '   1', 30, 30, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 9, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'L-NEGRO-U', NULL, '   1', 25, 25, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 10, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0601', NULL, '   1', 120, 120, '   1', '   1', 1500, '2026-06-01 00:00:00.000', '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 11, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0615', NULL, '   1', 80, 80, '   1', '   1', 1500, '2026-06-15 00:00:00.000', '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 12, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      106', 'Queso cremoso por kilo', NULL, NULL, '   2', 35.5, 35.5, '   2', '   1', 7000, NULL, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 13, '2026-01-02 00:00:00.000', '   1', '   1', 'A0102', '                      108', 'Tuerca hexagonal 8 mm', NULL, NULL, '   1', 3000, 3000, '   1', '   1', 0.8, NULL, '   1', '   1', 1, 0);
 
 INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES
   ('AJP', '0001', '00000001', 'X');

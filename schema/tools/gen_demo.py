@@ -48,7 +48,22 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         ("CFONDO", ""), ("CLETRA", ""), ("MADERERA", "NO"), ("MAD_TIRAS", ""), ("UTILIZARFECHADIA", "NO"),
         ("ASIGNACIONAUTOMATICADELOTEING", "NO"), ("ASIGNACIONAUTOMATICADELOTEINGOP", "NO"), ("TOP_DEFAULT", "1000"),
         ("LENDESCRIPCION", "100"), ("CONFIRMAUDEQUIV", "NO"), ("VALIDAALICUOTAIVA", "NO"),
+        ("TELEFONO", "011-4555-0000"), ("CONSULTAPORCODIGO", "NO"), ("RUTAIMAGENES", ""),
+        # scale labels: "2", article code in 5 digits, weight in grams in 6, check digit
+        ("TIPOEAN", "0CCCCCPPPPPP"), ("DECIMALESEAN", "2"),
+        ("TALLESHABILITADOS", "S,M,L,XL"), ("COLORESHABILITADOS", "BLANCO,NEGRO,AZUL"),
+        ("FLIA_NIVEL1", "2"), ("FLIA_NIVEL2", "2"), ("FLIA_NIVEL3", "2"), ("FLIA_NIVEL4", "0"),
+        ("FLIA_NIVEL5", "0"), ("FLIA_NIVEL6", "0"),
+        # position codes: street (1), position (2), level (2), as A0101
+        ("LAYOUT_NIVEL1", "1"), ("LAYOUT_NIVEL2", "2"), ("LAYOUT_NIVEL3", "2"), ("LAYOUT_NIVEL4", "0"),
+        ("TIT_LAYOUT_NIVEL_1", "CALLE"), ("TIT_LAYOUT_NIVEL_2", "POSICION"), ("TIT_LAYOUT_NIVEL_3", "NIVEL"),
+        ("TIT_LAYOUT_NIVEL_4", ""),
     ]], "Settings the session reads at start-up")
+ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR", "Descripcion"], [
+    ("DATOS", "COLOR_ART_BLANCO", "BLANCO", c25(1)), ("DATOS", "COLOR_ART_NEGRO", "NEGRO", c25(2)),
+    ("DATOS", "COLOR_ART_AZUL", "AZUL", c25(3)), ("DATOS", "TALLE_ART_S", "S", c25(1)),
+    ("DATOS", "TALLE_ART_M", "M", c25(2)), ("DATOS", "TALLE_ART_L", "L", c25(3)), ("DATOS", "TALLE_ART_XL", "XL", c25(4))],
+    "Colour and size codes of the variant articles")
 
 ins("V_TA_UNIDADNEGOCIO", ["CODIGO", "DESCRIPCION", "IDDEPOSITO", "PDV", "FormaDePago"], [
     (c4(1), "Casa Central", c4(1), c4(1), "Contado"),
@@ -62,10 +77,14 @@ ins("V_TA_DEPOSITO", ["IDDEPOSITO", "DESCRIPCION", "UNIDADNEGOCIO", "UsaPosicion
     (c4(3), "Depósito de Tránsito", c4(1), 0)], "Warehouses; the central one keeps positions")
 ins("TA_DEPOSITO", ["IDDEPOSITO", "DESCRIPCION"], [(c4(1), "Depósito Central"), (c4(2), "Depósito Norte"),
                                                   (c4(3), "Depósito de Tránsito")])
-ins("MA_POSICIONES", ["idposicion", "idDeposito", "descripcion", "IdRubro", "CAPACIDAD", "TITULO", "ordeningreso"], [
-    ("A", c4(1), "Pasillo A", None, 0, 1, 1), ("A-01-01", c4(1), "Pasillo A, estante 1, nivel 1", c4(1), 500, 0, 2),
-    ("A-01-02", c4(1), "Pasillo A, estante 1, nivel 2", c4(1), 500, 0, 3),
-    ("B", c4(1), "Pasillo B (cámara de frío)", None, 0, 1, 4), ("B-01-01", c4(1), "Cámara, estante 1", c4(2), 200, 0, 5)])
+ins("MA_POSICIONES", ["idposicion", "idDeposito", "descripcion", "IdArticulo", "IdFamilia", "IdRubro", "CAPACIDAD", "TITULO", "ordeningreso"], [
+    ("A", c4(1), "Calle A", None, None, None, 0, 1, 1),
+    ("A0101", c4(1), "Calle A, posición 01, nivel 01", c25(101), None, None, 5000, 0, 2),
+    ("A0102", c4(1), "Calle A, posición 01, nivel 02", None, "0101", None, 5000, 0, 3),
+    ("A0201", c4(1), "Calle A, posición 02, nivel 01", None, None, None, 1000, 0, 4),
+    ("B", c4(1), "Calle B (cámara de frío)", None, None, None, 0, 1, 5),
+    ("B0101", c4(1), "Calle B, posición 01, nivel 01", None, None, c4(2), 300, 0, 6)],
+    "Positions of the central warehouse: tied to an article, a family, a category, or free")
 
 ins("V_TA_MOTIVOSTOCK", ["IDMOTIVOSTOCK", "DESCRIPCION", "CUENTACONTABLE"], [
     (c4(1), "Ajuste por inventario", "5.1.01.001"), (c4(2), "Rotura o vencimiento", "5.1.01.002"),
@@ -116,16 +135,17 @@ arts = [
     (103, "Pintura látex interior 4 L", 4, "04", 4, 4, "2.1.01.003", "CL-LAT4", "7790001000103", 18000, 1, 0, 0, 0, 0, 0),
     (104, "Remera algodón", 1, "0301", 3, 1, None, None, "7790001000104", 6000, 0, 0, 1, 0, 0, 0),
     (105, "Yogur bebible frutilla 1 L", 1, "020101", 2, 3, "2.1.01.002", "TS-YOG1", "7790001000105", 1500, 1, 0, 0, 1, 0, 0),
-    (106, "Queso cremoso por kilo", 2, "020102", 2, 3, "2.1.01.002", "TS-QCR", "2000106", 7000, 0, 0, 0, 1, 1, 0),
+    (106, "Queso cremoso por kilo", 2, "020102", 2, 3, "2.1.01.002", "TS-QCR", "7790001000106", 7000, 0, 0, 0, 1, 1, 0),
     (107, "Kit de fijación x 10", 1, "0101", 1, 1, None, None, "7790001000107", 0, 0, 0, 0, 0, 0, 1),
     (108, "Tuerca hexagonal 8 mm", 1, "010102", 1, 1, "2.1.01.001", "TH-8", "7790001000108", 0.8, 0, 0, 0, 0, 0, 0),
 ]
 ins("V_MA_ARTICULOS", ["IDARTICULO", "DESCRIPCION", "Descripabrev", "IdUnidad", "UD_STOCK", "UD_CPRA", "IdFamilia",
                        "IdRubro", "IdTipo", "CUENTAPROVEEDOR", "CodigoArtProveedor", "CODIGOBARRA", "Costo", "Impuestos",
                        "Exento", "USALOTE", "USASERIE", "USATALLE", "Perecedero", "Pesable", "InsumosPorPorcentaje",
-                       "TasaIVA", "Suspendido", "fhalta", "unegocio"],
+                       "TasaIVA", "Suspendido", "fhalta", "unegocio", "TalleDefault", "ColorDefault", "SexoDefault"],
     [(A(a[0]), a[1], a[1][:20], c4(a[2]), c4(a[2]), c4(3) if a[0] == 101 else c4(a[2]), a[3], c4(a[4]), c4(a[5]), a[6], a[7], a[8],
-      a[9], 0, 0, a[10], a[11], a[12], a[13], a[14], 0, 21, 0, "2026-01-02 00:00:00.000", c4(1)) for a in arts],
+      a[9], 0, 0, a[10], a[11], a[12], a[13], a[14], 0, 21, 0, "2026-01-02 00:00:00.000", c4(1),
+      *(("M", "BLANCO", "U") if a[12] else (None, None, None))) for a in arts],
     "Articles: plain, with serial numbers, with lots, with sizes and colours, perishable, weighed, with inputs")
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
@@ -154,12 +174,15 @@ books = [  # code, description, system, sign, E/S
     ("TRP", "Transferencia con posiciones", -1, "S"), ("PE", "Parte de consumo de producción", -1, "S"),
     ("DVPE", "Devolución de parte de consumo", 1, "E"), ("RM", "Remito", -1, "S"),
 ]
+purchases = [("FCC", "Factura de compra", 1, "E"), ("FPC", "Factura proforma de compra", 1, "E")]
 ins("V_TA_CPTE", ["CODIGO", "TALONARIO", "DESCRIPCION", "Sistema", "UNEGOCIO", "Letras", "Externo", "Modificanumeracion",
                   "DEBEHABER", "ES", "Signo", "PIDEVENCIMIENTO", "IdDeposito", "X_ULTIMO_NRO", "X_NRO_DESDE", "X_NRO_HASTA",
                   "X_SUC_DEFAULT", "A_ULTIMO_NRO", "A_NRO_DESDE", "A_NRO_HASTA", "A_SUC_DEFAULT", "B_ULTIMO_NRO",
                   "B_NRO_DESDE", "B_NRO_HASTA", "B_SUC_DEFAULT"],
     [(b[0], 1, b[1], "STOCK", None, "X", 0, 0, "D" if b[2] > 0 else "H", b[3], b[2], 0, c4(1),
       1, 1, 99999999, "0001", 1, 1, 99999999, "0001", 1, 1, 99999999, "0001") for b in books] +
+    [(b[0], 1, b[1], "COMPRAS", None, "ABX", 1, 1, "D", b[3], b[2], 0, c4(1),
+      1, 1, 99999999, "0001", 1, 1, 99999999, "0001", 1, 1, 99999999, "0001") for b in purchases] +
     [("IR", 2, "Ingreso a depósito", "STOCK", c4(2), "X", 0, 0, "D", "E", 1, 0, c4(2),
       1, 1, 99999999, "0002", 1, 1, 99999999, "0002", 1, 1, 99999999, "0002")],
     "Stock voucher types with their voucher books (letter X, branch 0001; IR also has a book for branch 0002)")
@@ -188,12 +211,13 @@ rows, seq = [], 0
 stock = [(101, 1, None, None, 2000, 1, None), (101, 2, None, None, 500, 1, None), (102, 1, None, "SN-0001", 1, 1, None),
          (102, 1, None, "SN-0002", 1, 1, None), (102, 1, None, "SN-0003", 1, 1, None),
          (103, 1, "L-2026-01", None, 40, 4, None), (103, 2, "L-2026-02", None, 12, 4, None),
-         (104, 1, "M-BL", None, 30, 1, None), (104, 1, "L-NE", None, 25, 1, None),
+         (104, 1, "M-BLANCO-U", None, 30, 1, None), (104, 1, "L-NEGRO-U", None, 25, 1, None),
          (105, 1, "Y-0601", None, 120, 1, "2026-06-01 00:00:00.000"), (105, 1, "Y-0615", None, 80, 1, "2026-06-15 00:00:00.000"),
          (106, 1, None, None, 35.5, 2, None), (108, 1, None, None, 3000, 1, None)]
 for art, dep, lot, ser, qty, ud, exp in stock:
     seq += 1
-    pos = "A-01-01" if dep == 1 and art in (101, 108) else ("B-01-01" if dep == 1 and art in (105, 106) else "")
+    pos = "A0101" if dep == 1 and art == 101 else ("A0102" if dep == 1 and art == 108 else
+                                                  ("B0101" if dep == 1 and art in (105, 106) else ""))
     desc = next(a[1] for a in arts if a[0] == art)
     cost = next(a[9] for a in arts if a[0] == art)
     rows.append(("AJP", "0001" + "00000001" + "X", 0, seq, "2026-01-02 00:00:00.000", c4(1), c4(dep), pos, A(art), desc,
