@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <QtGlobal>
 
 #include "data/ModSentenciasSQL.h"
 
@@ -23,6 +24,21 @@ int BuscaEnListaTotales(const QString& Valor);
 // Records with a Null text are skipped. False (the list untouched) for an empty recordset.
 bool CargaListaDesdeRecordset(QWidget* lista, ado::Recordset& rs, const QString& campoTexto,
                               const QString& campoCodigo);
+
+// Empties the cells of a grid row from a first column to the grid's last. Works on the flexible
+// grid's model (Cols and a TextMatrix setter); a first column beyond the last changes nothing.
+template <class Grilla>
+void LimpiaFilaDesdeColumna(Grilla& grilla, long fila, long primeraColumna) {
+  const long columnas = long(grilla.Cols());
+  for (long c = qMax(0L, primeraColumna); c < columnas; ++c) {
+    if constexpr (requires { grilla.SetTextMatrix(fila, c, QString()); })
+      grilla.SetTextMatrix(fila, c, QString());
+    else if constexpr (requires { grilla.setTextMatrix(fila, c, QString()); })
+      grilla.setTextMatrix(fila, c, QString());
+    else
+      grilla.TextMatrix(fila, c) = QString();
+  }
+}
 
 // Family levels: the widths of FLIA_NIVEL1..6 (group DATOS) and their running sums.
 void CargaNivelesFamilia();

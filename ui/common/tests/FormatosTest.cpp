@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/vb/Format.h"
 #include "ui/common/EntornoComun.h"
 #include "ui/common/Formatos.h"
@@ -62,6 +64,14 @@ TEST_F(FormatosTest, FmtMonedaKeepsTextWithMinusThreeAndFitsWidth) {
   EXPECT_EQ(FmtMoneda(QStringLiteral("12,5"), 2, false, 8), QStringLiteral("   12,50"));
   // A text longer than the width is not cut: no digit of an amount is lost.
   EXPECT_EQ(FmtMoneda(QStringLiteral("123456,5"), 2, true, 4), QStringLiteral("123.456,50"));
+}
+
+TEST_F(FormatosTest, FmtMonedaReportsAnAmountOutOfRangeAndGivesNothing) {
+  vb::ScopedRegional coma(vb::Regional::spanish());
+  dialogs::ScriptedDialogs cajas;
+  cajas.expectMsgBox(dialogs::vbAbort, QStringLiteral("Ha ocurrido el Siguiente Error (6)"));
+  EXPECT_EQ(FmtMoneda(QStringLiteral("99999999999999999999"), 2), QString());
+  cajas.verify();
 }
 
 TEST_F(FormatosTest, DateAndTimeFormatTextsFormatDates) {

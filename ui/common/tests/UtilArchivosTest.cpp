@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "ui/common/EntornoComun.h"
 #include "ui/common/UtilArchivos.h"
 
@@ -180,6 +182,41 @@ TEST_F(GenTmpTest, ModeThreeOpensTheFileWithItsProgramMinimised) {
   gEntornoComun().ejecutaArchivo = guardado;
   EXPECT_EQ(abierto, archivo);
   EXPECT_TRUE(minimizado);
+}
+
+TEST_F(GenTmpTest, AFileThatCannotBeMadeIsReportedAndRetriedOnRetry) {
+  qputenv("TEMP", dir_.filePath(QStringLiteral("no/existe")).toUtf8());
+  dialogs::ScriptedDialogs cajas;
+  cajas.expectMsgBox(dialogs::vbRetry, QStringLiteral("Ha ocurrido el Siguiente Error (75)"))
+      .expectMsgBox(dialogs::vbAbort, QStringLiteral("(75)"));
+  QString ext = QStringLiteral("txt"), archivo = QStringLiteral("anterior");
+  QString vacio;
+  GenTmp(1, QStringLiteral("x"), ext, vacio);
+  cajas.verify();
+  EXPECT_EQ(vacio, QString());  // left through the error: the caller's path is not updated
+  GenTmp(2, QStringLiteral("y"), ext, archivo);
+  EXPECT_EQ(archivo, QStringLiteral("anterior"));
+}
+
+TEST(AbreURL, EmptyAndFailedAddressesAreTold) {
+  dialogs::ScriptedDialogs cajas;
+  QStringList abiertas;
+  bool puede = true;
+  const auto guardado = gEntornoComun().ejecutaArchivo;
+  gEntornoComun().ejecutaArchivo = [&](const QString& archivo, bool) {
+    abiertas << archivo;
+    return puede;
+  };
+  cajas.expectMsgBox(dialogs::vbOK, QStringLiteral("URL vacia"));
+  AbreURL(QStringLiteral("   "));
+  AbreURL(QStringLiteral(" https://orvolan.example/web "));
+  puede = false;
+  cajas.expectMsgBox(dialogs::vbOK,
+                     QStringLiteral("No se pudo abrir la URL: https://x.example\nCodigo: "));
+  AbreURL(QStringLiteral("https://x.example"));
+  cajas.verify();
+  gEntornoComun().ejecutaArchivo = guardado;
+  EXPECT_EQ(abiertas, QStringList({"https://orvolan.example/web", "https://x.example"}));
 }
 
 }  // namespace

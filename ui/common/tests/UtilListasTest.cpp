@@ -52,6 +52,31 @@ TEST_F(NivelesFamiliaTest, ParentFamilyByCodeLength) {
   }
 }
 
+// The part of the flexible grid's model the row blanking uses.
+struct GrillaPrueba {
+  QList<QStringList> celdas;
+  long Cols() const { return long(celdas.value(0).size()); }
+  void SetTextMatrix(long f, long c, const QString& t) { celdas[f][c] = t; }
+};
+
+TEST(LimpiaFilaDesdeColumna, EmptiesTheRestOfTheRowOnly) {
+  struct Caso {
+    long desde;
+    QStringList fila1;
+  };
+  const Caso casos[] = {{2, {"a", "b", "", ""}},
+                        {0, {"", "", "", ""}},
+                        {4, {"a", "b", "c", "d"}},
+                        {9, {"a", "b", "c", "d"}}};
+  for (const auto& c : casos) {
+    GrillaPrueba g{{{"0", "1", "2", "3"}, {"a", "b", "c", "d"}, {"x", "y", "z", "w"}}};
+    LimpiaFilaDesdeColumna(g, 1, c.desde);
+    EXPECT_EQ(g.celdas[1], c.fila1) << c.desde;
+    EXPECT_EQ(g.celdas[0], QStringList({"0", "1", "2", "3"}));
+    EXPECT_EQ(g.celdas[2], QStringList({"x", "y", "z", "w"}));
+  }
+}
+
 TEST(BuscaEnListaTotales, TrimmedCodesWithoutMarksAndCase) {
   gListaTotales = {{QStringLiteral("  ROP"), QStringLiteral("3")},
                    {QString(QChar(0xFF)) + QStringLiteral("calz") + QChar(0), QStringLiteral("1")},
