@@ -13,8 +13,6 @@
 namespace tsql {
 namespace {
 
-const QString kStoredFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
-
 QString valueText(sqlite3_value* v) {
   return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                            sqlite3_value_bytes(v));
@@ -60,6 +58,19 @@ QString conversionError(const QString& value, const QString& type) {
       .arg(value, type);
 }
 
+// Date arithmetic runs on UTC so that no daylight-saving gap moves a stored time.
+QDateTime fromStored(const QString& s) {
+  auto num = [&](int from, int len) {
+    int v = 0;
+    for (int i = from; i < from + len; ++i) v = v * 10 + s.at(i).digitValue();
+    return v;
+  };
+  return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)),
+                   QTime(num(11, 2), num(14, 2), num(17, 2), num(20, 3)), Qt::UTC);
+}
+
+QString toStored(const QDateTime& d) { return storedText(d.date(), d.time()); }
+
 QDateTime dateOf(sqlite3_value* v, bool* ok) {
   *ok = true;
   if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
@@ -73,7 +84,7 @@ QDateTime dateOf(sqlite3_value* v, bool* ok) {
     *ok = false;
     return {};
   }
-  return QDateTime::fromString(s, kStoredFormat);
+  return fromStored(s);
 }
 
 RuntimeState* state(sqlite3_context* ctx) {
@@ -209,7 +220,8 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // ---- dates
 
 void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**) {
-  resultText(ctx, QDateTime::currentDateTime().toString(kStoredFormat));
+  const QDateTime now = QDateTime::currentDateTime();
+  resultText(ctx, storedText(now.date(), now.time()));
 }
 
 void fnSoloFecha(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -217,7 +229,7 @@ void fnSoloFecha(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   bool ok = false;
   const QDateTime d = dateOf(argv[0], &ok);
   if (!ok) return resultError(ctx, conversionError(valueText(argv[0]), "datetime"));
-  resultText(ctx, QDateTime(d.date(), QTime(0, 0)).toString(kStoredFormat));
+  resultText(ctx, storedText(d.date(), QTime(0, 0)));
 }
 
 QString canonicalPart(const QString& p) {
@@ -265,7 +277,7 @@ void fnDateadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   else
     return resultError(
         ctx, QStringLiteral("Parte de fecha no válida en DATEADD: %1").arg(valueText(argv[0])));
-  resultText(ctx, r.toString(kStoredFormat));
+  resultText(ctx, toStored(r));
 }
 
 void fnDatediff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -368,7 +380,7 @@ QString formatDate(const QDateTime& d, int style) {
     case 120:
       return d.toString("yyyy-MM-dd hh:mm:ss");
     case 121:
-      return d.toString(kStoredFormat);
+      return toStored(d);
     case 126:
       return d.toString("yyyy-MM-ddThh:mm:ss.zzz");
     default: {
@@ -472,13 +484,13 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return resultError(ctx, QStringLiteral("Error de conversión al convertir una cadena de "
                                                "caracteres en fecha y/u hora: '%1'.")
                                     .arg(valueText(x)));
-      d = QDateTime::fromString(s, kStoredFormat);
+      d = fromStored(s);
     } else {
       bool ok = false;
       d = dateOf(x, &ok);
     }
-    if (base == "date") d = QDateTime(d.date(), QTime(0, 0));
-    return resultText(ctx, d.toString(kStoredFormat));
+    if (base == "date") d = QDateTime(d.date(), QTime(0, 0), Qt::UTC);
+    return resultText(ctx, toStored(d));
   }
   resultError(ctx, QStringLiteral("Tipo de datos no soportado en CONVERT: %1").arg(type));
 }

@@ -20,6 +20,21 @@ struct Engine {
   QHash<QString, std::optional<TableInfo>> tables;  // upper-case name -> columns (none: no table)
   SchemaLookup lookup;
 
+  // Translations of batches seen before, by their text without literals.
+  struct Template {
+    std::vector<Statement> statements;
+    BatchTemplate info;
+  };
+  QHash<QString, Template> templates;
+  static constexpr int kMaxTemplates = 512;
+
+  void forgetSchema() {
+    tables.clear();
+    templates.clear();
+  }
+  // The statements of a batch, through the templates when it can.
+  std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
+
   const TableInfo* table(const QString& name);
   void loadTable(const QString& name, std::optional<TableInfo>& slot);
 };
@@ -60,19 +75,44 @@ const TableInfo* Engine::table(const QString& name) {
   return it.value() ? &*it.value() : nullptr;
 }
 
-QVariant storedDateValue(const QString& s) {
-  static const QString formats[] = {
-      QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm:ss"),
-      QStringLiteral("yyyy-MM-dd hh:mm"), QStringLiteral("yyyy-MM-dd")};
-  for (const QString& f : formats) {
-    if (s.size() != f.size()) continue;
-    const QDateTime d = QDateTime::fromString(s, f);
-    if (d.isValid()) return d;
+std::optional<TranslationError> Engine::translate(const QString& batch,
+                                                  std::vector<Statement>& out) {
+  LiteralScan scan;
+  if (holdsMarkers(batch) || !scanLiterals(batch, scan)) {
+    Translation t = translateBatch(batch, lookup);
+    out = std::move(t.statements);
+    return t.error;
   }
-  const QString stored = storedDate(s);
-  if (!stored.isEmpty())
-    return QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-  return s;
+  auto it = templates.constFind(scan.key);
+  if (it == templates.cend()) {
+    Template tp;
+    Translation t = translateBatch(batch, lookup, &tp.info);
+    if (t.error) return translateBatch(batch, lookup).error;  // the message with its literals
+    tp.statements = std::move(t.statements);
+    if (!tp.info.cacheable) {
+      // Translated again once the DDL has run: keep the real tokens and texts.
+      Translation plain = translateBatch(batch, lookup);
+      out = std::move(plain.statements);
+      return plain.error;
+    }
+    if (templates.size() >= kMaxTemplates) templates.clear();
+    it = templates.insert(scan.key, std::move(tp));
+  }
+  return instantiate(it->statements, it->info, batch, scan, out);
+}
+
+QVariant storedDateValue(const QString& s) {
+  const QString stored = s.size() == 23 && s.at(4) == u'-' && s.at(10) == u' ' ? s : storedDate(s);
+  if (stored.isEmpty()) return s;
+  auto num = [&](int from, int len) {
+    int v = 0;
+    for (int i = from; i < from + len; ++i) v = v * 10 + stored.at(i).digitValue();
+    return v;
+  };
+  const QDate date(num(0, 4), num(5, 2), num(8, 2));
+  const QTime time(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
+  if (!date.isValid() || !time.isValid()) return s;
+  return QDateTime(date, time);
 }
 
 struct Runner {
@@ -171,7 +211,7 @@ struct Runner {
           }
         }
         if (st.ddl) {
-          d.tables.clear();
+          d.forgetSchema();
           schemaMoved = true;
         }
         return true;
@@ -250,17 +290,17 @@ Session::~Session() { delete d; }
 
 int Session::tranCount() const { return d->state.tranCount; }
 long long Session::lastIdentity() const { return d->state.identity; }
-void Session::schemaChanged() { d->tables.clear(); }
+void Session::schemaChanged() { d->forgetSchema(); }
 
 BatchOutcome Session::run(const QString& batch) {
   BatchOutcome out;
-  Translation t = translateBatch(batch, d->lookup);
-  if (t.error) {
-    out.failure = Failure{true, 0, t.error->message, t.error->statement};
+  std::vector<Statement> statements;
+  if (auto error = d->translate(batch, statements)) {
+    out.failure = Failure{true, 0, error->message, error->statement};
     return out;
   }
   Runner r{*d, out};
-  r.runAll(t.statements);
+  r.runAll(statements);
   return out;
 }
 

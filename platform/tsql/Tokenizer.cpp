@@ -27,17 +27,20 @@ QString shortFrom(const QString& text, qsizetype from) {
   return s;
 }
 
-// Reads up to the closing quote (doubled inside); j ends after it. False when unclosed.
-bool readQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close, QString& value) {
-  const qsizetype start = j;
+struct Lexeme {
+  TokenKind kind;
+  qsizetype pos, end;
+  bool national;
+};
+
+// Finds the closing quote (doubled inside); j ends after it. False when unclosed.
+bool skipQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close) {
   while (j < n) {
     if (s[j] == close) {
       if (j + 1 < n && s[j + 1] == close) {
         j += 2;
         continue;
       }
-      value = QString(s + start, j - start);
-      if (value.contains(close)) value.replace(QString(2, close), QString(close));
       ++j;
       return true;
     }
@@ -46,9 +49,9 @@ bool readQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close, QString&
   return false;
 }
 
-}  // namespace
-
-std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out) {
+// The one scanner behind tokenize() and scanLiterals(): calls f for every lexeme.
+template <class F>
+std::optional<TokenizeError> lex(const QString& text, F&& f) {
   const qsizetype n = text.size();
   const QChar* s = text.constData();
   qsizetype i = 0;
@@ -83,14 +86,13 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
             QStringLiteral("Comentario sin cerrar: /*%1").arg(shortFrom(text, start + 2))};
       continue;
     }
-    Token t;
-    t.pos = int(i);
-    const bool national = (c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'';
-    if (c == u'\'' || national || c == u'[' || c == u'"') {
-      const qsizetype open = i + (national ? 2 : 1);
+    Lexeme l{TokenKind::Op, i, i, false};
+    l.national = (c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'';
+    if (c == u'\'' || l.national || c == u'[' || c == u'"') {
+      const qsizetype open = i + (l.national ? 2 : 1);
       const QChar close = c == u'[' ? u']' : c == u'"' ? u'"' : u'\'';
       qsizetype j = open;
-      if (!readQuoted(s, n, j, close, t.text)) {
+      if (!skipQuoted(s, n, j, close)) {
         if (close == u'\'')
           return TokenizeError{int(i),
                                QStringLiteral("Comilla sin cerrar después de la cadena '%1'.")
@@ -98,8 +100,7 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
         return TokenizeError{
             int(i), QStringLiteral("Nombre sin cerrar: %1%2").arg(c).arg(shortFrom(text, open))};
       }
-      t.kind = close == u'\'' ? TokenKind::String : TokenKind::Name;
-      t.national = national;
+      l.kind = close == u'\'' ? TokenKind::String : TokenKind::Name;
       i = j;
     } else if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
       qsizetype j = i;
@@ -116,40 +117,107 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
           while (j < n && isDigit(s[j])) ++j;
         }
       }
-      t.kind = TokenKind::Number;
-      t.text = text.mid(i, j - i);
+      l.kind = TokenKind::Number;
       i = j;
     } else if (c == u'@') {
       qsizetype j = i + 1;
       if (j < n && s[j] == u'@') ++j;
       while (j < n && isWordChar(s[j])) ++j;
-      t.kind = TokenKind::Variable;
-      t.text = text.mid(i, j - i);
+      l.kind = TokenKind::Variable;
       i = j;
     } else if (isWordStart(c)) {
       qsizetype j = i + 1;
       while (j < n && isWordChar(s[j])) ++j;
-      t.kind = TokenKind::Word;
-      t.text = text.mid(i, j - i);
+      l.kind = TokenKind::Word;
       i = j;
     } else {
-      t.kind = TokenKind::Op;
       static const char* twoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
-      t.text = QString(c);
-      if (i + 1 < n) {
+      i += 1;
+      if (i < n) {
         for (const char* op : twoChar) {
-          if (c == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
-            t.text = QString::fromLatin1(op, 2);
+          if (c == QLatin1Char(op[0]) && s[i] == QLatin1Char(op[1])) {
+            ++i;
             break;
           }
         }
       }
-      i += t.text.size();
     }
-    t.end = int(i);
-    out.push_back(std::move(t));
+    l.end = i;
+    f(l);
   }
   return std::nullopt;
+}
+
+bool spanIsTop(const QString& text, const Lexeme& l) {
+  return l.kind == TokenKind::Word && l.end - l.pos == 3 &&
+         QStringView(text).mid(l.pos, 3).compare(QLatin1String("TOP"), Qt::CaseInsensitive) == 0;
+}
+
+// Which literals are slots: every string; numbers but the row count of TOP, whose value
+// decides the translation.
+struct SlotCounter {
+  int next = 0;
+  int topState = 0;  // 1: after TOP, 2: after "TOP ("
+  int take(const QString& text, const Lexeme& l) {
+    const int state = topState;
+    topState = spanIsTop(text, l)                                                  ? 1
+               : (state == 1 && l.kind == TokenKind::Op && text.at(l.pos) == u'(') ? 2
+                                                                                   : 0;
+    if (l.kind == TokenKind::String) return next++;
+    if (l.kind == TokenKind::Number && state == 0) return next++;
+    return -1;
+  }
+};
+
+QString unquoted(const QString& text, qsizetype from, qsizetype to, QChar quote) {
+  QString v = text.mid(from, to - from);
+  if (v.contains(quote)) v.replace(QString(2, quote), QString(quote));
+  return v;
+}
+
+}  // namespace
+
+std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out) {
+  SlotCounter counter;
+  return lex(text, [&](const Lexeme& l) {
+    Token t;
+    t.kind = l.kind;
+    t.pos = int(l.pos);
+    t.end = int(l.end);
+    t.national = l.national;
+    t.slot = counter.take(text, l);
+    if (l.kind == TokenKind::String)
+      t.text = unquoted(text, l.pos + (l.national ? 2 : 1), l.end - 1, u'\'');
+    else if (l.kind == TokenKind::Name)
+      t.text = unquoted(text, l.pos + 1, l.end - 1, text.at(l.pos) == u'[' ? u']' : u'"');
+    else
+      t.text = text.mid(l.pos, l.end - l.pos);
+    out.push_back(std::move(t));
+  });
+}
+
+bool scanLiterals(const QString& text, LiteralScan& out) {
+  SlotCounter counter;
+  out.key.clear();
+  out.key.reserve(text.size());
+  out.literals.clear();
+  const auto err = lex(text, [&](const Lexeme& l) {
+    if (counter.take(text, l) < 0) {
+      out.key += QStringView(text).mid(l.pos, l.end - l.pos);
+      out.key += u' ';
+      return;
+    }
+    const bool string = l.kind == TokenKind::String;
+    bool decimal = false;
+    if (!string)
+      for (qsizetype k = l.pos; k < l.end; ++k)
+        if (!isDigit(text.at(k))) decimal = true;
+    out.key += string    ? QLatin1String("\x01s ")
+               : decimal ? QLatin1String("\x01d ")
+                         : QLatin1String("\x01i ");
+    out.literals.push_back({int(l.pos), int(l.end), string, l.national});
+  });
+  return !err;
 }
 
 QString quoteLiteral(const QString& value) {

@@ -17,6 +17,7 @@ struct Token {
   int pos = 0;   // offset in the source text
   int end = 0;   // offset just after the token
   bool national = false;  // N'...'
+  int slot = -1;          // literal number in the batch (strings, and numbers but TOP's), else -1
 
   bool isWord(const char* upper) const;  // case-insensitive keyword test
   bool isOp(const char* op) const { return kind == TokenKind::Op && text == QLatin1String(op); }
@@ -29,6 +30,20 @@ struct TokenizeError {
 
 // Returns the tokens, or the first lexical error (unclosed literal, name or comment).
 std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out);
+
+// A batch with its literals taken out: batches that differ only in their literal values
+// have the same key, so their translation can be reused.
+struct LiteralSlot {
+  int pos = 0, end = 0;  // the literal as written (with quotes and N)
+  bool string = false;
+  bool national = false;
+};
+struct LiteralScan {
+  QString key;
+  std::vector<LiteralSlot> literals;  // numbered as Token::slot
+};
+// False on a lexical error (the tokenizer reports it).
+bool scanLiterals(const QString& text, LiteralScan& out);
 
 // Writes a literal back as SQL text: doubles the apostrophes.
 QString quoteLiteral(const QString& value);

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTime>
 
+#include <cstdio>
+
 namespace tsql {
 
 ColumnKind kindOfDeclaredType(const QString& decl) {
@@ -87,6 +89,16 @@ bool readTime(const QString& s, qsizetype i, QTime& time) {
 
 }  // namespace
 
+// Written by hand: QDateTime's formatting looks up the time zone on every call.
+QString storedText(QDate date, QTime time) {
+  char buf[32];
+  const int y = date.year();
+  if (y < 1 || y > 9999) return {};
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, date.month(), date.day(),
+                time.hour(), time.minute(), time.second(), time.msec());
+  return QString::fromLatin1(buf);
+}
+
 QString storedDateFromLiteral(const QString& literal) {
   const QString s = literal.trimmed();
   if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00.000");
@@ -118,7 +130,7 @@ QString storedDateFromLiteral(const QString& literal) {
   }
   QTime time;
   if (!date.isValid() || !readTime(s, i, time)) return {};
-  return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  return storedText(date, time);
 }
 
 namespace {
@@ -128,6 +140,10 @@ namespace {
 struct Failed {
   QString message;
 };
+
+// Marker of a literal in a template: kMark, the slot number, then how to put it back.
+constexpr char16_t kMark = 0xE000, kAsWritten = 0xE001, kAsDate = 0xE002, kAsSource = 0xE003;
+thread_local bool tEmitSlots = false;  // set while translating into a template
 
 [[noreturn]] void fail(const QString& message) { throw Failed{message}; }
 
@@ -140,6 +156,7 @@ struct Node {
   QString raw;
   ColumnKind rawKind = ColumnKind::Unknown;
   bool assign = false;   // "=" of an UPDATE's SET list
+  bool asDate = false;   // literal converted to the stored date form
   bool barrier = false;  // Raw text that ends an expression (LIMIT ...)
 
   bool isWord(const char* w) const {
@@ -257,6 +274,12 @@ void emitNode(const Node& n, QString& out) {
     case Node::Type::Tok:
       break;
   }
+  if (tEmitSlots && n.tok.slot >= 0) {
+    out += QChar(kMark);
+    out += QString::number(n.tok.slot);
+    out += QChar(n.asDate ? kAsDate : kAsWritten);
+    return;
+  }
   switch (n.tok.kind) {
     case TokenKind::String:
       out += quoteLiteral(n.tok.text);
@@ -279,6 +302,15 @@ void emitNodes(const Nodes& v, size_t b, size_t e, QString& out) {
 QString emitted(const Nodes& v, size_t b, size_t e) {
   QString s;
   emitNodes(v, b, e, s);
+  return s;
+}
+
+// The text of an expression for a message: literals as written, never as markers.
+QString described(const Nodes& v, size_t b, size_t e) {
+  const bool was = tEmitSlots;
+  tEmitSlots = false;
+  QString s = emitted(v, b, e);
+  tEmitSlots = was;
   return s;
 }
 
@@ -345,10 +377,19 @@ ColumnKind widerNumber(ColumnKind a, ColumnKind b) {
 
 struct Translator {
   const SchemaLookup& schema;
+  BatchTemplate* tmpl = nullptr;
   QHash<QString, QString> aliases;  // upper alias or table name -> table name
   std::vector<QString> tables;
 
-  explicit Translator(const SchemaLookup& s) : schema(s) {}
+  Translator(const SchemaLookup& s, BatchTemplate* t) : schema(s), tmpl(t) {}
+
+  void markDate(Node& n, const QString& where) {
+    n.asDate = true;
+    if (tmpl && n.tok.slot >= 0) {
+      if (tmpl->dateWhere.size() <= size_t(n.tok.slot)) tmpl->dateWhere.resize(n.tok.slot + 1);
+      tmpl->dateWhere[n.tok.slot] = where;
+    }
+  }
 
   const TableInfo* tableInfo(const QString& name) const { return schema ? schema(name) : nullptr; }
 
@@ -658,8 +699,10 @@ struct Translator {
                       size_t index, const QString& fn) {
     if (index >= parts.size()) return;
     const auto [b, e] = parts[index];
-    if (e == b + 1 && args[b].isString())
+    if (e == b + 1 && args[b].isString()) {
       args[b].tok.text = dateLiteralOrFail(args[b].tok.text, fn);
+      markDate(args[b], fn);
+    }
   }
 
   void rewriteFunction(Nodes& v, size_t i) {
@@ -887,8 +930,10 @@ struct Translator {
   }
 
   void convertLiteralIfDate(Nodes& v, size_t b, size_t e, ColumnKind other, const QString& what) {
-    if (other == ColumnKind::DateTime && e == b + 1 && v[b].isString())
+    if (other == ColumnKind::DateTime && e == b + 1 && v[b].isString() && !v[b].asDate) {
       v[b].tok.text = dateLiteralOrFail(v[b].tok.text, what);
+      markDate(v[b], what);
+    }
   }
 
   // Puts COLLATE TSQL after the operand [b,e); returns how many nodes the list grew by.
@@ -923,12 +968,12 @@ struct Translator {
       const ColumnKind lk = typeOf(v, lb, le);
       bool text = isTextKind(lk);
       bool numeric = isNumberKind(lk) || lk == ColumnKind::DateTime;
-      const QString what = emitted(v, lb, le);
+      const QString what = described(v, lb, le);
       if (cmp) {
         const size_t re = segmentEnd(v, k + 1);
         const ColumnKind rk = typeOf(v, k + 1, re);
         convertLiteralIfDate(v, k + 1, re, lk, what);
-        convertLiteralIfDate(v, lb, le, rk, emitted(v, k + 1, re));
+        convertLiteralIfDate(v, lb, le, rk, described(v, k + 1, re));
         text = text || isTextKind(rk);
         numeric = numeric || isNumberKind(rk) || rk == ColumnKind::DateTime;
       } else if (between) {
@@ -1245,6 +1290,7 @@ struct Translator {
                      first == QLatin1String("DELETE");
     st.ddl = first == QLatin1String("CREATE") || first == QLatin1String("ALTER") ||
              first == QLatin1String("DROP");
+    if (st.ddl && tmpl) tmpl->cacheable = false;
     if (first == QLatin1String("SELECT")) {
       for (size_t k = 1; k < v.size(); ++k)
         if (v[k].isWord("INTO"))
@@ -1295,11 +1341,24 @@ struct Splitter {
   const QString& text;
   const std::vector<Token>& t;
   const SchemaLookup& schema;
+  BatchTemplate* tmpl = nullptr;
   size_t i = 0;
 
   QString sourceOf(size_t b, size_t e) const {
     if (b >= e) return {};
-    return text.mid(t[b].pos, t[e - 1].end - t[b].pos);
+    if (!tmpl) return text.mid(t[b].pos, t[e - 1].end - t[b].pos);
+    QString s;
+    for (size_t k = b; k < e; ++k) {
+      if (k > b) s += QStringView(text).mid(t[k - 1].end, t[k].pos - t[k - 1].end);
+      if (t[k].slot >= 0) {
+        s += QChar(kMark);
+        s += QString::number(t[k].slot);
+        s += QChar(kAsSource);
+      } else {
+        s += QStringView(text).mid(t[k].pos, t[k].end - t[k].pos);
+      }
+    }
+    return s;
   }
 
   bool at(const char* w) const { return i < t.size() && t[i].isWord(w); }
@@ -1377,7 +1436,7 @@ struct Splitter {
   }
 
   void translateSimple(Statement& st) {
-    Translator tr(schema);
+    Translator tr(schema, tmpl);
     try {
       tr.translate(st);
     } catch (const Failed& f) {
@@ -1539,14 +1598,23 @@ struct Splitter {
 
 }  // namespace
 
-Translation translateBatch(const QString& batch, const SchemaLookup& schema) {
+Translation translateBatch(const QString& batch, const SchemaLookup& schema, BatchTemplate* tmpl) {
   Translation result;
   std::vector<Token> tokens;
   if (auto err = tokenize(batch, tokens)) {
     result.error = TranslationError{err->message, batch.trimmed()};
     return result;
   }
-  Splitter sp{batch, tokens, schema};
+  if (tmpl) {
+    *tmpl = BatchTemplate{};
+    tmpl->dateWhere.resize(tokens.size());
+  }
+  struct EmitSlots {
+    explicit EmitSlots(bool on) : was(tEmitSlots) { tEmitSlots = on; }
+    ~EmitSlots() { tEmitSlots = was; }
+    bool was;
+  } emitSlots(tmpl != nullptr);
+  Splitter sp{batch, tokens, schema, tmpl};
   try {
     while (sp.i < tokens.size()) sp.statement(result.statements);
   } catch (const TranslationError& e) {
@@ -1558,7 +1626,7 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema) {
 
 std::optional<TranslationError> retranslate(Statement& st, const SchemaLookup& schema) {
   if (st.kind != Statement::Kind::Sql && st.kind != Statement::Kind::If) return std::nullopt;
-  Translator tr(schema);
+  Translator tr(schema, nullptr);
   Statement probe;
   probe.tokens = st.tokens;
   try {
@@ -1568,6 +1636,89 @@ std::optional<TranslationError> retranslate(Statement& st, const SchemaLookup& s
   }
   st.sql = probe.sql;
   st.columnKinds = probe.columnKinds;
+  return std::nullopt;
+}
+
+bool holdsMarkers(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= kMark && c.unicode() <= kAsSource) return true;
+  return false;
+}
+
+namespace {
+
+// Replaces the markers of a template text by the batch's literals.
+bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
+          const LiteralScan& scan, QString& out, QString* error) {
+  out.clear();
+  out.reserve(templ.size() + 64);
+  const qsizetype n = templ.size();
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (templ.at(i).unicode() != kMark) continue;
+    out += QStringView(templ).mid(from, i - from);
+    qsizetype j = i + 1;
+    int slot = 0;
+    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    if (j >= n || slot >= int(scan.literals.size())) return false;
+    const LiteralSlot& s = scan.literals[size_t(slot)];
+    const char16_t how = templ.at(j).unicode();
+    QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
+    if (how == kAsSource) {
+      out += written;
+    } else {
+      if (s.national) written = written.mid(1);
+      if (how == kAsDate) {
+        QString value = written.mid(1, written.size() - 2).toString();
+        value.replace(QStringLiteral("''"), QStringLiteral("'"));
+        const QString date = storedDateFromLiteral(value);
+        if (date.isEmpty()) {
+          const QString where =
+              size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();
+          *error = QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).")
+                       .arg(value, where);
+          return false;
+        }
+        out += u'\'';
+        out += date;
+        out += u'\'';
+      } else {
+        out += written;
+      }
+    }
+    from = i = j;
+    ++from;
+  }
+  out += QStringView(templ).mid(from);
+  return true;
+}
+
+}  // namespace
+
+std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
+                                            const BatchTemplate& info, const QString& batch,
+                                            const LiteralScan& scan, std::vector<Statement>& out) {
+  out.clear();
+  out.reserve(templ.size());
+  for (const Statement& t : templ) {
+    Statement st;
+    st.kind = t.kind;
+    st.columnKinds = t.columnKinds;
+    st.changesRows = t.changesRows;
+    st.ddl = t.ddl;
+    st.insertTable = t.insertTable;
+    st.tokens = t.tokens;
+    QString error;
+    if (!fill(t.source, info, batch, scan, st.source, &error))
+      return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};
+    if (!fill(t.sql, info, batch, scan, st.sql, &error))
+      return TranslationError{
+          error.isEmpty() ? QStringLiteral("Texto de la instrucción no válido.") : error,
+          st.source};
+    if (auto e = instantiate(t.body, info, batch, scan, st.body)) return e;
+    if (auto e = instantiate(t.elseBody, info, batch, scan, st.elseBody)) return e;
+    out.push_back(std::move(st));
+  }
   return std::nullopt;
 }
 

@@ -3,7 +3,9 @@
 // statements as SQL Server parses it (line breaks, ";" and keywords), each statement is read
 // into a tree of tokens, parentheses and CASE blocks, and rewritten where the dialects differ.
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -51,8 +53,24 @@ struct Translation {
   std::optional<TranslationError> error;
 };
 
+// With a template, the translation writes each literal as a marker that names its slot
+// (Token::slot): the texts can then serve every batch with the same LiteralScan key.
+struct BatchTemplate {
+  bool cacheable = true;           // false when the batch changes the schema
+  std::vector<QString> dateWhere;  // per slot: where a date literal meets a date, else empty
+};
+
 // Cuts and translates a whole batch. On error nothing of it should run.
-Translation translateBatch(const QString& batch, const SchemaLookup& schema);
+Translation translateBatch(const QString& batch, const SchemaLookup& schema,
+                           BatchTemplate* tmpl = nullptr);
+
+// Puts the literals of batch (scanned as scan) into a template's texts.
+std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
+                                            const BatchTemplate& info, const QString& batch,
+                                            const LiteralScan& scan, std::vector<Statement>& out);
+
+// True when the text holds the characters the markers use (it then bypasses templates).
+bool holdsMarkers(const QString& text);
 
 // Translates one simple statement again (its kind stays), e.g. once a table it names exists.
 std::optional<TranslationError> retranslate(Statement& statement, const SchemaLookup& schema);
@@ -61,5 +79,7 @@ std::optional<TranslationError> retranslate(Statement& statement, const SchemaLo
 // ISO) and gives the stored form "yyyy-MM-dd hh:mm:ss.zzz"; empty when it is no date. An empty
 // text is 1900-01-01 as on SQL Server.
 QString storedDateFromLiteral(const QString& literal);
+// The stored form of a date and time.
+QString storedText(QDate date, QTime time);
 
 }  // namespace tsql

@@ -1,0 +1,1 @@
+SELECT TOP 1 * FROM T with(nolock) WHERE CODIGO = 'a' AND FECHA > '25/12/2024'
