@@ -2,6 +2,7 @@
 
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
+#include "data/InstanciaGlobal.h"
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
 #include "data/frmReconectar.h"
@@ -1189,14 +1190,15 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
   }
 }
 
-bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+bool DB_Dll::buscaEnEsquema(int esquema, const QVariantList& restricciones, const QString& columna,
+                            const QString& nombre) {
   for (;;) {
     try {
-      ado::RecordsetPtr rs = gCnn->OpenSchema(ado::adSchemaTables);
+      ado::RecordsetPtr rs = gCnn->OpenSchema(esquema, restricciones);
       if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
       for (; !rs->EOF(); rs->MoveNext())
-        if (vb::Trim(utiles().ObtieneValorCampo(rs->Fields(QStringLiteral("TABLE_NAME"))))
-                .compare(vb::Trim(Tabla), Qt::CaseInsensitive) == 0)
+        if (vb::Trim(utiles().ObtieneValorCampo(rs->Fields(columna)))
+                .compare(vb::Trim(nombre), Qt::CaseInsensitive) == 0)
           return true;
       return false;
     } catch (const FinDePrograma&) {
@@ -1208,25 +1210,14 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
   }
 }
 
+bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+  return buscaEnEsquema(ado::adSchemaTables, QVariantList(), QStringLiteral("TABLE_NAME"), Tabla);
+}
+
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
   if (contiene(gDB().gProveedor, QStringLiteral("ORACLE"))) return true;
-  for (;;) {
-    try {
-      ado::RecordsetPtr rs =
-          gCnn->OpenSchema(ado::adSchemaColumns, QVariantList{gDBName, QVariant(), Tabla});
-      if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
-      for (; !rs->EOF(); rs->MoveNext())
-        if (vb::Trim(utiles().ObtieneValorCampo(rs->Fields(QStringLiteral("COLUMN_NAME"))))
-                .compare(vb::Trim(Campo), Qt::CaseInsensitive) == 0)
-          return true;
-      return false;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      if (gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("VerificaCampos")) != 4)
-        return false;
-    }
-  }
+  return buscaEnEsquema(ado::adSchemaColumns, QVariantList{gDBName, QVariant(), Tabla},
+                        QStringLiteral("COLUMN_NAME"), Campo);
 }
 
 bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar,
@@ -1392,22 +1383,15 @@ long DB_Dll::TrataConexionPerdida(long NumError, int& Intentos, const QString& R
 // --- Global instances ---
 
 namespace {
-std::unique_ptr<DB_Dll>& ranura(int i) {
-  static std::unique_ptr<DB_Dll> instancias[5];
-  return instancias[i];
-}
-DB_Dll& instancia(int i) {
-  if (!ranura(i)) ranura(i) = std::make_unique<DB_Dll>();
-  return *ranura(i);
-}
+InstanciaGlobal<DB_Dll> instancias[5];
 }  // namespace
 
-DB_Dll& gDB() { return instancia(0); }
-DB_Dll& gDBKV() { return instancia(1); }
-DB_Dll& gDBRemota() { return instancia(2); }
-DB_Dll& gDBSecundaria() { return instancia(3); }
-DB_Dll& gDBGrupo() { return instancia(4); }
+DB_Dll& gDB() { return instancias[0].get(); }
+DB_Dll& gDBKV() { return instancias[1].get(); }
+DB_Dll& gDBRemota() { return instancias[2].get(); }
+DB_Dll& gDBSecundaria() { return instancias[3].get(); }
+DB_Dll& gDBGrupo() { return instancias[4].get(); }
 
 void LiberaInstanciasDB() {
-  for (int i = 0; i < 5; ++i) ranura(i).reset();
+  for (auto& i : instancias) i.libera();
 }

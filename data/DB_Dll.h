@@ -167,6 +167,8 @@ class DB_Dll {
   bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                      ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
                      bool SoloLectura, bool st);
+  bool buscaEnEsquema(int esquema, const QVariantList& restricciones, const QString& columna,
+                      const QString& nombre);
   QVariant buscaExtremo(const QString& sql, const QString& columna, bool comoFecha);
   bool esSesionOracle() const;
   Dll_Utiles& utiles();

@@ -1,5 +1,7 @@
 #include "data/Dll_Controles.h"
 
+#include "data/InstanciaGlobal.h"
+
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Regional.h"
@@ -100,15 +102,9 @@ void Dll_Controles::SeleccionaTexto(QWidget* control, const QString&) const {
 }
 
 namespace {
-std::unique_ptr<Dll_Controles>& instancia() {
-  static std::unique_ptr<Dll_Controles> p;
-  return p;
-}
+InstanciaGlobal<Dll_Controles> instancia;
 }  // namespace
 
-Dll_Controles& gControles() {
-  if (!instancia()) instancia() = std::make_unique<Dll_Controles>();
-  return *instancia();
-}
+Dll_Controles& gControles() { return instancia.get(); }
 
-void LiberaControles() { instancia().reset(); }
+void LiberaControles() { instancia.libera(); }

@@ -1,5 +1,7 @@
 #include "data/Dll_Entorno.h"
 
+#include "data/InstanciaGlobal.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -52,15 +54,9 @@ QString CarpetaTemporal() {
 }
 
 namespace {
-std::unique_ptr<Dll_Entorno>& instancia() {
-  static std::unique_ptr<Dll_Entorno> p;
-  return p;
-}
+InstanciaGlobal<Dll_Entorno> instancia;
 }  // namespace
 
-Dll_Entorno& gEntorno() {
-  if (!instancia()) instancia() = std::make_unique<Dll_Entorno>();
-  return *instancia();
-}
+Dll_Entorno& gEntorno() { return instancia.get(); }
 
-void LiberaEntorno() { instancia().reset(); }
+void LiberaEntorno() { instancia.libera(); }

@@ -1,5 +1,7 @@
 #include "data/Dll_Ini.h"
 
+#include "data/InstanciaGlobal.h"
+
 #include "data/Dll_Entorno.h"
 
 #include <QDir>
@@ -103,15 +105,9 @@ bool Dll_Ini::GrabaValorIni(const QString& archivo, const QString& seccion, cons
 }
 
 namespace {
-std::unique_ptr<Dll_Ini>& instancia() {
-  static std::unique_ptr<Dll_Ini> p;
-  return p;
-}
+InstanciaGlobal<Dll_Ini> instancia;
 }  // namespace
 
-Dll_Ini& gIni() {
-  if (!instancia()) instancia() = std::make_unique<Dll_Ini>();
-  return *instancia();
-}
+Dll_Ini& gIni() { return instancia.get(); }
 
-void LiberaIni() { instancia().reset(); }
+void LiberaIni() { instancia.libera(); }

@@ -1,5 +1,7 @@
 #include "data/Dll_Utiles.h"
 
+#include "data/InstanciaGlobal.h"
+
 #include "data/AjustesInstalacion.h"
 #include "data/Dll_Entorno.h"
 #include "data/ModErrores.h"
@@ -268,15 +270,9 @@ void Dll_Utiles::ExisteEnLista(const QVariant& valor, const QStringList& lista,
 QString Dll_Utiles::DepuraCampoFijo(const QString& texto) const { return sinControles(texto); }
 
 namespace {
-std::unique_ptr<Dll_Utiles>& instancia() {
-  static std::unique_ptr<Dll_Utiles> p;
-  return p;
-}
+InstanciaGlobal<Dll_Utiles> instancia;
 }  // namespace
 
-Dll_Utiles& gUtiles() {
-  if (!instancia()) instancia() = std::make_unique<Dll_Utiles>();
-  return *instancia();
-}
+Dll_Utiles& gUtiles() { return instancia.get(); }
 
-void LiberaUtiles() { instancia().reset(); }
+void LiberaUtiles() { instancia.libera(); }
