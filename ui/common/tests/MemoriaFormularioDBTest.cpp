@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -215,6 +216,39 @@ TEST_F(MemoriaFormularioDBTest, RoundTripOfEveryKind) {
   GrabaUltimosValoresDB(fa.f.get());
   RecuperaUltimosValoresDB(otro.f.get());
   EXPECT_EQ(otro.cboLista->currentIndex(), 3);
+}
+
+TEST(FilasUltimosValores, ListsItemByItemOnlyWhenAskedAndListViewWidthsBeforePositions) {
+  QWidget f;
+  f.setObjectName(QStringLiteral("FrmListas"));
+  auto* lst = new QListWidget(&f);
+  lst->setObjectName(QStringLiteral("lstDepositos"));
+  lst->setProperty("DataField", QStringLiteral("Deposito"));
+  lst->setSelectionMode(QAbstractItemView::MultiSelection);
+  lst->addItems({"Central", "Norte"});
+  lst->item(1)->setSelected(true);
+  auto* lvw = new QTreeWidget(&f);
+  lvw->setObjectName(QStringLiteral("lvw"));
+  lvw->setHeaderLabels({"A", "B"});
+  lvw->header()->setStretchLastSection(false);
+  lvw->header()->resizeSection(0, 60);
+  lvw->header()->resizeSection(1, 90);
+  auto resumen = [](const QList<FilaConfigForm>& filas) {
+    QStringList r;
+    for (const auto& fila : filas)
+      r << fila.Nombre + QLatin1Char('.') + fila.Propiedad + QLatin1Char('[') + fila.DataField +
+               QStringLiteral("]=") + fila.Valor;
+    return r.join(QLatin1Char(' ')).toStdString();
+  };
+  EXPECT_EQ(resumen(FilasUltimosValores(&f, QStringLiteral("x"), false)),
+            "lvw.ColWidth[A]=900 lvw.ColWidth[B]=1350 lvw.ColPosition[A]=0 lvw.ColPosition[B]=1");
+  EXPECT_EQ(resumen(FilasUltimosValores(&f, QStringLiteral("x"), true)),
+            "lstDepositos.List[Deposito]=Central lstDepositos.Selected[Deposito]=" +
+                TextoBooleano(false).toStdString() +
+                " lstDepositos.List[Deposito]=Norte lstDepositos.Selected[Deposito]=" +
+                TextoBooleano(true).toStdString() +
+                " lvw.ColWidth[A]=900 lvw.ColWidth[B]=1350 lvw.ColPosition[A]=0 "
+                "lvw.ColPosition[B]=1");
 }
 
 TEST_F(MemoriaFormularioDBTest, OneControlSavedAndRestoredAlone) {
