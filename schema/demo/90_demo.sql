@@ -209,7 +209,7 @@ INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARAT
   ('                      106', '   2', '   8', 1000, 0);
 
 -- Bill of materials of the fixing kit
-INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, Cantidad, IdUnidad) VALUES
+INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, Cantidad, IdUnidadInsumo) VALUES
   ('                      107', '                      101', 10, '   1'),
   ('                      107', '                      108', 10, '   1');
 

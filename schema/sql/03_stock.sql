@@ -106,11 +106,9 @@ JOIN S_TA_EQUIV e ON e.IdArticulo = s.IDARTICULO AND e.IDUNIDAD_EQUIV = a.IdUnid
 -- Article master with its stock per warehouse (a row per warehouse that has moved it, one
 -- row without warehouse for an article never moved).
 CREATE VIEW STK_MA_ARTICULOS AS
-SELECT a.*, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock,
-       COALESCE(mm.Minimo, 0) AS PuntoPedido
+SELECT a.*, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock
 FROM V_MA_ARTICULOS a
-LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO
-LEFT JOIN V_TA_DEPOSITO_MM mm ON mm.IdArticulo = a.IDARTICULO AND mm.IdDeposito = s.IDDEPOSITO;
+LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO;
 
 -- The balances skip annulled rows; also lets plain sqlite3 tools count the rows.
 CREATE INDEX ix_ZX_ALMACEN_Anulado ON ZX_ALMACEN (Anulado);

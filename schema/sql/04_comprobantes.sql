@@ -152,6 +152,14 @@ CREATE TABLE V_MV_CPTE (
   CodCpteAfip SMALLINT,
   documentotipo VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_documentotipo CHECK (length(rtrim(documentotipo, ' ')) <= 4),
   DOCUMENTONUMERO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_DOCUMENTONUMERO CHECK (length(rtrim(DOCUMENTONUMERO, ' ')) <= 20),
+  CondicionIva VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CondicionIva CHECK (length(rtrim(CondicionIva, ' ')) <= 4),
+  IdReparto SMALLINT DEFAULT 0,
+  -- retentions and discount of receipts
+  RetGan_Importe NUMERIC(18,4) DEFAULT 0,
+  RetIVA_importe NUMERIC(18,4) DEFAULT 0,
+  RETIBR_Importe NUMERIC(18,4) DEFAULT 0,
+  retsuss_importe NUMERIC(18,4) DEFAULT 0,
+  ImpDescuento1 NUMERIC(18,4) DEFAULT 0,
   IMAGEN VARBINARY,
   TRANSMISION DATETIME,
   RECEPCION DATETIME,
@@ -299,6 +307,7 @@ CREATE TABLE V_MV_CPTE_ELECTRONICOS (
   SISTEMA VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_SISTEMA CHECK (length(rtrim(SISTEMA, ' ')) <= 20),
   CAE VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_CAE CHECK (length(rtrim(CAE, ' ')) <= 20),
   VencimientoCAE DATETIME,
+  Fecha_CPTE DATETIME,
   QR TEXT COLLATE TSQL
 );
 
@@ -375,6 +384,13 @@ CREATE TABLE C_MV_CPTE (
   CodCpteAfip SMALLINT,
   documentotipo VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_documentotipo CHECK (length(rtrim(documentotipo, ' ')) <= 4),
   DOCUMENTONUMERO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_DOCUMENTONUMERO CHECK (length(rtrim(DOCUMENTONUMERO, ' ')) <= 20),
+  CondicionIva VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CondicionIva CHECK (length(rtrim(CondicionIva, ' ')) <= 4),
+  IdReparto SMALLINT DEFAULT 0,
+  RetGan_Importe NUMERIC(18,4) DEFAULT 0,
+  RetIVA_importe NUMERIC(18,4) DEFAULT 0,
+  RETIBR_Importe NUMERIC(18,4) DEFAULT 0,
+  retsuss_importe NUMERIC(18,4) DEFAULT 0,
+  ImpDescuento1 NUMERIC(18,4) DEFAULT 0,
   IMAGEN VARBINARY,
   TRANSMISION DATETIME,
   RECEPCION DATETIME,

@@ -32,6 +32,16 @@ CREATE TABLE MV_ASIENTOS (
   IdCajas VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdCajas CHECK (length(rtrim(IdCajas, ' ')) <= 4),
   TC_ORIGEN VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC_ORIGEN CHECK (length(rtrim(TC_ORIGEN, ' ')) <= 4),
   CPTE_ORIGEN VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_CPTE_ORIGEN CHECK (length(rtrim(CPTE_ORIGEN, ' ')) <= 13),
+  -- payment-means data of the lines of receipts and payments
+  MedioDePago VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MedioDePago CHECK (length(rtrim(MedioDePago, ' ')) <= 4),
+  IdBanco VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdBanco CHECK (length(rtrim(IdBanco, ' ')) <= 4),
+  NROCOMPROBANTEBANCARIO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NROCOMPROBANTEBANCARIO CHECK (length(rtrim(NROCOMPROBANTEBANCARIO, ' ')) <= 20),
+  ChPropio BIT DEFAULT 0,
+  vencimiento DATETIME,
+  tj_observaciones VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_tj_observaciones CHECK (length(rtrim(tj_observaciones, ' ')) <= 255),
+  TJ_NroCupon VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_TJ_NroCupon CHECK (length(rtrim(TJ_NroCupon, ' ')) <= 20),
+  TJ_NroSocio VARCHAR(30) COLLATE TSQL CONSTRAINT trunc_TJ_NroSocio CHECK (length(rtrim(TJ_NroSocio, ' ')) <= 30),
+  TJ_cuotas SMALLINT DEFAULT 0,
   UNIQUE (PERIODO, Mes_Operativo, Tipo_Reg, [Numero Asiento], Secuencia)
 );
 
@@ -124,6 +134,8 @@ CREATE TABLE MA_CUENTAS_SALDOS (
 -- Accounts of the cash boxes and banks with their payment means.
 CREATE TABLE MA_CUENTAS_CAJAYBANCO (
   CODIGO VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CODIGO CHECK (length(rtrim(CODIGO, ' ')) <= 15) NOT NULL,
+  CodigoOpcional VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CodigoOpcional CHECK (length(rtrim(CodigoOpcional, ' ')) <= 15),
+  Descripcion VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 100),
   MEDIODEPAGO VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MEDIODEPAGO CHECK (length(rtrim(MEDIODEPAGO, ' ')) <= 4),
   MPAGO VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MPAGO CHECK (length(rtrim(MPAGO, ' ')) <= 4),
   SERIE VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_SERIE CHECK (length(rtrim(SERIE, ' ')) <= 10),

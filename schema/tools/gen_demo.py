@@ -150,7 +150,7 @@ ins("V_MA_ARTICULOS", ["IDARTICULO", "DESCRIPCION", "Descripabrev", "IdUnidad", 
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
     "Unit equivalences: one box is 100 units; one kilogram is 1000 grams")
-ins("V_MA_INSUMOS", ["IDARTICULO", "IdArticuloInsumo", "Cantidad", "IdUnidad"], [
+ins("V_MA_INSUMOS", ["IDARTICULO", "IdArticuloInsumo", "Cantidad", "IdUnidadInsumo"], [
     (A(107), A(101), 10, c4(1)), (A(107), A(108), 10, c4(1))], "Bill of materials of the fixing kit")
 ins("V_MA_ARTCATREL", ["IDARTICULO", "IDCATEGORIA"], [(A(101), c4(1)), (A(102), c4(3)), (A(105), c4(2))])
 ins("b_articulos_equivalencias", ["IdArticulo1", "IdArticulo2"], [(A(101), A(108))])
