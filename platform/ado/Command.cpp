@@ -210,7 +210,7 @@ QString Command::batchText(bool embedded, QString* error) const {
 
 RecordsetPtr Command::Execute(long* recordsAffected, long options) {
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
-  if (recordsAffected) *recordsAffected = 0;
+  if (recordsAffected) *recordsAffected = -1;
   connection_->clearErrors();
   auto rs = std::make_shared<Recordset>();
   const bool embedded =
@@ -226,7 +226,7 @@ RecordsetPtr Command::Execute(long* recordsAffected, long options) {
   connection_->setCommandTimeout(timeout_);
   EngineOutcome out = connection_->run(batch);
   connection_->setCommandTimeout(saved);
-  if (recordsAffected) *recordsAffected = out.recordsAffected < 0 ? 0 : long(out.recordsAffected);
+  if (recordsAffected) *recordsAffected = long(out.recordsAffected);
   if (!out.errors.empty()) return rs;
   bool outputs = false;
   for (const ParameterPtr& p : parameters_) outputs = outputs || isOutput(*p);

@@ -141,9 +141,9 @@ EngineOutcome Connection::run(const QString& text) {
 
 RecordsetPtr Connection::Execute(const QString& text, long* recordsAffected, long options) {
   clearErrors();
-  if (recordsAffected) *recordsAffected = 0;
+  if (recordsAffected) *recordsAffected = -1;
   EngineOutcome out = run(text);
-  if (recordsAffected) *recordsAffected = out.recordsAffected < 0 ? 0 : long(out.recordsAffected);
+  if (recordsAffected) *recordsAffected = long(out.recordsAffected);
   if (options != adOptionUnspecified && (options & adExecuteNoRecords)) return nullptr;
   auto rs = std::make_shared<Recordset>();
   if (out.errors.empty())

@@ -38,7 +38,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Runs a batch statement by statement; a failing statement stops it and its errors
   // are in Errors. Returns the first result set (closed when the batch gave none, and
-  // nullptr with adExecuteNoRecords). recordsAffected receives the rows changed.
+  // nullptr with adExecuteNoRecords). recordsAffected receives the rows changed by the
+  // last statement that changes rows, -1 when none did (a query), as the provider gives it.
   RecordsetPtr Execute(const QString& text, long* recordsAffected = nullptr,
                        long options = adOptionUnspecified);
 

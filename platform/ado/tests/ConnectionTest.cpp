@@ -215,7 +215,8 @@ TEST_F(ConnectionTest, ExecuteGivesRowsForQueriesAndCountsChangedRows) {
   EXPECT_EQ(affected, 2);
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->State(), adStateClosed);
-  EXPECT_EQ(cnn->Execute(QStringLiteral("SELECT 1"), nullptr, adExecuteNoRecords), nullptr);
+  EXPECT_EQ(cnn->Execute(QStringLiteral("SELECT 1"), &affected, adExecuteNoRecords), nullptr);
+  EXPECT_EQ(affected, -1);  // a query changes no rows
 
   rs = cnn->Execute(
       QStringLiteral("SELECT ID FROM T_ART WHERE ID = 1; SELECT CODIGO FROM T_ART ORDER BY ID"));
