@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTime>
 #include <memory>
 
@@ -29,15 +30,20 @@ bool CopiaArchivo(const QString& origen, const QString& destino) {
   if (!VerificaExisteArchivo(origen)) return false;
   QString fuente = origen;
   fuente.remove(QLatin1Char('"'));
-  QFile in(fuente), out(destino);
+  // A file copied onto itself is already there; opening the target would empty it.
+  const QString canonica = QFileInfo(destino).canonicalFilePath();
+  if (!canonica.isEmpty() && canonica == QFileInfo(fuente).canonicalFilePath()) return true;
+  QFile in(fuente);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  // 64-bit block count: files of any size copy whole.
+  // The target is replaced only by a whole copy: a failure leaves it as it was.
+  QSaveFile out(destino);
+  if (!out.open(QIODevice::WriteOnly)) return false;
   QByteArray bloque;
   while (!(bloque = in.read(1 << 16)).isEmpty()) {
     if (out.write(bloque) != bloque.size()) return false;
   }
-  return in.error() == QFileDevice::NoError && out.flush();
+  if (in.error() != QFileDevice::NoError) return false;
+  return out.commit();
 }
 
 bool ValorBooleano(QString& texto, bool todoVerdadero) {

@@ -80,6 +80,13 @@ TEST(ArchivosTest, ExistenceCopyAndCleaning) {
   ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
   EXPECT_EQ(copia.readAll(), datos);
   EXPECT_FALSE(CopiaArchivo(dir.filePath(QStringLiteral("falta.bin")), destino));
+  // Onto itself (also through another spelling of the path) the file keeps its bytes.
+  EXPECT_TRUE(CopiaArchivo(destino, dir.path() + QStringLiteral("/./destino.bin")));
+  copia.close();
+  ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copia.readAll(), datos);
+  // A target that cannot be written is reported and an existing one is not touched.
+  EXPECT_FALSE(CopiaArchivo(origen, dir.filePath(QStringLiteral("no/existe/copia.bin"))));
 
   EXPECT_EQ(LimpiaTexto(QString(QStringLiteral("  lote")) + QChar(0xFF) + QStringLiteral("1\n") +
                         QChar(0) + QStringLiteral("  ")),
