@@ -381,6 +381,37 @@ TEST_F(ConexionPerdida, SentenciaConServidorCaidoPreguntaYCierra) {
   EXPECT_THROW(gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1")), FinDePrograma);
 }
 
+TEST_F(ConexionPerdida, UnaBusquedaRepiteEnSilencioDosVecesComoMucho) {
+  estado_.caidas = 2;
+  EXPECT_TRUE(gDB().ExisteEnTabla("T", "1", "ID"));
+  EXPECT_TRUE(cajas_->shown().isEmpty());
+  estado_.caidas = 3;
+  cajas_->expectMsgBox(3, "General network error.", QStringLiteral("Aviso al Operador"));
+  EXPECT_FALSE(gDB().ExisteEnTabla("T", "1", "ID"));
+  estado_.caidas = 1;
+  EXPECT_EQ(gDB().DatosTabla("T", "1", "N", "ID"), "1");
+}
+
+TEST_F(ConexionPerdida, ReintentarEmpiezaOtraSerie) {
+  estado_.arriba = false;
+  cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
+  DB_Dll::setPausaReconexion(20);
+  int aperturasAlPulsar = 0;
+  QTimer::singleShot(50, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<frmReconectar*>(w)) {
+        aperturasAlPulsar = estado_.aperturas;
+        f->CmdReintentar_Click();
+        QTimer::singleShot(50, [this] { estado_.arriba = true; });
+      }
+  });
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
+  EXPECT_EQ(rs->State(), ado::adStateOpen);
+  EXPECT_GT(aperturasAlPulsar, 0);
+  EXPECT_GT(estado_.aperturas, aperturasAlPulsar);
+}
+
 TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
   gDB().gConnString =
       QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;CONNECT TIMEOUT=30");
