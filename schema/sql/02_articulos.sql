@@ -161,8 +161,10 @@ CREATE TABLE TA_DEPOSITO (
   PRIMARY KEY (IDDEPOSITO)
 );
 
--- Warehouse positions and what each may hold; balances by position are a view.
+-- Warehouse positions and what each may hold (an article, a family, a brand, a category or
+-- anything); balances by position are the view AC_SALDOSLAYOUT.
 CREATE TABLE MA_POSICIONES (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
   idposicion VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_idposicion CHECK (length(rtrim(idposicion, ' ')) <= 15) NOT NULL,
   idDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_idDeposito CHECK (length(rtrim(idDeposito, ' ')) <= 4) NOT NULL,
   descripcion VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_descripcion CHECK (length(rtrim(descripcion, ' ')) <= 100),
@@ -173,9 +175,11 @@ CREATE TABLE MA_POSICIONES (
   idunidad VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_idunidad CHECK (length(rtrim(idunidad, ' ')) <= 4),
   CAPACIDAD NUMERIC(18,4) DEFAULT 0,
   TITULO BIT DEFAULT 0,
-  ordeningreso INTEGER DEFAULT 0,
-  PRIMARY KEY (idDeposito, idposicion)
+  ordeningreso INTEGER DEFAULT 0
 );
+
+-- A position may be tied to several articles or families: one row each.
+CREATE INDEX ix_MA_POSICIONES ON MA_POSICIONES (idDeposito, idposicion);
 
 -- Families in levels: the code of a level begins with the code of its parent.
 CREATE TABLE V_TA_FAMILIAS (
