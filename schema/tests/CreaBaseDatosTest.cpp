@@ -153,6 +153,12 @@ TEST_F(EsquemaTest, KeysAndLengthsFailAsOnTheServer) {
       {"INSERT INTO TA_CONFIGURACION (GRUPO,CLAVE,VALOR) VALUES "
        "('BaseDeDatos','DepositoDefault','3')",
        SQLITE_OK, ""},
+      // form memory keeps one row per value: a control array repeats its names
+      {"INSERT INTO TA_CONFIG_FORM "
+       "(FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
+       "VALUES ('FrmZxAlmacen','ANA','TextBox','txtFields','Text','IdDeposito','1'),"
+       "('FrmZxAlmacen','ANA','TextBox','txtFields','Text','IdDeposito','2')",
+       SQLITE_OK, ""},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(base->exec(QString::fromUtf8(c.sql)), c.codigo) << c.sql;
