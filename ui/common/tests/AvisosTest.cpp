@@ -105,6 +105,8 @@ TEST(frmMsgBox, ShowsTheMessageModallyUntilAnswered) {
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Aviso al Usuario"));
     EXPECT_EQ(ventana->lblTexto->text(), QStringLiteral("grabado"));
     EXPECT_TRUE(ventana->Image1[4]->isVisible());
+    ventana->grab().save(testing_support::outputDir(QStringLiteral("ui_common")) +
+                         QStringLiteral("/mensaje.png"));
     ventana->chkMostrar->setChecked(true);
     EXPECT_FALSE(ventana->Mostrar);
     ventana->chkMostrar->setChecked(false);
