@@ -524,8 +524,9 @@ bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         if (!*LRCS) *LRCS = std::make_shared<ado::Recordset>();
         ado::Recordset& rs = **LRCS;
         if (rs.State() != ado::adStateClosed) rs.Close();
-        const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : rs.CursorType();
-        const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : rs.LockType();
+        // A caller that will change the row gets the writers' cursor.
+        const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
+        const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
         if (!rs.Open(sql, duenio.gCnn, cursor, bloqueo)) LanzaErrorDe(*duenio.gCnn, 3709);
         resultado = !rs.EOF();
       } else {

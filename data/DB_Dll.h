@@ -64,6 +64,8 @@ class DB_Dll {
                        bool MuestraError = false);
   void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QString(),
                       const QString& CadenaPWD = QString());
+  // SoloLectura false opens the caller's recordset dynamic with optimistic locking, so
+  // that the found row can be changed.
   bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
                        const QString& Campo = QString(), ado::RecordsetPtr* LRCS = nullptr,
                        const QVariant& Tipodato = 8, const QString& Condicion = QString(),

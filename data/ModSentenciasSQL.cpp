@@ -169,8 +169,9 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
         if (!rs) rs = std::make_shared<ado::Recordset>();
         if (rs->State() != ado::adStateClosed) rs->Close();
         const bool fijo = SoloLectura || !LRCS;
-        const int cursor = fijo ? int(ado::adOpenForwardOnly) : rs->CursorType();
-        const int bloqueo = fijo ? int(ado::adLockReadOnly) : rs->LockType();
+        // A caller that will change the row gets the writers' cursor.
+        const int cursor = fijo ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
+        const int bloqueo = fijo ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
         if (!rs->Open(sql, gDB().gCnn, cursor, bloqueo))
           LanzaErrorDe(*gDB().gCnn, ado::adErrInvalidConnection);
         resultado = !rs->EOF();

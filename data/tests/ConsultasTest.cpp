@@ -73,6 +73,13 @@ TEST_F(Consultas, ExisteEnTablaDejaLaFilaAbiertaParaElLlamador) {
   gDB().CierraRecordset(rs);
   EXPECT_EQ(rs->State(), ado::adStateClosed);
   gDB().CierraRecordset(rs);  // closing a closed one does nothing
+
+  // Not read-only: the caller changes the row it found.
+  ASSERT_TRUE(gDB().ExisteEnTablaST("T_COD", "", "", &rs, 8, "N = 1", false));
+  rs->Fields("NOMBRE").setValue(QStringLiteral("Cambiado"));
+  EXPECT_TRUE(rs->Update());
+  gDB().CierraRecordset(rs);
+  EXPECT_EQ(valor("SELECT NOMBRE FROM T_COD WHERE N = 1").toString(), "Cambiado");
 }
 
 TEST_F(Consultas, DatosTablaTextoYResultado) {
