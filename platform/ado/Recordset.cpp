@@ -255,12 +255,13 @@ void Recordset::CancelUpdate() {
   editTouched_.clear();
 }
 
-QString Recordset::whereForRow(const std::vector<QVariant>& values) const {
+QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed) const {
   const bool embedded =
       connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
   bool haveKey = false;
   for (const Field& f : fields_.items_)
     haveKey = haveKey || (f.column().key && !f.column().baseTable.isEmpty());
+  *keyed = haveKey;
   QStringList terms;
   for (size_t i = 0; i < fields_.items_.size(); ++i) {
     const EngineColumn& c = fields_.items_[i].column();
@@ -275,6 +276,39 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values) const {
                                 : bracket(c.name) + QStringLiteral(" = ") + *lit);
   }
   return terms.join(QStringLiteral(" AND "));
+}
+
+bool Recordset::changeCurrentRow(const QString& head) {
+  bool keyed = false;
+  const QString where = whereForRow(rows_[size_t(pos_)].values, &keyed);
+  if (where.isEmpty()) {
+    connection_->record({providerError(
+        -2147217864,
+        QStringLiteral("Insufficient key column information for updating or refreshing."))});
+    return false;
+  }
+  // Without a key the row is found by its values, and so may be its twins: outside a
+  // transaction of the caller's, such a change is undone instead of hitting them all.
+  const bool guard = !keyed && connection_->tranCount() == 0;
+  if (guard && !connection_->run(QStringLiteral("BEGIN TRANSACTION")).errors.empty()) return false;
+  const EngineOutcome out = connection_->run(head + QStringLiteral(" WHERE ") + where);
+  const bool failed = !out.errors.empty();
+  const bool tooMany = !failed && out.recordsAffected > 1;
+  if (guard)
+    connection_->run(failed || tooMany ? QStringLiteral("ROLLBACK TRANSACTION")
+                                       : QStringLiteral("COMMIT TRANSACTION"));
+  if (failed) return false;
+  if (out.recordsAffected == 0 || tooMany) {
+    connection_->record({providerError(
+        -2147217864,
+        tooMany
+            ? QStringLiteral("Key column information is insufficient or incorrect. Too many rows "
+                             "were affected by update.")
+            : QStringLiteral("Row cannot be located for updating. Some values may have been "
+                             "changed since it was last read."))});
+    return false;
+  }
+  return true;
 }
 
 bool Recordset::Update() {
@@ -316,26 +350,9 @@ bool Recordset::Update() {
   } else if (!names.isEmpty()) {
     QStringList sets;
     for (int i = 0; i < names.size(); ++i) sets << names[i] + QStringLiteral(" = ") + values[i];
-    const QString where = whereForRow(rows_[size_t(pos_)].values);
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) +
-        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-    if (where.isEmpty()) {
-      connection_->record({providerError(
-          -2147217864,
-          QStringLiteral("Insufficient key column information for updating or refreshing."))});
+    if (!changeCurrentRow(
+            QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")))))
       return false;
-    }
-    const EngineOutcome out = connection_->run(sql);
-    if (!out.errors.empty()) return false;
-    if (out.recordsAffected == 0) {
-      connection_->record({providerError(
-          -2147217864,
-          QStringLiteral(
-              "Row cannot be located for updating. Some values may have been changed since it "
-              "was last read."))});
-      return false;
-    }
   }
   rows_[size_t(pos_)].values = editValues_;
   editMode_ = adEditNone;
@@ -353,22 +370,7 @@ bool Recordset::Delete() {
   }
   editMode_ = adEditNone;
   connection_->clearErrors();
-  const QString where = whereForRow(rows_[size_t(pos_)].values);
-  if (where.isEmpty()) {
-    connection_->record({providerError(
-        -2147217864,
-        QStringLiteral("Insufficient key column information for updating or refreshing."))});
-    return false;
-  }
-  const EngineOutcome out =
-      connection_->run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableRef(table_), where));
-  if (!out.errors.empty()) return false;
-  if (out.recordsAffected == 0) {
-    connection_->record({providerError(
-        -2147217864, QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                    "changed since it was last read."))});
-    return false;
-  }
+  if (!changeCurrentRow(QStringLiteral("DELETE FROM %1").arg(tableRef(table_)))) return false;
   rows_[size_t(pos_)].deleted = true;
   --live_;
   return true;

@@ -100,7 +100,8 @@ class Recordset {
   void finishEdit();  // a move with a pending edit writes it first, as ADO does
   void beginEdit();
   long nextLive(long from, int step) const;
-  QString whereForRow(const std::vector<QVariant>& values) const;
+  QString whereForRow(const std::vector<QVariant>& values, bool* keyed) const;
+  bool changeCurrentRow(const QString& head);  // UPDATE or DELETE of the current row
   QVariant valueAt(int field) const;
   QVariant originalAt(int field) const;
   void setValueAt(int field, const QVariant& value);

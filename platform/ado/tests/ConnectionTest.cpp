@@ -237,7 +237,7 @@ TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
   for (; !rs->EOF(); rs->MoveNext())
     seen << rs->Fields(QStringLiteral("TABLE_NAME")).Value().toString() + QLatin1Char(':') +
                 rs->Fields(QStringLiteral("TABLE_TYPE")).Value().toString();
-  EXPECT_EQ(seen, QStringList({"T_ART:TABLE", "T_MOV:TABLE", "V_ART:VIEW"}));
+  EXPECT_EQ(seen, QStringList({"T_ART:TABLE", "T_MOV:TABLE", "T_NOTAS:TABLE", "V_ART:VIEW"}));
 
   rs = cnn->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("v_art ")});
   EXPECT_EQ(rs->RecordCount(), 1);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ class DemoDatabase : public ::testing::Test {
   QTemporaryDir dir_;
   QByteArray oldDir_;
 };
+
+// Readable Qt values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+  *os << v.typeName() << '(' << v.toString().toStdString() << ')';
+}
 
 // The first error of the connection as text, for failure messages.
 std::string firstError(const ado::Connection& c);

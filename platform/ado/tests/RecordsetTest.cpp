@@ -219,6 +219,27 @@ TEST_F(RecordsetTest, RefusedRowStaysPendingWithTheServerError) {
                    12.5);
 }
 
+TEST_F(RecordsetTest, RowsOfATableWithoutKeyChangeOnlyWhenTheyAreUnique) {
+  RecordsetPtr rs = openOn(cnn, QStringLiteral("SELECT * FROM T_NOTAS ORDER BY N"), adOpenDynamic,
+                           adLockOptimistic);
+  rs->Fields(QStringLiteral("TEXTO")).setValue(QStringLiteral("z"));  // one of two twins
+  EXPECT_FALSE(rs->Update());
+  ASSERT_GE(cnn->Errors().Count(), 1);
+  EXPECT_EQ(cnn->Errors()(0).Number(), -2147217864);
+  EXPECT_EQ(cnn->tranCount(), 0);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTAS WHERE TEXTO = 'x'")).toInt(), 2);
+  EXPECT_FALSE(rs->Delete());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTAS")).toInt(), 3);
+
+  rs->MoveLast();
+  rs->Fields(QStringLiteral("TEXTO")).setValue(QStringLiteral("w"));
+  EXPECT_TRUE(rs->Update()) << firstError(*cnn);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT TEXTO FROM T_NOTAS WHERE N = 2")),
+            QVariant(QStringLiteral("w")));
+  EXPECT_TRUE(rs->Delete()) << firstError(*cnn);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTAS")).toInt(), 2);
+}
+
 TEST_F(RecordsetTest, ReadOnlyAndJoinedRecordsetsRefuseChanges) {
   RecordsetPtr readOnly = openOn(cnn, QStringLiteral("SELECT * FROM T_ART"));
   RecordsetPtr joined =
