@@ -17,8 +17,3 @@ QString AjusteInstalacion(const QString& clave, const QString& porDefecto) {
 bool GrabaAjusteInstalacion(const QString& clave, const QString& valor) {
   return gIni().GrabaValorIni(kArchivo, kSeccion, clave, valor);
 }
-
-void LoginBaseDatos(const QString& baseDatos, QString& usuario, QString& clave) {
-  usuario = AjusteInstalacion(QStringLiteral("LOGIN_USUARIO"), baseDatos);
-  clave = AjusteInstalacion(QStringLiteral("LOGIN_CLAVE"), baseDatos);
-}

@@ -8,7 +8,3 @@
 QString AjusteInstalacion(const QString& clave, const QString& porDefecto = QString());
 // Writes the value into orvolan.cfg (the environment is not touched).
 bool GrabaAjusteInstalacion(const QString& clave, const QString& valor);
-
-// The database login of a database: LOGIN_USUARIO and LOGIN_CLAVE of the installation,
-// each the database name when the installation sets none.
-void LoginBaseDatos(const QString& baseDatos, QString& usuario, QString& clave);

@@ -88,19 +88,11 @@ TEST_F(Utiles, CifradoConLaClaveDeLaInstalacion) {
 
 TEST_F(Utiles, AjustesDeLaInstalacion) {
   qunsetenv("ORVOLAN_LOGIN_USUARIO");
-  qunsetenv("ORVOLAN_LOGIN_CLAVE");
-  QString usuario, clave;
-  LoginBaseDatos("DEMO", usuario, clave);
-  EXPECT_EQ(usuario, "DEMO");
-  EXPECT_EQ(clave, "DEMO");
   EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO", "def"), "def");
   ASSERT_TRUE(GrabaAjusteInstalacion("LOGIN_USUARIO", "desde_archivo"));
   EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO"), "desde_archivo");
   qputenv("ORVOLAN_LOGIN_USUARIO", "desde_entorno");
   EXPECT_EQ(AjusteInstalacion("LOGIN_USUARIO"), "desde_entorno");
-  LoginBaseDatos("DEMO", usuario, clave);
-  EXPECT_EQ(usuario, "desde_entorno");
-  EXPECT_EQ(clave, "DEMO");
   qunsetenv("ORVOLAN_LOGIN_USUARIO");
 }
 
