@@ -454,6 +454,8 @@ EngineError SqliteEngine::mapFailure(int code, const QString& message,
         origin = idx.value(3);
         break;
       }
+      // No index with those plain columns: one on expressions, which only CREATE INDEX makes.
+      if (origin.isEmpty()) origin = QStringLiteral("c");
     }
     if (origin == QLatin1String("c"))
       return serverError(
