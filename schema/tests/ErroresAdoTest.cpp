@@ -67,6 +67,12 @@ TEST_F(EsquemaPorAdo, DuplicateNumbersAndOverlongCodesFailWithTheServersNumbers)
             "   1");
   EXPECT_EQ(uno("SELECT count(*) FROM V_MV_CTROL_CPTE with(nolock) WHERE TC = 'ajp'"), "2");
   EXPECT_EQ(uno("SELECT @@IDENTITY"), uno("SELECT MAX(id) FROM Control_Acceso"));
+  // an identity that is not the key is numbered too, and @@IDENTITY gives it
+  ASSERT_EQ(nativo("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, COTIZACION) "
+                   "VALUES ('2026-01-05 10:00:00.000', '   2', 1050)"),
+            0);
+  EXPECT_EQ(uno("SELECT @@IDENTITY"), uno("SELECT ID FROM TA_COTIZACION WHERE COTIZACION = 1050"));
+  EXPECT_NE(uno("SELECT ID FROM TA_COTIZACION WHERE COTIZACION = 1050"), "");
 }
 
 TEST_F(EsquemaPorAdo, StockQueriesOfTheProgramReadTheDemoBalances) {
