@@ -50,30 +50,31 @@ CREATE TABLE AUX_MV_CPTEQR (
   LOGO_EMPRESA VARBINARY
 );
 
--- Report files of the suite by name.
+-- Report files of the suite by name (a general row, or a workstation's own under its key), with
+-- the files of copies 1 to 4. Nothing keeps a name to one row: the first row read is used.
 CREATE TABLE TA_REPORTES (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
   NOMBRE VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_NOMBRE CHECK (length(rtrim(NOMBRE, ' ')) <= 100) NOT NULL,
   Archivo VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Archivo CHECK (length(rtrim(Archivo, ' ')) <= 255),
+  Archivo2 VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Archivo2 CHECK (length(rtrim(Archivo2, ' ')) <= 255),
+  Archivo3 VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Archivo3 CHECK (length(rtrim(Archivo3, ' ')) <= 255),
+  Archivo4 VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Archivo4 CHECK (length(rtrim(Archivo4, ' ')) <= 255),
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
-  Reporte VARBINARY,
-  FechaHora_Modificacion DATETIME,
-  PRIMARY KEY (NOMBRE)
+  FechaHora_Modificacion DATETIME
 );
 
--- Print layout per voucher type, letter and user (lines per sheet, printer).
+-- Print settings per voucher type, letter and workstation (USUARIO NULL: every workstation):
+-- printer, copies, lines per sheet and default destination; the lowest ID wins.
 CREATE TABLE TA_CONFIG_IMP_CPTE (
-  ID INTEGER,
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
   tc VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_tc CHECK (length(rtrim(tc, ' ')) <= 4) NOT NULL,
   letra VARCHAR(1) COLLATE TSQL CONSTRAINT trunc_letra CHECK (length(rtrim(letra, ' ')) <= 1) NOT NULL,
-  usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_usuario CHECK (length(rtrim(usuario, ' ')) <= 50) NOT NULL DEFAULT '',
+  usuario VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_usuario CHECK (length(rtrim(usuario, ' ')) <= 100),
+  impresora VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_impresora CHECK (length(rtrim(impresora, ' ')) <= 255),
+  CantCopias SMALLINT DEFAULT 1,
   CantLineas INTEGER DEFAULT 0,
-  Impresora VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Impresora CHECK (length(rtrim(Impresora, ' ')) <= 255),
-  Copias SMALLINT DEFAULT 1,
-  Reporte VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Reporte CHECK (length(rtrim(Reporte, ' ')) <= 255),
-  PRIMARY KEY (tc, letra, usuario)
+  DestinoDefault VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_DestinoDefault CHECK (length(rtrim(DestinoDefault, ' ')) <= 50)
 );
-CREATE TRIGGER idn_TA_CONFIG_IMP_CPTE_ID AFTER INSERT ON TA_CONFIG_IMP_CPTE WHEN NEW.ID IS NULL
-BEGIN UPDATE TA_CONFIG_IMP_CPTE SET ID = NEW.rowid WHERE rowid = NEW.rowid; END;
 
 -- Logos of the company.
 CREATE TABLE TA_LOGOS (
