@@ -42,7 +42,8 @@ class Recordset {
   void Close();
   int State() const { return open_ ? adStateOpen : adStateClosed; }
 
-  // These raise adErrObjectClosed on a closed recordset.
+  // These raise adErrObjectClosed on a closed recordset. A move with an edit pending
+  // writes it first, as ADO does, and raises the server's error when it is refused.
   bool EOF() const;
   bool BOF() const;
   long RecordCount() const;  // rows not deleted
