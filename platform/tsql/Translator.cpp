@@ -251,12 +251,6 @@ Nodes parseList(const std::vector<Token>& t, size_t& i, int closer) {
 void emitNodes(const Nodes& v, size_t b, size_t e, QString& out);
 
 void emitNode(const Node& n, QString& out) {
-  if (!out.isEmpty()) {
-    const QChar last = out.back();
-    const bool tight = last == u'(' || last == u'.' || n.isOp(".") || n.isOp(",") ||
-                       n.type == Node::Type::Group || last == u' ';
-    if (!tight) out += u' ';
-  }
   switch (n.type) {
     case Node::Type::Group:
       out += u'(';
@@ -295,8 +289,15 @@ void emitNode(const Node& n, QString& out) {
   }
 }
 
+// Blanks go between nodes, not after "." or before ".", "," and "(": the same text whether
+// literals are written out or marked.
 void emitNodes(const Nodes& v, size_t b, size_t e, QString& out) {
-  for (size_t i = b; i < e; ++i) emitNode(v[i], out);
+  for (size_t i = b; i < e; ++i) {
+    if (i > b && !v[i].isOp(".") && !v[i].isOp(",") && !v[i - 1].isOp(".") &&
+        v[i].type != Node::Type::Group)
+      out += u' ';
+    emitNode(v[i], out);
+  }
 }
 
 QString emitted(const Nodes& v, size_t b, size_t e) {
@@ -705,6 +706,20 @@ struct Translator {
     }
   }
 
+  // A type as CONVERT and CAST name it: a word, then maybe (n), (p, s) or (MAX).
+  static QString typeName(const Nodes& v, size_t b, size_t e) {
+    bool ok =
+        e > b && e <= b + 2 && v[b].type == Node::Type::Tok && v[b].tok.kind == TokenKind::Word;
+    if (ok && e == b + 2) {
+      ok = v[b + 1].type == Node::Type::Group;
+      for (const Node& k : v[b + 1].kids)
+        ok = ok && (k.isOp(",") || k.isWord("MAX") ||
+                    (k.type == Node::Type::Tok && k.tok.kind == TokenKind::Number));
+    }
+    if (!ok) fail(QStringLiteral("Tipo de datos no válido: %1").arg(described(v, b, e)));
+    return emitted(v, b, e);
+  }
+
   void rewriteFunction(Nodes& v, size_t i) {
     Node& fn = v[i];
     Nodes& args = v[i + 1].kids;
@@ -735,7 +750,7 @@ struct Translator {
     if (f == QLatin1String("CONVERT")) {
       if (parts.size() < 2 || parts.size() > 3)
         fail(QStringLiteral("CONVERT necesita el tipo, el valor y opcionalmente el estilo."));
-      const QString type = emitted(args, parts[0].first, parts[0].second);
+      const QString type = typeName(args, parts[0].first, parts[0].second);
       Nodes kids;
       kids.push_back(stringNode(type));
       kids.insert(kids.end(), args.begin() + parts[0].second, args.end());
@@ -752,7 +767,7 @@ struct Translator {
         }
       if (as == args.size() || as == 0 || as + 1 >= args.size())
         fail(QStringLiteral("CAST necesita la forma CAST(valor AS tipo)."));
-      const QString type = emitted(args, as + 1, args.size());
+      const QString type = typeName(args, as + 1, args.size());
       Nodes kids;
       kids.push_back(stringNode(type));
       kids.push_back(opNode(","));
@@ -1238,7 +1253,9 @@ struct Translator {
       }
       return;
     }
-    out.insert(out.end(), v.begin() + i, v.begin() + typeEnd);
+    const bool maxLength =
+        typeEnd == i + 2 && !v[i + 1].kids.empty() && v[i + 1].kids[0].isWord("MAX");
+    out.insert(out.end(), v.begin() + i, v.begin() + (maxLength ? i + 1 : typeEnd));
     const QString t = type.type == Node::Type::Tok ? type.up : QString();
     if (!hasCollate && (t.endsWith(QLatin1String("CHAR")) || t == QLatin1String("TEXT") ||
                         t == QLatin1String("NTEXT")))

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include <QString>
 
@@ -19,17 +20,48 @@ const tsql::TableInfo& table() {
   return t;
 }
 
+bool same(const std::vector<tsql::Statement>& a, const std::vector<tsql::Statement>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].sql != b[i].sql || a[i].source != b[i].source || !same(a[i].body, b[i].body) ||
+        !same(a[i].elseBody, b[i].elseBody))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
   std::vector<tsql::Token> tokens;
-  tsql::tokenize(text, tokens);
+  const bool tokenized = !tsql::tokenize(text, tokens);
   const tsql::SchemaLookup lookup = [](const QString& name) -> const tsql::TableInfo* {
     return name.size() % 2 ? &table() : nullptr;
   };
   tsql::Translation t = tsql::translateBatch(text, lookup);
   for (tsql::Statement& st : t.statements) tsql::retranslate(st, lookup);
+
+  // The literal scan sees the literals the tokenizer numbers, and a template filled with the
+  // batch's own literals gives the plain translation.
+  tsql::LiteralScan scan;
+  const bool scanned = tsql::scanLiterals(text, scan);
+  if (scanned != tokenized) std::abort();
+  if (!scanned || tsql::holdsMarkers(text)) return 0;
+  size_t numbered = 0;
+  for (const tsql::Token& tok : tokens) {
+    if (tok.slot < 0) continue;
+    if (size_t(tok.slot) != numbered || scan.literals[numbered].pos != tok.pos) std::abort();
+    ++numbered;
+  }
+  if (numbered != scan.literals.size()) std::abort();
+  tsql::BatchTemplate info;
+  const tsql::Translation templ = tsql::translateBatch(text, lookup, &info);
+  const tsql::Translation plain = tsql::translateBatch(text, lookup);
+  if (bool(templ.error) != bool(plain.error)) std::abort();
+  if (plain.error) return 0;
+  std::vector<tsql::Statement> filled;
+  if (tsql::instantiate(templ.statements, info, text, scan, filled)) std::abort();
+  if (!same(filled, plain.statements)) std::abort();
   return 0;
 }

@@ -314,10 +314,36 @@ TEST(Dates, LiteralsAsTheProgramWritesThem) {
     EXPECT_EQ(tsql::storedDateFromLiteral(QString::fromUtf8(c[0])).toStdString(), c[1]) << c[0];
 }
 
+TEST(Templates, SameShapeOtherLiteralsReusesTheTranslation) {
+  Fixture fx;
+  const char* shape =
+      "INSERT INTO SOLICITUDCPRA (NROSOLICITUD, FECHACARGA, COMENTARIO, MODO) VALUES ('%1', "
+      "'%2', N'%3', %4)";
+  auto insert = [&](const char* nro, const char* fecha, const char* comentario, const char* modo) {
+    return fx.session().run(QString::fromLatin1(shape).arg(nro, fecha, comentario, modo));
+  };
+  EXPECT_FALSE(insert("000100000003", "01/02/2025", "uno", "1").failure);
+  EXPECT_FALSE(insert("000100000004", "20250203 10:00:00", "it''s -- no comment", "2.5").failure);
+  const auto bad = insert("000100000005", "30/02/2025", "tres", "3");
+  ASSERT_TRUE(bad.failure);
+  EXPECT_TRUE(bad.failure->translation);
+  EXPECT_TRUE(bad.failure->message.contains("30/02/2025"));
+  EXPECT_TRUE(bad.failure->statement.contains("'30/02/2025'"));
+  EXPECT_EQ(fx.rows("SELECT NROSOLICITUD, FECHACARGA, COMENTARIO, MODO FROM SOLICITUDCPRA WHERE "
+                    "NROSOLICITUD BETWEEN '000100000002' AND '0001999' ORDER BY 1")
+                .toStdString(),
+            "000100000003|2025-02-01 00:00:00|uno|1;000100000004|2025-02-03 10:00:00|it's -- no "
+            "comment|2.5");
+  // TOP's count is part of the shape.
+  EXPECT_EQ(fx.rows("SELECT TOP 1 IdDeposito FROM V_TA_DEPOSITO ORDER BY 1"), "   1");
+  EXPECT_EQ(fx.rows("SELECT TOP 2 IdDeposito FROM V_TA_DEPOSITO ORDER BY 1"), "   1;   2");
+}
+
 TEST(Schema, DdlInTheBatchIsSeenByLaterStatements) {
   Fixture fx;
   fx.run(
-      "CREATE TABLE NUEVA (ID INT IDENTITY(1,1) PRIMARY KEY, NOMBRE VARCHAR(10), ALTA DATETIME)\r"
+      "CREATE TABLE NUEVA (ID INT IDENTITY(1,1) PRIMARY KEY, NOMBRE VARCHAR(10), ALTA DATETIME, "
+      "NOTA NVARCHAR(MAX) NULL)\r"
       "INSERT INTO NUEVA (NOMBRE, ALTA) VALUES ('Uno', '01/02/2024')\r"
       "INSERT INTO NUEVA (NOMBRE, ALTA) VALUES ('Dos', '02/02/2024')");
   EXPECT_EQ(fx.session().lastIdentity(), 2);
