@@ -39,6 +39,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     pendiente = false;
     try {
       db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+      db.gCnn->Errors().Clear();  // a failing rollback is not the caller's error
     } catch (const FinDePrograma&) {
       throw;
     } catch (...) {
