@@ -1,0 +1,111 @@
+#include "session/BarraEstado.h"
+
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/vb/Strings.h"
+#include "session/ModSesion.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVersionNumber>
+
+namespace {
+const char* const kClaves[7] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO",
+                                "CAJA",    "",       "MENSAJE"};
+const int kMinimos[7] = {1764, 2540, 2540, 2540, 2117, 1764, 7056};  // twips
+const double kPartes[7] = {0.05, 0.15, 0.15, 0.15, 0.1, 0.1, 0.3};
+constexpr int kTwips = 15;
+}  // namespace
+
+BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  for (int i = 0; i < 7; ++i) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(kClaves[i]));
+    l->setMinimumWidth(kMinimos[i] / kTwips);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    paneles_[i] = l;
+    addPermanentWidget(l, 0);
+  }
+  paneles_[0]->setText(QStringLiteral("..."));
+  paneles_[0]->setToolTip(QStringLiteral("..."));
+  paneles_[5]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+QLabel* BarraEstado::Panel(int indice) const {
+  return indice >= 1 && indice <= 7 ? paneles_[indice - 1] : nullptr;
+}
+
+QLabel* BarraEstado::Panel(const QString& clave) const {
+  if (clave.isEmpty()) return nullptr;
+  for (QLabel* l : paneles_)
+    if (l->objectName().compare(clave, Qt::CaseInsensitive) == 0) return l;
+  return nullptr;
+}
+
+void BarraEstado::AplicaAnchos(int ancho) {
+  for (int i = 0; i < 7; ++i)
+    paneles_[i]->setFixedWidth(
+        std::max(paneles_[i]->minimumSizeHint().width(), static_cast<int>(ancho * kPartes[i])));
+}
+
+void BarraEstado::resizeEvent(QResizeEvent* e) {
+  QStatusBar::resizeEvent(e);
+  if (!Panel(QStringLiteral("SERVER"))->text().isEmpty()) AplicaAnchos(e->size().width());
+}
+
+void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
+  DB_Dll& db = gDB();
+  auto ignora = [](auto&& cuerpo) {
+    try {
+      cuerpo();
+    } catch (const FinDePrograma&) {
+      throw;
+    } catch (...) {
+    }
+  };
+  const int ancho = Barra.width();
+  if (QLabel* m = Barra.Panel(QStringLiteral("MENSAJE"))) m->setText(Mensaje);
+  if (!Barra.Panel(QStringLiteral("SERVER"))->text().isEmpty()) return;
+  Barra.AplicaAnchos(ancho);
+  Barra.Panel(QStringLiteral("SERVER"))->setText(QStringLiteral("Srv: ") + db.gServidor);
+  Barra.Panel(QStringLiteral("USUARIO"))
+      ->setText(QStringLiteral("Uid: ") +
+                (gUsuarioLogeado.isEmpty() ? db.gUsuario : gUsuarioLogeado));
+  QLabel* base = Barra.Panel(QStringLiteral("BASEDEDATOS"));
+  base->setText(QStringLiteral("Db: ") + db.gDBName);
+  if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
+  QString descripcion;
+  ignora([&] {
+    if (!db.gOpenFlag) return;
+    descripcion = db.DatosTabla(QStringLiteral("@Admin_V_TA_Cajas"), vb::Trim(gCaja),
+                                QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
+                                QString(), true, true);
+    if (vb::Trim(descripcion).isEmpty()) {
+      db.EjecutaConsultaSQL(
+          QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES (") +
+          db.SQLValue(gUtiles().FormateaCodigo(vb::Trim(gCaja), 4), QStringLiteral("'")) +
+          QStringLiteral(", ") + db.SQLValue(QStringLiteral("CAJA ") + gCaja, QStringLiteral("'")) +
+          QStringLiteral(")"));
+    }
+  });
+  ignora([&] {
+    descripcion.clear();
+    if (db.gOpenFlag)
+      descripcion = db.DatosTabla(QStringLiteral("V_TA_Cajas"), vb::Trim(gCaja),
+                                  QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
+                                  QString(), true, true);
+  });
+  Barra.Panel(QStringLiteral("CAJA"))->setText(gCaja + QLatin1Char(' ') + descripcion);
+  const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+  Barra.Panel(QStringLiteral("VERSION"))
+      ->setText(QStringLiteral("V.") + QString::number(v.majorVersion()) + QLatin1Char('.') +
+                QString::number(v.minorVersion()) + QLatin1Char('.') +
+                QString::number(v.microVersion()));
+  for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) {
+    QLabel* l = Barra.Panel(QString::fromLatin1(clave));
+    l->setToolTip(l->text());
+  }
+}

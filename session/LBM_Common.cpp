@@ -1,0 +1,149 @@
+#include "session/LBM_Common.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Entorno.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/TextFile.h"
+#include "session/AjustesSesion.h"
+#include "session/ModInicio.h"
+#include "session/ModSesion.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString gArchivoBases;
+QString gServidorSecundario;
+QString gBaseSecundaria;
+QString gPuertoSecundario;
+
+namespace {
+QString gHostRemoto;
+
+void fijaArchivo() {
+  if (vb::Trim(gArchivoBases).isEmpty()) gArchivoBases = RutaArchivoBases();
+}
+}  // namespace
+
+QString RutaArchivoBases() {
+  return gUtiles().AgregaSeparadorRuta(CarpetaAplicacion()) + QStringLiteral("BASES.TXT");
+}
+
+QStringList LineasArchivoBases(const QString& Archivo) {
+  QFile f(Archivo);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return vb::splitLines(vb::decodeText(f.readAll()));
+}
+
+void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString& Usuario,
+                       const QString& Clave, const QString& Servidor, const QString& Direccion,
+                       bool& Oracle) {
+  QString puerto;
+  if (!Direccion.isEmpty())
+    puerto = QStringLiteral("/") + Direccion + QStringLiteral(":") + gPuertoSecundario;
+  else if (!gPuertoSecundario.isEmpty())
+    puerto = QStringLiteral(":") + gPuertoSecundario;
+  QString servidor = Servidor;
+  if (Oracle) servidor = QStringLiteral("#") + servidor;
+  fijaArchivo();
+  QString previo;
+  QFile f(gArchivoBases);
+  if (f.exists() && f.size() > 0) {
+    if (!f.open(QIODevice::ReadOnly)) throw vb::RuntimeError(75);
+    const QString texto = vb::decodeText(f.readAll());
+    f.close();
+    // A last line without its line break: start the new one on a line of its own.
+    if (!vb::Trim(texto.split(QStringLiteral("\r\n")).last()).isEmpty())
+      previo = QStringLiteral("\r");
+  }
+  const QString linea = previo + vb::Trim(Nombre) + QLatin1Char(',') + vb::Trim(Base) +
+                        QLatin1Char(',') + vb::Trim(Usuario) + QLatin1Char(',') +
+                        vb::Trim(gUtiles().EncriptaTexto(Clave)) + QLatin1Char(',') +
+                        vb::Trim(servidor) + puerto;
+  // The suite's other programs read the file in the workstation's code page.
+  vb::appendLine(gArchivoBases, linea, vb::TextEncoding::Windows1252);
+}
+
+void BuscaBaseArchivo(const QString& Nombre, QString& NombreEntrada, QString& Base,
+                      QString& Usuario, QString& Clave, QString& Servidor, QString& Archivo) {
+  fijaArchivo();
+  if (vb::Trim(Archivo).isEmpty()) Archivo = gArchivoBases;
+  if (!QFileInfo(Archivo).isFile()) return;
+  gServidorSecundario.clear();
+  gBaseSecundaria.clear();
+  for (const QString& linea : LineasArchivoBases(Archivo)) {
+    const QStringList campos = linea.split(QLatin1Char(','));
+    if (campos.size() == 5) {
+      NombreEntrada = vb::Trim(campos[0]);
+      Base = vb::Trim(campos[1]);
+      Usuario = vb::Trim(campos[2]);
+      Clave = vb::Trim(campos[3]);
+      Servidor = vb::Trim(campos[4]);
+    }
+    if (vb::Trim(NombreEntrada).compare(vb::Trim(Nombre), Qt::CaseInsensitive) == 0 &&
+        campos.size() == 5) {
+      gServidorSecundario = Servidor;
+      gBaseSecundaria = Base;
+      return;
+    }
+  }
+}
+
+void ConectaBaseSecundaria() {
+  auto ignora = [](auto&& cuerpo) {
+    try {
+      cuerpo();
+    } catch (const FinDePrograma&) {
+      throw;
+    } catch (...) {
+    }
+  };
+  if (vb::Trim(gServidorSecundario).isEmpty()) return;
+  DB_Dll& sec = gDBSecundaria();
+  ignora([&] {
+    if (sec.gOpenFlag && sec.gCnn) sec.gCnn->Close();
+    sec.gOpenFlag = false;
+  });
+  // The entry's address (and port) is where the database is: split a copy only.
+  const QString servidor = vb::Trim(gServidorSecundario);
+  ignora([&] {
+    QString copia = servidor;
+    SeparaServidorPuerto(copia, gBaseSecundaria);
+  });
+  ignora([&] {
+    sec.gProveedor = gDB().gProveedor;
+    sec.gServidor = ObtieneIP(servidor);
+    sec.gDBName = vb::Trim(gBaseSecundaria);
+    const LoginBaseDatos login = LoginDeBase(sec.gDBName);
+    sec.gUsuario = login.usuario;
+    sec.gUserPassWord = login.clave;
+  });
+  ignora([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
+  ignora([&] {
+    if (!sec.gOpenFlag) {
+      dialogs::MsgBox(QStringLiteral("No se pudo conectar a la Base de Datos ") +
+                          gServidorSecundario + QStringLiteral("/") + gBaseSecundaria +
+                          QStringLiteral(", por favor, verifique la configuración del Sistema..."),
+                      dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
+    } else {
+      sec.gCnn->setCommandTimeout(gTimeOut);
+    }
+  });
+  ignora([&] {
+    if (sec.gCnn && sec.gCnn->State() == ado::adStateOpen)
+      sec.gCnn->setDefaultDatabase(vb::Trim(gBaseSecundaria));
+  });
+}
+
+QString SeparaServidorPuerto(QString& Servidor, const QString&) {
+  const qsizetype dp = Servidor.indexOf(QLatin1Char(':'));
+  gPuertoSecundario = dp >= 0 ? Servidor.mid(dp + 1) : QStringLiteral("1433");
+  const qsizetype barra = Servidor.indexOf(QLatin1Char('/'));
+  if (barra < 0) return Servidor;
+  const QString host = Servidor.left(barra);
+  GuardaServidorRemoto(QString(), host);
+  Servidor = host + QLatin1Char('/') + host;
+  return Servidor.mid(Servidor.indexOf(QLatin1Char('/')) + 1);
+}
+
+void GuardaServidorRemoto(const QString&, const QString& Host) { gHostRemoto = Host; }

@@ -1,0 +1,250 @@
+#include "session/ModConfiguracion.h"
+
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "data/ModErrores.h"
+#include "platform/vb/Strings.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <memory>
+#include <optional>
+
+QString gTablaConfiguracion;
+bool gCacheCfgCargada = false;
+
+namespace {
+
+const QString kTablaPorDefecto = QStringLiteral("TA_CONFIGURACION");
+
+std::optional<QHash<QString, QPair<QString, QString>>>& cache() {
+  static std::optional<QHash<QString, QPair<QString, QString>>> c;
+  return c;
+}
+
+QString tablaConfiguracion() {
+  if (vb::Trim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = kTablaPorDefecto;
+  return gTablaConfiguracion;
+}
+
+bool esDatos(const QString& grupo) {
+  return grupo.compare(QStringLiteral("DATOS"), Qt::CaseInsensitive) == 0;
+}
+
+QString literal(DB_Dll& db, const QString& texto) {
+  return db.SQLValue(texto, QStringLiteral("'"));
+}
+
+bool esFechaRango(const QString& clave) {
+  const QString c = vb::Trim(clave);
+  return c.compare(QStringLiteral("[FECHA DESDE]"), Qt::CaseInsensitive) == 0 ||
+         c.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0;
+}
+
+// Reads VALOR and VALORAUX of the first row; " " and "" when there is none.
+QString leeFila(DB_Dll& db, QString sql, QString& aux, bool& hayFila, const QString& rutina) {
+  hayFila = false;
+  ado::RecordsetPtr rs;
+  QString valor;
+  try {
+    db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                      ado::adOptionUnspecified, true);
+    if (!rs || rs->State() != ado::adStateOpen) {
+      db.CierraRecordset(rs);
+      return QString();
+    }
+    if (rs->EOF()) {
+      valor = QStringLiteral(" ");
+      aux.clear();
+    } else {
+      hayFila = true;
+      valor = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALOR")));
+      aux = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALORAUX")));
+    }
+  } catch (const FinDePrograma&) {
+    throw;
+  } catch (...) {
+    const int r = InformaError(ErrorActual(), 18, rutina);
+    if (r != 5) valor.clear();
+  }
+  db.CierraRecordset(rs);
+  return valor;
+}
+
+// The recordset write shared by GrabaDfg and GrabaCfgKV; every failure is silent.
+void grabaFila(DB_Dll& db, const QString& tabla, const QString& Clave, const QVariant& Valor,
+               const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool Recorta,
+               bool Borra, bool porClaveSola, bool recortaAuxSiempre) {
+  if (!db.gCnn) return;
+  try {
+    QString sql = QStringLiteral("SELECT * FROM ") + tabla +
+                  QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, Clave);
+    if (!porClaveSola && !esDatos(Grupo))
+      sql += QStringLiteral(" AND GRUPO = ") + literal(db, Grupo);
+    auto rs = std::make_shared<ado::Recordset>();
+    if (!rs->Open(sql, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic)) return;
+    if (rs->EOF()) {
+      rs->AddNew();
+    } else if (Borra) {
+      rs->Delete();
+      rs->Close();
+      return;
+    }
+    const Dll_Utiles& u = gUtiles();
+    const QString valor = u.ObtieneValorCampo(Valor);
+    rs->Fields(QStringLiteral("GRUPO")) = u.ObtieneValorCampo(QVariant(Grupo));
+    rs->Fields(QStringLiteral("CLAVE")) = vb::UCase(vb::Trim(Clave));
+    rs->Fields(QStringLiteral("VALOR")) = Recorta ? vb::Trim(valor) : valor;
+    rs->Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio;
+    if (!ValorAux.isEmpty())
+      rs->Fields(QStringLiteral("VALORAUX")) =
+          (Recorta || recortaAuxSiempre) ? vb::Trim(ValorAux) : ValorAux;
+    rs->Update();
+    rs->Close();
+  } catch (const FinDePrograma&) {
+    throw;
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+QString Cfg(const QString& Clave, const QString& Grupo) {
+  QString aux;
+  return Cfg(Clave, aux, Grupo);
+}
+
+QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
+  DB_Dll& db = gDB();
+  if (!db.gOpenFlag) return QString();
+  const QString tabla = tablaConfiguracion();
+  if (CfgCacheHabilitado()) {
+    QString v;
+    if (CfgCacheObtener(Clave, v, ValorAux, Grupo)) return v;
+  }
+  QString sql = QStringLiteral("SELECT VALOR, VALORAUX FROM ") + tabla +
+                QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, vb::Trim(Clave));
+  if (!esDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + literal(db, Grupo);
+  if (esFechaRango(Clave)) sql = sql.toUpper();
+  bool hayFila = false;
+  QString valor = leeFila(db, sql, ValorAux, hayFila, QStringLiteral("Cfg"));
+  if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(valor).isEmpty())
+    valor = QStringLiteral("1");
+  if (CfgCacheHabilitado()) CfgCacheGuardar(Clave, valor, ValorAux, Grupo);
+  return valor;
+}
+
+QString CfgAux(const QString& Clave, const QString& Valor) {
+  DB_Dll& db = gDB();
+  QString sql = QStringLiteral("SELECT VALOR, VALORAUX FROM ") + tablaConfiguracion() +
+                QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, vb::Trim(Clave));
+  if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + literal(db, Valor);
+  if (esFechaRango(Clave)) sql = sql.toUpper();
+  QString aux;
+  bool hayFila = false;
+  const QString valor = leeFila(db, sql, aux, hayFila, QStringLiteral("CfgAux"));
+  if (!hayFila) return valor.isEmpty() ? QString() : QStringLiteral(" ");
+  return aux;
+}
+
+void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+              bool PoliticaNegocio, const QString& Grupo, bool Recorta, bool Borra) {
+  grabaFila(gDB(), tablaConfiguracion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta,
+            Borra, false, false);
+  CfgCacheQuitar(Clave, Grupo);
+}
+
+QString CfgKV(const QString& Clave) {
+  QString aux;
+  return CfgKV(Clave, aux);
+}
+
+QString CfgKV(const QString& Clave, QString& ValorAux) {
+  DB_Dll& db = gDBKV();
+  QString sql = QStringLiteral("SELECT VALOR, VALORAUX FROM ") + kTablaPorDefecto +
+                QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, vb::Trim(Clave));
+  if (esFechaRango(Clave)) sql = sql.toUpper();
+  bool hayFila = false;
+  QString valor = leeFila(db, sql, ValorAux, hayFila, QStringLiteral("CfgKV"));
+  if (Clave.compare(QStringLiteral("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(valor).isEmpty())
+    valor = QStringLiteral("1");
+  return valor;
+}
+
+void GrabaCfgKV(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+                bool PoliticaNegocio, const QString& Grupo, bool Recorta) {
+  grabaFila(gDBKV(), kTablaPorDefecto, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta,
+            false, true, true);
+}
+
+// --- Cache ---
+
+bool CfgCacheHabilitado() { return false; }
+
+void CfgCacheCrear() {
+  if (!cache()) cache().emplace();
+}
+
+QString CfgCacheClave(const QString& Clave, const QString& Grupo) {
+  const QString tabla = tablaConfiguracion();
+  return vb::UCase(vb::Trim(tabla)) + QLatin1Char('|') + vb::UCase(vb::Trim(Grupo)) +
+         QLatin1Char('|') + vb::UCase(vb::Trim(Clave));
+}
+
+void CfgCachePrecargarConfiguracion(bool Forzar) {
+  if (!CfgCacheHabilitado() || !gDB().gOpenFlag) return;
+  tablaConfiguracion();
+  CfgCacheCrear();
+  if (gCacheCfgCargada && !Forzar) return;
+  cache()->clear();
+  DB_Dll& db = gDB();
+  ado::RecordsetPtr rs;
+  try {
+    db.AbrirRecordset(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") +
+                          gTablaConfiguracion + QStringLiteral(" with(nolock)"),
+                      rs);
+    while (rs && rs->State() == ado::adStateOpen && !rs->EOF()) {
+      QString grupo = vb::Trim(gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("GRUPO"))));
+      if (grupo.isEmpty()) grupo = QStringLiteral("DATOS");
+      const QString valor = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALOR")));
+      const QString aux = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALORAUX")));
+      // Long values are always read from the table.
+      if (valor.toUtf8().size() <= 8000 && aux.toUtf8().size() <= 8000)
+        CfgCacheGuardar(gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("CLAVE"))), valor,
+                        aux, grupo);
+      rs->MoveNext();
+    }
+    gCacheCfgCargada = true;
+  } catch (const FinDePrograma&) {
+    throw;
+  } catch (...) {
+  }
+  db.CierraRecordset(rs);
+}
+
+bool CfgCacheObtener(const QString& Clave, QString& Valor, QString& ValorAux,
+                     const QString& Grupo) {
+  CfgCacheCrear();
+  const auto it = cache()->constFind(CfgCacheClave(Clave, Grupo));
+  if (it == cache()->constEnd()) return false;
+  Valor = it->first;
+  ValorAux = it->second;
+  return true;
+}
+
+void CfgCacheGuardar(const QString& Clave, const QString& Valor, const QString& ValorAux,
+                     const QString& Grupo) {
+  CfgCacheCrear();
+  cache()->insert(CfgCacheClave(Clave, Grupo), qMakePair(Valor, ValorAux));
+}
+
+void CfgCacheQuitar(const QString& Clave, const QString& Grupo) {
+  if (!cache()) return;
+  if (vb::Trim(Clave).isEmpty()) {
+    cache()->clear();
+    gCacheCfgCargada = false;
+    return;
+  }
+  cache()->remove(CfgCacheClave(Clave, Grupo));
+}

@@ -1,0 +1,340 @@
+#include "session/ModInicio.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Controles.h"
+#include "data/Dll_Entorno.h"
+#include "data/Dll_Ini.h"
+#include "data/GlobalesSesion.h"
+#include "data/ModErrores.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "session/AjustesSesion.h"
+#include "session/ModAuditoria.h"
+#include "session/ModConexiones.h"
+#include "session/ModControlAcceso.h"
+#include "session/ModSesion.h"
+#include "session/ServiciosSesion.h"
+#include "session/frmAcceso.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+bool esCaracterDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+void cartelCerrar() {
+  if (gServiciosSesion().cartelCerrar) gServiciosSesion().cartelCerrar();
+}
+
+// Ends the run; the tests' end throws and so leaves the start-up too.
+[[noreturn]] void terminaPrograma() {
+  cartelCerrar();
+  FinalizaProgramaInmediato();
+  throw FinDePrograma();
+}
+
+void muestraAcceso(frmAcceso& f) {
+  if (gServiciosSesion().muestraAcceso)
+    gServiciosSesion().muestraAcceso(f);
+  else
+    f.exec();
+}
+
+}  // namespace
+
+QString LeeClaveLineaComando(const QString& Linea, const QString& Clave, bool* Encontrada) {
+  if (Encontrada) *Encontrada = false;
+  qsizetype desde = 0;
+  for (;;) {
+    const qsizetype p = Linea.indexOf(Clave, desde, Qt::CaseInsensitive);
+    if (p < 0) return QString();
+    const qsizetype fin = p + Clave.size();
+    // "@Usuario" is not the beginning of "@UsuarioLogeado".
+    if (fin < Linea.size() && esCaracterDeNombre(Linea.at(fin))) {
+      desde = p + 1;
+      continue;
+    }
+    const qsizetype pc = Linea.indexOf(QLatin1Char(';'), fin);
+    QString valor = vb::Trim(pc < 0 ? Linea.mid(fin) : Linea.mid(fin, pc - fin));
+    if (valor.startsWith(QLatin1Char('='))) valor = valor.mid(1);
+    if (Encontrada) *Encontrada = true;
+    return vb::Trim(valor);
+  }
+}
+
+QString ObtieneIP(const QString& Servidor) {
+  const qsizetype barra = Servidor.indexOf(QLatin1Char('/'));
+  return barra >= 0 ? Servidor.mid(barra + 1) : Servidor;
+}
+
+QString LineaComandoProceso() {
+  QStringList a = QCoreApplication::arguments();
+  if (!a.isEmpty()) a.removeFirst();
+  return a.join(QLatin1Char(' '));
+}
+
+void RegistraTiempoInicio(const QString&, float, const QString&) {}
+
+float SegundosTranscurridos(float Inicio) {
+  const QTime t = QTime::currentTime();
+  return static_cast<float>(t.msecsSinceStartOfDay()) / 1000.0f - Inicio;
+}
+
+bool UsuarioValido(QString& Usuario, QString& Clave) {
+  DB_Dll& db = gDB();
+  ado::RecordsetPtr rs;
+  db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") +
+                        db.SQLValue(vb::Trim(Usuario), QStringLiteral("'")) +
+                        QStringLiteral(" AND (SISTEMA = 'km000zt' OR SISTEMA = 'ORVO')"),
+                    rs, db.gCnn);
+  // A failed read is no answer: the caller's handler ends the start-up.
+  if (!rs || rs->State() != ado::adStateOpen)
+    throw vb::RuntimeError(ado::adErrInvalidConnection,
+                           QStringLiteral("No se pudo leer la tabla de usuarios."));
+  bool valido = false;
+  if (!rs->EOF()) {
+    gUsuarioLogeado = Usuario;
+    const QString guardada = gUtiles().DesencriptaTexto(
+        gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Password"))));
+    const QVariant admin = rs->Fields(QStringLiteral("Administrador")).Value();
+    bool esAdmin = false;
+    if (!vb::IsNull(admin) && !vb::Trim(admin.toString()).isEmpty())
+      esAdmin = vb::toNumber(admin) != 0;
+    valido = guardada.compare(Clave, Qt::CaseInsensitive) == 0;
+    // Administrator rights only with the right password.
+    db.gEsAdmin = valido && esAdmin;
+  }
+  db.CierraRecordset(rs);
+  return valido;
+}
+
+void RegistraDialogoAcceso() {
+  DB_Dll::setPideDatosConexion([](const DatosConexion& inicial) -> std::optional<DatosConexion> {
+    frmAcceso f;
+    f.TxtDbName->setText(inicial.dbName);
+    f.TxtServidor->setText(inicial.servidor);
+    f.TxtUserId->setText(inicial.usuario);
+    f.TxtUserPassword->setText(inicial.clave);
+    f.CboPlataformaDB->setCurrentIndex(0);
+    muestraAcceso(f);
+    if (!f.Aceptar) return std::nullopt;
+    DatosConexion r;
+    r.dbName = f.TxtDbName->text();
+    r.servidor = f.TxtServidor->text();
+    r.usuario = f.TxtUserId->text();
+    r.clave = f.TxtUserPassword->text();
+    r.oracle = f.CboPlataformaDB->currentIndex() == 1;
+    const LoginBaseDatos login = LoginDeBase(vb::Trim(r.dbName));
+    r.loginUsuario = login.usuario;
+    r.loginClave = login.clave;
+    return r;
+  });
+}
+
+void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
+                      long UbicacionCursor) {
+  ServiciosSesion& s = gServiciosSesion();
+  DB_Dll& db = gDB();
+  const QString carpeta = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion());
+  QString linea, servidor, base, usuario, clave;
+  bool pasoA11 = false;
+
+  // Each step may fail: error 5 goes on with the next step, anything else ends the run.
+  auto paso = [&](auto&& cuerpo) {
+    try {
+      cuerpo();
+    } catch (const FinDePrograma&) {
+      throw;
+    } catch (...) {
+      const vb::RuntimeError e = ErrorActual();
+      cartelCerrar();
+      if (e.Number != 5) terminaPrograma();
+    }
+  };
+
+  paso([&] {
+    if (s.cartelInicio) s.cartelInicio(QStringLiteral("Conectando Base de Datos"));
+    if (s.cartelMostrar)
+      s.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
+                      QStringLiteral("Espere por favor"));
+  });
+  paso([&] {
+    gColorLetra = 0;
+    gColorFondo = 16777215;
+  });
+  paso([&] {
+    gMaquinaUsuario = vb::UCase(gEntorno().ObtieneNombreEquipo()) + QLatin1Char('|') +
+                      vb::UCase(gEntorno().ObtieneUsuarioSistema());
+    if (vb::Trim(gMaquinaUsuario).size() > 50) gMaquinaUsuario = vb::Trim(gMaquinaUsuario).left(50);
+  });
+  paso([&] {
+    linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando;
+    if (vb::Trim(linea).isEmpty() && UltimoValor) {
+      const QString seccion = gMaquinaUsuario + QStringLiteral("BaseDeDatos");
+      const Dll_Utiles& u = gUtiles();
+      auto lee = [&](const char* k, const QString& def) {
+        return u.QuitaCaracteres(
+            gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion, QString::fromLatin1(k), def),
+            QStringLiteral("|"));
+      };
+      // User and password are kept enciphered in the INI file.
+      auto leeCifrado = [&](const char* k, const char* ajuste) {
+        const QString porDefecto = u.EncriptaTexto(AjusteSesion(QString::fromLatin1(ajuste)));
+        const QString leido = gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion,
+                                                 QString::fromLatin1(k), porDefecto);
+        return u.QuitaCaracteres(u.DesencriptaTexto(leido), QStringLiteral("|"));
+      };
+      const QString usuarioIni = leeCifrado("Usuario", "INI_USUARIO");
+      const QString claveIni = leeCifrado("UserPassWord", "INI_CLAVE");
+      linea = QStringLiteral("@server=") + lee("Servidor", QString()) +
+              QStringLiteral("; @dbname= ") + lee("DbName", QString()) +
+              QStringLiteral("; @usuario= ") + usuarioIni + QStringLiteral("; @Password= ") +
+              claveIni + QStringLiteral("; @ParametroAdicional=; @Caja=1;") +
+              QStringLiteral("vunt@");
+    }
+  });
+  paso([&] {
+    gFlatToolbars =
+        vb::Val(gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), gMaquinaUsuario,
+                                   QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+  });
+
+  bool conectar = !db.gOpenFlag;
+  if (conectar) {
+    paso([&] {
+      gParametroAdicional = LeeClaveLineaComando(linea, QStringLiteral("@ParametroAdicional"));
+      gMenu = LeeClaveLineaComando(linea, QStringLiteral("@Menu"));
+      servidor = LeeClaveLineaComando(linea, QStringLiteral("@Server"));
+      base = LeeClaveLineaComando(linea, QStringLiteral("@DbName"));
+      usuario = LeeClaveLineaComando(linea, QStringLiteral("@Usuario"));
+      const QString logeado = LeeClaveLineaComando(linea, QStringLiteral("@UsuarioLogeado"));
+      gUsuarioLogeado = vb::Trim(logeado).isEmpty() ? vb::Trim(usuario) : logeado;
+      bool hayClave = false;
+      clave = LeeClaveLineaComando(linea, QStringLiteral("@Password"), &hayClave);
+      if (hayClave) gClaveUsuario = clave;
+      bool hayCaja = false;
+      gCaja = LeeClaveLineaComando(linea, QStringLiteral("@Caja"), &hayCaja);
+      if (!hayCaja) gCaja = QStringLiteral("1");
+    });
+    paso([&] {
+      if (!vb::Trim(servidor).isEmpty() && vb::Trim(servidor).startsWith(QLatin1Char('#'))) {
+        servidor = vb::Trim(servidor).mid(1);
+        if (CadenaConexion.isEmpty())
+          CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base +
+                           QStringLiteral(";User Id=") + usuario + QStringLiteral(";Password=") +
+                           clave + QStringLiteral(";");
+      }
+    });
+  }
+
+  for (;;) {
+    if (conectar) {
+      paso([&] {
+        const LoginBaseDatos login = LoginDeBase(base);
+        db.gUsuario = login.usuario;
+        db.gUserPassWord = login.clave;
+        db.gDBName = base;
+        db.gServidor = ObtieneIP(servidor);
+      });
+      paso([&] {
+        const bool pide = vb::Trim(servidor).isEmpty() || vb::Trim(usuario).isEmpty();
+        db.OpenServerADODB(pide && !pasoA11, UbicacionCursor, CadenaConexion, true, true);
+      });
+      if (!db.gOpenFlag) terminaPrograma();
+      paso([&] {
+        VerificaConexionKV();
+        if (db.gCnn) db.gCnn->setCommandTimeout(gTimeOut);
+      });
+    }
+    paso([&] {
+      if (vb::Trim(db.gDBName).isEmpty()) return;
+      gConexionODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
+                      QStringLiteral("; PWD=") + db.gUserPassWord;
+      db.gCnn->setDefaultDatabase(db.gDBName);
+      if (s.preparaConsultas)
+        s.preparaConsultas(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
+      db.gCnn->setDefaultDatabase(db.gDBName);
+      QString c = carpeta;
+      CfgMasUsadas(c);
+    });
+
+    bool valido = false;
+    paso([&] { valido = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
+    if (valido) break;
+
+    paso([&] {
+      dialogs::MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!") +
+                          CRLF + QStringLiteral("Intentelo nuevamente"),
+                      dialogs::vbCritical, QStringLiteral("Atencion!"));
+    });
+    bool otraBase = false;
+    for (int intento = 1; intento <= 3; ++intento) {
+      frmAcceso f;
+      f.TxtDbName->setText(db.gDBName);
+      f.TxtServidor->setText(db.gServidor);
+      f.TxtUserId->setText(gUsuarioLogeado);
+      f.TxtUserPassword->setText(gClaveUsuario);
+      f.CboPlataformaDB->setCurrentIndex(0);
+      muestraAcceso(f);
+      if (!f.Aceptar) terminaPrograma();
+      bool ok = false;
+      paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
+      if (ok) {
+        if (f.TxtDbName->text().compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
+            f.TxtServidor->text().compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+          valido = true;
+          break;
+        }
+        base = f.TxtDbName->text();
+        servidor = f.TxtServidor->text();
+        usuario = gUsuarioLogeado;
+        otraBase = true;
+        break;
+      }
+      paso([&] {
+        dialogs::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), dialogs::vbInformation,
+                        QStringLiteral("Atencion"));
+        QString complemento = QStringLiteral("0");
+        GrabaBuchon(QString(), QString(), complemento, true, false, false,
+                    QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+      });
+      if (intento == 3) {
+        dialogs::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesion!") + CRLF +
+                            QStringLiteral("Comuniquese con el administrador de sistemas"),
+                        dialogs::vbCritical, QStringLiteral("Atencion!"));
+        terminaPrograma();
+      }
+    }
+    if (valido) break;
+    if (!otraBase) terminaPrograma();
+    // The typed database or server: a new connection and a new check there.
+    if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
+    db.gOpenFlag = false;
+    conectar = true;
+    pasoA11 = true;
+  }
+
+  paso([&] {
+    QString proceso;
+    RegistraIngresoTarea(proceso);
+  });
+  cartelCerrar();
+}
+
+void FinalizaSesion() {
+  RegistraEgreso();
+  LiberaIni();
+  LiberaUtiles();
+  if (gServiciosSesion().liberaDisplay) gServiciosSesion().liberaDisplay();
+  LiberaControles();
+  LiberaInstanciasDB();
+  LiberaEntorno();
+  if (gServiciosSesion().liberaImpresion) gServiciosSesion().liberaImpresion();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The start of a session: the command line, the connection of gDB, the user check with
+// the login dialog, the access row; and its end.
+
+#include <QString>
+
+// The value of one key of a session command line; Encontrada tells whether the key is
+// there. The first "=" after the key separates it from its value; an "=" inside the value
+// stays (a password may hold one).
+QString LeeClaveLineaComando(const QString& Linea, const QString& Clave,
+                             bool* Encontrada = nullptr);
+
+// The address to connect to: the part after the first "/" (when there is one). A port
+// after ":" stays ("HOST:1500"): the connection layer takes it.
+QString ObtieneIP(const QString& Servidor);
+
+// Opens the session or ends the program (no connection, dialog cancelled, three failed
+// attempts, an unexpected error).
+void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
+                      long UbicacionCursor);
+// The process's own command line: its arguments joined by blanks.
+QString LineaComandoProceso();
+
+bool UsuarioValido(QString& Usuario, QString& Clave);
+
+// The start-up timing trace; switched off in this program.
+void RegistraTiempoInicio(const QString& Etiqueta, float Inicio, const QString& Detalle);
+float SegundosTranscurridos(float Inicio);
+
+void FinalizaSesion();
+
+// Registers the login dialog with the data layer for OpenServerADODB's prompt.
+void RegistraDialogoAcceso();

@@ -1,0 +1,22 @@
+#pragma once
+// The session command line that the suite's executables hand to each other, and the
+// launchers of those executables, web modules and pages.
+
+#include <QString>
+#include <QStringList>
+
+QString LineaComandoSesion(const QString& Servidor, const QString& Base, const QString& Usuario,
+                           const QString& Clave, const QString& Parametro, const QString& Caja);
+// The line of the present session (gDB, gUsuarioLogeado, gClaveUsuario, gCaja).
+QString LineaComandoSesion(const QString& Parametro);
+
+void MenuExes(QString& Destino, QString& Parametro, qint64& IdProceso);
+void MenuExesSimple(QString& Destino, QString& Parametro, qint64& IdProceso);
+bool AbreEnEdge(const QString& Comando);
+QString ObtieneRutaEdge();
+
+// How a program is started: program and argument list, never a shell. Tests replace it;
+// answers the process id, 0 when it did not start.
+using ArrancaProgramaFn = qint64 (*)(const QString& programa, const QStringList& argumentos);
+void setArrancaPrograma(ArrancaProgramaFn fn);
+qint64 ArrancaPrograma(const QString& programa, const QStringList& argumentos);

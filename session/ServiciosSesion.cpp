@@ -1,0 +1,6 @@
+#include "session/ServiciosSesion.h"
+
+ServiciosSesion& gServiciosSesion() {
+  static ServiciosSesion s;
+  return s;
+}
