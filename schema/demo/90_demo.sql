@@ -202,6 +202,9 @@ INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Descripabrev, IdUnidad, UD_
   ('                      107', 'Kit de fijación x 10', 'Kit de fijación x 10', '   1', '   1', '   1', '0101', '   1', '   1', NULL, NULL, '7790001000107', 0, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL),
   ('                      108', 'Tuerca hexagonal 8 mm', 'Tuerca hexagonal 8 m', '   1', '   1', '   1', '010102', '   1', '   1', '2.1.01.001', 'TH-8', '7790001000108', 0.8, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, '2026-01-02 00:00:00.000', '   1', NULL, NULL, NULL);
 
+-- A box of screws has a barcode of its own
+UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '                      101';
+
 -- Unit equivalences: one box is 100 units; one kilogram is 1000 grams
 INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES
   ('                      101', '   3', '   1', 100, 0),
@@ -323,4 +326,23 @@ INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES
 UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = 'AJP' AND TALONARIO = 1;
 INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, Proceso, ProcesoLote, Cuenta) VALUES
   ('AJP', '000100000001X', 0, 'A', '2026-01-02 09:00:00.000', 'ADMIN', 'DEMO', 'ORVOSTOCK', 'ORVOSTOCK', '', '');
+
+-- Origin vouchers: a purchase order to receive and a customer order to deliver
+INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, IMPORTE, ANULADA, APROBADO, FINALIZADO, cerrada, Moneda, FechaHora_Grabacion) VALUES
+  ('OC', '000100000001X', 0, '0001', '00000001', 'X', '2026-01-05 00:00:00.000', '2.1.01.001', 'Bulonera del Plata S.R.L.', 4100, 0, 1, 0, 0, '   1', '2026-01-05 09:30:00.000');
+
+INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, CANTIDADAFACTURAR, IMPORTE, RECEPCIONADO, controladopor) VALUES
+  ('OC', '000100000001X', 0, 1, '                      101', 'Tornillo autoperforante 8 x 1"', '   1', 1000, 1000, 2.5, 0, ''),
+  ('OC', '000100000001X', 0, 2, '                      108', 'Tuerca hexagonal 8 mm', '   1', 2000, 2000, 0.8, 0, '');
+
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, Nombre, RAZON_SOCIAL, IMPORTE, ANULADA, APROBADO, FINALIZADA, BLOQUEADA, COMPLEMENTARIO, IdDeposito, UNegocio, USUARIO, Moneda, FechaHora_Grabacion) VALUES
+  ('NP', '000100000001X', 0, '0001', '00000001', 'X', '2026-01-06 00:00:00.000', '1.1.03.002', 'Almacén Doña Rosa', 'Almacén Doña Rosa', 27225, 0, 1, 0, 0, 0, '   1', '   1', 'ADMIN', '   1', '2026-01-06 11:00:00.000');
+
+INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, IDARTICULO, DESCRIPCION, IdUnidad, IdDeposito, CANTIDAD, CANTIDADAFACTURAR, CantidadUD, IdUnidadBase, IMPORTE, TOTAL) VALUES
+  ('NP', '000100000001X', 0, 1, '                      105', 'Yogur bebible frutilla 1 L', '   1', '   1', 24, 24, 24, '   1', 2904, 69696),
+  ('NP', '000100000001X', 0, 2, '                      106', 'Queso cremoso por kilo', '   2', '   1', 2.5, 2.5, 2.5, '   2', 13552, 33880);
+
+INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES
+  ('OC', '0001', '00000001', 'X'),
+  ('NP', '0001', '00000001', 'X');
 

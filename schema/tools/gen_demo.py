@@ -147,6 +147,8 @@ ins("V_MA_ARTICULOS", ["IDARTICULO", "DESCRIPCION", "Descripabrev", "IdUnidad", 
       a[9], 0, 0, a[10], a[11], a[12], a[13], a[14], 0, 21, 0, "2026-01-02 00:00:00.000", c4(1),
       *(("M", "BLANCO", "U") if a[12] else (None, None, None))) for a in arts],
     "Articles: plain, with serial numbers, with lots, with sizes and colours, perishable, weighed, with inputs")
+out.append("-- A box of screws has a barcode of its own")
+out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '" + A(101) + "';\n")
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
     "Unit equivalences: one box is 100 units; one kilogram is 1000 grams")
@@ -230,6 +232,27 @@ ins("V_MV_CTROL_CPTE", ["TC", "SUCURSAL", "NUMERO", "LETRA"], [("AJP", "0001", "
 out.append("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = 'AJP' AND TALONARIO = 1;")
 ins("V_MV_CPTEACCIONES", ["TC", "IdComprobante", "IdComplemento", "Tipo_accion", "FECHAHORA", "Usuario", "PC", "SYSTEMUSER", "Proceso", "ProcesoLote", "Cuenta"], [
     ("AJP", "000100000001X", 0, "A", "2026-01-02 09:00:00.000", "ADMIN", "DEMO", "ORVOSTOCK", "ORVOSTOCK", "", "")])
+
+# Origin vouchers: an approved purchase order to receive, and a customer's order to deliver.
+ins("C_MV_CPTE", ["TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SUCURSAL", "NUMERO", "LETRA", "FECHA", "CUENTA", "NOMBRE",
+                  "IMPORTE", "ANULADA", "APROBADO", "FINALIZADO", "cerrada", "Moneda", "FechaHora_Grabacion"], [
+    ("OC", "000100000001X", 0, "0001", "00000001", "X", "2026-01-05 00:00:00.000", "2.1.01.001",
+     "Bulonera del Plata S.R.L.", 4100, 0, 1, 0, 0, c4(1), "2026-01-05 09:30:00.000")],
+    "Origin vouchers: a purchase order to receive and a customer order to deliver")
+ins("C_MV_CPTEINSUMOS", ["TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "Secuencia", "IDARTICULO", "DESCRIPCION", "IdUnidad",
+                         "CANTIDAD", "CANTIDADAFACTURAR", "IMPORTE", "RECEPCIONADO", "controladopor"], [
+    ("OC", "000100000001X", 0, 1, A(101), arts[0][1], c4(1), 1000, 1000, 2.5, 0, ""),
+    ("OC", "000100000001X", 0, 2, A(108), arts[7][1], c4(1), 2000, 2000, 0.8, 0, "")])
+ins("V_MV_CPTE", ["TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SUCURSAL", "NUMERO", "LETRA", "FECHA", "CUENTA", "Nombre",
+                  "RAZON_SOCIAL", "IMPORTE", "ANULADA", "APROBADO", "FINALIZADA", "BLOQUEADA", "COMPLEMENTARIO",
+                  "IdDeposito", "UNegocio", "USUARIO", "Moneda", "FechaHora_Grabacion"], [
+    ("NP", "000100000001X", 0, "0001", "00000001", "X", "2026-01-06 00:00:00.000", "1.1.03.002", "Almacén Doña Rosa",
+     "Almacén Doña Rosa", 27225, 0, 1, 0, 0, 0, c4(1), c4(1), "ADMIN", c4(1), "2026-01-06 11:00:00.000")])
+ins("V_MV_CPTEINSUMOS", ["TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "Secuencia", "IDARTICULO", "DESCRIPCION", "IdUnidad",
+                         "IdDeposito", "CANTIDAD", "CANTIDADAFACTURAR", "CantidadUD", "IdUnidadBase", "IMPORTE", "TOTAL"], [
+    ("NP", "000100000001X", 0, 1, A(105), arts[4][1], c4(1), c4(1), 24, 24, 24, c4(1), 2904, 69696),
+    ("NP", "000100000001X", 0, 2, A(106), arts[5][1], c4(2), c4(1), 2.5, 2.5, 2.5, c4(2), 13552, 33880)])
+ins("V_MV_CTROL_CPTE", ["TC", "SUCURSAL", "NUMERO", "LETRA"], [("OC", "0001", "00000001", "X"), ("NP", "0001", "00000001", "X")])
 
 root = Path(__file__).resolve().parent.parent
 (root / "demo").mkdir(exist_ok=True)
