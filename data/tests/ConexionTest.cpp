@@ -4,6 +4,7 @@
 
 #include "data/ModErrores.h"
 #include "data/frmReconectar.h"
+#include "platform/ado/ConnectionString.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,13 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
     db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");  // never used for SQL Server
     EXPECT_EQ(db.ArmaCadenaConexion(), QString::fromUtf8(c.esperada)) << c.esperada;
   }
+  DB_Dll db;
+  db.gServidor = "SRV";
+  db.gDBName = "DEMO";
+  db.gUserPassWord = "a;Database=otra";
+  const ado::ConnectionString leida(db.ArmaCadenaConexion());
+  EXPECT_EQ(leida.value({"Pwd"}), "a;Database=otra");
+  EXPECT_EQ(leida.value({"Database"}), "DEMO");
 }
 
 TEST_F(Conexion, AbreElMotorEmbebidoYGuardaLaCadena) {
