@@ -217,6 +217,12 @@ TEST_F(RecordsetTest, RefusedRowStaysPendingWithTheServerError) {
   rs->CancelUpdate();
   EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PRECIO FROM T_ART WHERE ID = 1")).toDouble(),
                    12.5);
+
+  // A move cannot leave a refused change behind silently.
+  rs->Fields(QStringLiteral("CODIGO")).setValue(QStringLiteral("A2"));
+  EXPECT_EQ(raisedNumber([&] { rs->MoveNext(); }), adConstraintViolation);
+  EXPECT_EQ(rs->EditMode(), adEditInProgress);
+  EXPECT_EQ(rs->Fields(QStringLiteral("ID")).Value().toInt(), 1);
 }
 
 TEST_F(RecordsetTest, RowsOfATableWithoutKeyChangeOnlyWhenTheyAreUnique) {
