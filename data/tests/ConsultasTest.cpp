@@ -82,6 +82,17 @@ TEST_F(Consultas, ExisteEnTablaDejaLaFilaAbiertaParaElLlamador) {
   EXPECT_EQ(valor("SELECT NOMBRE FROM T_COD WHERE N = 1").toString(), "Cambiado");
 }
 
+TEST_F(Consultas, SentenciaConFilasParaElLlamador) {
+  ado::RecordsetPtr rs;
+  long filas = 0;
+  gDB().EjecutaConsultaSQL(QStringLiteral("SELECT NOMBRE FROM T_COD ORDER BY N"), &filas, &rs);
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->State(), ado::adStateOpen);
+  EXPECT_EQ(rs->Fields(0).Value().toString(), "Uno");
+  gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T_COD SET N = N + 1"), &filas);
+  EXPECT_EQ(filas, 2);
+}
+
 TEST_F(Consultas, DatosTablaTextoYResultado) {
   struct Caso {
     const char* valor;
