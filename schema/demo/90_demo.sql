@@ -234,6 +234,16 @@ INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, DESCRIPCION, TIPOLISTA, IDMONEDA, 
   ('   2', 'Lista mayorista', 'Lista mayorista', 'V', '   1', 0),
   ('   3', 'Lista de compra', 'Lista de compra', 'C', '   1', 0);
 
+-- The article master keeps the retail and wholesale prices as its price classes 1 and 2
+UPDATE V_MA_ARTICULOS SET Precio1 = 4.84, Precio2 = 3.38 WHERE IDARTICULO = '                      101';
+UPDATE V_MA_ARTICULOS SET Precio1 = 87120.0, Precio2 = 60750.0 WHERE IDARTICULO = '                      102';
+UPDATE V_MA_ARTICULOS SET Precio1 = 34848.0, Precio2 = 24300.0 WHERE IDARTICULO = '                      103';
+UPDATE V_MA_ARTICULOS SET Precio1 = 11616.0, Precio2 = 8100.0 WHERE IDARTICULO = '                      104';
+UPDATE V_MA_ARTICULOS SET Precio1 = 2904.0, Precio2 = 2025.0 WHERE IDARTICULO = '                      105';
+UPDATE V_MA_ARTICULOS SET Precio1 = 13552.0, Precio2 = 9450.0 WHERE IDARTICULO = '                      106';
+UPDATE V_MA_ARTICULOS SET Precio1 = 19.36, Precio2 = 13.5 WHERE IDARTICULO = '                      107';
+UPDATE V_MA_ARTICULOS SET Precio1 = 1.55, Precio2 = 1.08 WHERE IDARTICULO = '                      108';
+
 INSERT INTO V_MA_PRECIOS (IdLista, IdArticulo, DESCRIPCIONARTICULO, IDUNIDAD, COSTO, UTILIDAD, PRECIO, Precio1, ConIVA) VALUES
   ('   1', '                      101', 'Tornillo autoperforante 8 x 1"', '   1', 2.5, 60, 4.84, 4.84, 1),
   ('   2', '                      101', 'Tornillo autoperforante 8 x 1"', '   1', 2.5, 35, 3.38, 3.38, 0),

@@ -168,6 +168,12 @@ for a in arts:
     prices += [(c4(1), A(a[0]), a[1], c4(a[2]), cost, 60, round(cost * 1.6 * 1.21, 2), round(cost * 1.6 * 1.21, 2), 1),
                (c4(2), A(a[0]), a[1], c4(a[2]), cost, 35, round(cost * 1.35, 2), round(cost * 1.35, 2), 0),
                (c4(3), A(a[0]), a[1], c4(a[2]), cost, 0, cost, cost, 0)]
+out.append("-- The article master keeps the retail and wholesale prices as its price classes 1 and 2")
+for a in arts:
+    cost = a[9] or 10
+    out.append(f"UPDATE V_MA_ARTICULOS SET Precio1 = {round(cost * 1.6 * 1.21, 2)}, Precio2 = {round(cost * 1.35, 2)} "
+               f"WHERE IDARTICULO = '{A(a[0])}';")
+out.append("")
 ins("V_MA_PRECIOS", ["IdLista", "IdArticulo", "DESCRIPCIONARTICULO", "IDUNIDAD", "COSTO", "UTILIDAD", "PRECIO", "Precio1", "ConIVA"], prices)
 
 books = [  # code, description, system, sign, E/S
