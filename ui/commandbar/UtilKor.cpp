@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <algorithm>
 
 #include "ui/commandbar/ModUtilKorBar.h"
 
@@ -50,6 +51,22 @@ const QVector<ItemEstandar>& tablaEstandar() {
   return tabla;
 }
 
+// The tag upper-cased equals t (already upper-cased). ASCII is compared in place, so
+// that a scan over a long bar does not upper-case every tag.
+bool mismoTag(const QString& tag, const QString& t) {
+  const qsizetype n = std::min(tag.size(), t.size());
+  const QChar* pa = tag.constData();
+  const QChar* pb = t.constData();
+  for (qsizetype k = 0; k < n; ++k) {
+    char16_t a = pa[k].unicode();
+    const char16_t b = pb[k].unicode();
+    if (a >= 0x80 || b >= 0x80) return tag.toUpper() == t;  // full case mapping
+    if (a >= 'a' && a <= 'z') a -= 'a' - 'A';
+    if (a != b) return false;
+  }
+  return tag.size() == t.size() || tag.toUpper() == t;
+}
+
 }  // namespace
 
 UtilKor::UtilKor(QWidget* parent) : QWidget(parent) {
@@ -81,28 +98,34 @@ int UtilKor::FindItem(const QString& BTag) const {
   const QString t = BTag.trimmed().toUpper();
   if (t.isEmpty()) return -1;
   for (int i = 0; i < mItemCount; ++i)
-    if (mItems[i].Tag.toUpper() == t) return i;
+    if (mismoTag(mItems[i].Tag, t)) return i;
   return -1;
 }
 
-void UtilKor::EnsureCapacity(int n) {
-  if (n < 0) return;
+// Item count, indexes and capacity are 16-bit: the arrays never hold more items than that.
+constexpr int kMaxItems = 32767;
+
+bool UtilKor::EnsureCapacity(int n) {
+  if (n < 0) return true;
   if (mCapacity == 0) {
     const int c = n >= 19 ? n : 18;
+    if (c + 1 > kMaxItems) return false;
     mItems.resize(c + 1);
     mCapacity = c;
     LoadItemControls(c);
     for (int i = 0; i <= c; ++i) ResetItem(i);
-    return;
+    return true;
   }
-  if (mCapacity >= n) return;
+  if (mCapacity >= n) return true;
   int c = mCapacity;
   while (c < n) c = 2 * c + 1;
+  if (c + 1 > kMaxItems) return false;  // 19455 is the last step that fits
   const int antes = mCapacity;
   mItems.resize(c + 1);
   mCapacity = c;
   LoadItemControls(c);
   for (int i = antes + 1; i <= c; ++i) ResetItem(i);
+  return true;
 }
 
 void UtilKor::LoadItemControls(int n) {
@@ -137,7 +160,7 @@ bool UtilKor::AddItem(const QString& BTag, const QString& BCaption, const QStrin
   int i = FindItem(tag);
   const bool nuevo = i < 0;
   if (nuevo) {
-    EnsureCapacity(mItemCount);
+    if (!EnsureCapacity(mItemCount)) return false;  // the bar is full: nothing changes
     i = mItemCount++;
   }
   BarItem& it = mItems[i];
@@ -149,7 +172,7 @@ bool UtilKor::AddItem(const QString& BTag, const QString& BCaption, const QStrin
   DerivaArchivosIcono(i, ObtieneCarpetaImagenes());
   CargaIconoItem(i);
   LayoutItems();
-  SetItemCheckable(tag, bCheckable);
+  SetItemCheckableAt(i, bCheckable);  // the item FindItem(tag) gives
   return true;
 }
 
@@ -312,8 +335,11 @@ void UtilKor::SetCheckedAt(int i, bool checked) {
 }
 
 void UtilKor::SetItemCheckable(const QString& BTag, bool bCheckable) {
-  const int i = FindItem(BTag);
-  if (i < 0) return;
+  SetItemCheckableAt(FindItem(BTag), bCheckable);
+}
+
+void UtilKor::SetItemCheckableAt(int i, bool bCheckable) {
+  if (i < 0 || i >= mItemCount) return;
   const QString t = mItems[i].Tag.trimmed().toUpper();
   if (t == "IMPRESORA") {
     mImpresoraCheckable = bCheckable;

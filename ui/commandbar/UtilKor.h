@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPicture>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -52,6 +53,7 @@ struct RanuraItem {
   int IconoBase = -1;   // built-in picture shown in the box, -1 none
   QImage Imagen;        // icon file drawn into the icon box
   QRect DestinoImagen;  // pixels, relative to the icon box
+  QImage Dibujo;        // painted on the icon box by hand; wiped with the box's background
 };
 
 // The command bar: a strip of items with tag, caption, tooltip and icon. Mouse clicks
@@ -176,6 +178,10 @@ class UtilKor : public QWidget {
   void SetNormalBackColor(qint32 v);
   qint32 ActiveBackColor() const { return mActiveBackColor; }
   void SetActiveBackColor(qint32 v);
+  // Two shades of NormalBackColor kept for hosts, each channel 16 darker; the bar
+  // does not paint with them.
+  qint32 TonoDerivado1() const { return mTonoDerivado1; }
+  qint32 TonoDerivado2() const { return mTonoDerivado2; }
   qint32 ActiveBarColor() const { return mActiveBarColor; }
   void SetActiveBarColor(qint32 v);
   bool ImpresoraCheckable() const { return mImpresoraCheckable; }
@@ -243,8 +249,19 @@ class UtilKor : public QWidget {
   // Where a picture of the given size is drawn in a box: only made smaller, centred.
   static QRect DestinoIcono(QSize imagen, QSize caja, QSize objetivo);
 
+  // Style readers of an INI file for hosts (the bar itself uses the lookup above):
+  // 0 when the file is missing or holds nothing valid.
+  static int LeeEstiloBarraIni(const QString& archivo);
+  static int LeeEstiloUsuarioIni(const QString& archivo);
+  static int TemaAEstilo(int codigo);
+
   // Icons.
   QString ObtieneCarpetaImagenes() const;
+  // Paints a picture into the icon box of a slot at a place and size in twips.
+  void DibujaImagenEscalada(int index, const QImage& bitmap, double x, double y, double width,
+                            double height);
+  void DibujaImagenEscalada(int index, const QPicture& picture, double x, double y, double width,
+                            double height);
   static QString BuscaPngItem(const QString& folder, const QString& tag);
   static QString BuscaPngEstado(const QString& folder, const QString& tag, const QString& state);
 
@@ -286,12 +303,13 @@ class UtilKor : public QWidget {
   bool EstadoItem(const char* tag, bool visible);
   void AsignaEstadoItem(const char* tag, bool visible, bool valor, const char* nombre);
   void EnsureDefaultItems();
-  void EnsureCapacity(int n);
+  bool EnsureCapacity(int n);
   void LoadItemControls(int n);
   void ResetItem(int i);
   void AddDefaultItem(const QString& tag, const QString& caption, const QString& tooltip,
                       bool visible);
   void SetCheckedAt(int i, bool checked);
+  void SetItemCheckableAt(int i, bool bCheckable);
   bool IsItemAvailable(const QString& tag) const;
   void RepaintItem(int i);
   void ApplyItemFont();
@@ -314,6 +332,8 @@ class UtilKor : public QWidget {
   QString ArchivoIconoEstado(int i) const;
   void DibujaIconoItem(int i);
   void RegistraDebug(const QString& linea) const;
+  QImage* SuperficieIcono(int index);
+  void RecalculaTonos();
 
   QVector<BarItem> mItems;
   QVector<RanuraItem> mRanuras;
@@ -355,6 +375,8 @@ class UtilKor : public QWidget {
   qint32 mNormalBackColor = 0x343434;
   qint32 mActiveBackColor = 0x404040;
   qint32 mActiveBarColor = 0xFFFFFF;
+  qint32 mTonoDerivado1 = 0x242424;
+  qint32 mTonoDerivado2 = 0x242424;
   bool mImpresoraCheckable = true;
   bool mImpresoraChecked = false;
   bool mCompartirCheckable = false;

@@ -54,7 +54,13 @@ void UtilKor::ApplyColorStyle(int nStyle) {
   mNormalBackColor = c.Normal;
   mActiveBackColor = c.Activo;
   mActiveBarColor = c.Barra;
+  RecalculaTonos();
   LayoutItems();
+}
+
+void UtilKor::RecalculaTonos() {
+  mTonoDerivado1 = ShadeColor(mNormalBackColor, -16);
+  mTonoDerivado2 = ShadeColor(mNormalBackColor, -16);
 }
 
 void UtilKor::AplicaColoresVSCode() {
@@ -83,4 +89,39 @@ int UtilKor::EstiloDesdeContexto() const {
 void UtilKor::EstiloDesdeContextoAplica() {
   mStyle = EstiloDesdeContexto();
   ApplyColorStyle(mStyle);
+}
+
+int UtilKor::TemaAEstilo(int codigo) { return ModUtilKorBar::NormalizaEstiloBarra(codigo); }
+
+namespace {
+
+bool existeArchivoBarra(const QString& archivo) {
+  return !ModUtilKorBar::ResuelveArchivo(ModUtilKorBar::ObtieneRutaIni(archivo)).isEmpty();
+}
+
+QString leeValor(const QString& archivo, const QString& seccion, const QString& clave) {
+  return ModUtilKorBar::LeeIni(archivo, seccion, clave, QString()).trimmed();
+}
+
+}  // namespace
+
+int UtilKor::LeeEstiloBarraIni(const QString& archivo) {
+  if (!existeArchivoBarra(archivo)) return 0;
+  QString v = leeValor(archivo, "UtilKorBar", "Theme");
+  if (v.isEmpty()) v = leeValor(archivo, "UtilKorBar", "Estilo");
+  int n = 0;
+  if (v.isEmpty() || !ModUtilKorBar::LeeEnteroCorto(v, n)) return 0;
+  return (n >= 1 && n <= 5) ? n : 0;
+}
+
+int UtilKor::LeeEstiloUsuarioIni(const QString& archivo) {
+  if (!existeArchivoBarra(archivo)) return 0;
+  const QString user = ModUtilKorBar::ObtieneUsuarioContexto().toUpper();
+  const QString db = ModUtilKorBar::ObtieneBaseContexto().toUpper();
+  QString v = leeValor(archivo, user + "_" + db + "Styles", "Styles");
+  if (v.isEmpty()) v = leeValor(archivo, db + "_" + db + "Styles", "Styles");
+  if (v.isEmpty()) v = leeValor(archivo, "UtilKorBar", "Skin");
+  int n = 0;
+  if (v.isEmpty() || !ModUtilKorBar::LeeEnteroCorto(v, n)) return 0;
+  return TemaAEstilo(n);
 }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QScreen>
 #include <cmath>
 
@@ -198,8 +199,55 @@ void UtilKor::DibujaIconoItem(int i) {
   const QSize caja(TwipsAPixeles(r.Icono.width()), TwipsAPixeles(r.Icono.height()));
   const int objetivo = TwipsAPixeles(PixelesATwips(mIconPx));
   r.DestinoImagen = DestinoIcono(imagen.size(), caja, QSize(objetivo, objetivo));
+  r.Dibujo = QImage();
   r.Imagen = imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                  .scaled(r.DestinoImagen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   it.DrawnIconFile = f;
   it.DrawnIconState = (it.Enabled && mBarEnabled) ? RGB(255, 255, 255) : RGB(105, 105, 105);
+}
+
+QImage* UtilKor::SuperficieIcono(int index) {
+  if (index < 0 || index >= mRanuras.size()) return nullptr;
+  RanuraItem& r = mRanuras[index];
+  const QSize caja(TwipsAPixeles(r.Icono.width()), TwipsAPixeles(r.Icono.height()));
+  if (caja.isEmpty()) return nullptr;
+  if (r.Dibujo.size() != caja) {
+    r.Dibujo = QImage(caja, QImage::Format_ARGB32_Premultiplied);
+    r.Dibujo.fill(Qt::transparent);
+  }
+  return &r.Dibujo;
+}
+
+void UtilKor::DibujaImagenEscalada(int index, const QImage& bitmap, double x, double y,
+                                   double width, double height) {
+  if (bitmap.isNull()) return;
+  const QRect destino(TwipsAPixeles(x), TwipsAPixeles(y), TwipsAPixeles(width),
+                      TwipsAPixeles(height));
+  if (destino.width() <= 0 || destino.height() <= 0) return;
+  QImage* sup = SuperficieIcono(index);
+  if (!sup) return;
+  // Stretched in one smooth pass, as a halftone copy would, rather than sampled by the painter.
+  const QImage escalada =
+      bitmap.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QPainter p(sup);
+  p.drawImage(destino.topLeft(), escalada);
+  p.end();
+  update();
+}
+
+void UtilKor::DibujaImagenEscalada(int index, const QPicture& picture, double x, double y,
+                                   double width, double height) {
+  const QRect origen = picture.isNull() ? QRect() : picture.boundingRect();
+  if (origen.isEmpty() || width <= 0 || height <= 0) return;
+  QImage* sup = SuperficieIcono(index);
+  if (!sup) return;
+  const double tpp = TwipsPorPixel();
+  QPainter p(sup);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.translate(x / tpp, y / tpp);
+  p.scale(width / tpp / origen.width(), height / tpp / origen.height());
+  p.translate(-origen.topLeft());
+  p.drawPicture(0, 0, picture);
+  p.end();
+  update();
 }

@@ -105,6 +105,7 @@ void UtilKor::PaintItemState(int i) {
     fondo = EffectiveBackColor();
   if (!habilitado) fondo = ShadeColor(EffectiveBackColor(), -6);
   r.ColorFondo = fondo;
+  r.Dibujo = QImage();  // a new background wipes what was painted on the icon box
   r.ToolTip = it.ToolTip;
 
   if (mBaseFontSize <= 0) mBaseFontSize = 8.25;
@@ -207,6 +208,7 @@ void UtilKor::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(QRectF(r.DestinoImagen.translated(caja.topLeft().toPoint())), r.Imagen);
       }
+      if (!r.Dibujo.isNull()) p.drawImage(caja.topLeft(), r.Dibujo);
     }
 
     // Check box and attention dot, drawn on the surface that shows the icon.

@@ -190,6 +190,7 @@ void UtilKor::SetTheme(int) {
 
 void UtilKor::SetNormalBackColor(qint32 v) {
   mNormalBackColor = v;
+  RecalculaTonos();
   CambioPropiedad("NormalBackColor");
   LayoutItems();
 }

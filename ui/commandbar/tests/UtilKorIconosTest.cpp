@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 
 #include "ui/commandbar/UtilKor.h"
 #include "ui/commandbar/tests/EntornoPrueba.h"
@@ -125,4 +127,73 @@ TEST(IconosBarra, ArchivosPorNombre) {
   EXPECT_EQ(UtilKor::BuscaPngItem(entorno.Carpeta(), "NUEVO"), "");
   EXPECT_EQ(UtilKor::BuscaPngItem("", "CONSULTAR"), "");
   EXPECT_EQ(UtilKor::BuscaPngEstado(entorno.Carpeta(), "CONSULTAR", ""), "");
+}
+
+class DibujoEscalado : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bar.resize(UtilKor::TwipsAPixeles(10095), UtilKor::TwipsAPixeles(855));
+    bar.UserControl_InitProperties();
+    bar.SetItemHeight(600);
+    ASSERT_EQ(bar.Ranura(0).Icono.size(), QSizeF(840, 600));  // 56 x 40 pixels
+  }
+  const QImage& dibujo() const { return bar.Ranura(0).Dibujo; }
+  bool pintado(int x, int y) const { return qAlpha(dibujo().pixel(x, y)) == 255; }
+  EntornoPrueba entorno;
+  UtilKor bar;
+};
+
+TEST_F(DibujoEscalado, MapaDeBitsEstiradoSuaveEnPixeles) {
+  QImage negroBlanco(2, 1, QImage::Format_RGB32);
+  negroBlanco.setPixel(0, 0, qRgb(0, 0, 0));
+  negroBlanco.setPixel(1, 0, qRgb(255, 255, 255));
+  bar.DibujaImagenEscalada(0, negroBlanco, 150, 75, 300, 150);  // (10, 5), 20 x 10 pixels
+  ASSERT_EQ(dibujo().size(), QSize(56, 40));
+  EXPECT_TRUE(pintado(10, 5));
+  EXPECT_TRUE(pintado(29, 14));
+  for (QPoint fuera : {QPoint(9, 5), QPoint(30, 5), QPoint(10, 4), QPoint(10, 15)})
+    EXPECT_FALSE(pintado(fuera.x(), fuera.y())) << fuera.x() << "," << fuera.y();
+  EXPECT_LT(qRed(dibujo().pixel(10, 5)), 40);
+  EXPECT_GT(qRed(dibujo().pixel(29, 14)), 215);
+  const int medio = qRed(dibujo().pixel(20, 9));  // blended, not the nearest of the two
+  EXPECT_GT(medio, 60);
+  EXPECT_LT(medio, 195);
+
+  bar.SetItemBadge("NUEVO", 2);  // a repaint sets the box's background and wipes it
+  EXPECT_TRUE(dibujo().isNull());
+}
+
+TEST_F(DibujoEscalado, OtraImagenEnSuLugarYTamano) {
+  QPicture dibujoVectorial;
+  {
+    QPainter p(&dibujoVectorial);
+    p.fillRect(QRect(0, 0, 10, 10), Qt::blue);
+  }
+  bar.DibujaImagenEscalada(0, dibujoVectorial, 300, 150, 300, 300);  // (20, 10), 20 x 20 pixels
+  ASSERT_FALSE(dibujo().isNull());
+  EXPECT_EQ(dibujo().pixel(21, 11), qRgb(0, 0, 255));
+  EXPECT_EQ(dibujo().pixel(38, 28), qRgb(0, 0, 255));
+  for (QPoint fuera : {QPoint(19, 11), QPoint(41, 11), QPoint(21, 31)})
+    EXPECT_FALSE(pintado(fuera.x(), fuera.y())) << fuera.x() << "," << fuera.y();
+}
+
+TEST_F(DibujoEscalado, NadaQueDibujar) {
+  QImage rojo(4, 4, QImage::Format_RGB32);
+  rojo.fill(Qt::red);
+  QPicture vacio;
+  struct {
+    const char* caso;
+    int indice;
+    QImage imagen;
+    double ancho, alto;
+  } casos[] = {
+      {"imagen vacia", 0, QImage(), 300, 300}, {"ancho 0", 0, rojo, 0, 300},
+      {"alto negativo", 0, rojo, 300, -15},    {"menos de medio pixel", 0, rojo, 7, 300},
+      {"ranura negativa", -1, rojo, 300, 300}, {"ranura inexistente", 999, rojo, 300, 300}};
+  for (const auto& c : casos) {
+    bar.DibujaImagenEscalada(c.indice, c.imagen, 0, 0, c.ancho, c.alto);
+    EXPECT_TRUE(dibujo().isNull()) << c.caso;
+  }
+  bar.DibujaImagenEscalada(0, vacio, 0, 0, 300, 300);
+  EXPECT_TRUE(dibujo().isNull()) << "dibujo vacio";
 }

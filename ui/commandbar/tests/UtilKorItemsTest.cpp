@@ -253,3 +253,30 @@ TEST_F(BarraItems, MuestraDeEstiloCompacto) {
   EXPECT_FALSE(bar().HasIconAt(0));  // not a standard tag: no built-in picture
   EXPECT_EQ(bar().Ranura(0).IconoBase, -1);
 }
+
+TEST_F(BarraItems, LaBarraLlenaRechazaItemsNuevosSinCambiarNada) {
+  // Count and indexes are 16-bit: after 19455 the next growth (38911) does not fit.
+  bar().LoadIconsFromFolder(entorno.Carpeta());  // an empty folder: no icon file to look for
+  bar().BeginUpdate();
+  int n = bar().ItemCount();
+  while (bar().Capacity() < 19455 || n <= bar().Capacity())
+    ASSERT_TRUE(bar().AddItem(QString("X%1").arg(n++), "x"));
+  ASSERT_EQ(bar().ItemCount(), 19456);
+  EXPECT_FALSE(bar().AddItem("SOBRA", "x"));
+  EXPECT_EQ(bar().ItemCount(), 19456);
+  EXPECT_EQ(bar().Capacity(), 19455);
+  EXPECT_EQ(bar().FindItem("SOBRA"), -1);
+  EXPECT_TRUE(bar().AddItem("nuevo", "Alta"));  // updating an item still works
+  EXPECT_EQ(bar().Item(0).Caption, "Alta");
+  bar().EndUpdate();
+}
+
+TEST_F(BarraItems, FindItemConAcentosYPrefijos) {
+  ASSERT_TRUE(bar().AddItem("Añadir", "Añadir"));
+  struct {
+    const char* texto;
+    int indice;
+  } casos[] = {{"añadir", 19}, {" AÑADIR ", 19}, {"AÑADI", -1}, {"AÑADIRX", -1},
+               {"NUEV", -1},   {"NUEVOS", -1},   {"nuevo", 0}};
+  for (const auto& c : casos) EXPECT_EQ(bar().FindItem(c.texto), c.indice) << c.texto;
+}
