@@ -21,7 +21,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +79,10 @@ QString ObtieneIP(const QString& Servidor) {
 QString LineaComandoProceso() {
   QStringList a = QCoreApplication::arguments();
   if (!a.isEmpty()) a.removeFirst();
+  // The program's own options ("--demo") are no part of a session.
+  a.erase(std::remove_if(a.begin(), a.end(),
+                         [](const QString& x) { return x.startsWith(QStringLiteral("--")); }),
+          a.end());
   return a.join(QLatin1Char(' '));
 }
 

@@ -1,0 +1,101 @@
+#include "session/BaseDemo.h"
+
+#include "data/Dll_Utiles.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "schema/CreaBaseDatos.h"
+#include "session/AjustesSesion.h"
+#include "session/LBM_Common.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
+QString NombreBaseDemo() { return QStringLiteral("demo"); }
+QString ServidorBaseDemo() { return QStringLiteral("sqlite"); }
+
+namespace {
+
+// The demo rows carry the passwords as typed; the session compares deciphered ones.
+bool cifraClaves(const QString& ruta, QString* error) {
+  auto cn = std::make_shared<ado::Connection>();
+  if (!cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + ruta +
+                QStringLiteral(";"))) {
+    if (error) *error = cn->Errors().Count() ? cn->Errors()(0).Description() : QString();
+    return false;
+  }
+  std::vector<std::pair<QString, QString>> usuarios;
+  {
+    ado::Recordset rs;
+    if (!rs.Open(QStringLiteral("SELECT NOMBRE, SISTEMA, Password FROM TA_USUARIOS"), cn))
+      return false;
+    while (!rs.EOF()) {
+      usuarios.emplace_back(
+          rs.Fields(0).Value().toString() + QChar(0) + rs.Fields(1).Value().toString(),
+          rs.Fields(2).Value().toString());
+      rs.MoveNext();
+    }
+  }
+  for (const auto& [clave, password] : usuarios) {
+    const QString nombre = clave.section(QChar(0), 0, 0);
+    const QString sistema = clave.section(QChar(0), 1, 1);
+    auto literal = [](QString t) {
+      return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
+             QLatin1Char('\'');
+    };
+    cn->Execute(QStringLiteral("UPDATE TA_USUARIOS SET Password = ") +
+                literal(gUtiles().EncriptaTexto(password)) + QStringLiteral(" WHERE NOMBRE = ") +
+                literal(nombre) + QStringLiteral(" AND SISTEMA = ") + literal(sistema));
+    if (cn->Errors().Count() > 0) {
+      if (error) *error = cn->Errors()(0).Description();
+      return false;
+    }
+  }
+  cn->Close();
+  return true;
+}
+
+}  // namespace
+
+bool PreparaBaseDemo(const QString& carpeta, QString* error) {
+  const QString ruta =
+      QDir(carpeta).filePath(QStringLiteral("datos/") + NombreBaseDemo() + QStringLiteral(".db"));
+  if (!QFileInfo::exists(ruta)) {
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) {
+      if (error)
+        *error = QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath();
+      return false;
+    }
+    // Built aside and renamed: a half-made database never carries the demo's name.
+    const QString temporal = ruta + QStringLiteral(".nueva");
+    QFile::remove(temporal);
+    if (!schema::CreaBaseDatos(temporal, true, true, error) || !cifraClaves(temporal, error) ||
+        !QFile::rename(temporal, ruta)) {
+      QFile::remove(temporal);
+      return false;
+    }
+  }
+  const QString bases = QDir(carpeta).filePath(QStringLiteral("BASES.TXT"));
+  if (!QFileInfo::exists(bases)) {
+    const LoginBaseDatos login = LoginDeBase(NombreBaseDemo());
+    bool oracle = false;
+    const QString anterior = gArchivoBases;
+    const QString puerto = gPuertoSecundario;
+    gArchivoBases = bases;
+    gPuertoSecundario.clear();
+    try {
+      AgregaBaseArchivo(
+          NombreBaseDemo().toUpper() + QStringLiteral(" / ") + ServidorBaseDemo().toUpper(),
+          NombreBaseDemo(), login.usuario, login.clave, ServidorBaseDemo(), QString(), oracle);
+    } catch (...) {
+      if (error) *error = QStringLiteral("No se pudo escribir ") + bases;
+      gArchivoBases = anterior;
+      gPuertoSecundario = puerto;
+      return false;
+    }
+    gArchivoBases = anterior;
+    gPuertoSecundario = puerto;
+  }
+  return true;
+}
