@@ -2,9 +2,12 @@
 
 -- Reference tables of the suite: codes with a description that fields and lookups name.
 
+-- Business units; a unit with a tax number of its own prints under its own identity.
 CREATE TABLE V_TA_UNIDADNEGOCIO (
   CODIGO VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CODIGO CHECK (length(rtrim(CODIGO, ' ')) <= 4) NOT NULL,
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
+  razon_social VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_razon_social CHECK (length(rtrim(razon_social, ' ')) <= 100),
+  Cuit VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_Cuit CHECK (length(rtrim(Cuit, ' ')) <= 20),
   IDDEPOSITO VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IDDEPOSITO CHECK (length(rtrim(IDDEPOSITO, ' ')) <= 4),
   PDV VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_PDV CHECK (length(rtrim(PDV, ' ')) <= 4),
   FormaDePago VARCHAR(250) COLLATE TSQL CONSTRAINT trunc_FormaDePago CHECK (length(rtrim(FormaDePago, ' ')) <= 250),

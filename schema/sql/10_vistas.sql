@@ -45,14 +45,18 @@ SELECT p.IdArticulo AS IDARTICULO, p.IdLista AS IDLISTA, c.TIPOLISTA, c.ConIVA A
 FROM V_MA_PRECIOS p LEFT JOIN V_MA_PRECIOSCAB c ON c.IDLISTA = p.IdLista;
 
 CREATE VIEW VT_RubroTipoArtDesc AS
-SELECT a.*, r.DESCRIPCION AS DescrRubros, t.DESCRIPCION AS DescrTipo, f.DESCRIPCION AS DescrFamilia
+SELECT a.*, r.DESCRIPCION AS DescrRubros, t.DESCRIPCION AS DescrTipo, f.DESCRIPCION AS DescrFamilia,
+       p.Razon_Social AS NombreProveedor
 FROM V_MA_ARTICULOS a
 LEFT JOIN V_TA_RUBROS r ON r.idrubro = a.IdRubro
 LEFT JOIN V_TA_TIPOARTICULO t ON t.IdTipo = a.IdTipo
-LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = a.IdFamilia;
+LEFT JOIN V_TA_FAMILIAS f ON f.IDFAMILIA = a.IdFamilia
+LEFT JOIN MA_CUENTAS p ON p.CODIGO = a.CUENTAPROVEEDOR;
 
+-- The same by supplier, for the purchase price lists.
 CREATE VIEW V_ConsDeRubroTipoProvArt AS
-SELECT d.*, COALESCE((SELECT SUM(s.CantidadUd) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = d.IDARTICULO), 0) AS STOCK
+SELECT d.*, d.CUENTAPROVEEDOR AS Proveedor, d.NombreProveedor AS razon_social,
+       COALESCE((SELECT SUM(s.CantidadUd) FROM STK_STOCK_UDKG s WHERE s.IDARTICULO = d.IDARTICULO), 0) AS STOCK
 FROM VT_RubroTipoArtDesc d;
 
 -- The category, brand, family and supplier combinations the article trees show.
