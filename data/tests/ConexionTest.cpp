@@ -204,6 +204,14 @@ TEST_F(Conexion, TratamientoErroresEscribeLaLineaDelRegistro) {
     EXPECT_TRUE(kFechaHora.match(linea).hasMatch()) << linea.toStdString();
     EXPECT_EQ(linea.mid(19), QString::fromUtf8(c.linea) + "\r\n");
   }
+  // A log named by the instance.
+  DB_Dll propio;
+  const QString otro = QDir(dir_.path()).filePath("otro.log");
+  propio.setArchivoErrores(otro);
+  EXPECT_EQ(propio.ArchivoErrores().toString(), otro);
+  cajas_->expectMsgBox(3);
+  propio.TratamientoErrores(vb::RuntimeError(9, "x"));
+  EXPECT_TRUE(leeArchivo(otro).endsWith("Respondió : Abortar\r\n"));
   // No error: no box, no line.
   QFile::remove(registro);
   EXPECT_EQ(gDB().TratamientoErrores(vb::RuntimeError(0), 18, QStringLiteral("X")), 0);
