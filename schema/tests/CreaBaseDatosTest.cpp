@@ -118,6 +118,21 @@ TEST_F(EsquemaTest, EveryTableAndColumnTheProgramNamesExists) {
   EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QLatin1Char(' ')).toStdString();
 }
 
+// A view names its tables and columns only when it is read: read every one of them.
+TEST_F(EsquemaTest, EveryViewCanBeRead) {
+  const QStringList vistas =
+      base->col(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+  EXPECT_FALSE(vistas.isEmpty());
+  for (const QString& v : vistas) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT * FROM [%1]").arg(v).toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(base->db, sql.constData(), -1, &st, nullptr), SQLITE_OK)
+        << v.toStdString() << ": " << sqlite3_errmsg(base->db);
+    if (st) EXPECT_NE(sqlite3_step(st), SQLITE_ERROR) << v.toStdString();
+    sqlite3_finalize(st);
+  }
+}
+
 TEST_F(EsquemaTest, KeysAndLengthsFailAsOnTheServer) {
   struct Caso {
     const char* sql;
