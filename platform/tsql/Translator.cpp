@@ -747,13 +747,26 @@ struct Translator {
     };
     if (f == QLatin1String("ISNULL") && parts.size() != 2)
       fail(QStringLiteral("ISNULL necesita dos argumentos."));
+    if ((f == QLatin1String("MAX") || f == QLatin1String("MIN")) && parts.size() == 1) {
+      const auto [b, e] = parts[0];
+      const bool simple =
+          e == b + 1 || (e == b + 3 && args[b].isNameLike() && args[b + 1].isOp("."));
+      if (!simple && isTextKind(typeOf(args, b, e))) addCollate(args, b, e);
+      return;
+    }
     if (f == QLatin1String("CONVERT")) {
       if (parts.size() < 2 || parts.size() > 3)
         fail(QStringLiteral("CONVERT necesita el tipo, el valor y opcionalmente el estilo."));
       const QString type = typeName(args, parts[0].first, parts[0].second);
+      const bool dateToText = parts.size() == 2 && isTextKind(kindOfDeclaredType(type)) &&
+                              typeOf(args, parts[1].first, parts[1].second) == ColumnKind::DateTime;
       Nodes kids;
       kids.push_back(stringNode(type));
       kids.insert(kids.end(), args.begin() + parts[0].second, args.end());
+      if (dateToText) {  // SQL Server's default style: "Dec 25 2024 10:30AM"
+        kids.push_back(opNode(","));
+        kids.push_back(rawNode(QStringLiteral("0")));
+      }
       args = std::move(kids);
       rename(QStringLiteral("tsql_convert"));
       return;
@@ -768,10 +781,16 @@ struct Translator {
       if (as == args.size() || as == 0 || as + 1 >= args.size())
         fail(QStringLiteral("CAST necesita la forma CAST(valor AS tipo)."));
       const QString type = typeName(args, as + 1, args.size());
+      const bool dateToText =
+          isTextKind(kindOfDeclaredType(type)) && typeOf(args, 0, as) == ColumnKind::DateTime;
       Nodes kids;
       kids.push_back(stringNode(type));
       kids.push_back(opNode(","));
       kids.insert(kids.end(), args.begin(), args.begin() + as);
+      if (dateToText) {
+        kids.push_back(opNode(","));
+        kids.push_back(rawNode(QStringLiteral("0")));
+      }
       args = std::move(kids);
       rename(QStringLiteral("tsql_convert"));
       return;
@@ -970,6 +989,91 @@ struct Translator {
     return grown + 1;
   }
 
+  static bool isNumberLiteral(const Nodes& v, size_t b, size_t e) {
+    auto number = [&](size_t i) {
+      return v[i].type == Node::Type::Tok && v[i].tok.kind == TokenKind::Number;
+    };
+    return (e == b + 1 && number(b)) || (e == b + 2 && v[b].isOp("-") && number(b + 1));
+  }
+
+  // Replaces [b,e) by its value converted to a number like the literal, as SQL Server does.
+  static void toNumber(Nodes& v, size_t b, size_t e, const QString& literal) {
+    const bool integral =
+        !literal.contains(u'.') && !literal.contains(u'e') && !literal.contains(u'E');
+    Node n = rawNode(
+        QStringLiteral("tsql_convert('%1', %2)")
+            .arg(integral ? QLatin1String("bigint") : QLatin1String("float"), emitted(v, b, e)),
+        integral ? ColumnKind::Integer : ColumnKind::Float);
+    v.erase(v.begin() + b + 1, v.begin() + e);
+    v[b] = std::move(n);
+  }
+
+  // ---- "/": SQLite divides whole numbers held in NUMERIC columns as integers
+
+  static bool isBinaryAdditive(const Nodes& v, size_t i, size_t b) {
+    return i > b && (v[i].isOp("+") || v[i].isOp("-")) &&
+           !(v[i - 1].type == Node::Type::Tok && v[i - 1].tok.kind == TokenKind::Op);
+  }
+
+  void rewriteDivision(Nodes& v) {
+    size_t b = 0;
+    while (b < v.size()) {
+      if (isBoundary(v[b])) {
+        ++b;
+        continue;
+      }
+      size_t e = segmentEnd(v, b);
+      size_t termStart = b;
+      for (size_t k = b; k < e; ++k) {
+        if (isBinaryAdditive(v, k, b)) termStart = k + 1;
+        if (!v[k].isOp("/") || k == termStart) continue;
+        size_t re = k + 1;
+        while (re < e && !v[re].isOp("*") && !v[re].isOp("/") && !v[re].isOp("%") &&
+               !isBinaryAdditive(v, re, b))
+          ++re;
+        const ColumnKind lk = typeOf(v, termStart, k), rk = typeOf(v, k + 1, re);
+        if (lk != ColumnKind::Numeric && lk != ColumnKind::Float && rk != ColumnKind::Numeric &&
+            rk != ColumnKind::Float)
+          continue;
+        Node cast = rawNode(QStringLiteral("CAST(%1 AS REAL)").arg(emitted(v, termStart, k)),
+                            ColumnKind::Float);
+        v.erase(v.begin() + termStart + 1, v.begin() + k);
+        v[termStart] = std::move(cast);
+        e -= k - termStart - 1;
+        k = termStart + 1;
+      }
+      b = e;
+    }
+  }
+
+  // ---- GROUP BY / ORDER BY on text expressions group and sort as the collation does
+
+  void rewriteOrdering(Nodes& v) {
+    for (size_t k = 0; k + 1 < v.size(); ++k) {
+      if (!(v[k].isWord("GROUP") || v[k].isWord("ORDER")) || !v[k + 1].isWord("BY")) continue;
+      size_t b = k + 2;
+      while (b < v.size()) {
+        size_t e = b;
+        while (e < v.size() && !v[e].isOp(",") && !v[e].isWord("HAVING") && !v[e].isWord("ORDER") &&
+               !v[e].isWord("UNION") && !v[e].isWord("ASC") && !v[e].isWord("DESC") &&
+               !v[e].isWord("COLLATE") && !(v[e].type == Node::Type::Raw && v[e].barrier))
+          ++e;
+        const bool simple = e == b + 1 || (e == b + 3 && v[b].isNameLike() && v[b + 1].isOp("."));
+        if (e > b && !simple && isTextKind(typeOf(v, b, e)))
+          e = size_t(long(e) + addCollate(v, b, e));
+        while (e < v.size() &&
+               (v[e].isWord("ASC") || v[e].isWord("DESC") ||
+                (v[e].type == Node::Type::Raw && v[e].raw.startsWith(QLatin1String("COLLATE")))))
+          ++e;
+        if (e < v.size() && v[e].isOp(",")) {
+          b = e + 1;
+          continue;
+        }
+        break;
+      }
+    }
+  }
+
   void rewriteComparisons(Nodes& v) {
     for (size_t k = 0; k < v.size(); ++k) {
       const bool cmp = isComparison(v[k]);
@@ -985,8 +1089,18 @@ struct Translator {
       bool numeric = isNumberKind(lk) || lk == ColumnKind::DateTime;
       const QString what = described(v, lb, le);
       if (cmp) {
-        const size_t re = segmentEnd(v, k + 1);
+        size_t re = segmentEnd(v, k + 1);
         const ColumnKind rk = typeOf(v, k + 1, re);
+        // Text against a number: SQL Server compares numbers ('   1' = 1 holds).
+        if (isTextKind(lk) && isNumberLiteral(v, k + 1, re)) {
+          toNumber(v, lb, le, v[re - 1].tok.text);
+          k = lb + 1;
+          continue;
+        }
+        if (isTextKind(rk) && isNumberLiteral(v, lb, le)) {
+          toNumber(v, k + 1, re, v[le - 1].tok.text);
+          continue;
+        }
         convertLiteralIfDate(v, k + 1, re, lk, what);
         convertLiteralIfDate(v, lb, le, rk, described(v, k + 1, re));
         text = text || isTextKind(rk);
@@ -1022,8 +1136,10 @@ struct Translator {
           v[i + 1].type == Node::Type::Group)
         rewriteFunction(v, i);
     rewriteTop(v);
+    rewriteDivision(v);
     rewritePlus(v);
     rewriteComparisons(v);
+    rewriteOrdering(v);
   }
 
   // ---- statement kinds
@@ -1467,9 +1583,10 @@ struct Splitter {
     if (e > b + 1) {
       const Token& opt = t[b + 1];
       static const char* ignored[] = {
-          "NOCOUNT",     "ANSI_NULLS",   "ANSI_WARNINGS",           "QUOTED_IDENTIFIER",
-          "ARITHABORT",  "ANSI_PADDING", "CONCAT_NULL_YIELDS_NULL", "XACT_ABORT",
-          "TRANSACTION", "LOCK_TIMEOUT", "DEADLOCK_PRIORITY",       "LANGUAGE"};
+          "NOCOUNT",        "ANSI_NULLS",   "ANSI_WARNINGS",           "QUOTED_IDENTIFIER",
+          "ARITHABORT",     "ANSI_PADDING", "CONCAT_NULL_YIELDS_NULL", "XACT_ABORT",
+          "TRANSACTION",    "LOCK_TIMEOUT", "DEADLOCK_PRIORITY",       "LANGUAGE",
+          "IDENTITY_INSERT"};
       for (const char* w : ignored) {
         if (opt.isWord(w)) {
           Statement st;
