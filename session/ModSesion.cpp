@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
 
@@ -82,7 +83,7 @@ void CfgMasUsadas(QString& Carpeta) {
   gUnidadMedidaBL = vb::Trim(Cfg(QStringLiteral("UNIDADDEMEDIDA_BL")));
   gUnidadMedidaKG = vb::Trim(Cfg(QStringLiteral("UNIDADDEMEDIDA_KG")));
   {
-    const double p = std::nearbyint(gUtiles().ConvierteDoble(Cfg(QStringLiteral("PERIODO"))));
+    const double p = std::nearbyint(vb::Val(Cfg(QStringLiteral("PERIODO"))));
     if (p >= -32768 && p <= 32767) gPeriodo = static_cast<qint16>(p);
   }
   gRazonSocialPorUneg = esSi(vb::Trim(Cfg(QStringLiteral("RazonSocialPorUneg"))));
