@@ -10,11 +10,22 @@
 #include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
 #include "platform/vb/RuntimeError.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModSesion.h"
 #include "ui/common/EntornoComun.h"
+
+namespace {
+// `gCantidadDecimales` as a count; blank or unreadable is 0 (the locale's digits).
+int DecimalesSesion() {
+  bool ok = false;
+  const int n = gCantidadDecimales.trimmed().toInt(&ok);
+  return ok ? n : 0;
+}
+}  // namespace
 
 QString FmtMoneda(const QString& importe, int decimales, bool separadorMiles, int* ancho) {
   if (decimales == -3) return importe;
-  int cuenta = decimales == -1 ? gEntornoComun().cantidadDecimales : decimales;
+  int cuenta = decimales == -1 ? DecimalesSesion() : decimales;
   if (cuenta == 0) cuenta = qMax(0, gEntornoComun().digitosMoneda);
   if (cuenta < 0) cuenta = 0;  // -2: none
   const QString mascara =
@@ -86,7 +97,8 @@ double HoraAMinutos(const QString& texto, const QString& horasTexto, const QStri
 }
 
 QString MinutosAHora(const QVariant& minutos, long& horas, long& resto, bool forzarDosPuntos) {
-  QString separador = CfgComun(QStringLiteral("DATOS"), QStringLiteral("SeparadorHora"));
+  // A setting without a row reads as a blank.
+  QString separador = Cfg(QStringLiteral("SeparadorHora")).trimmed();
   if (forzarDosPuntos || separador.isEmpty()) separador = QStringLiteral(":");
   double valor = 0;
   try {

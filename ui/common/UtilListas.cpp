@@ -9,8 +9,8 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/RuntimeError.h"
+#include "session/ModConfiguracion.h"
 #include "ui/common/ControlesFormulario.h"
-#include "ui/common/EntornoComun.h"
 
 QList<CampoValorSQL> gListaTotales;
 
@@ -78,8 +78,7 @@ int gLongitudes[6] = {};
 
 void LeeAnchos(int anchos[6]) {
   for (int i = 0; i < 6; ++i) {
-    const QString valor =
-        CfgComun(QStringLiteral("DATOS"), QStringLiteral("FLIA_NIVEL%1").arg(i + 1));
+    const QString valor = Cfg(QStringLiteral("FLIA_NIVEL%1").arg(i + 1));
     bool ok = false;
     const int ancho = valor.trimmed().toInt(&ok);
     anchos[i] = ok && ancho > 0 ? ancho : 0;

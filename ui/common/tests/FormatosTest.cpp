@@ -5,8 +5,11 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/vb/Format.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModSesion.h"
 #include "ui/common/EntornoComun.h"
 #include "ui/common/Formatos.h"
+#include "ui/common/tests/BaseUiComun.h"
 #include "ui/common/tests/Separadores.h"
 
 using prueba_comun::EnRegional;
@@ -17,9 +20,16 @@ namespace {
 
 class FormatosTest : public ::testing::Test {
  protected:
-  void SetUp() override { guardado_ = gEntornoComun(); }
-  void TearDown() override { gEntornoComun() = guardado_; }
+  void SetUp() override {
+    guardado_ = gEntornoComun();
+    decimales_ = gCantidadDecimales;
+  }
+  void TearDown() override {
+    gEntornoComun() = guardado_;
+    gCantidadDecimales = decimales_;
+  }
   EntornoComun guardado_;
+  QString decimales_;
 };
 
 struct CasoMoneda {
@@ -30,7 +40,7 @@ struct CasoMoneda {
 };
 
 TEST_F(FormatosTest, FmtMonedaRoundsHalfToEvenAndGroupsUnderCommaAndPoint) {
-  gEntornoComun().cantidadDecimales = 3;
+  gCantidadDecimales = QStringLiteral("3");
   gEntornoComun().digitosMoneda = 2;
   const CasoMoneda casos[] = {
       {"1234,5", 2, true, "1.234,50"},   {"1234,5", 2, false, "1234,50"},
@@ -124,7 +134,9 @@ struct CasoMinutos {
   long horas, resto;  // -7: left untouched
 };
 
-TEST_F(FormatosTest, MinutosAHoraFollowsTheSeparatorSetting) {
+class MinutosAHoraTest : public BaseUiComun {};
+
+TEST_F(MinutosAHoraTest, FollowsTheSeparatorSetting) {
   const CasoMinutos casos[] = {
       {"", false, 125, "02:05", 2, 5},  {"", false, 5, "00:05", 0, 5},
       {"", false, 0, "00:00", 0, 0},    {"", false, 6000, "100:00", 100, 0},
@@ -134,12 +146,7 @@ TEST_F(FormatosTest, MinutosAHoraFollowsTheSeparatorSetting) {
   for (const auto& regional : kRegionales) {
     vb::ScopedRegional ambito(regional);
     for (const auto& c : casos) {
-      const QString separador = QString::fromUtf8(c.separador);
-      gEntornoComun().cfg = [separador](const QString& grupo, const QString& clave) {
-        return grupo == QLatin1String("DATOS") && clave == QLatin1String("SeparadorHora")
-                   ? separador
-                   : QString();
-      };
+      GrabaDfg(QStringLiteral("SeparadorHora"), QString::fromUtf8(c.separador));
       long horas = -7, resto = -7;
       EXPECT_EQ(MinutosAHora(c.minutos, horas, resto, c.forzar).toStdString(), c.esperado)
           << c.minutos << " '" << c.separador << "' " << NombreRegional(regional);

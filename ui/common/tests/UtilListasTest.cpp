@@ -5,25 +5,17 @@
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
-#include "ui/common/EntornoComun.h"
+#include "session/ModConfiguracion.h"
 #include "ui/common/UtilListas.h"
 #include "ui/common/tests/BaseUiComun.h"
 
 namespace {
 
-class NivelesFamiliaTest : public ::testing::Test {
+class NivelesFamiliaTest : public BaseUiComun {
  protected:
-  void TearDown() override {
-    gEntornoComun().cfg = {};
-    CargaNivelesFamilia();
-    CargaLongitudesFamilia();
-  }
   void Niveles(const QStringList& anchos) {
-    gEntornoComun().cfg = [anchos](const QString& grupo, const QString& clave) {
-      if (grupo != QLatin1String("DATOS") || !clave.startsWith(QLatin1String("FLIA_NIVEL")))
-        return QString();
-      return anchos.value(clave.mid(10).toInt() - 1);
-    };
+    for (int i = 0; i < 6; ++i)
+      GrabaDfg(QStringLiteral("FLIA_NIVEL%1").arg(i + 1), anchos.value(i));
     CargaNivelesFamilia();
     CargaLongitudesFamilia();
   }
