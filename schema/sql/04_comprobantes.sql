@@ -655,5 +655,6 @@ CREATE TABLE SOLICITUDPNLDET (
   tcorigen VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_tcorigen CHECK (length(rtrim(tcorigen, ' ')) <= 4),
   cpteorigen VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_cpteorigen CHECK (length(rtrim(cpteorigen, ' ')) <= 13),
   IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
-  Cantidad NUMERIC(18,4) DEFAULT 0
+  Cantidad NUMERIC(18,4) DEFAULT 0,
+  FhHsConfirmacion DATETIME
 );

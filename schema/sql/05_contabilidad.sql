@@ -32,8 +32,7 @@ CREATE TABLE MV_ASIENTOS (
   IdCajas VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdCajas CHECK (length(rtrim(IdCajas, ' ')) <= 4),
   TC_ORIGEN VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC_ORIGEN CHECK (length(rtrim(TC_ORIGEN, ' ')) <= 4),
   CPTE_ORIGEN VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_CPTE_ORIGEN CHECK (length(rtrim(CPTE_ORIGEN, ' ')) <= 13),
-  -- payment-means data of the lines of receipts and payments
-  MedioDePago VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MedioDePago CHECK (length(rtrim(MedioDePago, ' ')) <= 4),
+  -- payment-means data of the lines of receipts and payments (the means itself is the account's)
   IdBanco VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdBanco CHECK (length(rtrim(IdBanco, ' ')) <= 4),
   NROCOMPROBANTEBANCARIO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NROCOMPROBANTEBANCARIO CHECK (length(rtrim(NROCOMPROBANTEBANCARIO, ' ')) <= 20),
   ChPropio BIT DEFAULT 0,
