@@ -12,6 +12,9 @@
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/RuntimeError.h"
+#include "session/ModInicio.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/UtilArchivos.h"
@@ -202,14 +205,21 @@ namespace {
 struct Restauracion {
   QHash<QString, QStringList> valores;
   QString soloNombre;
+  // For the traces.
+  mutable int consultas = 0, encontrados = 0;
+  mutable QString ultimaPropiedad;
 
   const QStringList* Busca(const QWidget* w, const QString& tipo, const QString& dataField,
                            const QString& propiedad) const {
     const QString nombre = NombreControl(w);
     if (!soloNombre.isEmpty() && nombre.compare(soloNombre, Qt::CaseInsensitive) != 0)
       return nullptr;
+    ++consultas;
+    ultimaPropiedad = propiedad;
     const auto it = valores.constFind(Clave(tipo, nombre, dataField, propiedad));
-    return it == valores.constEnd() || it->isEmpty() ? nullptr : &*it;
+    if (it == valores.constEnd() || it->isEmpty()) return nullptr;
+    ++encontrados;
+    return &*it;
   }
 };
 
@@ -273,7 +283,15 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
 void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametros,
                               const QString& OnlyObjectName) {
   if (!Formulario) return;
+  const QString nombre = NombreControl(Formulario);
+  const float inicio = float(vb::Timer());
+  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB inicio"), inicio,
+                       QStringLiteral("Form=") + nombre + QStringLiteral(" OtrosParametros=") +
+                           OtrosParametros + QStringLiteral(" OnlyObjectName=") + OnlyObjectName);
+  const float antesColor = float(vb::Timer());
   RecuperaColorDB(Formulario, OtrosParametros);
+  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB despues RecuperaColorDB"),
+                       antesColor, QStringLiteral("Form=") + nombre);
   const QString formulario = FormularioClave(Formulario, OtrosParametros);
   const QString usuario = UsuarioClave(OtrosParametros);
   const QString sql =
@@ -285,6 +303,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
 
   Restauracion r;
   r.soloNombre = OnlyObjectName;
+  int filas = 0, controles = 0, errores = 0;
   {
     ado::RecordsetPtr rs;
     DB_Dll& db = gDB();
@@ -300,6 +319,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
             Clave(u.ObtieneValorCampo(rs->Fields(0)), u.ObtieneValorCampo(rs->Fields(1)),
                   u.ObtieneValorCampo(rs->Fields(2)), u.ObtieneValorCampo(rs->Fields(3)));
         r.valores[clave].append(u.ObtieneValorCampo(rs->Fields(4)));
+        ++filas;
         rs->MoveNext();
       }
     } catch (...) {
@@ -308,37 +328,60 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
     }
     db.CierraRecordset(rs);
   }
+  auto cuentas = [&] {
+    return QStringLiteral(" Controles=%1 Consultas=%2 Valores=%3 Errores=%4")
+        .arg(controles)
+        .arg(r.consultas)
+        .arg(r.encontrados)
+        .arg(errores);
+  };
 
   for (QWidget* w : ControlesDe(Formulario)) {
+    ++controles;
     try {
       RestauraControl(w, r);
     } catch (...) {
-      // A value the control does not take: the next control goes on.
+      // A value the control does not take: counted, and the next control goes on.
+      ++errores;
+      const vb::RuntimeError e = vb::CurrentError();
+      RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB error control"), inicio,
+                           QStringLiteral("Err=%1 ").arg(e.Number) + e.Description +
+                               QStringLiteral(" Control=") + NombreControl(w) +
+                               QStringLiteral(" Propiedad=") + r.ultimaPropiedad);
     }
   }
 
-  if (!OtrosParametros.isEmpty()) return;
-  Restauracion posicion;
-  posicion.valores = r.valores;
-  const QString nombre = NombreControl(Formulario);
-  auto valor = [&](const char* propiedad, int& destino) {
-    const auto it =
-        posicion.valores.constFind(Clave(nombre, nombre, QString(), QLatin1String(propiedad)));
-    if (it != posicion.valores.constEnd() && !it->isEmpty()) destino = Numero(it->first());
-  };
-  PosicionTwips p = PosicionDe(Formulario);
-  valor("Top", p.Top);
-  valor("Left", p.Left);
-  const int borde = BorderStyleFormulario(Formulario);
-  if (borde != 1 && borde != 3 && borde != 4) {
-    valor("Width", p.Width);
-    valor("Height", p.Height);
+  if (OtrosParametros.isEmpty()) {
+    try {
+      auto valor = [&](const char* propiedad, int& destino) {
+        const auto it =
+            r.valores.constFind(Clave(nombre, nombre, QString(), QLatin1String(propiedad)));
+        if (it != r.valores.constEnd() && !it->isEmpty()) destino = Numero(it->first());
+      };
+      PosicionTwips p = PosicionDe(Formulario);
+      valor("Top", p.Top);
+      valor("Left", p.Left);
+      const int borde = BorderStyleFormulario(Formulario);
+      if (borde != 1 && borde != 3 && borde != 4) {
+        valor("Width", p.Width);
+        valor("Height", p.Height);
+      }
+      const QSize pantalla = PantallaTwips();
+      if (p.Left < 0 || p.Left > pantalla.width()) p.Left = 0;
+      if (p.Top < 0 || p.Top > pantalla.height()) p.Top = 0;
+      if (p.Width > pantalla.width()) p.Width = pantalla.width();
+      if (p.Width < 3500) p.Width = 3500;
+      if (p.Height < 3500) p.Height = 3500;
+      PonPosicion(Formulario, p);
+    } catch (...) {
+      const vb::RuntimeError e = vb::CurrentError();
+      RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB error final"), inicio,
+                           QStringLiteral("Err=%1 ").arg(e.Number) + e.Description +
+                               QStringLiteral(" Form=") + nombre + cuentas());
+      return;
+    }
   }
-  const QSize pantalla = PantallaTwips();
-  if (p.Left < 0 || p.Left > pantalla.width()) p.Left = 0;
-  if (p.Top < 0 || p.Top > pantalla.height()) p.Top = 0;
-  if (p.Width > pantalla.width()) p.Width = pantalla.width();
-  if (p.Width < 3500) p.Width = 3500;
-  if (p.Height < 3500) p.Height = 3500;
-  PonPosicion(Formulario, p);
+  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB fin"), inicio,
+                       QStringLiteral("Form=") + nombre + cuentas() +
+                           QStringLiteral(" FilasPrecargadas=%1").arg(filas));
 }
