@@ -158,6 +158,7 @@ struct Node {
   bool assign = false;   // "=" of an UPDATE's SET list
   bool asDate = false;   // literal converted to the stored date form
   bool barrier = false;  // Raw text that ends an expression (LIMIT ...)
+  bool keyword = false;  // a word that ends an expression (FROM, AND, ...)
 
   bool isWord(const char* w) const {
     return type == Type::Tok && tok.kind == TokenKind::Word && up == QLatin1String(w);
@@ -171,10 +172,15 @@ struct Node {
 };
 using Nodes = std::vector<Node>;
 
+const QSet<QString>& boundaryWords();
+
 Node tokNode(const Token& t) {
   Node n;
   n.tok = t;
-  if (t.kind == TokenKind::Word) n.up = t.text.toUpper();
+  if (t.kind == TokenKind::Word) {
+    n.up = t.text.toUpper();
+    n.keyword = boundaryWords().contains(n.up);
+  }
   return n;
 }
 Node wordNode(const QString& w) {
@@ -351,7 +357,7 @@ bool isBoundary(const Node& n) {
            o == QLatin1String("<=") || o == QLatin1String(">=") || o == QLatin1String("<>") ||
            o == QLatin1String("!=") || o == QLatin1String("!<") || o == QLatin1String("!>");
   }
-  return n.tok.kind == TokenKind::Word && boundaryWords().contains(n.up);
+  return n.keyword;
 }
 
 bool isComparison(const Node& n) {

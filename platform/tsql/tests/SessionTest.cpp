@@ -320,6 +320,18 @@ TEST(Dates, LiteralsAsTheProgramWritesThem) {
     EXPECT_EQ(tsql::storedDateFromLiteral(QString::fromUtf8(c[0])).toStdString(), c[1]) << c[0];
 }
 
+TEST(Batch, UpdateFromAJoinOrAnotherTable) {
+  Fixture fx;
+  fx.run(
+      "UPDATE s SET STOCK = s.STOCK + a.COSTO FROM STK_MA_ARTICULOS s INNER JOIN V_MA_ARTICULOS "
+      "a ON a.IDARTICULO = s.IDARTICULO WHERE s.DEPOSITO = '   2'\r"
+      "UPDATE STK_MA_ARTICULOS SET STOCK = 0 FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = "
+      "STK_MA_ARTICULOS.IDARTICULO AND a.IDUNIDAD = 'un' AND STK_MA_ARTICULOS.STOCK > 6");
+  EXPECT_EQ(fx.rows("SELECT DEPOSITO, STOCK FROM STK_MA_ARTICULOS ORDER BY DEPOSITO, STOCK")
+                .toStdString(),
+            "   1|0;   1|2.5;   2|5.5");
+}
+
 TEST(Templates, SameShapeOtherLiteralsReusesTheTranslation) {
   Fixture fx;
   const char* shape =
