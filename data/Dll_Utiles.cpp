@@ -48,12 +48,12 @@ bool esEnteroSinSigno(const QString& t) {
 QByteArray claveCifrado() {
   static QByteArray clave;
   if (!clave.isEmpty()) return clave;
-  QString texto = AjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"));
+  // Every workstation of the installation shares the enciphered passwords of the database,
+  // so the key comes from the installation's settings and is never made up here.
+  const QString texto = AjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"));
   if (texto.trimmed().isEmpty()) {
-    QByteArray azar(32, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(azar.data()), 8);
-    texto = QString::fromLatin1(azar.toBase64());
-    GrabaAjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"), texto);
+    qWarning("Falta la clave de cifrado de la instalación (CLAVE_CIFRADO en orvolan.cfg)");
+    return QByteArray();
   }
   clave = QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha256);
   return clave;
@@ -212,6 +212,7 @@ int Dll_Utiles::MuestraErrorProcedimiento(const vb::RuntimeError& error, const Q
 
 QString Dll_Utiles::EncriptaTexto(const QString& texto) const {
   const QByteArray clave = claveCifrado();
+  if (clave.isEmpty()) return QString();
   QByteArray nonce(8, '\0');
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(nonce.data()), 2);
   QByteArray datos = texto.toUtf8();
@@ -225,6 +226,7 @@ QString Dll_Utiles::DesencriptaTexto(const QString& texto) const {
   const QByteArray todo = QByteArray::fromBase64(texto.trimmed().toLatin1());
   if (todo.size() < 16) return QString();
   const QByteArray clave = claveCifrado();
+  if (clave.isEmpty()) return QString();
   const QByteArray cuerpo = todo.left(todo.size() - 8);
   if (sello(clave, cuerpo) != todo.right(8)) return QString();
   const QByteArray nonce = cuerpo.left(8);
