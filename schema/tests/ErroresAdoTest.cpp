@@ -93,4 +93,19 @@ TEST_F(EsquemaPorAdo, StockQueriesOfTheProgramReadTheDemoBalances) {
   for (const Caso& c : casos) EXPECT_EQ(uno(QString::fromUtf8(c.sql)), c.esperado) << c.sql;
 }
 
+TEST_F(EsquemaPorAdo, VoucherBooksAreFoundByTheirBranchAsNumberOrAsText) {
+  struct Caso {
+    const char* sql;
+    const char* esperado;
+  } casos[] = {
+      // the book search writes the branch as a bare number, the branch filter as four digits
+      {"Select count(*) from v_ta_cpte  with(nolock)  where codigo = 'AJP' and X_SUC_DEFAULT = 1",
+       "1"},
+      {"SELECT count(*) FROM V_TA_CPTE WHERE CODIGO = 'AJP' AND A_SUC_DEFAULT = '0001'", "1"},
+      {"SELECT count(*) FROM V_TA_CPTE WHERE CODIGO = 'AJP' AND X_SUC_DEFAULT = 2", "0"},
+      {"SELECT count(*) FROM V_TA_CPTE WHERE CODIGO = 'IR' AND X_SUC_DEFAULT = 2", "1"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(uno(QString::fromUtf8(c.sql)), c.esperado) << c.sql;
+}
+
 }  // namespace
