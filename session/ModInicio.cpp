@@ -290,6 +290,15 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       f.CboPlataformaDB->setCurrentIndex(0);
       muestraAcceso(f);
       if (!f.Aceptar) terminaPrograma();
+      // A registration in the dialog may have closed the connection: connect again on the
+      // typed database and server, and check there.
+      if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) {
+        base = f.TxtDbName->text();
+        servidor = f.TxtServidor->text();
+        usuario = gUsuarioLogeado;
+        otraBase = true;
+        break;
+      }
       bool ok = false;
       paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
       if (ok) {

@@ -345,6 +345,24 @@ void frmAcceso::Registrar() {
     caja->setText(vb::Trim(caja->text()));
   const QString base = vb::UCase(TxtDbName->text());
   const LoginBaseDatos login = LoginDeBase(base);
+  // The test connections borrow gDB; its session comes back afterwards.
+  struct Previa {
+    QString servidor, dbName, usuario, clave, cadena;
+    bool abierta;
+  } const previa{db.gServidor,   db.gDBName,
+                 db.gUsuario,    db.gUserPassWord,
+                 db.gConnString, db.gOpenFlag && db.gCnn && db.gCnn->State() == ado::adStateOpen};
+  auto restaura = [&] {
+    if (db.gCnn) db.gCnn->Close();
+    db.gServidor = previa.servidor;
+    db.gDBName = previa.dbName;
+    db.gUsuario = previa.usuario;
+    db.gUserPassWord = previa.clave;
+    db.gConnString = previa.cadena;
+    db.gOpenFlag = previa.abierta && db.gCnn && db.gCnn->Open(previa.cadena);
+    if (db.gOpenFlag && !vb::Trim(previa.dbName).isEmpty())
+      db.gCnn->setDefaultDatabase(previa.dbName);
+  };
   try {
     if (!ExisteBaseDeDatos(TxtServidor->text(), base, login.usuario, login.clave,
                            QStringLiteral("SQLOLEDB"))) {
@@ -358,6 +376,7 @@ void frmAcceso::Registrar() {
         dialogs::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text() +
                             QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                         dialogs::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
+        restaura();
         return;
       }
     }
@@ -382,8 +401,7 @@ void frmAcceso::Registrar() {
       ArrancaPrograma(ruta, {QStringLiteral("Server=") + TxtServidor->text() +
                              QStringLiteral(";DB=") + TxtDbName->text() + QStringLiteral(";")});
   }
-  if (db.gCnn) db.gCnn->Close();
-  db.gOpenFlag = false;
+  restaura();
   llenarlist();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
 #include "schema/CreaBaseDatos.h"
+#include "session/LBM_Common.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "session/ServiciosSesion.h"
@@ -19,6 +20,10 @@ void BaseSesion::SetUp() {
   DB_Dll::setPausaReconexion(5);
   ReiniciaGlobalesSesion();
   gServiciosSesion() = ServiciosSesion();
+  gArchivoBases.clear();
+  gPuertoSecundario.clear();
+  gServidorSecundario.clear();
+  gBaseSecundaria.clear();
 }
 
 void BaseSesion::TearDown() {

@@ -34,15 +34,15 @@ TEST_F(Configuracion, CfgReadsByKeyInAnyCaseAndGroupDatosIgnoresTheRowsGroup) {
   const CasoCfg casos[] = {
       {"DepositoDefault", "DATOS", "   1", "aux"},  // untrimmed value
       {"depositodefault", "datos", "   1", "aux"},  // key and group in another case
-      {"CFondo", "DATOS", "255", "aux fondo"},     // a row of another group, found by key alone
+      {"CFondo", "DATOS", "255", "aux fondo"},      // a row of another group, found by key alone
       {"CFondo", "OTRO", "255", "aux fondo"},
-      {"CFondo", "NINGUNO", " ", ""},              // another group asks for its own row
-      {"NoExiste", "DATOS", " ", ""},              // no row: one blank
-      {"Nulo", "DATOS", "", ""},                   // Null value: empty text
-      {"Theme", "DATOS", "1", ""},                 // THEME without row
+      {"CFondo", "NINGUNO", " ", ""},  // another group asks for its own row
+      {"NoExiste", "DATOS", " ", ""},  // no row: one blank
+      {"Nulo", "DATOS", "", ""},       // Null value: empty text
+      {"Theme", "DATOS", "1", ""},     // THEME without row
       {"Blancos", "DATOS", "   ", ""},
       {"Comilla", "DATOS", "O'Brien", ""},
-      {"x' OR '1'='1", "DATOS", " ", ""},          // a key never changes the statement
+      {"x' OR '1'='1", "DATOS", " ", ""},  // a key never changes the statement
   };
   for (const CasoCfg& c : casos) {
     QString aux = QStringLiteral("sin tocar");
@@ -80,7 +80,8 @@ TEST_F(Configuracion, GrabaDfgUpdatesTheRowOfAnotherGroupFoundByKey) {
             QStringLiteral("16774118"));
   EXPECT_EQ(valor("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'").toString(),
             QStringLiteral("aux fondo"));
-  EXPECT_EQ(valor("SELECT PoliticaNegocio FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'").toInt(), 0);
+  EXPECT_EQ(valor("SELECT PoliticaNegocio FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'").toInt(),
+            0);
   // The key is stored in upper case, binary-exact.
   EXPECT_EQ(valor("SELECT CLAVE FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'").toString(),
             QStringLiteral("CFONDO"));
@@ -90,10 +91,10 @@ TEST_F(Configuracion, GrabaDfgAddsANewKeyTrimmedWithoutAuxiliaryValue) {
   GrabaDfg(QStringLiteral(" NuevaClave "), QStringLiteral("  valor  "), QString(), true);
   EXPECT_EQ(Cfg(QStringLiteral("NUEVACLAVE")), QStringLiteral("valor"));
   EXPECT_TRUE(valor("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVACLAVE'").isNull());
-  EXPECT_EQ(valor("SELECT PoliticaNegocio FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVACLAVE'").toInt(),
-            1);
-  GrabaDfg(QStringLiteral("Comilla"), QStringLiteral("D'Artagnan"), QStringLiteral(" x "),
-           false, QStringLiteral("DATOS"), false);
+  EXPECT_EQ(
+      valor("SELECT PoliticaNegocio FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVACLAVE'").toInt(), 1);
+  GrabaDfg(QStringLiteral("Comilla"), QStringLiteral("D'Artagnan"), QStringLiteral(" x "), false,
+           QStringLiteral("DATOS"), false);
   QString aux;
   EXPECT_EQ(Cfg(QStringLiteral("Comilla"), aux), QStringLiteral("D'Artagnan"));
   EXPECT_EQ(aux, QStringLiteral(" x "));
@@ -118,7 +119,8 @@ TEST_F(Configuracion, StatisticsTwinsUseTheirOwnConnection) {
   EXPECT_EQ(CfgKV(QStringLiteral("timeout")), QStringLiteral("0"));
   // By key alone: the row of group DATOS is rewritten, not doubled.
   GrabaCfgKV(QStringLiteral("DepositoDefault"), 7, QString(), false, QStringLiteral("BaseDeDatos"));
-  EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'DEPOSITODEFAULT'").toInt(), 1);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'DEPOSITODEFAULT'").toInt(),
+            1);
   EXPECT_EQ(valor("SELECT GRUPO FROM TA_CONFIGURACION WHERE CLAVE = 'DEPOSITODEFAULT'").toString(),
             QStringLiteral("BaseDeDatos"));
 }
@@ -132,7 +134,8 @@ struct CasoMasUsadas {
 
 TEST_F(Configuracion, SessionSettingsFollowTheirReadingRules) {
   const CasoMasUsadas casos[] = {
-      {"MOSTRARSTOCKENCONSULTAS", "si", [] { return gMostrarStockenConsultas; }, "si in lower case"},
+      {"MOSTRARSTOCKENCONSULTAS", "si", [] { return gMostrarStockenConsultas; },
+       "si in lower case"},
       {"MOSTRARSTOCKENCONSULTAS", " SI", [] { return !gMostrarStockenConsultas; }, "not trimmed"},
       {"RAZONSOCIALPORUNEG", " SI ", [] { return gRazonSocialPorUneg; }, "trimmed"},
       {"MADERERA", "NO", [] { return !gMaderera; }, "NO is off"},
@@ -141,8 +144,8 @@ TEST_F(Configuracion, SessionSettingsFollowTheirReadingRules) {
       {"TOP_DEFAULT", "   ", [] { return gTopDefault == QStringLiteral("1000"); }, "blank top"},
       {"TOP_DEFAULT", "abc", [] { return gTopDefault == QStringLiteral("abc"); }, "kept as read"},
       {"PERIODO", "2025.6", [] { return gPeriodo == 2026; }, "period rounded"},
-      {"TITULOCLIENTES", "  Clientes  ", [] { return gTituloClientes == QStringLiteral("Clientes"); },
-       "title trimmed"},
+      {"TITULOCLIENTES", "  Clientes  ",
+       [] { return gTituloClientes == QStringLiteral("Clientes"); }, "title trimmed"},
   };
   for (const CasoMasUsadas& c : casos) {
     ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(c.clave));
@@ -166,7 +169,7 @@ TEST_F(Configuracion, ColourRule) {
   const Caso casos[] = {
       {"0", "255", 15072511, 255, "0"},
       {"16777215", "16777215", 16774118, 0, "16774118"},  // white on white is repaired
-      {"16776960", "0", 16774118, 0, "16776960"},          // cyan only for the session
+      {"16776960", "0", 16774118, 0, "16776960"},         // cyan only for the session
   };
   ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('CFONDO', 'CLETRA')");
   for (const Caso& c : casos) {
@@ -194,9 +197,11 @@ TEST_F(Configuracion, BusinessUnitOfTheUserOrUnitOne) {
 }
 
 TEST_F(Configuracion, VatRateMatchesOneOfTheRateSettings) {
-  ejecuta("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'PIVA', '21'), "
-          "('DATOS', 'PIVADIF', '10,5')");
-  for (auto [tasa, esperado] : {std::pair{21.0f, true}, {10.5f, true}, {0.0f, true}, {27.0f, false}}) {
+  ejecuta(
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'PIVA', '21'), "
+      "('DATOS', 'PIVADIF', '10,5')");
+  for (auto [tasa, esperado] :
+       {std::pair{21.0f, true}, {10.5f, true}, {0.0f, true}, {27.0f, false}}) {
     float t = tasa;
     EXPECT_EQ(ValidaAlicuotaIVA(t), esperado) << tasa;
   }
