@@ -1670,7 +1670,7 @@ struct Splitter {
           if (t[c].isOp("(")) ++depth;
           if (t[c].isOp(")") && --depth < 0)
             fail(QStringLiteral("Paréntesis de cierre sin abrir."));
-          if (depth == 0 && startsStatement(t[c]) && !t[c].isWord("SELECT")) break;
+          if (depth == 0 && startsStatement(t[c])) break;
         }
         if (depth > 0) fail(QStringLiteral("Falta cerrar un paréntesis."));
         if (c == i) fail(QStringLiteral("IF sin condición."));
@@ -1846,8 +1846,7 @@ std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
     st.columnKinds = t.columnKinds;
     st.changesRows = t.changesRows;
     st.ddl = t.ddl;
-    st.insertTable = t.insertTable;
-    st.tokens = t.tokens;
+    st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
     QString error;
     if (!fill(t.source, info, batch, scan, st.source, &error))
       return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};

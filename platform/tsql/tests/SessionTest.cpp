@@ -52,6 +52,7 @@ TEST(Batch, IfElseAndBlocks) {
   EXPECT_EQ(fx.rows("SELECT IdDeposito + Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito > '   "
                     "2' ORDER BY 1"),
             "   9z");
+  EXPECT_EQ(fx.rows("IF @@TRANCOUNT = 0 SELECT 'sin' ELSE SELECT 'con'"), "sin");
 }
 
 TEST(Transactions, NestingCountsAndRollbackUndoesAll) {
