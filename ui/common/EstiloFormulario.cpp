@@ -68,11 +68,13 @@ QString FuenteLinux(const QString& nombre) {
       {QStringLiteral("microsoft sans serif"), QStringLiteral("DejaVu Sans")},
       {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
       {QStringLiteral("arial"), QStringLiteral("DejaVu Sans")},
+      {QStringLiteral("arial rounded mt bold"), QStringLiteral("DejaVu Sans")},
       {QStringLiteral("calibri"), QStringLiteral("DejaVu Sans")},
       {QStringLiteral("times new roman"), QStringLiteral("DejaVu Serif")},
       {QStringLiteral("courier new"), QStringLiteral("DejaVu Sans Mono")},
       {QStringLiteral("consolas"), QStringLiteral("DejaVu Sans Mono")},
       {QStringLiteral("lucida console"), QStringLiteral("DejaVu Sans Mono")},
+      {QStringLiteral("terminal"), QStringLiteral("DejaVu Sans Mono")},
   };
   const QString clave = nombre.trimmed().toLower();
   const auto it = tabla.constFind(clave);
