@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/tsql/Session.h"
 
@@ -54,6 +56,42 @@ bool construyeArchivo(const QString& destino, bool conDemo, QString* error) {
     fija(error, QStringLiteral("No se pudo cerrar la base de datos nueva %1").arg(destino));
     ok = false;
   }
+  return ok;
+}
+
+// Replaces every password of TA_USUARIOS by its enciphered form.
+bool cifraClaves(const QString& archivo, const CifradorClaves& cifra, QString* error) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr) == SQLITE_OK;
+  if (ok) {
+    tsql::Session session(db);
+    std::vector<std::pair<QByteArray, QByteArray>> filas;  // rowid, enciphered password
+    sqlite3_stmt* st = nullptr;
+    ok = sqlite3_prepare_v2(db, "SELECT rowid, Password FROM TA_USUARIOS", -1, &st, nullptr) ==
+         SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+      const auto* clave = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      filas.emplace_back(QByteArray::number(sqlite3_column_int64(st, 0)),
+                         cifra(QString::fromUtf8(clave ? clave : "")).toUtf8());
+    }
+    sqlite3_finalize(st);
+    for (const auto& [id, cifrada] : filas) {
+      if (!ok) break;
+      st = nullptr;
+      ok = sqlite3_prepare_v2(db, "UPDATE TA_USUARIOS SET Password = ?1 WHERE rowid = ?2", -1, &st,
+                              nullptr) == SQLITE_OK &&
+           sqlite3_bind_text(st, 1, cifrada.constData(), int(cifrada.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK &&
+           sqlite3_bind_int64(st, 2, id.toLongLong()) == SQLITE_OK &&
+           sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_finalize(st);
+    }
+  }
+  if (!ok)
+    fija(error, QStringLiteral("No se pudieron cifrar las claves de los usuarios: %1")
+                    .arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
+  sqlite3_close(db);
   return ok;
 }
 
@@ -108,7 +146,8 @@ bool AplicaEsquema(sqlite3* db, bool conDemo, QString* error) {
   return true;
 }
 
-bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString* error) {
+bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString* error,
+                   const CifradorClaves& cifraClave) {
   fija(error, QString());
   if (path.trimmed().isEmpty()) {
     fija(error, QStringLiteral("No se indicó el archivo de la base de datos"));
@@ -143,6 +182,7 @@ bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString
       }
     }
   }
+  if (ok && cifraClave) ok = cifraClaves(temporal, cifraClave, error);
   if (!ok) {
     QFile::remove(temporal);
     return false;

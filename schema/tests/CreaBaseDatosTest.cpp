@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include "platform/testing/TestSupport.h"
 #include "platform/tsql/Session.h"
 #include "schema/CreaBaseDatos.h"
@@ -128,7 +130,9 @@ TEST_F(EsquemaTest, EveryViewCanBeRead) {
     const QByteArray sql = QStringLiteral("SELECT * FROM [%1]").arg(v).toUtf8();
     EXPECT_EQ(sqlite3_prepare_v2(base->db, sql.constData(), -1, &st, nullptr), SQLITE_OK)
         << v.toStdString() << ": " << sqlite3_errmsg(base->db);
-    if (st) EXPECT_NE(sqlite3_step(st), SQLITE_ERROR) << v.toStdString();
+    if (st) {
+      EXPECT_NE(sqlite3_step(st), SQLITE_ERROR) << v.toStdString();
+    }
     sqlite3_finalize(st);
   }
 }
@@ -255,6 +259,20 @@ TEST(CreaBaseDatos, NeverReplacesAnExistingDatabaseUnlessAskedAndThenOnlyWhole) 
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(QFileInfo(carpeta).isDir());
   EXPECT_FALSE(schema::CreaBaseDatos(QString(), false, false, &error));
+}
+
+TEST(CreaBaseDatos, DemoPasswordsAreStoredEncipheredWhenACipherIsGiven) {
+  const QString path = archivoPrueba(QStringLiteral("Claves"));
+  QString error;
+  const schema::CifradorClaves cifra = [](const QString& clave) {
+    QString r(clave);
+    std::reverse(r.begin(), r.end());
+    return QStringLiteral("cif:") + r;
+  };
+  ASSERT_TRUE(schema::CreaBaseDatos(path, true, false, &error, cifra)) << error.toStdString();
+  Base b(path);
+  EXPECT_EQ(b.col("SELECT NOMBRE || '=' || Password FROM TA_USUARIOS ORDER BY NOMBRE"),
+            (QStringList{"ADMIN=cif:nimda", "DEPOSITO=cif:otisoped"}));
 }
 
 TEST(CreaBaseDatos, DemoCompanyOpensInThePlainSqliteTool) {
