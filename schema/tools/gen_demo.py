@@ -206,7 +206,7 @@ ins("MV_EJERCICIOS", ["PERIODO", "DESCRIPCION", "FechaDesde", "FechaHasta", "Cer
 ins("TA_MONEDAS", ["CODIGO", "DESCRIPCION", "Simbolo", "ImporteEnLetras"], [(c4(1), "Pesos", "$", "pesos"), (c4(2), "Dólares", "U$S", "dólares")])
 
 # Passwords are kept as typed: the cipher of the suite's utility component uses a key of the
-# installation, so the start command enciphers them on the first run of a new installation.
+# installation, so CreaBaseDatos enciphers them with the cipher its caller hands over.
 ins("TA_USUARIOS", ["NOMBRE", "SISTEMA", "Password", "Administrador", "IdDeposito", "UNEGOCIO", "sucot", "letot", "Descripcion"], [
     ("ADMIN", "ORVO", "admin", 1, c4(1), c4(1), "0001", "X", "Administrador del sistema"),
     ("DEPOSITO", "ORVO", "deposito", 0, c4(2), c4(2), "0001", "X", "Encargado de depósito")],
