@@ -171,10 +171,15 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (len <= 0) return sqlite3_result_null(ctx);
   dec = std::clamp(dec, 0, 16);
   const double x = sqlite3_value_double(argv[0]);
-  QString s = QString::number(x, 'f', dec);
+  // Halves away from zero, as SQL Server rounds (printf rounds them to even).
+  auto fixed = [&](int d) {
+    const double f = std::pow(10.0, d);
+    return QString::number(std::round(x * f) / f, 'f', d);
+  };
+  QString s = fixed(dec);
   if (s.size() > len && dec > 0) {  // fewer decimals when the width is short
     const int room = len - int(s.indexOf(u'.')) - 1;
-    s = QString::number(x, 'f', std::max(room, 0));
+    s = fixed(std::max(room, 0));
   }
   if (s.size() > len) s = QString(len, u'*');
   resultText(ctx, s.rightJustified(len, u' '));

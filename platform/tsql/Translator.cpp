@@ -1466,10 +1466,10 @@ struct Translator {
 // ---------------------------------------------------------------- batch splitting
 
 bool startsStatement(const Token& t) {
-  static const char* words[] = {"SELECT",   "INSERT", "UPDATE",    "DELETE", "BEGIN",   "COMMIT",
-                                "ROLLBACK", "IF",     "SET",       "EXEC",   "EXECUTE", "PRINT",
-                                "RETURN",   "CREATE", "ALTER",     "DROP",   "DECLARE", "TRUNCATE",
-                                "GO",       "WHILE",  "RAISERROR", "SAVE",   "USE",     "GRANT"};
+  static const char* words[] = {"SELECT",   "INSERT",    "UPDATE", "DELETE", "BEGIN",   "COMMIT",
+                                "ROLLBACK", "IF",        "SET",    "EXEC",   "EXECUTE", "PRINT",
+                                "RETURN",   "CREATE",    "ALTER",  "DROP",   "DECLARE", "TRUNCATE",
+                                "WHILE",    "RAISERROR", "SAVE",   "USE",    "GRANT"};
   if (t.kind != TokenKind::Word) return false;
   for (const char* w : words)
     if (t.isWord(w)) return true;
@@ -1620,10 +1620,6 @@ struct Splitter {
     const size_t b = i;
     const Token& k = t[i];
     try {
-      if (k.isWord("GO")) {
-        ++i;
-        return;
-      }
       if (k.isWord("BEGIN")) {
         ++i;
         if (at("TRAN") || at("TRANSACTION")) {
@@ -1745,6 +1741,20 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema, Bat
     result.error = TranslationError{err->message, batch.trimmed()};
     return result;
   }
+  // GO alone on its line ends a batch in SQL Server's tools: here it ends a statement.
+  auto lineEdge = [&](qsizetype i, int step) {
+    for (; i >= 0 && i < batch.size(); i += step) {
+      const QChar c = batch.at(i);
+      if (c == u'\n' || c == u'\r') return true;
+      if (c != u' ' && c != u'\t') return false;
+    }
+    return true;
+  };
+  for (Token& t : tokens)
+    if (t.isWord("GO") && lineEdge(t.pos - 1, -1) && lineEdge(t.end, 1)) {
+      t.kind = TokenKind::Op;
+      t.text = QStringLiteral(";");
+    }
   if (tmpl) {
     *tmpl = BatchTemplate{};
     tmpl->dateWhere.resize(tokens.size());

@@ -25,10 +25,12 @@ TEST(Batch, SplitsOnLineBreaksSemicolonsAndKeywords) {
       "-- comentario con 'comilla\n"
       "/* bloque /* anidado */ con 'comilla */ UPDATE V_TA_DEPOSITO SET Descripcion = 'Tres' "
       "WHERE IdDeposito = '   3' SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   4';"
-      "SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   3'");
-  ASSERT_EQ(out.results.size(), 2u);
+      "SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   3'\r\nGO\r\n"
+      "SELECT 1 AS GO");
+  ASSERT_EQ(out.results.size(), 3u);
   EXPECT_EQ(tsql_test::render(out.results[0]), "Dos /* tampoco */");
   EXPECT_EQ(tsql_test::render(out.results[1]), "Tres");
+  EXPECT_EQ(out.results[2].columns[0].name, "GO");
 }
 
 TEST(Batch, IfNotExistsInsertRunTwiceAddsOneRow) {
@@ -218,8 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"CHARINDEX('C', 'abcabc')", "3"}, Expr{"CHARINDEX('c', 'abcabc', 4)", "6"},
         Expr{"CHARINDEX('x', 'abc')", "0"}, Expr{"REPLICATE('0', 3) + '7'", "0007"},
         Expr{"'[' + SPACE(3) + ']'", "[   ]"}, Expr{"STR(3.14159, 6, 2)", "  3.14"},
-        Expr{"STR(42)", "        42"}, Expr{"STR(123456, 3)", "***"},
-        Expr{"DATALENGTH('abc ')", "4"}, Expr{"ISNULL(NULL, 'x')", "x"}, Expr{"'a' + NULL", "NULL"},
+        Expr{"STR(42)", "        42"}, Expr{"STR(2.5)", "         3"},
+        Expr{"\"Descripcion\" FROM V_TA_DEPOSITO WHERE [IdDeposito] = '   1'", "Central"},
+        Expr{"STR(123456, 3)", "***"}, Expr{"DATALENGTH('abc ')", "4"},
+        Expr{"ISNULL(NULL, 'x')", "x"}, Expr{"'a' + NULL", "NULL"},
         Expr{"ISNULL(' - ' + NULLIF('', ''), '')", ""}, Expr{"7 / 2", "3"}, Expr{"7 % 4", "3"},
         Expr{"1 + 2 * 3", "7"}, Expr{"'1' + '2'", "12"}, Expr{"'1' + 2", "3"},
         Expr{"CONVERT(varchar(10), FECHA, 103) FROM ZX_ALMACEN WHERE ID = 3", "22/12/2024"},
