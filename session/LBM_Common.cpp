@@ -53,7 +53,7 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
     const QString texto = vb::decodeText(f.readAll());
     f.close();
     // A last line without its line break: start the new one on a line of its own.
-    if (!vb::Trim(texto.split(QStringLiteral("\r\n")).last()).isEmpty())
+    if (!texto.endsWith(QLatin1Char('\r')) && !texto.endsWith(QLatin1Char('\n')))
       previo = QStringLiteral("\r");
   }
   const QString linea = previo + vb::Trim(Nombre) + QLatin1Char(',') + vb::Trim(Base) +

@@ -82,6 +82,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
   Label8->setStyleSheet(QStringLiteral("color:blue; text-decoration:underline;"));
   Label8->setCursor(Qt::PointingHandCursor);
   Label8->installEventFilter(this);
+  Label8->setVisible(!web.isEmpty());
   Label1[0] = banda(QStringLiteral("AUTENTICACION"), QStringLiteral("#1f4e99"), this);
   Label1[1] = banda(QStringLiteral("Conexiones registradas"), QStringLiteral("#1f4e99"), this);
 
@@ -133,6 +134,7 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
   campos->addWidget(new QLabel(QStringLiteral("Plataforma"), this), fila, 0);
   campos->addWidget(CboPlataformaDB, fila, 1);
   campos->addWidget(TxtPuerto, fila, 2);
+  campos->setRowStretch(fila + 1, 1);
 
   auto* lista = new QVBoxLayout;
   lista->addWidget(Label1[1]);

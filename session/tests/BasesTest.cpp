@@ -1,0 +1,225 @@
+// The registered connections of BASES.TXT, the secondary connection and the login dialog.
+
+#include "data/Dll_Utiles.h"
+#include "data/GlobalesSesion.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/testing/TestSupport.h"
+#include "session/LBM_Common.h"
+#include "session/frmAcceso.h"
+#include "session/tests/BaseSesion.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class Bases : public BaseSesion {
+ protected:
+  QString archivo() const { return ruta(QStringLiteral("BASES.TXT")); }
+  void escribe(const QByteArray& bytes) {
+    QFile f(archivo());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QByteArray lee() {
+    QFile f(archivo());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  struct Entrada {
+    QString nombre, base, usuario, clave, servidor;
+  };
+  Entrada busca(const QString& nombre) {
+    Entrada e;
+    QString a;
+    BuscaBaseArchivo(nombre, e.nombre, e.base, e.usuario, e.clave, e.servidor, a);
+    return e;
+  }
+};
+
+TEST_F(Bases, WrittenEntriesAreFoundByNameInAnyCaseWhateverTheLineEnds) {
+  const QByteArray cifrada = gUtiles().EncriptaTexto(QStringLiteral("x")).toLatin1();
+  const std::pair<const char*, QByteArray> archivos[] = {
+      {"CR LF", "PRIMERA,B1,U1," + cifrada + ",SRV1\r\nMALA,con,coma,en,un,campo\r\n"},
+      {"CR only", "PRIMERA,B1,U1," + cifrada + ",SRV1\rMALA,con,coma,en,un,campo\r"},
+      {"no final break", "PRIMERA,B1,U1," + cifrada + ",SRV1\r\nMALA,con,coma,en,un,campo"},
+  };
+  for (const auto& [que, contenido] : archivos) {
+    escribe(contenido);
+    gPuertoSecundario = QStringLiteral("1500");
+    bool oracle = false;
+    AgregaBaseArchivo(QStringLiteral(" STOCK / SRV "), QStringLiteral("STOCK"), QStringLiteral("u"),
+                      QStringLiteral("cl,ve"), QStringLiteral("SRV"), QString(), oracle);
+    const QByteArray escrito = lee();
+    EXPECT_TRUE(escrito.endsWith("\r\n")) << que;
+    // The old lines are kept and the new one stands on a line of its own.
+    EXPECT_EQ(LineasArchivoBases(archivo()).size(), 3) << que;
+    EXPECT_TRUE(escrito.startsWith(contenido)) << que;
+
+    const Entrada e = busca(QStringLiteral("stock / srv"));
+    EXPECT_EQ(e.nombre, QStringLiteral("STOCK / SRV")) << que;
+    EXPECT_EQ(e.base, QStringLiteral("STOCK")) << que;
+    EXPECT_EQ(e.servidor, QStringLiteral("SRV:1500")) << que;
+    EXPECT_EQ(gUtiles().DesencriptaTexto(e.clave), QStringLiteral("cl,ve")) << que;
+    EXPECT_EQ(gServidorSecundario, QStringLiteral("SRV:1500"));
+    EXPECT_EQ(gBaseSecundaria, QStringLiteral("STOCK"));
+    // The line with a comma in a field is no entry.
+    busca(QStringLiteral("MALA"));
+    EXPECT_TRUE(gServidorSecundario.isEmpty()) << que;
+    EXPECT_EQ(busca(QStringLiteral("primera")).servidor, QStringLiteral("SRV1")) << que;
+  }
+}
+
+TEST_F(Bases, OracleAndAddressPartsOfANewEntry) {
+  bool oracle = true;
+  gPuertoSecundario = QStringLiteral("1521");
+  AgregaBaseArchivo(QStringLiteral("ORA"), QStringLiteral("B"), QStringLiteral("u"), QString(),
+                    QStringLiteral("HOST"), QStringLiteral("10.0.0.1"), oracle);
+  EXPECT_EQ(busca(QStringLiteral("ORA")).servidor, QStringLiteral("#HOST/10.0.0.1:1521"));
+  EXPECT_FALSE(lee().startsWith('\r'));  // a new file gets no leading break
+}
+
+TEST_F(Bases, ServerTextSplitIntoHostAndPort) {
+  const struct {
+    const char* entrada;
+    const char* servidor;
+    const char* puerto;
+    const char* resultado;
+  } casos[] = {
+      {"A/B:1500", "A/A", "1500", "A"},
+      {"SRV", "SRV", "1433", "SRV"},
+      {"SRV:1500", "SRV:1500", "1500", "SRV:1500"},
+  };
+  for (const auto& c : casos) {
+    QString s = QString::fromLatin1(c.entrada);
+    EXPECT_EQ(SeparaServidorPuerto(s), QString::fromLatin1(c.resultado)) << c.entrada;
+    EXPECT_EQ(s, QString::fromLatin1(c.servidor)) << c.entrada;
+    EXPECT_EQ(gPuertoSecundario, QString::fromLatin1(c.puerto)) << c.entrada;
+  }
+}
+
+TEST_F(Bases, SecondaryConnectionGoesToTheEntrysAddress) {
+  abre();
+  const QString otra = creaBase(QStringLiteral("empresa2.db"));
+  bool oracle = false;
+  // Name part OLD, address sqlite: the connection must reach the address.
+  AgregaBaseArchivo(QStringLiteral("EMPRESA2"), otra, QStringLiteral("u"), QString(),
+                    QStringLiteral("OLD/sqlite"), QString(), oracle);
+  busca(QStringLiteral("empresa2"));
+  ConectaBaseSecundaria();
+  EXPECT_TRUE(gDBSecundaria().gOpenFlag);
+  EXPECT_EQ(gDBSecundaria().gServidor, QStringLiteral("sqlite"));
+  EXPECT_EQ(gDBSecundaria().gDBName, otra);
+
+  // A name no line carries: nothing happens.
+  gDBSecundaria().gCnn->Close();
+  gDBSecundaria().gOpenFlag = false;
+  busca(QStringLiteral("NINGUNA"));
+  ConectaBaseSecundaria();
+  EXPECT_FALSE(gDBSecundaria().gOpenFlag);
+}
+
+TEST_F(Bases, TheDialogListsTheConnectionsAndLoadsTheChosenOne) {
+  escribe(
+      "STOCK / SRV,STOCK,STOCK,x,SRV:1500\r\n   ,VACIA,u,x,S\r\nMALA,a,b,c,d,e\r\nOTRA / "
+      "S2,OTRA,u,x,s2\r\n");
+  frmAcceso f;
+  ASSERT_EQ(f.lstBases->count(), 2);
+  EXPECT_EQ(f.lstBases->item(0)->text(), QStringLiteral("STOCK / SRV"));
+  EXPECT_EQ(f.lstBases->item(1)->text(), QStringLiteral("OTRA / S2"));
+  // The first entry is loaded at once: server without its port, the port in its box.
+  EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("SRV"));
+  EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500"));
+  EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("STOCK"));
+  EXPECT_EQ(f.TxtUserId->text(), QStringLiteral("Ingrese el usuario"));  // placeholder
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  f.TxtUserPassword->setText(QStringLiteral("clave"));
+  f.lstBases->setCurrentRow(1);
+  EXPECT_EQ(f.TxtServidor->text(), QStringLiteral("s2"));
+  EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1500"));  // the last port value
+  EXPECT_EQ(f.TxtUserPassword->text(), QString());         // stored login never shown
+  // Lookup by display name is exact.
+  EXPECT_TRUE(f.DatosBase(QStringLiteral("OTRA / S2")));
+  EXPECT_FALSE(f.DatosBase(QStringLiteral("otra / s2")));
+
+  f.TxtDbName->setText(QStringLiteral(" stock "));
+  f.TxtServidor->setText(QStringLiteral("srv:1500"));
+  EXPECT_EQ(f.NombreConexion(), QStringLiteral("STOCK / SRV"));
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral("La conexion que intenta registrar ya existe "),
+                       QStringLiteral("Atencion"));
+  const QByteArray antes = lee();
+  f.Registrar();
+  EXPECT_EQ(lee(), antes);
+  f.show();
+  f.grab().save(testing_support::outputDir(QStringLiteral("session")) +
+                QStringLiteral("/frmAcceso.png"));
+}
+
+TEST_F(Bases, ConectarWithoutFileRegistersTheTypedConnection) {
+  abre();
+  frmAcceso f;
+  EXPECT_EQ(f.lstBases->count(), 0);
+  f.TxtServidor->setText(QStringLiteral("sqlite"));
+  f.TxtDbName->setText(base_);
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  f.TxtUserPassword->setText(QStringLiteral("x"));
+  f.Conectar();
+  EXPECT_TRUE(f.Aceptar);
+  EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ANA"));
+  EXPECT_EQ(gClaveUsuario, QStringLiteral("x"));
+  const QStringList lineas = LineasArchivoBases(archivo());
+  ASSERT_EQ(lineas.size(), 1);
+  EXPECT_TRUE(lineas[0].startsWith(base_.toUpper() + QStringLiteral(" / SQLITE,") + base_))
+      << lineas[0].toStdString();
+  EXPECT_EQ(f.lstBases->count(), 1);
+  // The session's connection is as it was.
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gDBName, base_);
+}
+
+TEST_F(Bases, ConectarWhenTheConnectionCannotBeRegisteredStillAccepts) {
+  frmAcceso f;
+  f.TxtServidor->setText(QStringLiteral("sqlite"));
+  f.TxtDbName->setText(QStringLiteral("no-existe"));
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("Error"));  // the data layer's own report
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite"),
+                       QStringLiteral("AVISO AL OPERADOR"));
+  f.Conectar();
+  EXPECT_TRUE(f.Aceptar);
+  EXPECT_FALSE(QFile::exists(archivo()));
+}
+
+TEST_F(Bases, DesktopShortcutCarriesTheConnectionWithoutPassword) {
+  const QString escritorio = ruta(QStringLiteral("Escritorio"));
+  frmAcceso::setCarpetaEscritorio(escritorio);
+  frmAcceso f;
+  f.TxtServidor->setText(QStringLiteral("SRV"));
+  f.TxtDbName->setText(QStringLiteral("STOCK"));
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  f.TxtUserPassword->setText(QStringLiteral("secreta"));
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Acceso directo creado correctamente"),
+                       QStringLiteral("Acceso Directo"));
+  f.CreaAccesoDirecto();
+  const QStringList archivos = QDir(escritorio).entryList({QStringLiteral("*.desktop")});
+  ASSERT_EQ(archivos.size(), 1);
+  QFile a(QDir(escritorio).filePath(archivos[0]));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(a.readAll());
+  EXPECT_TRUE(
+      texto.contains(QStringLiteral("\" ; @server=SRV; @dbname=STOCK; @usuario=ANA; "
+                                    "@Password=; @ParametroAdicional=; vunt@ ; "
+                                    "@UsuarioLogeado = ; @Caja=;\"")))
+      << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("secreta")));
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("El acceso directo ya existe."),
+                       QStringLiteral("Acceso Directo"));
+  f.CreaAccesoDirecto();
+  frmAcceso::setCarpetaEscritorio(QString());
+}
+
+}  // namespace
