@@ -170,7 +170,7 @@ INSERT INTO V_TA_TIPOARTICULO (IdTipo, DESCRIPCION) VALUES
   ('   3', 'Tambo del Sur'),
   ('   4', 'Colorar');
 
-INSERT INTO V_TA_COLORES (IdColor, DESCRIPCION) VALUES
+INSERT INTO V_TA_COLORES (Color, DESCRIPCION) VALUES
   ('BL', 'Blanco'),
   ('NE', 'Negro'),
   ('AZ', 'Azul');

@@ -255,9 +255,9 @@ CREATE TABLE V_TA_CATEGORIA (
 
 -- Sizes and colours offered to variant articles.
 CREATE TABLE V_TA_COLORES (
-  IdColor VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_IdColor CHECK (length(rtrim(IdColor, ' ')) <= 10) NOT NULL,
+  Color VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_Color CHECK (length(rtrim(Color, ' ')) <= 10) NOT NULL,
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
-  PRIMARY KEY (IdColor)
+  PRIMARY KEY (Color)
 );
 
 -- Price lists (header) and prices per list and article.
@@ -308,8 +308,10 @@ CREATE TABLE V_MA_Precios_Borrador (
 -- Price history and the price policies.
 CREATE TABLE V_MV_PRECIOSHIS (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
+  FECHAHORA DATETIME,
   IdLista VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdLista CHECK (length(rtrim(IdLista, ' ')) <= 4),
   IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
+  USUARIO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_USUARIO CHECK (length(rtrim(USUARIO, ' ')) <= 50),
   PRECIO NUMERIC(18,4) DEFAULT 0,
   FECHA DATETIME
 );

@@ -184,39 +184,75 @@ CREATE TABLE V_TA_INPUT_VENTAS (
   PRIMARY KEY (IdMotivoVta, CondIva)
 );
 
--- Interfaces to other systems (field mapping, filters, equivalences).
+-- Interfaces to other systems: the interfaces, their fields, field mapping, value equivalences
+-- and filters.
+CREATE TABLE V_TA_INTERFACES (
+  nombre VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_nombre CHECK (length(rtrim(nombre, ' ')) <= 50) NOT NULL,
+  Descripcion VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 100),
+  PRIMARY KEY (nombre)
+);
+
 CREATE TABLE V_TA_Interfaces_Detalle (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Interfaz VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Interfaz CHECK (length(rtrim(Interfaz, ' ')) <= 50),
-  Campo VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Campo CHECK (length(rtrim(Campo, ' ')) <= 50),
-  Valor VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Valor CHECK (length(rtrim(Valor, ' ')) <= 255)
+  INTERFACE VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_INTERFACE CHECK (length(rtrim(INTERFACE, ' ')) <= 50) NOT NULL,
+  NOMBRE_CAMPO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_NOMBRE_CAMPO CHECK (length(rtrim(NOMBRE_CAMPO, ' ')) <= 50) NOT NULL,
+  Valor VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Valor CHECK (length(rtrim(Valor, ' ')) <= 255),
+  PRIMARY KEY (INTERFACE, NOMBRE_CAMPO)
 );
 
 CREATE TABLE V_TA_Interfaces_asignacionCampos (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Interfaz VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Interfaz CHECK (length(rtrim(Interfaz, ' ')) <= 50),
-  CampoOrigen VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CampoOrigen CHECK (length(rtrim(CampoOrigen, ' ')) <= 50),
-  CampoDestino VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CampoDestino CHECK (length(rtrim(CampoDestino, ' ')) <= 50)
+  INTERFACE VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_INTERFACE CHECK (length(rtrim(INTERFACE, ' ')) <= 50) NOT NULL,
+  CAMPO_ORIGEN VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO_ORIGEN CHECK (length(rtrim(CAMPO_ORIGEN, ' ')) <= 50) NOT NULL,
+  CAMPO_TABLA VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO_TABLA CHECK (length(rtrim(CAMPO_TABLA, ' ')) <= 50) NOT NULL,
+  TABLA_ORIGEN VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_TABLA_ORIGEN CHECK (length(rtrim(TABLA_ORIGEN, ' ')) <= 50) NOT NULL,
+  CAMPO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO CHECK (length(rtrim(CAMPO, ' ')) <= 50) NOT NULL,
+  PRIMARY KEY (INTERFACE, CAMPO_ORIGEN, CAMPO_TABLA, TABLA_ORIGEN, CAMPO)
 );
 
 CREATE TABLE V_TA_Interfaces_Equivalencia (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Interfaz VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Interfaz CHECK (length(rtrim(Interfaz, ' ')) <= 50),
+  INTERFACE VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_INTERFACE CHECK (length(rtrim(INTERFACE, ' ')) <= 50) NOT NULL,
+  CAMPO_ORIGEN VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO_ORIGEN CHECK (length(rtrim(CAMPO_ORIGEN, ' ')) <= 50) NOT NULL,
+  CAMPO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO CHECK (length(rtrim(CAMPO, ' ')) <= 50) NOT NULL,
   ValorOrigen VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorOrigen CHECK (length(rtrim(ValorOrigen, ' ')) <= 100),
-  ValorDestino VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorDestino CHECK (length(rtrim(ValorDestino, ' ')) <= 100)
+  ValorDestino VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorDestino CHECK (length(rtrim(ValorDestino, ' ')) <= 100),
+  PRIMARY KEY (INTERFACE, CAMPO_ORIGEN, CAMPO)
 );
 
 CREATE TABLE V_TA_Interfaces_EquiSueldo (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Interfaz VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Interfaz CHECK (length(rtrim(Interfaz, ' ')) <= 50),
+  TIPO VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_TIPO CHECK (length(rtrim(TIPO, ' ')) <= 10) NOT NULL,
+  SECUENCIA INTEGER NOT NULL,
   ValorOrigen VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorOrigen CHECK (length(rtrim(ValorOrigen, ' ')) <= 100),
-  ValorDestino VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorDestino CHECK (length(rtrim(ValorDestino, ' ')) <= 100)
+  ValorDestino VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ValorDestino CHECK (length(rtrim(ValorDestino, ' ')) <= 100),
+  PRIMARY KEY (TIPO, SECUENCIA)
 );
 
 CREATE TABLE V_TA_INTERFACES_FILTROS (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Interfaz VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Interfaz CHECK (length(rtrim(Interfaz, ' ')) <= 50),
-  Filtro VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Filtro CHECK (length(rtrim(Filtro, ' ')) <= 255)
+  NOMBRE_INTERFACE VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_NOMBRE_INTERFACE CHECK (length(rtrim(NOMBRE_INTERFACE, ' ')) <= 50) NOT NULL,
+  CAMPO VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_CAMPO CHECK (length(rtrim(CAMPO, ' ')) <= 50) NOT NULL,
+  Filtro VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Filtro CHECK (length(rtrim(Filtro, ' ')) <= 255),
+  PRIMARY KEY (NOMBRE_INTERFACE, CAMPO)
+);
+
+-- Cheque books of the banks, commission accounts and the salesmen's commissions.
+CREATE TABLE V_TA_CTRL_CHEQUERAS (
+  idbanco VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_idbanco CHECK (length(rtrim(idbanco, ' ')) <= 4) NOT NULL,
+  Serie VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_Serie CHECK (length(rtrim(Serie, ' ')) <= 10) NOT NULL,
+  Talonario INTEGER NOT NULL,
+  NroDesde INTEGER DEFAULT 0,
+  NroHasta INTEGER DEFAULT 0,
+  PRIMARY KEY (idbanco, Serie, Talonario)
+);
+
+CREATE TABLE V_TA_CUENTASCOMISION (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Cuenta VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_Cuenta CHECK (length(rtrim(Cuenta, ' ')) <= 15),
+  Porcentaje NUMERIC(18,4) DEFAULT 0
+);
+
+CREATE TABLE V_TA_VENDEDORESCM (
+  idvendedor VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_idvendedor CHECK (length(rtrim(idvendedor, ' ')) <= 4) NOT NULL,
+  NOMBRE VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_NOMBRE CHECK (length(rtrim(NOMBRE, ' ')) <= 100),
+  Porcentaje NUMERIC(18,4) DEFAULT 0,
+  PRIMARY KEY (idvendedor)
 );
 
 -- Plain code tables of the suite (code and description).

@@ -110,7 +110,7 @@ ins("TA_RUBROS", ["IDRUBRO", "DESCRIPCION"], [(c4(1), "Ferretería"), (c4(2), "A
 ins("V_TA_CATEGORIAARTICULO", ["idcategoria", "DESCRIPCION"], [(c4(1), "Oferta"), (c4(2), "Novedad"), (c4(3), "Línea profesional")])
 ins("V_TA_TIPOARTICULO", ["IdTipo", "DESCRIPCION"], [(c4(1), "Genérica"), (c4(2), "Acme Herramientas"),
                                                     (c4(3), "Tambo del Sur"), (c4(4), "Colorar")], "Brands")
-ins("V_TA_COLORES", ["IdColor", "DESCRIPCION"], [("BL", "Blanco"), ("NE", "Negro"), ("AZ", "Azul")])
+ins("V_TA_COLORES", ["Color", "DESCRIPCION"], [("BL", "Blanco"), ("NE", "Negro"), ("AZ", "Azul")])
 
 ins("MA_CUENTAS", ["CODIGO", "DESCRIPCION", "Razon_Social", "TipoVista", "Titulo", "Domicilio", "Telefono", "EMAIL", "CUIT", "Dada_De_Baja"], [
     ("2.1.01.001", "Proveedor", "Bulonera del Plata S.R.L.", "P", 0, "Calle 12 345, La Plata", "0221-4550000", "ventas@buloneradelplata.example", "30-70000001-1", 0),
