@@ -132,20 +132,20 @@ INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION, UD) VALUES
   ('   7', 'Metro cúbico', 'M3'),
   ('   8', 'Gramo', 'GR');
 
--- Families in three levels
-INSERT INTO V_TA_FAMILIAS (IDFAMILIA, DESCRIPCION, NIVEL) VALUES
-  ('01', 'Ferretería', 1),
-  ('0101', 'Tornillería', 2),
-  ('010101', 'Tornillos', 3),
-  ('010102', 'Tuercas', 3),
-  ('0102', 'Herramientas eléctricas', 2),
-  ('02', 'Alimentos', 1),
-  ('0201', 'Lácteos', 2),
-  ('020101', 'Yogures', 3),
-  ('020102', 'Quesos', 3),
-  ('03', 'Indumentaria', 1),
-  ('0301', 'Remeras', 2),
-  ('04', 'Pinturería', 1);
+-- Families in three levels of two digits each
+INSERT INTO V_TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES
+  ('01', 'Ferretería'),
+  ('0101', 'Tornillería'),
+  ('010101', 'Tornillos'),
+  ('010102', 'Tuercas'),
+  ('0102', 'Herramientas eléctricas'),
+  ('02', 'Alimentos'),
+  ('0201', 'Lácteos'),
+  ('020101', 'Yogures'),
+  ('020102', 'Quesos'),
+  ('03', 'Indumentaria'),
+  ('0301', 'Remeras'),
+  ('04', 'Pinturería');
 
 -- Categories (rubros)
 INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES

@@ -301,7 +301,8 @@ TEST(CreaBaseDatos, DemoCompanyOpensInThePlainSqliteTool) {
         // the number of the opening voucher is registered and its book has moved on
         {"SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'ajp'", "2"},
         {"SELECT count(*) FROM V_MA_INSUMOS WHERE IDARTICULO = '                      107'", "2"},
-        {"SELECT count(*) FROM V_TA_FAMILIAS WHERE NIVEL = 3", "4"},
+        // families in three levels of two digits
+        {"SELECT count(*) FROM V_TA_FAMILIAS WHERE length(IDFAMILIA) = 6", "4"},
     };
     for (const Caso& c : casos)
       EXPECT_EQ(b.uno(QString::fromUtf8(c.consulta)), c.esperado) << c.consulta;

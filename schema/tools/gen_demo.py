@@ -99,11 +99,11 @@ ins("V_TA_UNIDAD", ["IdUnidad", "DESCRIPCION", "UD"], [
     (c4(1), "Unidad", "UN"), (c4(2), "Kilogramo", "KG"), (c4(3), "Caja x 100", "CJ"), (c4(4), "Litro", "LT"),
     (c4(5), "Metro", "MT"), (c4(6), "Bulto", "BL"), (c4(7), "Metro cúbico", "M3"), (c4(8), "Gramo", "GR")], "Units")
 
-ins("V_TA_FAMILIAS", ["IDFAMILIA", "DESCRIPCION", "NIVEL"], [
-    ("01", "Ferretería", 1), ("0101", "Tornillería", 2), ("010101", "Tornillos", 3), ("010102", "Tuercas", 3),
-    ("0102", "Herramientas eléctricas", 2), ("02", "Alimentos", 1), ("0201", "Lácteos", 2), ("020101", "Yogures", 3),
-    ("020102", "Quesos", 3), ("03", "Indumentaria", 1), ("0301", "Remeras", 2), ("04", "Pinturería", 1)],
-    "Families in three levels")
+ins("V_TA_FAMILIAS", ["IDFAMILIA", "DESCRIPCION"], [
+    ("01", "Ferretería"), ("0101", "Tornillería"), ("010101", "Tornillos"), ("010102", "Tuercas"),
+    ("0102", "Herramientas eléctricas"), ("02", "Alimentos"), ("0201", "Lácteos"), ("020101", "Yogures"),
+    ("020102", "Quesos"), ("03", "Indumentaria"), ("0301", "Remeras"), ("04", "Pinturería")],
+    "Families in three levels of two digits each")
 ins("V_TA_RUBROS", ["idrubro", "DESCRIPCION"], [(c4(1), "Ferretería"), (c4(2), "Alimentos"), (c4(3), "Indumentaria"),
                                                (c4(4), "Pinturería")], "Categories (rubros)")
 ins("TA_RUBROS", ["IDRUBRO", "DESCRIPCION"], [(c4(1), "Ferretería"), (c4(2), "Alimentos")])
