@@ -167,6 +167,17 @@ QString rtrimmed(const QString& s) {
   return s.left(n);
 }
 
+// A pattern read once per statement: SQLite keeps it with the pattern argument.
+struct Compiled {
+  QChar escape;
+  std::vector<Element> elements;
+};
+
+std::vector<Element> compile(const QString& pattern, QChar escape) {
+  const QString p = rtrimmed(pattern);
+  return parsePattern(p.isEmpty() ? pattern : p, escape);
+}
+
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   for (int i = 0; i < argc; ++i)
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -180,7 +191,17 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE debe ser un solo carácter.", -1);
     escape = e.at(0);
   }
-  sqlite3_result_int(ctx, likeMatch(text(0), text(1), escape) ? 1 : 0);
+  auto* compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
+  if (!compiled || compiled->escape != escape) {
+    compiled = new Compiled{escape, compile(text(0), escape)};
+    sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<Compiled*>(p); });
+    compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
+    if (!compiled) return sqlite3_result_error_nomem(ctx);
+  }
+  const QString value = text(1);
+  const bool hit = matchElements(compiled->elements, value) ||
+                   matchElements(compiled->elements, rtrimmed(value));
+  sqlite3_result_int(ctx, hit ? 1 : 0);
 }
 
 }  // namespace
@@ -195,8 +216,7 @@ int compareText(const char* a, int lenA, const char* b, int lenB) {
 }
 
 bool likeMatch(const QString& pattern, const QString& text, QChar escape) {
-  const QString p = rtrimmed(pattern);
-  const std::vector<Element> elements = parsePattern(p.isEmpty() ? pattern : p, escape);
+  const std::vector<Element> elements = compile(pattern, escape);
   return matchElements(elements, text) || matchElements(elements, rtrimmed(text));
 }
 

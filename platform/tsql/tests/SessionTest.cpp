@@ -337,6 +337,15 @@ TEST(Batch, UpdateFromAJoinOrAnotherTable) {
             "   1|0;   1|2.5;   2|5.5");
 }
 
+TEST(Batch, InsertSelectConvertsDatesByPosition) {
+  Fixture fx;
+  fx.run(
+      "INSERT INTO stk_despachos (NROLOTE, DESPACHO, FECHA) SELECT TOP 1 NROLOTE, 'D2', "
+      "'05/01/2025 08:30' FROM STK_SERIES_Y_LOTES WHERE NROSERIE = 's2' ORDER BY NROLOTE");
+  EXPECT_EQ(fx.rows("SELECT NROLOTE, FECHA FROM stk_despachos WHERE DESPACHO = 'd2'").toStdString(),
+            "L001|2025-01-05 08:30:00");
+}
+
 TEST(Templates, SameShapeOtherLiteralsReusesTheTranslation) {
   Fixture fx;
   const char* shape =
