@@ -124,10 +124,14 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
 void RegistraDialogoAcceso() {
   DB_Dll::setPideDatosConexion([](const DatosConexion& inicial) -> std::optional<DatosConexion> {
     frmAcceso f;
-    f.TxtDbName->setText(inicial.dbName);
-    f.TxtServidor->setText(inicial.servidor);
-    f.TxtUserId->setText(inicial.usuario);
-    f.TxtUserPassword->setText(inicial.clave);
+    // A blank value in hand leaves the registered connection the list has chosen.
+    auto pon = [](QLineEdit* caja, const QString& v) {
+      if (!vb::Trim(v).isEmpty()) caja->setText(v);
+    };
+    pon(f.TxtDbName, inicial.dbName);
+    pon(f.TxtServidor, inicial.servidor);
+    pon(f.TxtUserId, inicial.usuario);
+    pon(f.TxtUserPassword, inicial.clave);
     f.CboPlataformaDB->setCurrentIndex(0);
     muestraAcceso(f);
     if (!f.Aceptar) return std::nullopt;

@@ -1,0 +1,286 @@
+// Launchers, server queries, audit rows, the status bar, the business-unit identity, the
+// further connections and the demo database.
+
+#include "data/Dll_Entorno.h"
+#include "data/GlobalesSesion.h"
+#include "platform/dialogs/MsgBox.h"
+#include "session/BarraEstado.h"
+#include "session/BaseDemo.h"
+#include "session/LBM_Common.h"
+#include "session/ModAuditoria.h"
+#include "session/ModConexiones.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModInicio.h"
+#include "session/ModLanzador.h"
+#include "session/ModServidor.h"
+#include "session/ModSesion.h"
+#include "session/ServiciosSesion.h"
+#include "session/frmAcceso.h"
+#include "session/tests/BaseSesion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+struct Arranque {
+  QString programa;
+  QStringList argumentos;
+};
+QList<Arranque> gArranques;
+
+qint64 arrancaFalso(const QString& programa, const QStringList& argumentos) {
+  gArranques.append({programa, argumentos});
+  return 4242;
+}
+
+class Servicios : public BaseSesion {
+ protected:
+  void SetUp() override {
+    BaseSesion::SetUp();
+    gArranques.clear();
+    setArrancaPrograma(arrancaFalso);
+  }
+  void TearDown() override {
+    setArrancaPrograma(nullptr);
+    BaseSesion::TearDown();
+  }
+  void programa(const QString& nombre) {
+    QFile f(ruta(nombre));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+};
+
+TEST_F(Servicios, ProgramsOfTheSuiteGetTheSessionAsOneArgument) {
+  programa(QStringLiteral("ETIQUETAS"));
+  gDB().gServidor = QStringLiteral("SRV");
+  gDB().gDBName = QStringLiteral("STOCK");
+  gUsuarioLogeado = QStringLiteral("ANA");
+  gClaveUsuario = QStringLiteral("c;l");
+  gCaja = QStringLiteral("3");
+  QString destino = QStringLiteral("shell:ETIQUETAS -x");
+  QString parametro = QStringLiteral("A B");
+  qint64 id = 0;
+  MenuExes(destino, parametro, id);
+  EXPECT_EQ(id, 4242);
+  EXPECT_EQ(parametro, QStringLiteral("B"));
+  ASSERT_EQ(gArranques.size(), 1);
+  EXPECT_EQ(gArranques[0].programa, ruta(QStringLiteral("ETIQUETAS")));
+  EXPECT_EQ(gArranques[0].argumentos,
+            QStringList({QStringLiteral("-x"),
+                         LineaComandoSesion(QStringLiteral("SRV"), QStringLiteral("STOCK"),
+                                            QStringLiteral("ANA"), QStringLiteral("c;l"),
+                                            QStringLiteral("B"), QStringLiteral("3"))}));
+  QString simple = QStringLiteral("ETIQUETAS");
+  QString p2 = QStringLiteral("A B");
+  MenuExesSimple(simple, p2, id);
+  EXPECT_TRUE(
+      gArranques.last().argumentos.last().contains(QStringLiteral("@ParametroAdicional=A B;")));
+}
+
+TEST_F(Servicios, ProgramsOutsideTheFolderAreNotStarted) {
+  const struct {
+    const char* destino;
+    const char* mensaje;
+  } casos[] = {
+      {"NOEXISTE", "Opcion no Implementada!"},
+      {"../bin/sh", "Opcion no Implementada!"},
+      {"shell:ETIQUETAS; rm -rf /", "Opcion no Implementada!"},
+      {"shell:/bin/sh -c x", "no está autorizado"},
+      {"shell:C:\\Programa\\x.exe", "no está autorizado"},
+  };
+  programa(QStringLiteral("ETIQUETAS"));
+  for (const auto& c : casos) {
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(c.mensaje), QStringLiteral("Atencion"));
+    QString destino = QString::fromUtf8(c.destino), parametro;
+    qint64 id = 0;
+    MenuExes(destino, parametro, id);
+    EXPECT_EQ(id, 0) << c.destino;
+  }
+  EXPECT_TRUE(gArranques.isEmpty());
+}
+
+TEST_F(Servicios, AFullPathTheInstallationNamesIsStarted) {
+  programa(QStringLiteral("externo"));
+  qputenv("ORVOLAN_PROGRAMAS_EXTERNOS", ruta(QStringLiteral("externo")).toUtf8());
+  QString destino = QStringLiteral("shell:") + ruta(QStringLiteral("externo")), parametro;
+  qint64 id = 0;
+  MenuExes(destino, parametro, id);
+  qunsetenv("ORVOLAN_PROGRAMAS_EXTERNOS");
+  EXPECT_EQ(id, 4242);
+  ASSERT_EQ(gArranques.size(), 1);
+  EXPECT_EQ(gArranques[0].programa, ruta(QStringLiteral("externo")));
+}
+
+TEST_F(Servicios, WebTargetsGoToTheirOpeners) {
+  QStringList abiertas, modulos;
+  gServiciosSesion().abreURL = [&](const QString& d) {
+    abiertas << d;
+    return true;
+  };
+  gServiciosSesion().abrirOrvoCore = [&](const QString& c, bool) {
+    modulos << c;
+    return true;
+  };
+  gDB().gServidor = QStringLiteral("SRV\\INST");
+  QString pagina = QStringLiteral("shell:http://LOCALHOST:5055/stock"), parametro;
+  qint64 id = 0;
+  MenuExes(pagina, parametro, id);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(abiertas, QStringList{QStringLiteral("http://SRV:5055/stock")});
+  QString web = QStringLiteral("shell:msedge --app=https://x/?directo=1");
+  id = 0;
+  MenuExes(web, parametro, id);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(modulos, QStringList{QStringLiteral("msedge --app=https://x/?directo=1")});
+}
+
+TEST_F(Servicios, OpenTransactionsAreCommitted) {
+  abre();
+  ConfirmaTransaccionesAbiertas();  // none open: nothing sent, nothing fails
+  ejecuta("BEGIN TRANSACTION");
+  ejecuta("BEGIN TRANSACTION");
+  ejecuta("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'T', 'x')");
+  EXPECT_EQ(gDB().gCnn->tranCount(), 2);
+  ConfirmaTransaccionesAbiertas();
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+  EXPECT_EQ(Cfg(QStringLiteral("T")), QStringLiteral("x"));
+}
+
+TEST_F(Servicios, ServerDateIsADateToTheSecond) {
+  abre();
+  const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+  const QDateTime f = ObtieneFechaServidor();
+  EXPECT_TRUE(f.isValid());
+  EXPECT_GE(f, antes);
+  EXPECT_EQ(f.time().msec(), 0);
+}
+
+TEST_F(Servicios, AdministratorFlagAndUsersWarehouse) {
+  abre();
+  agregaUsuario(QStringLiteral("JEFE"), QStringLiteral("x"), true);
+  agregaUsuario(QStringLiteral("ANA"), QStringLiteral("x"), false);
+  for (auto [nombre, esperado] : {std::pair{"JEFE", true}, {"ANA", false}, {"NADIE", false}}) {
+    QString u = QString::fromLatin1(nombre);
+    EXPECT_EQ(EsUsuarioAdministrador(u), esperado) << nombre;
+  }
+  ejecuta("UPDATE TA_USUARIOS SET IdDeposito = '   2', UNEGOCIO = '   9' WHERE NOMBRE = 'ANA'");
+  ejecuta(
+      "INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO) VALUES "
+      "('   1', 'a', '   9'), ('   2', 'b', '   9'), ('   3', 'c', '   9')");
+  ejecuta(
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+      "'DEPOSITO_CENTRODISTRIBUCION', '   3')");
+  QString u = QStringLiteral("ANA"), motivo;
+  bool diferencia = false, bloqueadas = false;
+  EXPECT_EQ(ObtieneDepositosUsuario(u, diferencia, motivo, bloqueadas).trimmed(),
+            QStringLiteral("2"));
+}
+
+TEST_F(Servicios, FailedLoginAuditRowFlags) {
+  abre();
+  gUsuarioLogeado = QStringLiteral("O'Brien");
+  const struct {
+    bool nuevo, cambio, error;
+    const char* tipo;
+  } casos[] = {{true, true, false, "A"},
+               {false, true, false, "M"},
+               {false, false, false, "B"},
+               {true, false, true, "ER"}};
+  for (const auto& c : casos) {
+    QString complemento = QStringLiteral(" ");
+    GrabaBuchon(QStringLiteral("IR"), QStringLiteral("000100000001X"), complemento, c.nuevo,
+                c.cambio, false, QString(300, QLatin1Char('d')),
+                QStringLiteral("1234567890123456789"), c.error);
+    EXPECT_EQ(complemento, QStringLiteral("0"));
+    EXPECT_EQ(valor("SELECT Tipo_accion FROM V_MV_CPTEACCIONES ORDER BY Id DESC").toString(),
+              QString::fromLatin1(c.tipo));
+  }
+  EXPECT_EQ(valor("SELECT Usuario FROM V_MV_CPTEACCIONES").toString(), QStringLiteral("O'Brien"));
+  EXPECT_EQ(valor("SELECT TC FROM V_MV_CPTEACCIONES").toString(), QStringLiteral("IR"));
+  EXPECT_EQ(valor("SELECT LEN(SYSTEMUSER) FROM V_MV_CPTEACCIONES").toInt(), 255);
+  EXPECT_EQ(valor("SELECT Cuenta FROM V_MV_CPTEACCIONES").toString(),
+            QStringLiteral("123456789012345"));
+  EXPECT_FALSE(valor("SELECT FECHAHORA FROM V_MV_CPTEACCIONES").isNull());
+}
+
+TEST_F(Servicios, StatusBarAddsTheMissingCashBoxOnce) {
+  abre();
+  gUsuarioLogeado = QStringLiteral("ANA");
+  gCaja = QStringLiteral("3");
+  BarraEstado barra;
+  barra.resize(800, 24);
+  InicializaBarraEstado(barra, QString());
+  EXPECT_EQ(barra.Panel(QStringLiteral("SERVER"))->text(), QStringLiteral("Srv: sqlite"));
+  EXPECT_EQ(barra.Panel(QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: ANA"));
+  EXPECT_EQ(barra.Panel(QStringLiteral("CAJA"))->text(), QStringLiteral("3 CAJA 3"));
+  EXPECT_EQ(valor("SELECT IdCajas FROM V_TA_CAJAS WHERE DESCRIPCION = 'CAJA 3'").toString(),
+            QStringLiteral("   3"));
+  InicializaBarraEstado(barra, QStringLiteral("hola"));
+  EXPECT_EQ(barra.Panel(QStringLiteral("MENSAJE"))->text(), QStringLiteral("hola"));
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM V_TA_CAJAS").toInt(), 1);
+  BarraEstado otra;
+  gUsuarioLogeado.clear();
+  gCaja.clear();
+  InicializaBarraEstado(otra, QString());
+  EXPECT_EQ(gCaja, QStringLiteral("1"));
+  EXPECT_EQ(otra.Panel(QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: ") + base_);
+}
+
+TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {
+  abre();
+  // No statistics database: 45 and no message.
+  VerificaConexionKV();
+  EXPECT_EQ(gTimeOut, 45);
+  EXPECT_FALSE(gDBKV().gOpenFlag);
+  const QString kv = creaBase(QStringLiteral("estadisticas.db"));
+  qputenv("ORVOLAN_KV_BASE", kv.toUtf8());
+  VerificaConexionKV();
+  EXPECT_TRUE(gDBKV().gOpenFlag);
+  EXPECT_EQ(gTimeOut, 45);
+  EXPECT_EQ(CfgKV(QStringLiteral("TimeOut")), QStringLiteral("0"));  // written back
+  GrabaCfgKV(QStringLiteral("TimeOut"), 30, QString(), false, QStringLiteral("BaseDeDatos"));
+  VerificaConexionKV();
+  qunsetenv("ORVOLAN_KV_BASE");
+  EXPECT_EQ(gTimeOut, 30);
+  QString s, b, u, c, t, puerto = QStringLiteral(" 3306 ");
+  EXPECT_FALSE(ConexionBaseRemota(s, b, u, c, t, puerto));
+}
+
+TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
+  QString error;
+  ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
+  const QString demo = ruta(QStringLiteral("datos/demo.db"));
+  ASSERT_TRUE(QFile::exists(demo));
+  const QDateTime creada = QFileInfo(demo).lastModified();
+  ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error));  // never over an existing one
+  EXPECT_EQ(QFileInfo(demo).lastModified(), creada);
+
+  RegistraDialogoAcceso();
+  int mostrados = 0;
+  gServiciosSesion().muestraAcceso = [&](frmAcceso& f) {
+    ++mostrados;
+    ASSERT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.lstBases->item(0)->text(), QStringLiteral("DEMO / SQLITE"));
+    f.TxtUserId->setText(QStringLiteral("ADMIN"));
+    f.TxtUserPassword->setText(QStringLiteral("admin"));
+    f.Conectar();
+  };
+  QString linea = QStringLiteral(" "), cadena;
+  try {
+    VerificaConexion(false, linea, cadena, 3);
+  } catch (const FinDePrograma&) {
+    FAIL() << "the demo administrator could not log in";
+  }
+  EXPECT_EQ(mostrados, 1);
+  EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ADMIN"));
+  EXPECT_TRUE(gDB().gEsAdmin);
+  EXPECT_EQ(gDB().gDBName, QStringLiteral("demo"));
+  EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
+  EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
+}
+
+}  // namespace
