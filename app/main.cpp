@@ -11,7 +11,6 @@
 
 #if ORV_CON_UI_COMMON
 #include "ui/common/Dll_Display.h"
-#include "ui/common/EntornoComun.h"
 #include "ui/common/EstiloFormulario.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
 #include "ui/common/UtilArchivos.h"
@@ -37,7 +36,6 @@ void conectaServicios() {
     AbreURL(d);
     return true;
   };
-  gEntornoComun().cfg = [](const QString& grupo, const QString& clave) {
     return Cfg(clave, grupo);
   };
 #endif
