@@ -5,7 +5,6 @@
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "session/BaseDemo.h"
-#include "session/ModConfiguracion.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
 
@@ -35,8 +34,6 @@ void conectaServicios() {
   s.abreURL = [](const QString& d) {
     AbreURL(d);
     return true;
-  };
-    return Cfg(clave, grupo);
   };
 #endif
 }
