@@ -82,11 +82,11 @@ INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION, UNEGOCIO) VALUES
   ('   1', 'Caja Casa Central', '   1'),
   ('   2', 'Caja Sucursal Norte', '   2');
 
--- Warehouses; the central one keeps positions
-INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO, UsaPosiciones) VALUES
-  ('   1', 'Depósito Central', '   1', 1),
-  ('   2', 'Depósito Norte', '   2', 0),
-  ('   3', 'Depósito de Tránsito', '   1', 0);
+-- Warehouses; the central one keeps positions (MA_POSICIONES)
+INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO) VALUES
+  ('   1', 'Depósito Central', '   1'),
+  ('   2', 'Depósito Norte', '   2'),
+  ('   3', 'Depósito de Tránsito', '   1');
 
 INSERT INTO TA_DEPOSITO (IDDEPOSITO, DESCRIPCION) VALUES
   ('   1', 'Depósito Central'),
@@ -315,20 +315,20 @@ INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES
   ('DEPOSITO', 'STK01');
 
 -- Opening stock
-INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, FechaVencimiento, UNEGOCIO, ARTMONEDA, ARTCOTIZACION, Anulado) VALUES
-  ('AJP', '000100000001X', 0, 1, '2026-01-02 00:00:00.000', '   1', '   1', 'A0101', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 2000, 2000, '   1', '   1', 2.5, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 2, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 500, 500, '   1', '   1', 2.5, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 3, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0001', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 4, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0002', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 5, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0003', '   1', 1, 1, '   1', '   1', 45000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 6, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-01', NULL, '   4', 40, 40, '   4', '   1', 18000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 7, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-02', NULL, '   4', 12, 12, '   4', '   1', 18000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 8, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'M-BLANCO-U', NULL, '   1', 30, 30, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 9, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'L-NEGRO-U', NULL, '   1', 25, 25, '   1', '   1', 6000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 10, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0601', NULL, '   1', 120, 120, '   1', '   1', 1500, '2026-06-01 00:00:00.000', '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 11, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', 'Y-0615', NULL, '   1', 80, 80, '   1', '   1', 1500, '2026-06-15 00:00:00.000', '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 12, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      106', 'Queso cremoso por kilo', NULL, NULL, '   2', 35.5, 35.5, '   2', '   1', 7000, NULL, '   1', '   1', 1, 0),
-  ('AJP', '000100000001X', 0, 13, '2026-01-02 00:00:00.000', '   1', '   1', 'A0102', '                      108', 'Tuerca hexagonal 8 mm', NULL, NULL, '   1', 3000, 3000, '   1', '   1', 0.8, NULL, '   1', '   1', 1, 0);
+INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdPosicion, IdArticulo, Descripcion, NroLote, NroSerie, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, UNEGOCIO, ARTMONEDA, ARTCOTIZACION, Anulado) VALUES
+  ('AJP', '000100000001X', 0, 1, '2026-01-02 00:00:00.000', '   1', '   1', 'A0101', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 2000, 2000, '   1', '   1', 2.5, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 2, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      101', 'Tornillo autoperforante 8 x 1"', NULL, NULL, '   1', 500, 500, '   1', '   1', 2.5, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 3, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0001', '   1', 1, 1, '   1', '   1', 45000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 4, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0002', '   1', 1, 1, '   1', '   1', 45000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 5, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      102', 'Taladro percutor 750 W', NULL, 'SN-0003', '   1', 1, 1, '   1', '   1', 45000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 6, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-01', NULL, '   4', 40, 40, '   4', '   1', 18000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 7, '2026-01-02 00:00:00.000', '   1', '   2', '', '                      103', 'Pintura látex interior 4 L', 'L-2026-02', NULL, '   4', 12, 12, '   4', '   1', 18000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 8, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'M-BLANCO-U', NULL, '   1', 30, 30, '   1', '   1', 6000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 9, '2026-01-02 00:00:00.000', '   1', '   1', '', '                      104', 'Remera algodón', 'L-NEGRO-U', NULL, '   1', 25, 25, '   1', '   1', 6000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 10, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', '01/06/2026', NULL, '   1', 120, 120, '   1', '   1', 1500, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 11, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      105', 'Yogur bebible frutilla 1 L', '15/06/2026', NULL, '   1', 80, 80, '   1', '   1', 1500, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 12, '2026-01-02 00:00:00.000', '   1', '   1', 'B0101', '                      106', 'Queso cremoso por kilo', NULL, NULL, '   2', 35.5, 35.5, '   2', '   1', 7000, '   1', '   1', 1, 0),
+  ('AJP', '000100000001X', 0, 13, '2026-01-02 00:00:00.000', '   1', '   1', 'A0102', '                      108', 'Tuerca hexagonal 8 mm', NULL, NULL, '   1', 3000, 3000, '   1', '   1', 0.8, '   1', '   1', 1, 0);
 
 INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES
   ('AJP', '0001', '00000001', 'X');

@@ -16,8 +16,6 @@ CREATE TABLE V_MA_ARTICULOS (
   IdFamilia VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_IdFamilia CHECK (length(rtrim(IdFamilia, ' ')) <= 15),
   IdRubro VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdRubro CHECK (length(rtrim(IdRubro, ' ')) <= 4),
   IdTipo VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdTipo CHECK (length(rtrim(IdTipo, ' ')) <= 4),
-  IdMarca VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdMarca CHECK (length(rtrim(IdMarca, ' ')) <= 4),
-  IdCategoria VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdCategoria CHECK (length(rtrim(IdCategoria, ' ')) <= 4),
   Costo NUMERIC(18,4) DEFAULT 0,
   Impuestos NUMERIC(18,4) DEFAULT 0,
   Exento SMALLINT DEFAULT 0,
@@ -55,7 +53,6 @@ CREATE TABLE V_MA_ARTICULOS (
   RutaImagen VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_RutaImagen CHECK (length(rtrim(RutaImagen, ' ')) <= 255),
   Imagen VARBINARY,
   ubicacion_habitual VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_ubicacion_habitual CHECK (length(rtrim(ubicacion_habitual, ' ')) <= 15),
-  ProveedorCompartido BIT DEFAULT 0,
   Precio1 NUMERIC(18,4) DEFAULT 0,
   Precio2 NUMERIC(18,4) DEFAULT 0,
   Precio3 NUMERIC(18,4) DEFAULT 0,
@@ -139,7 +136,6 @@ CREATE TABLE V_TA_UNIDAD (
   IdUnidad VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdUnidad CHECK (length(rtrim(IdUnidad, ' ')) <= 4) NOT NULL,
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
   UD VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_UD CHECK (length(rtrim(UD, ' ')) <= 10),
-  LRCS VARCHAR(1) COLLATE TSQL CONSTRAINT trunc_LRCS CHECK (length(rtrim(LRCS, ' ')) <= 1),
   PRIMARY KEY (IdUnidad)
 );
 
@@ -152,7 +148,6 @@ CREATE TABLE V_TA_DEPOSITO (
   IDDEPOSITODIF VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IDDEPOSITODIF CHECK (length(rtrim(IDDEPOSITODIF, ' ')) <= 4),
   MOTIVOPARADIFERENCIAS VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MOTIVOPARADIFERENCIAS CHECK (length(rtrim(MOTIVOPARADIFERENCIAS, ' ')) <= 4),
   MODIFICADIFERENCIAS BIT DEFAULT 0,
-  UsaPosiciones BIT DEFAULT 0,
   Empresa VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Empresa CHECK (length(rtrim(Empresa, ' ')) <= 100),
   PRIMARY KEY (IDDEPOSITO)
 );

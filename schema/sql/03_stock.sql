@@ -20,7 +20,6 @@ CREATE TABLE ZX_ALMACEN (
   ControladoPor VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_ControladoPor CHECK (length(rtrim(ControladoPor, ' ')) <= 100) DEFAULT '',
   IdOrigen VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdOrigen CHECK (length(rtrim(IdOrigen, ' ')) <= 4),
   NroSerie VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_NroSerie CHECK (length(rtrim(NroSerie, ' ')) <= 25),
-  FechaVencimiento DATETIME,
   IdUnidad VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdUnidad CHECK (length(rtrim(IdUnidad, ' ')) <= 4),
   Cantidad NUMERIC(18,4) DEFAULT 0,
   CantidadUD NUMERIC(18,4),

@@ -84,7 +84,7 @@ TEST_F(EsquemaPorAdo, StockQueriesOfTheProgramReadTheDemoBalances) {
        "                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'",
        "2000"},
       {" SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = '"
-       "                      105' AND IdDeposito = '   1'  AND NroLote = 'Y-0601' ",
+       "                      105' AND IdDeposito = '   1'  AND NroLote = '01/06/2026' ",
        "120"},
       {"SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO ='"
        "                      103'  group by idarticulo",

@@ -72,9 +72,9 @@ ins("V_TA_UNIDADNEGOCIO", ["CODIGO", "DESCRIPCION", "IDDEPOSITO", "PDV", "FormaD
 ins("V_TA_CAJAS", ["IDCajas", "DESCRIPCION", "UNEGOCIO"], [
     (c4(1), "Caja Casa Central", c4(1)), (c4(2), "Caja Sucursal Norte", c4(2))])
 
-ins("V_TA_DEPOSITO", ["IDDEPOSITO", "DESCRIPCION", "UNIDADNEGOCIO", "UsaPosiciones"], [
-    (c4(1), "Depósito Central", c4(1), 1), (c4(2), "Depósito Norte", c4(2), 0),
-    (c4(3), "Depósito de Tránsito", c4(1), 0)], "Warehouses; the central one keeps positions")
+ins("V_TA_DEPOSITO", ["IDDEPOSITO", "DESCRIPCION", "UNIDADNEGOCIO"], [
+    (c4(1), "Depósito Central", c4(1)), (c4(2), "Depósito Norte", c4(2)),
+    (c4(3), "Depósito de Tránsito", c4(1))], "Warehouses; the central one keeps positions (MA_POSICIONES)")
 ins("TA_DEPOSITO", ["IDDEPOSITO", "DESCRIPCION"], [(c4(1), "Depósito Central"), (c4(2), "Depósito Norte"),
                                                   (c4(3), "Depósito de Tránsito")])
 ins("MA_POSICIONES", ["idposicion", "idDeposito", "descripcion", "IdArticulo", "IdFamilia", "IdRubro", "CAPACIDAD", "TITULO", "ordeningreso"], [
@@ -214,13 +214,14 @@ ins("TA_USUARIOS", ["NOMBRE", "SISTEMA", "Password", "Administrador", "IdDeposit
 ins("TA_MENU", ["Clave", "Proceso", "Nombre"], [("STK01", "ORVOSTOCK", "Movimientos de stock")])
 ins("TA_TAREAS", ["USUARIO", "TAREA"], [("ADMIN", "STK01"), ("DEPOSITO", "STK01")])
 
-# Opening stock: voucher AJP 0001-00000001 X, the number taken from the book.
+# Opening stock: voucher AJP 0001-00000001 X, the number taken from the book. A perishable
+# article's lot is its expiry date, as the expiry dialog hands it back.
 rows, seq = [], 0
 stock = [(101, 1, None, None, 2000, 1, None), (101, 2, None, None, 500, 1, None), (102, 1, None, "SN-0001", 1, 1, None),
          (102, 1, None, "SN-0002", 1, 1, None), (102, 1, None, "SN-0003", 1, 1, None),
          (103, 1, "L-2026-01", None, 40, 4, None), (103, 2, "L-2026-02", None, 12, 4, None),
          (104, 1, "M-BLANCO-U", None, 30, 1, None), (104, 1, "L-NEGRO-U", None, 25, 1, None),
-         (105, 1, "Y-0601", None, 120, 1, "2026-06-01 00:00:00.000"), (105, 1, "Y-0615", None, 80, 1, "2026-06-15 00:00:00.000"),
+         (105, 1, "01/06/2026", None, 120, 1, None), (105, 1, "15/06/2026", None, 80, 1, None),
          (106, 1, None, None, 35.5, 2, None), (108, 1, None, None, 3000, 1, None)]
 for art, dep, lot, ser, qty, ud, exp in stock:
     seq += 1
@@ -229,10 +230,10 @@ for art, dep, lot, ser, qty, ud, exp in stock:
     desc = next(a[1] for a in arts if a[0] == art)
     cost = next(a[9] for a in arts if a[0] == art)
     rows.append(("AJP", "0001" + "00000001" + "X", 0, seq, "2026-01-02 00:00:00.000", c4(1), c4(dep), pos, A(art), desc,
-                 lot, ser, c4(ud), qty, qty, c4(ud), c4(1), cost, exp, c4(1), c4(1), 1, 0))
+                 lot, ser, c4(ud), qty, qty, c4(ud), c4(1), cost, c4(1), c4(1), 1, 0))
 ins("ZX_ALMACEN", ["TC", "IdComprobante", "IdComplemento", "Secuencia", "Fecha", "IdCaja", "IdDeposito", "IdPosicion",
                    "IdArticulo", "Descripcion", "NroLote", "NroSerie", "IdUnidad", "Cantidad", "CantidadUD", "IdUnidadBase",
-                   "IdMotivoStock", "Costo", "FechaVencimiento", "UNEGOCIO", "ARTMONEDA", "ARTCOTIZACION", "Anulado"], rows,
+                   "IdMotivoStock", "Costo", "UNEGOCIO", "ARTMONEDA", "ARTCOTIZACION", "Anulado"], rows,
     "Opening stock")
 ins("V_MV_CTROL_CPTE", ["TC", "SUCURSAL", "NUMERO", "LETRA"], [("AJP", "0001", "00000001", "X")])
 out.append("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = 'AJP' AND TALONARIO = 1;")
