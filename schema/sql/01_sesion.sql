@@ -45,7 +45,6 @@ CREATE TABLE TA_MENU (
   Clave VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Clave CHECK (length(rtrim(Clave, ' ')) <= 50) NOT NULL,
   Proceso VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Proceso CHECK (length(rtrim(Proceso, ' ')) <= 255),
   Nombre VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre CHECK (length(rtrim(Nombre, ' ')) <= 100),
-  Padre VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Padre CHECK (length(rtrim(Padre, ' ')) <= 50),
   Orden INTEGER,
   PRIMARY KEY (Menu, Clave)
 );

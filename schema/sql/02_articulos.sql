@@ -114,7 +114,6 @@ CREATE TABLE V_MA_INSUMOS (
   IdArticuloInsumo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticuloInsumo CHECK (length(rtrim(IdArticuloInsumo, ' ')) <= 25) NOT NULL,
   Cantidad NUMERIC(18,4) DEFAULT 0,
   IdUnidadInsumo VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdUnidadInsumo CHECK (length(rtrim(IdUnidadInsumo, ' ')) <= 4),
-  Porcentaje NUMERIC(18,4) DEFAULT 0,
   PRIMARY KEY (IDARTICULO, IdArticuloInsumo)
 );
 

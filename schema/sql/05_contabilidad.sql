@@ -86,10 +86,8 @@ CREATE TABLE MA_CUENTAS (
   Domicilio VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Domicilio CHECK (length(rtrim(Domicilio, ' ')) <= 100),
   Telefono VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Telefono CHECK (length(rtrim(Telefono, ' ')) <= 50),
   CUIT VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_CUIT CHECK (length(rtrim(CUIT, ' ')) <= 20),
-  IdCondIva VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdCondIva CHECK (length(rtrim(IdCondIva, ' ')) <= 4),
   IDFAMILIA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_IDFAMILIA CHECK (length(rtrim(IDFAMILIA, ' ')) <= 15),
   IdVendedor VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdVendedor CHECK (length(rtrim(IdVendedor, ' ')) <= 4),
-  ListaPrecio VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_ListaPrecio CHECK (length(rtrim(ListaPrecio, ' ')) <= 4),
   SALDO NUMERIC(18,4) DEFAULT 0,
   PRIMARY KEY (CODIGO)
 );

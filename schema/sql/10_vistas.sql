@@ -10,7 +10,7 @@ WHERE c.TALONARIO = (SELECT MIN(x.TALONARIO) FROM V_TA_CPTE x WHERE x.CODIGO = c
 -- Customers and suppliers are accounts of the chart of accounts (TipoVista C and P).
 CREATE VIEW VT_CLIENTES AS
 SELECT c.CODIGO, c.CODIGO AS CUENTA, c.Razon_Social, c.Razon_Social AS Nombre, c.DESCRIPCION,
-       c.Domicilio, c.Telefono, c.EMAIL, c.CUIT, c.IdCondIva, c.IdVendedor, c.ListaPrecio,
+       c.Domicilio, c.Telefono, c.EMAIL, c.CUIT, c.IdVendedor,
        c.Dada_De_Baja, c.SALDO
 FROM MA_CUENTAS c WHERE c.TipoVista = 'C';
 
