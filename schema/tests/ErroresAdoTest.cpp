@@ -93,6 +93,51 @@ TEST_F(EsquemaPorAdo, StockQueriesOfTheProgramReadTheDemoBalances) {
   for (const Caso& c : casos) EXPECT_EQ(uno(QString::fromUtf8(c.sql)), c.esperado) << c.sql;
 }
 
+// A transfer of 5 of lot L-2026-01 from warehouse 1 to 3, sent as the save sends it: one batch
+// in a transaction, the rows in the posting's format, the number registered.
+TEST_F(EsquemaPorAdo, ASavedTransferMovesTheBalances) {
+  const QString art = QStringLiteral("'                      103'");
+  const QString fila = QStringLiteral(
+      "INSERT INTO ZX_ALMACEN(TC,IdComprobante,IdComplemento,Secuencia,Fecha,IdCaja,IdDeposito,"
+      "IDDEPOSITO_DESTINO,IdPosicion,IdArticulo,Descripcion,NroLote,ControladoPor,IdOrigen,"
+      "NroSerie,"
+      "IdUnidad,Cantidad,CantidadUD,IdUnidadBase,IdMotivoStock,PrecioVenta,Importe_S_Iva,Costo,"
+      "Impuestos,DtoItem,Tc_Origen,IdComprobante_Origen,Id_Origen,IVARI,IVARNI,EQUIV_UDBASE,"
+      "IDINSERT,"
+      "IDCOMPULSA,Oferta,IdVendedor,Importe_Ud,Ud_Pr,UNEGOCIO,ARTMONEDA,ARTCOTIZACION,EnComodato,"
+      "CANT_BL,CANT_KG,CANT_M3) VALUES ('TR','000100000001X',0,%1,'21/12/2026','   1','%2','%3','',"
+      "%4,'Pintura','L-2026-01','',NULL,NULL,'   4',%5,%5,'   4','   5',0,0,18000,0,0,NULL,NULL,0,"
+      "21,0,1,0,0,0,'',0,'   1','   1','   1',1,0,0,0,0)");
+  const QString lote =
+      QStringLiteral(
+          " SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = %1"
+          " AND IdDeposito = '%2'  AND NroLote = 'L-2026-01' ")
+          .arg(art);
+  ASSERT_EQ(uno(lote.arg(QStringLiteral("   1"))), "40");
+  cnn->Errors().Clear();
+  cnn->Execute(
+      QStringLiteral("BEGIN TRANSACTION\r\n") +
+          fila.arg(1).arg(QStringLiteral("   1"), QStringLiteral("   3"), art).arg(-5) +
+          QStringLiteral("\r\n") +
+          fila.arg(2).arg(QStringLiteral("   3"), QStringLiteral("   1"), art).arg(5) +
+          QStringLiteral("\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES "
+                         "('TR','0001','00000001','X')\r\nCOMMIT TRANSACTION"),
+      nullptr, ado::adExecuteNoRecords);
+  ASSERT_EQ(cnn->Errors().Count(), 0) << cnn->Errors()(0).Description().toStdString();
+  EXPECT_EQ(uno(lote.arg(QStringLiteral("   1"))), "35");
+  EXPECT_EQ(uno(lote.arg(QStringLiteral("   3"))), "5");
+  EXPECT_EQ(
+      uno(QStringLiteral("SELECT SUM(STOCK) FROM STK_MA_ARTICULOS WHERE IDARTICULO = %1").arg(art)),
+      "52");
+  // annulled, the transfer no longer counts
+  ASSERT_EQ(
+      nativo(
+          "UPDATE ZX_ALMACEN SET Anulado = 1 WHERE TC = 'TR' AND IdComprobante = '000100000001X'"),
+      0);
+  EXPECT_EQ(uno(lote.arg(QStringLiteral("   1"))), "40");
+  EXPECT_EQ(uno(lote.arg(QStringLiteral("   3"))), "");  // a sum over no rows is Null
+}
+
 TEST_F(EsquemaPorAdo, VoucherBooksAreFoundByTheirBranchAsNumberOrAsText) {
   struct Caso {
     const char* sql;
