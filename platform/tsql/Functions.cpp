@@ -76,7 +76,11 @@ QDateTime dateOf(sqlite3_value* v, bool* ok) {
   if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
     // A number is days since 1900-01-01, as SQL Server reads it.
     const double days = sqlite3_value_double(v);
-    return QDateTime(QDate(1900, 1, 1), QTime(0, 0))
+    if (!(std::fabs(days) < 3.0e6)) {
+      *ok = false;
+      return {};
+    }
+    return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)
         .addMSecs(qint64(std::llround(days * 86400000.0)));
   }
   const QString s = storedDate(valueText(v));
@@ -152,9 +156,9 @@ void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const long long n = sqlite3_value_int64(argv[1]);
   if (n < 0) return sqlite3_result_null(ctx);
   const QString s = valueText(argv[0]);
-  if (s.size() * n > 8000)
-    return resultText(ctx, s.repeated(8000 / std::max<qsizetype>(s.size(), 1)));
-  resultText(ctx, s.repeated(n));
+  // SQL Server stops at 8000 characters.
+  const long long most = 8000 / std::max<qsizetype>(s.size(), 1);
+  resultText(ctx, s.repeated(qsizetype(std::min(n, most))));
 }
 
 void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -166,7 +170,7 @@ void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+  const int len = argc > 1 ? int(std::min<long long>(sqlite3_value_int64(argv[1]), 8000)) : 10;
   int dec = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
   if (len <= 0) return sqlite3_result_null(ctx);
   dec = std::clamp(dec, 0, 16);
@@ -260,6 +264,8 @@ void fnDateadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   bool ok = false;
   const QDateTime d = dateOf(argv[2], &ok);
   if (!ok) return resultError(ctx, conversionError(valueText(argv[2]), "datetime"));
+  const QString overflow = QStringLiteral("Desbordamiento al sumar a una fecha (DATEADD).");
+  if (n > 100000000 || n < -100000000) return resultError(ctx, overflow);
   QDateTime r;
   if (part == "year")
     r = d.addYears(int(n));
@@ -282,6 +288,8 @@ void fnDateadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   else
     return resultError(
         ctx, QStringLiteral("Parte de fecha no válida en DATEADD: %1").arg(valueText(argv[0])));
+  if (!r.isValid() || r.date().year() < 1753 || r.date().year() > 9999)
+    return resultError(ctx, overflow);
   resultText(ctx, toStored(r));
 }
 
@@ -312,8 +320,8 @@ void fnDatediff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     r = (da.daysTo(db) * 24 + b.time().hour() - a.time().hour()) * 60 + b.time().minute() -
         a.time().minute();
   else if (part == "second")
-    r = QDateTime(a.date(), a.time().addMSecs(-a.time().msec()))
-            .secsTo(QDateTime(b.date(), b.time().addMSecs(-b.time().msec())));
+    r = QDateTime(a.date(), a.time().addMSecs(-a.time().msec()), Qt::UTC)
+            .secsTo(QDateTime(b.date(), b.time().addMSecs(-b.time().msec()), Qt::UTC));
   else if (part == "millisecond")
     r = a.msecsTo(b);
   else
@@ -427,7 +435,7 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const bool xIsText = sqlite3_value_type(x) == SQLITE_TEXT;
 
   if (base.endsWith("char") || base == "text" || base == "ntext") {
-    const int n = a1 == "max" ? -1 : a1.isEmpty() ? 30 : a1.toInt();
+    const int n = a1 == "max" ? -1 : a1.isEmpty() ? 30 : std::min(a1.toInt(), 8000);
     QString s;
     if (style >= 0 && xIsText) {
       bool ok = false;
@@ -460,7 +468,7 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     int scale = -1;
     if (base == "money" || base == "smallmoney") scale = 4;
-    if (base == "numeric" || base == "decimal") scale = a2.isEmpty() ? 0 : a2.toInt();
+    if (base == "numeric" || base == "decimal") scale = a2.isEmpty() ? 0 : std::min(a2.toInt(), 38);
     if (scale == 0) return sqlite3_result_int64(ctx, std::llround(v));
     if (scale > 0) {
       const double f = std::pow(10.0, scale);

@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"CHARINDEX('x', 'abc')", "0"}, Expr{"REPLICATE('0', 3) + '7'", "0007"},
         Expr{"'[' + SPACE(3) + ']'", "[   ]"}, Expr{"STR(3.14159, 6, 2)", "  3.14"},
         Expr{"STR(42)", "        42"}, Expr{"STR(2.5)", "         3"},
+        Expr{"LEN(REPLICATE('ab', 100000))", "8000"},
         Expr{"\"Descripcion\" FROM V_TA_DEPOSITO WHERE [IdDeposito] = '   1'", "Central"},
         Expr{"STR(123456, 3)", "***"}, Expr{"DATALENGTH('abc ')", "4"},
         Expr{"ISNULL(NULL, 'x')", "x"}, Expr{"'a' + NULL", "NULL"},
@@ -258,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Functions, ConversionErrorsStopTheStatement) {
   Fixture fx;
   for (const char* sql :
-       {"SELECT CONVERT(int, 'abc')", "SELECT 'abc' + 1", "SELECT LEFT('abc', -1)"}) {
+       {"SELECT CONVERT(int, 'abc')", "SELECT 'abc' + 1", "SELECT LEFT('abc', -1)",
+        "SELECT DATEADD(year, 9000, '01/01/2024')", "SELECT CONVERT(datetime, 'mañana')"}) {
     const auto out = fx.session().run(sql);
     ASSERT_TRUE(out.failure) << sql;
     EXPECT_FALSE(out.failure->translation) << sql;
