@@ -138,6 +138,24 @@ TEST_F(EsquemaPorAdo, ASavedTransferMovesTheBalances) {
   EXPECT_EQ(uno(lote.arg(QStringLiteral("   3"))), "");  // a sum over no rows is Null
 }
 
+// A save whose number is already registered fails on the register and, rolled back, leaves no
+// stock row behind: the save then takes the next number.
+TEST_F(EsquemaPorAdo, ASaveOnAUsedNumberFailsWholeWith2627) {
+  cnn->Errors().Clear();
+  cnn->Execute(
+      QStringLiteral(
+          "BEGIN TRANSACTION\r\nINSERT INTO ZX_ALMACEN(TC,IdComprobante,IdComplemento,Secuencia,"
+          "IdDeposito,IdArticulo,Cantidad) VALUES ('AJP','000100000002X',0,1,'   1',"
+          "'                      101',10)\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,"
+          "LETRA) VALUES ('AJP','0001','00000001','X')\r\nCOMMIT TRANSACTION"),
+      nullptr, ado::adExecuteNoRecords);
+  ASSERT_GT(cnn->Errors().Count(), 0);
+  EXPECT_EQ(cnn->Errors()(0).NativeError(), 2627);
+  cnn->Execute(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), nullptr,
+               ado::adExecuteNoRecords);
+  EXPECT_EQ(uno("SELECT count(*) FROM ZX_ALMACEN WHERE IdComprobante = '000100000002X'"), "0");
+}
+
 TEST_F(EsquemaPorAdo, VoucherBooksAreFoundByTheirBranchAsNumberOrAsText) {
   struct Caso {
     const char* sql;
