@@ -450,6 +450,7 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   if (base == "int" || base == "bigint" || base == "smallint" || base == "tinyint") {
     if (!xIsText) return sqlite3_result_int64(ctx, sqlite3_value_int64(x));
+    if (valueText(x).trimmed().isEmpty()) return sqlite3_result_int(ctx, 0);  // as SQL Server
     double v = 0;
     bool integral = false;
     if (!parseNumber(valueText(x), v, integral) || !integral)
@@ -516,6 +517,12 @@ void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const bool textA = ta == SQLITE_TEXT || ta == SQLITE_BLOB,
              textB = tb == SQLITE_TEXT || tb == SQLITE_BLOB;
   if (textA && textB) return resultText(ctx, valueText(argv[0]) + valueText(argv[1]));
+  // A blank text added to a whole number reads as 0, as SQL Server converts it to int.
+  auto blankBeside = [&](int i, int otherType) {
+    return otherType == SQLITE_INTEGER && valueText(argv[i]).trimmed().isEmpty();
+  };
+  if (textA && blankBeside(0, tb)) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[1]));
+  if (textB && blankBeside(1, ta)) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
   double a = 0, b = 0;
   bool ia = ta == SQLITE_INTEGER, ib = tb == SQLITE_INTEGER;
   if (textA) {

@@ -227,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"ISNULL(NULL, 'x')", "x"}, Expr{"'a' + NULL", "NULL"},
         Expr{"ISNULL(' - ' + NULLIF('', ''), '')", ""}, Expr{"7 / 2", "3"}, Expr{"7 % 4", "3"},
         Expr{"1 + 2 * 3", "7"}, Expr{"'1' + '2'", "12"}, Expr{"'1' + 2", "3"},
+        Expr{"NUMERO + '' FROM C_MV_CPTE", "9"}, Expr{"CONVERT(int, ' ')", "0"},
         Expr{"CONVERT(varchar(10), FECHA, 103) FROM ZX_ALMACEN WHERE ID = 3", "22/12/2024"},
         Expr{"CONVERT(varchar, FECHA, 112) + '-' + CONVERT(char(5), FECHA, 108) FROM ZX_ALMACEN "
              "WHERE ID = 3",
