@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/vb/Strings.h"
+#include "session/IgnoraErrores.h"
 #include "session/ModSesion.h"
 
 #include <QCoreApplication>
@@ -58,14 +59,6 @@ void BarraEstado::resizeEvent(QResizeEvent* e) {
 
 void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
   DB_Dll& db = gDB();
-  auto ignora = [](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
-  };
   const int ancho = Barra.width();
   if (QLabel* m = Barra.Panel(QStringLiteral("MENSAJE"))) m->setText(Mensaje);
   if (!Barra.Panel(QStringLiteral("SERVER"))->text().isEmpty()) return;
@@ -78,7 +71,7 @@ void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
   base->setText(QStringLiteral("Db: ") + db.gDBName);
   if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
   QString descripcion;
-  ignora([&] {
+  IgnoraErrores([&] {
     if (!db.gOpenFlag) return;
     descripcion = db.DatosTabla(QStringLiteral("@Admin_V_TA_Cajas"), vb::Trim(gCaja),
                                 QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
@@ -91,7 +84,7 @@ void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
           QStringLiteral(")"));
     }
   });
-  ignora([&] {
+  IgnoraErrores([&] {
     descripcion.clear();
     if (db.gOpenFlag)
       descripcion = db.DatosTabla(QStringLiteral("V_TA_Cajas"), vb::Trim(gCaja),

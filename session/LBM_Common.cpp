@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
 #include "session/AjustesSesion.h"
+#include "session/IgnoraErrores.h"
 #include "session/ModInicio.h"
 #include "session/ModSesion.h"
 
@@ -90,27 +91,19 @@ void BuscaBaseArchivo(const QString& Nombre, QString& NombreEntrada, QString& Ba
 }
 
 void ConectaBaseSecundaria() {
-  auto ignora = [](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
-  };
   if (vb::Trim(gServidorSecundario).isEmpty()) return;
   DB_Dll& sec = gDBSecundaria();
-  ignora([&] {
+  IgnoraErrores([&] {
     if (sec.gOpenFlag && sec.gCnn) sec.gCnn->Close();
     sec.gOpenFlag = false;
   });
   // The entry's address (and port) is where the database is: split a copy only.
   const QString servidor = vb::Trim(gServidorSecundario);
-  ignora([&] {
+  IgnoraErrores([&] {
     QString copia = servidor;
     SeparaServidorPuerto(copia, gBaseSecundaria);
   });
-  ignora([&] {
+  IgnoraErrores([&] {
     sec.gProveedor = gDB().gProveedor;
     sec.gServidor = ObtieneIP(servidor);
     sec.gDBName = vb::Trim(gBaseSecundaria);
@@ -118,8 +111,8 @@ void ConectaBaseSecundaria() {
     sec.gUsuario = login.usuario;
     sec.gUserPassWord = login.clave;
   });
-  ignora([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
-  ignora([&] {
+  IgnoraErrores([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
+  IgnoraErrores([&] {
     if (!sec.gOpenFlag) {
       dialogs::MsgBox(QStringLiteral("No se pudo conectar a la Base de Datos ") +
                           gServidorSecundario + QStringLiteral("/") + gBaseSecundaria +
@@ -129,7 +122,7 @@ void ConectaBaseSecundaria() {
       sec.gCnn->setCommandTimeout(gTimeOut);
     }
   });
-  ignora([&] {
+  IgnoraErrores([&] {
     if (sec.gCnn && sec.gCnn->State() == ado::adStateOpen)
       sec.gCnn->setDefaultDatabase(vb::Trim(gBaseSecundaria));
   });

@@ -5,6 +5,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
+#include "session/IgnoraErrores.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModInicio.h"
 #include "session/ModServidor.h"
@@ -62,19 +63,11 @@ void marcaTerminal(const QString& terminal, bool conectado) {
 }  // namespace
 
 void VerificaConexionKV() {
-  auto ignora = [](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
-  };
   DB_Dll& kv = gDBKV();
   gTimeOut = 45;
-  ignora([&] { cierra(kv); });
+  IgnoraErrores([&] { cierra(kv); });
   const QString base = AjusteSesion(QStringLiteral("KV_BASE"));
-  ignora([&] {
+  IgnoraErrores([&] {
     kv.gProveedor = gDB().pSQLOLEDB();
     kv.gServidor = gDB().gServidor;
     kv.gDBName = base;
@@ -82,10 +75,10 @@ void VerificaConexionKV() {
     kv.gUserPassWord = AjusteSesion(QStringLiteral("KV_CLAVE"), base);
   });
   bool abierta = false;
-  if (!vb::Trim(base).isEmpty()) ignora([&] { abierta = abre(kv); });
+  if (!vb::Trim(base).isEmpty()) IgnoraErrores([&] { abierta = abre(kv); });
   if (abierta) {
-    ignora([&] { kv.gCnn->setDefaultDatabase(base); });
-    ignora([&] {
+    IgnoraErrores([&] { kv.gCnn->setDefaultDatabase(base); });
+    IgnoraErrores([&] {
       const double t = std::nearbyint(vb::Val(CfgKV(QStringLiteral("TimeOut"))));
       gTimeOut = (t > 0 && t <= 32767) ? static_cast<qint16>(t) : 0;
       if (gTimeOut == 0)

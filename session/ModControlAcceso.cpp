@@ -9,6 +9,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
+#include "session/IgnoraErrores.h"
 #include "session/ModSesion.h"
 
 QString FechaHoraRegistro(const QDateTime& momento) {
@@ -17,18 +18,10 @@ QString FechaHoraRegistro(const QDateTime& momento) {
 
 void RegistraIngresoTarea(QString& Proceso) {
   DB_Dll& db = gDB();
-  auto ignora = [](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
-  };
   if (Proceso.isEmpty()) Proceso = NombreEjecutable();
   if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = db.gUsuario;
   QString tarea;
-  ignora([&] {
+  IgnoraErrores([&] {
     ado::RecordsetPtr rs;
     db.AbrirRecordset(
         QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
@@ -49,7 +42,7 @@ void RegistraIngresoTarea(QString& Proceso) {
     }
     db.CierraRecordset(rs);
   });
-  ignora([&] {
+  IgnoraErrores([&] {
     const QString maquina = vb::UCase(vb::Trim(gEntorno().ObtieneNombreEquipo()));
     const QString ahora = FechaHoraRegistro();
     AgregaCampo(QStringLiteral("Maquina"), maquina, QStringLiteral("'"), true);
