@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -24,7 +25,7 @@ struct Formulario {
   QLineEdit *txtNombre, *txtLargo, *txtNombreMuyLargo, *txtArreglo, *txtFields12;
   QCheckBox *chkA, *chkB;
   QRadioButton *optA, *optB;
-  QComboBox* cbo;
+  QComboBox *cbo, *cboEditable;
 
   Formulario() {
     f->setObjectName(QStringLiteral("FrmPrueba"));
@@ -51,6 +52,14 @@ struct Formulario {
     cbo = new QComboBox(f.get());
     cbo->setObjectName(QStringLiteral("cboTipo"));
     cbo->addItems({"cero", "uno", "dos", "tres"});
+    // Inner parts of a control (the editor of an editable combo box, of a spin box) are no
+    // controls of the form.
+    cboEditable = new QComboBox(f.get());
+    cboEditable->setObjectName(QStringLiteral("cboEditable"));
+    cboEditable->setEditable(true);
+    cboEditable->addItems({"a", "b"});
+    auto* spin = new QSpinBox(f.get());
+    spin->setObjectName(QStringLiteral("spnCopias"));
     txtFields12 = nullptr;
   }
   void Llena() {
@@ -99,13 +108,14 @@ TEST_F(MemoriaFormularioTest, RoundTripOfEveryKindAndThePlace) {
   const QString ruta = dir_.filePath(QStringLiteral("FrmPrueba.PRM"));
   EXPECT_EQ(ArchivoValoresFormulario(fm.f.get(), QString()), ruta);
   const QByteArray datos = LeeArchivo(ruta);
-  ASSERT_EQ(datos.size(), (9 + 4) * 281);  // nine controls, four place records
+  ASSERT_EQ(datos.size(), (10 + 4) * 281);  // ten controls, four place records
   EXPECT_EQ(datos.left(281),
             Registro(QStringLiteral("txtNombre"), QStringLiteral("  Año 2024 € ")));
   EXPECT_EQ(datos.mid(25, 7), QByteArray("  A\xF1o 2", 7));  // one byte a character
   EXPECT_EQ(datos.mid(3 * 281, 25), QByteArray("txtFields12").leftJustified(25, ' '));
-  EXPECT_EQ(datos.mid(9 * 281, 281), Registro(QStringLiteral("Top"), QStringLiteral("750")));
-  EXPECT_EQ(datos.mid(10 * 281, 281), Registro(QStringLiteral("Left"), QStringLiteral("1500")));
+  EXPECT_EQ(datos.mid(9 * 281, 281), Registro(QStringLiteral("cboEditable"), QStringLiteral("0")));
+  EXPECT_EQ(datos.mid(10 * 281, 281), Registro(QStringLiteral("Top"), QStringLiteral("750")));
+  EXPECT_EQ(datos.mid(11 * 281, 281), Registro(QStringLiteral("Left"), QStringLiteral("1500")));
 
   fm.Borra();
   fm.f->setGeometry(10, 10, 300, 200);
@@ -127,7 +137,7 @@ TEST_F(MemoriaFormularioTest, OnlyOneControlAndSuffixWithoutPlace) {
   Formulario fm;
   fm.Llena();
   GuardaValoresFormulario(fm.f.get(), QStringLiteral("_B"));
-  EXPECT_EQ(LeeArchivo(dir_.filePath(QStringLiteral("FrmPrueba_B.PRM"))).size(), 9 * 281);
+  EXPECT_EQ(LeeArchivo(dir_.filePath(QStringLiteral("FrmPrueba_B.PRM"))).size(), 10 * 281);
   fm.Borra();
   fm.f->setGeometry(10, 10, 300, 200);
   RestauraValoresFormulario(fm.f.get(), QStringLiteral("_B"), QStringLiteral("TXTFIELDS12"));
