@@ -66,13 +66,13 @@ bool cifraClaves(const QString& archivo, const CifradorClaves& cifra, QString* e
                             nullptr) == SQLITE_OK;
   if (ok) {
     tsql::Session session(db);
-    std::vector<std::pair<QByteArray, QByteArray>> filas;  // rowid, enciphered password
+    std::vector<std::pair<sqlite3_int64, QByteArray>> filas;  // rowid, enciphered password
     sqlite3_stmt* st = nullptr;
     ok = sqlite3_prepare_v2(db, "SELECT rowid, Password FROM TA_USUARIOS", -1, &st, nullptr) ==
          SQLITE_OK;
     while (ok && sqlite3_step(st) == SQLITE_ROW) {
       const auto* clave = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      filas.emplace_back(QByteArray::number(sqlite3_column_int64(st, 0)),
+      filas.emplace_back(sqlite3_column_int64(st, 0),
                          cifra(QString::fromUtf8(clave ? clave : "")).toUtf8());
     }
     sqlite3_finalize(st);
@@ -83,8 +83,7 @@ bool cifraClaves(const QString& archivo, const CifradorClaves& cifra, QString* e
                               nullptr) == SQLITE_OK &&
            sqlite3_bind_text(st, 1, cifrada.constData(), int(cifrada.size()), SQLITE_TRANSIENT) ==
                SQLITE_OK &&
-           sqlite3_bind_int64(st, 2, id.toLongLong()) == SQLITE_OK &&
-           sqlite3_step(st) == SQLITE_DONE;
+           sqlite3_bind_int64(st, 2, id) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
       sqlite3_finalize(st);
     }
   }
