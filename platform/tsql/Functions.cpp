@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/tsql/Collation.h"
-#include "platform/tsql/Translator.h"
+#include "platform/tsql/Dates.h"
 
 namespace tsql {
 namespace {
@@ -553,17 +553,6 @@ struct Def {
 };
 
 }  // namespace
-
-QString storedDate(const QString& text, int style) {
-  if (style == 101 || style == 1) {  // mm/dd/yyyy: swap to the regional order
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d+)(.*)$"));
-    const auto m = re.match(text);
-    if (m.hasMatch())
-      return storedDateFromLiteral(m.captured(2) + u'/' + m.captured(1) + u'/' + m.captured(3) +
-                                   m.captured(4));
-  }
-  return storedDateFromLiteral(text);
-}
 
 void registerFunctions(sqlite3* db, RuntimeState* st) {
   static const Def defs[] = {

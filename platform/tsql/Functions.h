@@ -17,8 +17,4 @@ struct RuntimeState {
 
 void registerFunctions(sqlite3* db, RuntimeState* state);
 
-// Stored text of a date value ("yyyy-MM-dd hh:mm:ss.zzz"), from stored or written forms; empty
-// when it is no date. style is CONVERT's style (0: the regional day/month/year form).
-QString storedDate(const QString& text, int style = 0);
-
 }  // namespace tsql

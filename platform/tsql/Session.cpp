@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "platform/tsql/Collation.h"
+#include "platform/tsql/Dates.h"
 #include "platform/tsql/Functions.h"
 #include "platform/tsql/Translator.h"
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/tsql/Dates.h"
 #include "platform/tsql/Session.h"
 #include "platform/tsql/Tokenizer.h"
 
@@ -74,12 +75,5 @@ bool holdsMarkers(const QString& text);
 
 // Translates one simple statement again (its kind stays), e.g. once a table it names exists.
 std::optional<TranslationError> retranslate(Statement& statement, const SchemaLookup& schema);
-
-// Reads a date written as the suite writes them ('dd/mm/yyyy[ hh:mm[:ss]]', 'yyyymmdd[ hh:mm:ss]',
-// ISO) and gives the stored form "yyyy-MM-dd hh:mm:ss.zzz"; empty when it is no date. An empty
-// text is 1900-01-01 as on SQL Server.
-QString storedDateFromLiteral(const QString& literal);
-// The stored form of a date and time.
-QString storedText(QDate date, QTime time);
 
 }  // namespace tsql

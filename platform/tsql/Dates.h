@@ -1,0 +1,22 @@
+#pragma once
+// Dates as the suite writes them in SQL text, and the form datetime columns keep on the
+// embedded engine: "yyyy-MM-dd hh:mm:ss.zzz".
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace tsql {
+
+// Reads a date written as the suite writes them ('dd/mm/yyyy[ hh:mm[:ss]]', 'yyyymmdd[ hh:mm:ss]',
+// ISO) and gives the stored form "yyyy-MM-dd hh:mm:ss.zzz"; empty when it is no date. An empty
+// text is 1900-01-01 as on SQL Server.
+QString storedDateFromLiteral(const QString& literal);
+// The stored form of a date and time.
+QString storedText(QDate date, QTime time);
+
+// Stored text of a date value, from stored or written forms; empty when it is no date. style is
+// CONVERT's style (0: the regional day/month/year form; 101 and 1: month/day/year).
+QString storedDate(const QString& text, int style = 0);
+
+}  // namespace tsql
