@@ -1,5 +1,6 @@
 #include "session/BaseDemo.h"
 
+#include "data/AjustesInstalacion.h"
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <vector>
 
@@ -16,6 +18,19 @@ QString NombreBaseDemo() { return QStringLiteral("demo"); }
 QString ServidorBaseDemo() { return QStringLiteral("sqlite"); }
 
 namespace {
+
+// A new installation gets its enciphering key here; an existing one keeps its own.
+bool aseguraClaveCifrado(QString* error) {
+  if (!AjusteInstalacion(QStringLiteral("CLAVE_CIFRADO")).trimmed().isEmpty()) return true;
+  QByteArray azar(32, '\0');
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(azar.data()), 8);
+  if (GrabaAjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"),
+                             QString::fromLatin1(azar.toBase64())) &&
+      !gUtiles().EncriptaTexto(QStringLiteral("x")).isEmpty())
+    return true;
+  if (error) *error = QStringLiteral("No se pudo guardar la clave de cifrado de la instalación");
+  return false;
+}
 
 // The demo rows carry the passwords as typed; the session compares deciphered ones.
 bool cifraClaves(const QString& ruta, QString* error) {
@@ -38,15 +53,20 @@ bool cifraClaves(const QString& ruta, QString* error) {
     }
   }
   for (const auto& [clave, password] : usuarios) {
+    const QString cifrada = gUtiles().EncriptaTexto(password);
+    if (cifrada.isEmpty()) {
+      if (error) *error = QStringLiteral("Falta la clave de cifrado de la instalación");
+      return false;
+    }
     const QString nombre = clave.section(QChar(0), 0, 0);
     const QString sistema = clave.section(QChar(0), 1, 1);
     auto literal = [](QString t) {
       return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
              QLatin1Char('\'');
     };
-    cn->Execute(QStringLiteral("UPDATE TA_USUARIOS SET Password = ") +
-                literal(gUtiles().EncriptaTexto(password)) + QStringLiteral(" WHERE NOMBRE = ") +
-                literal(nombre) + QStringLiteral(" AND SISTEMA = ") + literal(sistema));
+    cn->Execute(QStringLiteral("UPDATE TA_USUARIOS SET Password = ") + literal(cifrada) +
+                QStringLiteral(" WHERE NOMBRE = ") + literal(nombre) +
+                QStringLiteral(" AND SISTEMA = ") + literal(sistema));
     if (cn->Errors().Count() > 0) {
       if (error) *error = cn->Errors()(0).Description();
       return false;
@@ -59,6 +79,7 @@ bool cifraClaves(const QString& ruta, QString* error) {
 }  // namespace
 
 bool PreparaBaseDemo(const QString& carpeta, QString* error) {
+  if (!aseguraClaveCifrado(error)) return false;
   const QString ruta =
       QDir(carpeta).filePath(QStringLiteral("datos/") + NombreBaseDemo() + QStringLiteral(".db"));
   if (!QFileInfo::exists(ruta)) {
