@@ -1311,7 +1311,7 @@ struct Translator {
       return;
     }
     if (v.size() > 3 && v[0].isWord("ALTER") && v[1].isWord("TABLE") &&
-        (v[3].isWord("ALTER") || (v[3].isWord("ADD") && v[4].isWord("CONSTRAINT"))))
+        (v[3].isWord("ALTER") || (v[3].isWord("ADD") && v.size() > 4 && v[4].isWord("CONSTRAINT"))))
       fail(QStringLiteral("ALTER TABLE ... %1 no se traduce en el motor integrado.")
                .arg(v[3].isWord("ALTER") ? QStringLiteral("ALTER COLUMN")
                                          : QStringLiteral("ADD CONSTRAINT")));
