@@ -61,7 +61,8 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
   ('DATOS', 'TIT_LAYOUT_NIVEL_1', 'CALLE'),
   ('DATOS', 'TIT_LAYOUT_NIVEL_2', 'POSICION'),
   ('DATOS', 'TIT_LAYOUT_NIVEL_3', 'NIVEL'),
-  ('DATOS', 'TIT_LAYOUT_NIVEL_4', '');
+  ('DATOS', 'TIT_LAYOUT_NIVEL_4', ''),
+  ('DATOS', 'ASIENTOSXSTOCK', 'NO');
 
 -- Colour and size codes of the variant articles
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, Descripcion) VALUES
@@ -233,6 +234,9 @@ INSERT INTO V_MA_PRECIOSCAB (IDLISTA, NOMBRE, DESCRIPCION, TIPOLISTA, IDMONEDA, 
   ('   1', 'Lista minorista', 'Lista minorista', 'V', '   1', 1),
   ('   2', 'Lista mayorista', 'Lista mayorista', 'V', '   1', 0),
   ('   3', 'Lista de compra', 'Lista de compra', 'C', '   1', 0);
+
+-- Stock account of the articles, for the ledger entries of stock vouchers (setting AsientosXStock)
+UPDATE V_MA_ARTICULOS SET cuentacontableC = '1.1.05.001';
 
 -- The article master keeps the retail and wholesale prices as its price classes 1 and 2
 UPDATE V_MA_ARTICULOS SET Precio1 = 4.84, Precio2 = 3.38 WHERE IDARTICULO = '                      101';

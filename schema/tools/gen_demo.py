@@ -57,7 +57,7 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         # position codes: street (1), position (2), level (2), as A0101
         ("LAYOUT_NIVEL1", "1"), ("LAYOUT_NIVEL2", "2"), ("LAYOUT_NIVEL3", "2"), ("LAYOUT_NIVEL4", "0"),
         ("TIT_LAYOUT_NIVEL_1", "CALLE"), ("TIT_LAYOUT_NIVEL_2", "POSICION"), ("TIT_LAYOUT_NIVEL_3", "NIVEL"),
-        ("TIT_LAYOUT_NIVEL_4", ""),
+        ("TIT_LAYOUT_NIVEL_4", ""), ("ASIENTOSXSTOCK", "NO"),
     ]], "Settings the session reads at start-up")
 ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR", "Descripcion"], [
     ("DATOS", "COLOR_ART_BLANCO", "BLANCO", c25(1)), ("DATOS", "COLOR_ART_NEGRO", "NEGRO", c25(2)),
@@ -168,6 +168,8 @@ for a in arts:
     prices += [(c4(1), A(a[0]), a[1], c4(a[2]), cost, 60, round(cost * 1.6 * 1.21, 2), round(cost * 1.6 * 1.21, 2), 1),
                (c4(2), A(a[0]), a[1], c4(a[2]), cost, 35, round(cost * 1.35, 2), round(cost * 1.35, 2), 0),
                (c4(3), A(a[0]), a[1], c4(a[2]), cost, 0, cost, cost, 0)]
+out.append("-- Stock account of the articles, for the ledger entries of stock vouchers (setting AsientosXStock)")
+out.append("UPDATE V_MA_ARTICULOS SET cuentacontableC = '1.1.05.001';\n")
 out.append("-- The article master keeps the retail and wholesale prices as its price classes 1 and 2")
 for a in arts:
     cost = a[9] or 10
