@@ -14,6 +14,7 @@
 #include "session/ModLanzador.h"
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
+#include "session/ObtieneDatosEmpresa.h"
 #include "session/ServiciosSesion.h"
 #include "session/frmAcceso.h"
 #include "session/tests/BaseSesion.h"
@@ -248,6 +249,40 @@ TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {
   EXPECT_EQ(gTimeOut, 30);
   QString s, b, u, c, t, puerto = QStringLiteral(" 3306 ");
   EXPECT_FALSE(ConexionBaseRemota(s, b, u, c, t, puerto));
+}
+
+TEST_F(Servicios, BusinessUnitIdentityFallsBackToTheCompany) {
+  abre();
+  ejecuta(
+      "INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, razon_social, Cuit, PDV) VALUES "
+      "('   1', 'Unidad Uno', '20-1', ' 005'), ('   2', 'Sin Cuit', '', '7')");
+  ejecuta(
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOMBRE', 'Empresa'), "
+      "('DATOS', 'CUIT', '30-9'), ('DATOS', 'CALLE', 'Calle'), ('DATOS', 'NUMERO', '12'), "
+      "('DATOS', 'CONDICIONIVA_UN_1', ' RI '), ('DATOS', 'INICIOACTIVIDADES', ' 2010 ')");
+  const struct {
+    const char* unidad;
+    const char* razon;
+    const char* cuit;
+    const char* iva;
+    const char* pdv;
+    const char* inicio;
+  } casos[] = {
+      {"1", "Unidad Uno", "20-1", "RI", "005", "2010"},  // per-unit start missing: company's
+      {"   1", "Unidad Uno", "20-1", "RI", "005", "2010"},
+      {"2", "Empresa", "30-9", " ", "7", "2010"},
+      {"", "Empresa", "30-9", " ", "", "2010"},
+  };
+  for (const auto& c : casos) {
+    QString unidad = QString::fromLatin1(c.unidad), razon, cuit, inicio, iibb, iva, pdv, domicilio;
+    ObtieneDatosEmpresa(unidad, razon, cuit, inicio, iibb, iva, pdv, domicilio);
+    EXPECT_EQ(razon, QString::fromLatin1(c.razon)) << c.unidad;
+    EXPECT_EQ(cuit, QString::fromLatin1(c.cuit)) << c.unidad;
+    EXPECT_EQ(iva, QString::fromLatin1(c.iva)) << c.unidad;
+    EXPECT_EQ(pdv, QString::fromLatin1(c.pdv)) << c.unidad;
+    EXPECT_EQ(inicio, QString::fromLatin1(c.inicio)) << c.unidad;
+    EXPECT_EQ(domicilio, QStringLiteral("Calle 12     ")) << c.unidad;  // missing floor and flat
+  }
 }
 
 TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
