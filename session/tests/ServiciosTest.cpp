@@ -4,6 +4,7 @@
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/testing/TestSupport.h"
 #include "session/BarraEstado.h"
 #include "session/BaseDemo.h"
 #include "session/LBM_Common.h"
@@ -285,6 +286,24 @@ TEST_F(Servicios, BusinessUnitIdentityFallsBackToTheCompany) {
   }
 }
 
+TEST_F(Servicios, ExplicitCentralServerMarksItsPointOfSale) {
+  abre();
+  const QString central = creaBase(QStringLiteral("central.db"));
+  ejecuta("INSERT INTO V_TA_TPV (CODIGO, CONECTADO) VALUES ('   7', 0)");
+  QString servidor = QStringLiteral("tcp/sqlite"), base = central, u = QStringLiteral("u"),
+          c = QStringLiteral("c"), terminal = QStringLiteral("7"), puerto;
+  EXPECT_TRUE(ConexionBaseRemota(servidor, base, u, c, terminal, puerto));
+  EXPECT_EQ(gDBRemota().gServidor, QStringLiteral("sqlite"));
+  EXPECT_EQ(valor("SELECT CONECTADO FROM V_TA_TPV WHERE CODIGO = '   7'").toInt(), 1);
+  EXPECT_TRUE(gServidorRemoto.isEmpty());  // kept only for the settings path
+
+  base = ruta(QStringLiteral("no-existe.db"));
+  EXPECT_FALSE(ConexionBaseRemota(servidor, base, u, c, terminal, puerto));
+  EXPECT_EQ(valor("SELECT CONECTADO FROM V_TA_TPV WHERE CODIGO = '   7'").toInt(), 0);
+  EXPECT_FALSE(
+      valor("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE CODIGO = '   7'").toString().isEmpty());
+}
+
 TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
   QString error;
   ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
@@ -300,6 +319,9 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
     ++mostrados;
     ASSERT_EQ(f.lstBases->count(), 1);
     EXPECT_EQ(f.lstBases->item(0)->text(), QStringLiteral("DEMO / SQLITE"));
+    f.show();
+    f.grab().save(testing_support::outputDir(QStringLiteral("session")) +
+                  QStringLiteral("/frmAcceso-demo.png"));
     f.TxtUserId->setText(QStringLiteral("ADMIN"));
     f.TxtUserPassword->setText(QStringLiteral("admin"));
     f.Conectar();
