@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <sqlite3.h>
+
 #include <QString>
 
+#include "platform/tsql/Session.h"
 #include "platform/tsql/Tokenizer.h"
 #include "platform/tsql/Translator.h"
 
@@ -27,6 +30,32 @@ bool same(const std::vector<tsql::Statement>& a, const std::vector<tsql::Stateme
         !same(a[i].elseBody, b[i].elseBody))
       return false;
   return true;
+}
+
+// Runs the text twice (the second time through the template) on a small database; a step
+// budget keeps runaway joins short.
+void runOnDatabase(const QString& text) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) std::abort();
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 100000);
+  int steps = 0;
+  sqlite3_progress_handler(
+      db, 100, [](void* n) { return ++*static_cast<int*>(n) > 2000 ? 1 : 0; }, &steps);
+  {
+    tsql::Session session(db);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE T (CODIGO VARCHAR(25) COLLATE TSQL, FECHA DATETIME, "
+        "IMPORTE NUMERIC(18,4), ID INTEGER PRIMARY KEY AUTOINCREMENT);"
+        "INSERT INTO T (CODIGO, FECHA, IMPORTE) VALUES ('   1', '2024-12-25 00:00:00.000', "
+        "10), ('abc', NULL, 2.5), ('Ñandú', '2025-01-01 10:00:00.000', NULL);",
+        nullptr, nullptr, nullptr);
+    session.schemaChanged();
+    session.run(text);
+    steps = 0;
+    session.run(text);
+  }
+  sqlite3_close(db);
 }
 
 }  // namespace
@@ -63,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<tsql::Statement> filled;
   if (tsql::instantiate(templ.statements, info, text, scan, filled)) std::abort();
   if (!same(filled, plain.statements)) std::abort();
+  runOnDatabase(text);
   return 0;
 }
