@@ -105,6 +105,8 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
     throw vb::RuntimeError(ado::adErrInvalidConnection,
                            QStringLiteral("No se pudo leer la tabla de usuarios."));
   bool valido = false;
+  // No row of the systems of this program: no administrator either.
+  if (rs->EOF()) db.gEsAdmin = false;
   if (!rs->EOF()) {
     gUsuarioLogeado = Usuario;
     const QString guardada = gUtiles().DesencriptaTexto(
@@ -267,6 +269,7 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       if (vb::Trim(db.gDBName).isEmpty()) return;
       gConexionODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
                       QStringLiteral("; PWD=") + db.gUserPassWord;
+      if (s.rutaImpresion) s.rutaImpresion(carpeta);
       db.gCnn->setDefaultDatabase(db.gDBName);
       if (s.preparaConsultas)
         s.preparaConsultas(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));

@@ -25,6 +25,8 @@ struct ServiciosSesion {
   std::function<bool(const QString& comando, bool muestraErrores)> abrirOrvoCore;
   // Shows the login dialog modally; tests answer it without showing it.
   std::function<void(frmAcceso& dialogo)> muestraAcceso;
+  // MotorImpresion.RutaAplicacion: the program folder for the printing component.
+  std::function<void(const QString& carpeta)> rutaImpresion;
   // The program's release of the printing component.
   std::function<void()> liberaImpresion;
 };

@@ -13,7 +13,10 @@
 #include "session/frmAcceso.h"
 #include "session/tests/BaseSesion.h"
 
+#include "data/Dll_Utiles.h"
+
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 namespace {
@@ -242,6 +245,25 @@ TEST_F(Inicio, CancellingTheDialogEndsTheRun) {
   EXPECT_EQ(filas("Control_Acceso"), 0);
 }
 
+TEST_F(Inicio, WithoutCommandLineTheLastConnectionOfTheIniIsUsed) {
+  const QString maquina = gEntorno().ObtieneNombreEquipo().toUpper() + QLatin1Char('|') +
+                          gEntorno().ObtieneUsuarioSistema().toUpper();
+  QFile ini(ruta(QStringLiteral("KM000ZT.INI")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(QStringLiteral("[%1BaseDeDatos]\r\nServidor=sqlite\r\nDbName=%2\r\nUsuario=%3\r\n"
+                           "UserPassWord=%4\r\n")
+                .arg(maquina.left(50), base_, gUtiles().EncriptaTexto(QStringLiteral("ANA")),
+                     gUtiles().EncriptaTexto(QStringLiteral("Secreta=1")))
+                .toUtf8());
+  ini.close();
+  QString vacia, cadena;
+  ASSERT_NO_THROW(VerificaConexion(true, vacia, cadena, 3));
+  EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ANA"));
+  EXPECT_EQ(gClaveUsuario, QStringLiteral("Secreta=1"));
+  EXPECT_EQ(gCaja, QStringLiteral("1"));
+  EXPECT_EQ(filas("Control_Acceso"), 1);
+}
+
 TEST_F(Inicio, ANameOfAnotherSystemIsRejectedAndAWrongPasswordGivesNoAdministrator) {
   abre(QStringLiteral("usuarios.db"));
   agregaUsuario(QStringLiteral("OTRO"), QStringLiteral("otro"), true, QStringLiteral("VENTAS"));
@@ -254,13 +276,10 @@ TEST_F(Inicio, ANameOfAnotherSystemIsRejectedAndAWrongPasswordGivesNoAdministrat
     bool admin;
   };
   const Caso casos[] = {
-      {"OTRO", "otro", false, false},
-      {"JEFE", "mala", false, false},
-      {" JEFE ", "JeFe", true, true},
-      {"NADIE", "", false, false},
-      {"VACIA", "", true, false},
-      {"VACIA", "x", false, false},
-      {"JEFE' OR '1'='1", "jefe", false, false},
+      {"OTRO", "otro", false, false},  // another system's administrator
+      {"JEFE", "mala", false, false}, {" JEFE ", "JeFe", true, true},
+      {"NADIE", "", false, false},    {"VACIA", "", true, false},
+      {"VACIA", "x", false, false},   {"JEFE' OR '1'='1", "jefe", false, false},
   };
   for (const Caso& c : casos) {
     gDB().gEsAdmin = false;
