@@ -261,6 +261,23 @@ TEST(CreaBaseDatos, NeverReplacesAnExistingDatabaseUnlessAskedAndThenOnlyWhole) 
   EXPECT_FALSE(schema::CreaBaseDatos(QString(), false, false, &error));
 }
 
+TEST(CreaBaseDatos, TheSameSchemaRunsOnAnOpenInMemoryConnection) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  QString error;
+  EXPECT_TRUE(schema::AplicaEsquema(db, true, &error)) << error.toStdString();
+  {
+    tsql::Session session(db);
+    auto out = session.run(QStringLiteral("SELECT count(*) FROM V_MA_ARTICULOS with(nolock)"));
+    ASSERT_FALSE(out.failure);
+    EXPECT_EQ(out.results.at(0).rows.at(0).at(0).toInt(), 8);
+  }
+  // a second run on the same connection fails cleanly: every object exists already
+  EXPECT_FALSE(schema::AplicaEsquema(db, false, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+  sqlite3_close(db);
+}
+
 TEST(CreaBaseDatos, DemoPasswordsAreStoredEncipheredWhenACipherIsGiven) {
   const QString path = archivoPrueba(QStringLiteral("Claves"));
   QString error;
