@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
+#include <type_traits>
 
 #include "data/ModSentenciasSQL.h"
 
@@ -31,12 +32,18 @@ template <class Grilla>
 void LimpiaFilaDesdeColumna(Grilla& grilla, long fila, long primeraColumna) {
   const long columnas = long(grilla.Cols());
   for (long c = qMax(0L, primeraColumna); c < columnas; ++c) {
-    if constexpr (requires { grilla.SetTextMatrix(fila, c, QString()); })
+    if constexpr (requires { grilla.SetTextMatrix(fila, c, QString()); }) {
       grilla.SetTextMatrix(fila, c, QString());
-    else if constexpr (requires { grilla.setTextMatrix(fila, c, QString()); })
+    } else if constexpr (requires { grilla.setTextMatrix(fila, c, QString()); }) {
       grilla.setTextMatrix(fila, c, QString());
-    else
+    } else if constexpr (requires { grilla.TextMatrix(fila, c, QString()); }) {
+      grilla.TextMatrix(fila, c, QString());
+    } else {
+      // Assigning to a copy of the cell would blank nothing.
+      static_assert(std::is_lvalue_reference_v<decltype(grilla.TextMatrix(fila, c))>,
+                    "the grid model needs a TextMatrix setter");
       grilla.TextMatrix(fila, c) = QString();
+    }
   }
 }
 
