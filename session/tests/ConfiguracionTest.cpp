@@ -196,6 +196,20 @@ TEST_F(Configuracion, BusinessUnitOfTheUserOrUnitOne) {
   EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
 }
 
+TEST_F(Configuracion, WithoutConnectionTheSessionSettingsTakeTheirDefaults) {
+  gDB().gCnn->Close();
+  gDB().gOpenFlag = false;
+  gMostrarStockenConsultas = true;
+  QString carpeta;
+  CfgMasUsadas(carpeta);
+  EXPECT_FALSE(gMostrarStockenConsultas);
+  EXPECT_EQ(gColorFondo, 16774118);
+  EXPECT_EQ(gColorLetra, 0);
+  EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
+  EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
+  EXPECT_EQ(gPeriodo, 0);
+}
+
 TEST_F(Configuracion, VatRateMatchesOneOfTheRateSettings) {
   ejecuta(
       "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'PIVA', '21'), "

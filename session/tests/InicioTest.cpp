@@ -264,6 +264,29 @@ TEST_F(Inicio, WithoutCommandLineTheLastConnectionOfTheIniIsUsed) {
   EXPECT_EQ(filas("Control_Acceso"), 1);
 }
 
+TEST_F(Inicio, TheTaskGrantedToTheUserIsRecorded) {
+  abre(QStringLiteral("tareas.db"));
+  agregaUsuario(QStringLiteral("ANA"), QStringLiteral("x"), false);
+  ejecuta(QStringLiteral("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('T1', 'shell:%1 1', "
+                         "'Movimientos')")
+              .arg(NombreEjecutable()));
+  ejecuta("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ANA', 'T1')");
+  gUsuarioLogeado = QStringLiteral("ANA");
+  QString proceso;
+  RegistraIngresoTarea(proceso);
+  EXPECT_EQ(proceso, NombreEjecutable());
+  EXPECT_EQ(valor("SELECT Tarea FROM Control_Acceso").toString(), QStringLiteral("MOVIMIENTOS"));
+  // Another user, through another database login: no task.
+  gDB().gUsuario = QStringLiteral("otro login");
+  gUsuarioLogeado = QStringLiteral("LUIS");
+  proceso.clear();
+  RegistraIngresoTarea(proceso);
+  EXPECT_EQ(
+      valor(QStringLiteral("SELECT Tarea FROM Control_Acceso WHERE id = %1").arg(gIdControlAcceso))
+          .toString(),
+      QString());
+}
+
 TEST_F(Inicio, ANameOfAnotherSystemIsRejectedAndAWrongPasswordGivesNoAdministrator) {
   abre(QStringLiteral("usuarios.db"));
   agregaUsuario(QStringLiteral("OTRO"), QStringLiteral("otro"), true, QStringLiteral("VENTAS"));
