@@ -182,6 +182,49 @@ TEST_F(Servicios, AdministratorFlagAndUsersWarehouse) {
             QStringLiteral("2"));
 }
 
+TEST_F(Servicios, UsersWarehouseWalk) {
+  abre();
+  agregaUsuario(QStringLiteral("ANA"), QStringLiteral("x"), false);
+  const struct {
+    const char* depositos;  // warehouses of the unit
+    const char* propio;
+    const char* centro;
+    const char* defecto;
+    const char* asociados;  // DEPOSITOSASOCIADOS of the unit row
+    const char* esperado;
+  } casos[] = {
+      {"1,2,3", "2", "3", "", "", "2"},    // stops at the user's before the centre
+      {"1,4", "9", "3", "1", "", "1"},     // ends on 4, the default seen on the way wins
+      {"1,2,3", "2", "1", "", "", "1"},    // the centre first
+      {"", "5", "", "", "", "5"},          // no warehouses: the user's own
+      {"1,2", "2", "", "", "7,8", "7,8"},  // the unit's associated warehouses
+  };
+  for (const auto& c : casos) {
+    ejecuta("DELETE FROM V_TA_DEPOSITO");
+    ejecuta("DELETE FROM V_TA_UNIDADNEGOCIO");
+    ejecuta("DELETE FROM TA_CONFIGURACION");
+    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET IdDeposito = '%1', UNEGOCIO = '   9'")
+                .arg(QString::fromLatin1(c.propio)));
+    for (const QString& d : QString::fromLatin1(c.depositos).split(',', Qt::SkipEmptyParts))
+      ejecuta(QStringLiteral("INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO) "
+                             "VALUES ('%1', 'd', '   9')")
+                  .arg(d));
+    if (*c.asociados)
+      ejecuta(QStringLiteral("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DEPOSITOSASOCIADOS) VALUES "
+                             "('   9', '%1')")
+                  .arg(QString::fromLatin1(c.asociados)));
+    ejecuta(
+        QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                       "'DEPOSITO_CENTRODISTRIBUCION', '%1'), ('DATOS', 'DEPOSITODEFAULT', '%2')")
+            .arg(QString::fromLatin1(c.centro), QString::fromLatin1(c.defecto)));
+    QString u = QStringLiteral("ANA"), motivo;
+    bool diferencia = false, bloqueadas = false;
+    EXPECT_EQ(ObtieneDepositosUsuario(u, diferencia, motivo, bloqueadas).trimmed(),
+              QString::fromLatin1(c.esperado))
+        << c.depositos << " " << c.propio;
+  }
+}
+
 TEST_F(Servicios, FailedLoginAuditRowFlags) {
   abre();
   gUsuarioLogeado = QStringLiteral("O'Brien");
