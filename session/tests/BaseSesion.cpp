@@ -28,6 +28,7 @@ void BaseSesion::SetUp() {
 
 void BaseSesion::TearDown() {
   LiberaInstanciasDB();
+  ado::Connection::setEngineFactory({});
   DB_Dll::setFinalizaPrograma({});
   DB_Dll::setPideDatosConexion({});
   gServiciosSesion() = ServiciosSesion();

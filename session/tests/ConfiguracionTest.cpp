@@ -5,6 +5,9 @@
 #include "session/ModSesion.h"
 #include "session/tests/BaseSesion.h"
 
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteEngine.h"
+
 namespace {
 
 class Configuracion : public BaseSesion {
@@ -49,6 +52,37 @@ TEST_F(Configuracion, CfgReadsByKeyInAnyCaseAndGroupDatosIgnoresTheRowsGroup) {
     EXPECT_EQ(Cfg(c.clave, aux, c.grupo), QString::fromUtf8(c.valor)) << c.clave << " " << c.grupo;
     EXPECT_EQ(aux, QString::fromUtf8(c.aux)) << c.clave;
   }
+}
+
+// The embedded engine, keeping the text of every batch it is sent.
+class Grabador : public ado::SqliteEngine {
+ public:
+  explicit Grabador(QStringList* enviados) : enviados_(enviados) {}
+  ado::EngineOutcome execute(const QString& text, int timeout) override {
+    enviados_->append(text);
+    return ado::SqliteEngine::execute(text, timeout);
+  }
+
+ private:
+  QStringList* enviados_;
+};
+
+TEST_F(Configuracion, EveryReadIsAQueryAndDateRangeKeysGoInUpperCase) {
+  QStringList enviados;
+  ado::Connection::setEngineFactory([&](const QString& cadena) -> std::unique_ptr<ado::Engine> {
+    if (ado::isSqliteConnection(cadena)) return std::make_unique<Grabador>(&enviados);
+    return nullptr;
+  });
+  abre(QStringLiteral("grabada.db"));
+  enviados.clear();
+  Cfg(QStringLiteral("DepositoDefault"));
+  Cfg(QStringLiteral("DepositoDefault"));
+  EXPECT_EQ(enviados.filter(QStringLiteral("DepositoDefault")).size(), 2);
+  Cfg(QStringLiteral("[fecha desde]"));
+  EXPECT_EQ(enviados.filter(QStringLiteral("[FECHA DESDE]")).size(), 1);
+  EXPECT_TRUE(
+      enviados.last().startsWith(QStringLiteral("SELECT VALOR, VALORAUX FROM TA_CONFIGURACION")))
+      << enviados.last().toStdString();
 }
 
 TEST_F(Configuracion, CfgOnAClosedConnectionIsEmptyAndLeavesTheAuxiliaryValue) {
