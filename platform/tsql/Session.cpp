@@ -28,6 +28,7 @@ struct Engine {
   };
   QHash<QString, Template> templates;
   static constexpr int kMaxTemplates = 512;
+  static constexpr int kLongestTemplate = 16000;
 
   void forgetSchema() {
     tables.clear();
@@ -80,6 +81,11 @@ std::optional<TranslationError> Engine::translate(const QString& batch,
                                                   std::vector<Statement>& out) {
   LiteralScan scan;
   if (holdsMarkers(batch) || !scanLiterals(batch, scan)) {
+    Translation t = translateBatch(batch, lookup);
+    out = std::move(t.statements);
+    return t.error;
+  }
+  if (scan.key.size() > kLongestTemplate) {  // long batches (a whole voucher) rarely repeat
     Translation t = translateBatch(batch, lookup);
     out = std::move(t.statements);
     return t.error;

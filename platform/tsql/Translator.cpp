@@ -114,7 +114,8 @@ Node groupNode(Nodes kids) {
   return n;
 }
 
-Nodes parseList(const std::vector<Token>& t, size_t& i, int closer) {
+Nodes parseList(const std::vector<Token>& t, size_t& i, int closer, int depth = 0) {
+  if (depth > 200) fail(QStringLiteral("Demasiados paréntesis o CASE anidados."));
   Nodes out;
   while (i < t.size()) {
     const Token& k = t[i];
@@ -122,7 +123,7 @@ Nodes parseList(const std::vector<Token>& t, size_t& i, int closer) {
       ++i;
       Node g;
       g.type = Node::Type::Group;
-      g.kids = parseList(t, i, 1);
+      g.kids = parseList(t, i, 1, depth + 1);
       out.push_back(std::move(g));
       continue;
     }
@@ -137,7 +138,7 @@ Nodes parseList(const std::vector<Token>& t, size_t& i, int closer) {
       ++i;
       Node c;
       c.type = Node::Type::Case;
-      c.kids = parseList(t, i, 2);
+      c.kids = parseList(t, i, 2, depth + 1);
       out.push_back(std::move(c));
       continue;
     }
@@ -1513,12 +1514,20 @@ struct Splitter {
         QStringLiteral("La instrucción SET no se traduce en el motor integrado."), source};
   }
 
+  int nesting = 0;  // IF and BEGIN ... END inside one another
+
   void statement(std::vector<Statement>& out) {
     skipSemicolons();
     if (i >= t.size()) return;
     const size_t b = i;
     const Token& k = t[i];
+    struct Nest {
+      int& n;
+      explicit Nest(int& x) : n(++x) {}
+      ~Nest() { --n; }
+    } nest(nesting);
     try {
+      if (nesting > 100) fail(QStringLiteral("Demasiados IF o BEGIN anidados."));
       if (k.isWord("BEGIN")) {
         ++i;
         if (at("TRAN") || at("TRANSACTION")) {

@@ -161,6 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SELECT * FROM ZX_ALMACEN WHERE FECHA > 'ayer'", "ayer"},
         Refusal{"SET ROWCOUNT 10", "SET"}, Refusal{"ELSE SELECT 1", "ELSE"}));
 
+TEST(Batch, DeepNestingIsRefusedNotOverflowed) {
+  Fixture fx;
+  const auto out = fx.session().run(QStringLiteral("SELECT ") + QString(5000, u'(') + u'1' +
+                                    QString(5000, u')'));
+  ASSERT_TRUE(out.failure);
+  EXPECT_TRUE(out.failure->translation);
+  const auto ifs = fx.session().run(QStringLiteral("IF 1 = 1 ").repeated(5000) + "SELECT 1");
+  ASSERT_TRUE(ifs.failure);
+  EXPECT_TRUE(ifs.failure->translation);
+}
+
 TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
   Fixture fx;
   const auto out = fx.run(
