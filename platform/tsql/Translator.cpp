@@ -782,6 +782,19 @@ struct Translator {
     v.push_back(std::move(limit));
   }
 
+  // ---- SELECT Alias = expression: SQLite would read a comparison
+
+  void rewriteAliasAssignments(Nodes& v) {
+    auto items = selectItems(v);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      const auto [b, e] = *it;
+      if (e < b + 3 || !v[b].isNameLike() || isBoundary(v[b]) || !v[b + 1].isOp("=")) continue;
+      Node alias = v[b];
+      v.erase(v.begin() + b, v.begin() + b + 2);
+      v.insert(v.begin() + (e - 2), {wordNode("AS"), alias});
+    }
+  }
+
   // ---- "+": concatenation or addition
 
   void rewritePlus(Nodes& v) {
@@ -1042,6 +1055,7 @@ struct Translator {
           v[i + 1].type == Node::Type::Group)
         rewriteFunction(v, i);
     rewriteTop(v);
+    rewriteAliasAssignments(v);
     rewriteDivision(v);
     rewritePlus(v);
     rewriteComparisons(v);

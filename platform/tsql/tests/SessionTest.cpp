@@ -266,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"x FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t ORDER BY LTRIM(x)", "a;B"},
         Expr{"COUNT(*) FROM (SELECT 'a' AS x UNION ALL SELECT 'A ') t GROUP BY RTRIM(x)", "2"},
         Expr{"MAX(LTRIM(x)) FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t", "B"},
+        Expr{"Total = SUM(STOCK), [Stock Max] = MAX(STOCK) FROM STK_MA_ARTICULOS", "16.5|10"},
         Expr{"@@TRANCOUNT", "0"}));
 
 TEST(Functions, ConversionErrorsStopTheStatement) {
