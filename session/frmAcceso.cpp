@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -405,6 +406,26 @@ void frmAcceso::Registrar() {
   }
   restaura();
   llenarlist();
+}
+
+bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
+  QStringList partes = QProcess::splitCommand(Archivo);
+  QProcess proceso;
+  if (!partes.isEmpty()) {
+    const QString programa = partes.takeFirst();
+    proceso.setWorkingDirectory(CarpetaAplicacion());
+    proceso.start(programa, partes);
+  }
+  if (proceso.state() == QProcess::NotRunning || !proceso.waitForStarted(5000)) {
+    ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
+    return false;
+  }
+  // The dialog keeps painting while the tool runs.
+  while (proceso.state() != QProcess::NotRunning) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    proceso.waitForFinished(50);
+  }
+  return true;
 }
 
 void frmAcceso::CreaAccesoDirecto() {

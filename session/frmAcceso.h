@@ -51,6 +51,10 @@ class frmAcceso : public QDialog {
   QString NombreConexion() const;
   QString ArchivoBases() const { return archivo_; }
 
+  // Runs a command line (program and arguments, no shell) and waits for it while the
+  // interface keeps handling events; false with the message when it cannot start.
+  bool EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto);
+
   // Where the desktop shortcut goes; empty: the user's desktop folder.
   static void setCarpetaEscritorio(const QString& carpeta);
 

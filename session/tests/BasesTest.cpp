@@ -9,6 +9,7 @@
 #include "session/tests/BaseSesion.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -223,3 +224,22 @@ TEST_F(Bases, DesktopShortcutCarriesTheConnectionWithoutPassword) {
 }
 
 }  // namespace
+
+TEST_F(Bases, EjecutarCmdRegDBWaitsForTheCommandAndReportsOneThatCannotStart) {
+  frmAcceso f;
+  QString err;
+  const QString marca =
+      QDir(QDir::tempPath())
+          .filePath(QStringLiteral("orv-cmdregdb-%1").arg(QCoreApplication::applicationPid()));
+  QFile::remove(marca);
+  // The arguments are passed as they are: no shell sees the quotes or the ";".
+  EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("touch \"") + marca + QStringLiteral("\""), err));
+  EXPECT_TRUE(QFileInfo::exists(marca)) << "the call returns only once the command has run";
+  QFile::remove(marca);
+
+  EXPECT_FALSE(f.EjecutarCmdRegDB(QStringLiteral("programa-que-no-existe-orv ; touch x"), err));
+  EXPECT_EQ(err, QStringLiteral("Error al ejecutar el comando"));
+  err.clear();
+  EXPECT_FALSE(f.EjecutarCmdRegDB(QStringLiteral("   "), err));
+  EXPECT_EQ(err, QStringLiteral("Error al ejecutar el comando"));
+}
