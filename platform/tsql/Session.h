@@ -58,7 +58,8 @@ class Session {
 
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
-  void schemaChanged();            // forget cached column types (after DDL run outside run())
+  // Forgets the cached column types and translations: call it after DDL run outside run().
+  void schemaChanged();
 
  private:
   struct Impl;
