@@ -68,7 +68,8 @@ void frmAcceso::setCarpetaEscritorio(const QString& carpeta) { carpetaEscritorio
 frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAcceso"));
   setWindowTitle(QStringLiteral("Control de Acceso"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  // A tool window stays out of the taskbar, as the suite's login box does.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setFixedSize(8685 / kTwips, 4695 / kTwips);
 
   Label1[2] = banda(QStringLiteral("Control de Acceso"), QStringLiteral("black"), this);
