@@ -206,15 +206,9 @@ struct Runner {
         if (st.changesRows) {
           out.recordsAffected = sqlite3_changes64(d.db);
           d.state.rowCount = out.recordsAffected;
-          if (!st.insertTable.isEmpty() && out.recordsAffected > 0) {
-            if (const TableInfo* t = d.table(st.insertTable)) {
-              for (const ColumnInfo& c : *t) {
-                if (c.rowidAlias) {
-                  d.state.identity = sqlite3_last_insert_rowid(d.db);
-                  d.state.hasIdentity = true;
-                }
-              }
-            }
+          if (st.insertsIdentity && out.recordsAffected > 0) {
+            d.state.identity = sqlite3_last_insert_rowid(d.db);
+            d.state.hasIdentity = true;
           }
         }
         if (st.ddl) {

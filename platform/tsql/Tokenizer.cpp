@@ -197,26 +197,27 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
 }
 
 bool scanLiterals(const QString& text, LiteralScan& out) {
+  // The key writes a literal as \x01..\x03: a text holding those has no key.
+  for (QChar c : text)
+    if (c.unicode() >= 1 && c.unicode() <= 3) return false;
   SlotCounter counter;
   out.key.clear();
   out.key.reserve(text.size());
   out.literals.clear();
+  qsizetype copied = 0;  // the text between literals goes into the key as it is
   const auto err = lex(text, [&](const Lexeme& l) {
-    if (counter.take(text, l) < 0) {
-      out.key += QStringView(text).mid(l.pos, l.end - l.pos);
-      out.key += u' ';
-      return;
-    }
+    if (counter.take(text, l) < 0) return;
     const bool string = l.kind == TokenKind::String;
     bool decimal = false;
     if (!string)
       for (qsizetype k = l.pos; k < l.end; ++k)
         if (!isDigit(text.at(k))) decimal = true;
-    out.key += string    ? QLatin1String("\x01s ")
-               : decimal ? QLatin1String("\x01d ")
-                         : QLatin1String("\x01i ");
+    out.key += QStringView(text).mid(copied, l.pos - copied);
+    out.key += string ? u'\x01' : decimal ? u'\x02' : u'\x03';
+    copied = l.end;
     out.literals.push_back({int(l.pos), int(l.end), string, l.national});
   });
+  out.key += QStringView(text).mid(copied);
   return !err;
 }
 

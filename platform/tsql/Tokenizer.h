@@ -42,7 +42,7 @@ struct LiteralScan {
   QString key;
   std::vector<LiteralSlot> literals;  // numbered as Token::slot
 };
-// False on a lexical error (the tokenizer reports it).
+// False on a lexical error (the tokenizer reports it) or a text that holds \x01..\x03.
 bool scanLiterals(const QString& text, LiteralScan& out);
 
 // Writes a literal back as SQL text: doubles the apostrophes.

@@ -1091,6 +1091,8 @@ struct Translator {
     if (v.size() > 1 && !v[1].isWord("INTO")) v.insert(v.begin() + 1, wordNode("INTO"));
     if (v.size() < 3 || !v[2].isNameLike()) fail(QStringLiteral("INSERT sin tabla de destino."));
     st.insertTable = v[2].tok.text;
+    if (const TableInfo* info = tableInfo(st.insertTable))
+      for (const ColumnInfo& c : *info) st.insertsIdentity = st.insertsIdentity || c.rowidAlias;
     size_t i = 0;
     const std::vector<QString> cols = insertColumns(v, 2, &i);
     if (i < v.size() && v[i].isWord("VALUES")) {
@@ -1708,6 +1710,7 @@ std::optional<TranslationError> retranslate(Statement& st, const SchemaLookup& s
   }
   st.sql = probe.sql;
   st.columnKinds = probe.columnKinds;
+  st.insertsIdentity = probe.insertsIdentity;
   return std::nullopt;
 }
 
@@ -1779,6 +1782,7 @@ std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
     st.changesRows = t.changesRows;
     st.ddl = t.ddl;
     st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
+    st.insertsIdentity = t.insertsIdentity;
     QString error;
     if (!fill(t.source, info, batch, scan, st.source, &error))
       return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};

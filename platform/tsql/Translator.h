@@ -40,6 +40,7 @@ struct Statement {
   bool changesRows = false;             // INSERT, UPDATE, DELETE
   bool ddl = false;                     // CREATE, ALTER, DROP
   QString insertTable;                  // table an INSERT adds to
+  bool insertsIdentity = false;         // that table has an identity column (@@IDENTITY moves)
   std::vector<Statement> body;          // If: the statement run when true; Block: its statements
   std::vector<Statement> elseBody;      // If: the ELSE statement
 };

@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // batch's own literals gives the plain translation.
   tsql::LiteralScan scan;
   const bool scanned = tsql::scanLiterals(text, scan);
-  if (scanned != tokenized) std::abort();
+  bool control = false;
+  for (QChar c : text) control = control || (c.unicode() >= 1 && c.unicode() <= 3);
+  if (scanned != (tokenized && !control)) std::abort();
   if (!scanned || tsql::holdsMarkers(text)) return 0;
   size_t numbered = 0;
   for (const tsql::Token& tok : tokens) {
