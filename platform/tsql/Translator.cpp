@@ -1035,6 +1035,14 @@ struct Translator {
       } else if (k + 1 < v.size() && v[k + 1].type == Node::Type::Group) {
         const Nodes& list = v[k + 1].kids;
         if (!list.empty() && list[0].isString()) text = true;
+        const auto items = splitCommas(list, 0, list.size());
+        bool numbers = !items.empty();
+        for (const auto& p : items) numbers = numbers && isNumberLiteral(list, p.first, p.second);
+        if (isTextKind(lk) && numbers) {  // as with "=": the text is read as a number
+          toNumber(v, lb, le, list[items[0].second - 1].tok.text);
+          k = lb + 1 + (k - le);  // the IN, after the one node the operand became
+          continue;
+        }
         if (lk == ColumnKind::DateTime) {
           Nodes& items = v[k + 1].kids;
           for (const auto& p : splitCommas(items, 0, items.size()))

@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"CASE WHEN 'á' = 'Á' THEN 1 ELSE 0 END + CASE WHEN 'a' = 'á' THEN 10 ELSE 0 END", "1"},
         Expr{"CANTIDAD / 2 FROM ZX_ALMACEN WHERE ID = 1", "2.5"},
         Expr{"COUNT(*) FROM V_TA_DEPOSITO WHERE IdDeposito = 1", "1"},
+        Expr{"COUNT(*) FROM V_TA_DEPOSITO WHERE IdDeposito NOT IN (2, 3)", "1"},
         Expr{"CONVERT(varchar(20), FECHA) FROM ZX_ALMACEN WHERE ID = 1", "Dec 20 2024  9:00AM"},
         Expr{"x FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t ORDER BY LTRIM(x)", "a;B"},
         Expr{"COUNT(*) FROM (SELECT 'a' AS x UNION ALL SELECT 'A ') t GROUP BY RTRIM(x)", "2"},
