@@ -27,6 +27,7 @@ struct Engine {
     BatchTemplate info;
   };
   QHash<QString, Template> templates;
+  LiteralScan lastScan;  // reused from batch to batch
   static constexpr int kMaxTemplates = 512;
   static constexpr int kLongestTemplate = 16000;
 
@@ -79,7 +80,7 @@ const TableInfo* Engine::table(const QString& name) {
 
 std::optional<TranslationError> Engine::translate(const QString& batch,
                                                   std::vector<Statement>& out) {
-  LiteralScan scan;
+  LiteralScan& scan = lastScan;
   if (holdsMarkers(batch) || !scanLiterals(batch, scan)) {
     Translation t = translateBatch(batch, lookup);
     out = std::move(t.statements);

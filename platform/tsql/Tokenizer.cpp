@@ -201,7 +201,7 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
   for (QChar c : text)
     if (c.unicode() >= 1 && c.unicode() <= 3) return false;
   SlotCounter counter;
-  out.key.clear();
+  out.key.resize(0);  // keeps the buffer of the last batch
   out.key.reserve(text.size());
   out.literals.clear();
   qsizetype copied = 0;  // the text between literals goes into the key as it is
