@@ -2,22 +2,13 @@
 
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/LBM_Common.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "session/ServiciosSesion.h"
 
-#include <QFile>
-
 void BaseSesion::SetUp() {
-  ASSERT_TRUE(dir_.isValid());
-  qputenv("ORVOLAN_DIR", dir_.path().toUtf8());
-  qputenv("TEMP", dir_.path().toUtf8());
-  qputenv("ORVOLAN_CLAVE_CIFRADO", "clave de prueba de sesion");
-  cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
-  DB_Dll::setFinalizaPrograma([] { throw FinDePrograma(); });
-  DB_Dll::setPausaReconexion(5);
+  BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
   gServiciosSesion() = ServiciosSesion();
   gArchivoBases.clear();
@@ -27,20 +18,13 @@ void BaseSesion::SetUp() {
 }
 
 void BaseSesion::TearDown() {
-  LiberaInstanciasDB();
-  ado::Connection::setEngineFactory({});
-  DB_Dll::setFinalizaPrograma({});
-  DB_Dll::setPideDatosConexion({});
+  BaseDatosPrueba::TearDown();
   gServiciosSesion() = ServiciosSesion();
-  cajas_.reset();
   ReiniciaGlobalesSesion();
 }
 
 QString BaseSesion::creaBase(const QString& nombre) {
-  const QString r = dir_.filePath(nombre);
-  QString error;
-  EXPECT_TRUE(schema::CreaBaseDatos(r, false, true, &error)) << error.toStdString();
-  return r;
+  return BaseDatosPrueba::creaBase(nombre, true);
 }
 
 void BaseSesion::abre(const QString& nombre) {
@@ -60,20 +44,4 @@ void BaseSesion::agregaUsuario(const QString& nombre, const QString& clave, bool
                          "UNEGOCIO) VALUES ('%1', '%2', '%3', %4, %5)")
               .arg(nombre, sistema, gUtiles().EncriptaTexto(clave), admin ? "1" : "0",
                    unidad.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(unidad)));
-}
-
-void BaseSesion::ejecuta(const QString& sql) {
-  gDB().gCnn->Execute(sql);
-  ASSERT_EQ(gDB().gCnn->Errors().Count(), 0)
-      << sql.toStdString() << ": " << gDB().gCnn->Errors()(0).Description().toStdString();
-}
-
-QVariant BaseSesion::valor(const QString& sql) {
-  ado::Recordset rs;
-  if (!rs.Open(sql, gDB().gCnn)) {
-    ADD_FAILURE() << sql.toStdString() << ": "
-                  << gDB().gCnn->Errors()(0).Description().toStdString();
-    return QVariant();
-  }
-  return rs.EOF() ? QVariant() : rs.Fields(0).Value();
 }

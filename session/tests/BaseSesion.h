@@ -1,22 +1,12 @@
 #pragma once
-// A fresh embedded database with the suite's tables in a temporary program folder, the
-// end of the program turned into an exception, and scripted answers to every box.
+// A fresh embedded database with the suite's tables on top of the shared fixture, with the
+// session's globals reset around each test.
 
-#include "data/DB_Dll.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "data/testing/BaseDatosPrueba.h"
 
-#include <QTemporaryDir>
-#include <QVariant>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class BaseSesion : public ::testing::Test {
+class BaseSesion : public BaseDatosPrueba {
  protected:
+  BaseSesion() : BaseDatosPrueba("clave de prueba de sesion") {}
   void SetUp() override;
   void TearDown() override;
 
@@ -28,11 +18,7 @@ class BaseSesion : public ::testing::Test {
   void agregaUsuario(const QString& nombre, const QString& clave, bool admin,
                      const QString& sistema = QStringLiteral("ORVO"),
                      const QString& unidad = QString());
-  void ejecuta(const QString& sql);
-  QVariant valor(const QString& sql);
   QString ruta(const QString& nombre) const { return dir_.filePath(nombre); }
 
-  QTemporaryDir dir_;
   QString base_;
-  std::unique_ptr<dialogs::ScriptedDialogs> cajas_;
 };

@@ -1,12 +1,12 @@
 // The settings store and the session settings loaded at start-up.
 
 #include "data/GlobalesSesion.h"
+#include "data/testing/MotorGrabador.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "session/tests/BaseSesion.h"
 
 #include "platform/ado/ConnectionString.h"
-#include "platform/ado/SqliteEngine.h"
 
 namespace {
 
@@ -54,23 +54,10 @@ TEST_F(Configuracion, CfgReadsByKeyInAnyCaseAndGroupDatosIgnoresTheRowsGroup) {
   }
 }
 
-// The embedded engine, keeping the text of every batch it is sent.
-class Grabador : public ado::SqliteEngine {
- public:
-  explicit Grabador(QStringList* enviados) : enviados_(enviados) {}
-  ado::EngineOutcome execute(const QString& text, int timeout) override {
-    enviados_->append(text);
-    return ado::SqliteEngine::execute(text, timeout);
-  }
-
- private:
-  QStringList* enviados_;
-};
-
 TEST_F(Configuracion, EveryReadIsAQueryAndDateRangeKeysGoInUpperCase) {
   QStringList enviados;
   ado::Connection::setEngineFactory([&](const QString& cadena) -> std::unique_ptr<ado::Engine> {
-    if (ado::isSqliteConnection(cadena)) return std::make_unique<Grabador>(&enviados);
+    if (ado::isSqliteConnection(cadena)) return std::make_unique<MotorGrabador>(&enviados);
     return nullptr;
   });
   abre(QStringLiteral("grabada.db"));

@@ -1,0 +1,61 @@
+#include "data/testing/BaseDatosPrueba.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#if ORV_DATA_TESTING_HAS_SCHEMA
+#include "schema/CreaBaseDatos.h"
+#endif
+
+void BaseDatosPrueba::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  qputenv("ORVOLAN_DIR", dir_.path().toUtf8());
+  qputenv("TEMP", dir_.path().toUtf8());
+  if (clave_) qputenv("ORVOLAN_CLAVE_CIFRADO", clave_);
+  cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
+  DB_Dll::setFinalizaPrograma([] { throw FinDePrograma(); });
+  DB_Dll::setPausaReconexion(5);
+}
+
+void BaseDatosPrueba::TearDown() {
+  LiberaInstanciasDB();
+  ado::Connection::setEngineFactory({});
+  DB_Dll::setFinalizaPrograma({});
+  DB_Dll::setPideDatosConexion({});
+  cajas_.reset();
+}
+
+QString BaseDatosPrueba::creaBase(const QString& nombre, bool conEsquema) {
+  const QString ruta = dir_.filePath(nombre);
+#if ORV_DATA_TESTING_HAS_SCHEMA
+  if (conEsquema) {
+    QString error;
+    EXPECT_TRUE(schema::CreaBaseDatos(ruta, false, true, &error)) << error.toStdString();
+    return ruta;
+  }
+#else
+  (void)conEsquema;
+#endif
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return ruta;
+}
+
+void BaseDatosPrueba::ejecuta(const QString& sql) {
+  gDB().gCnn->Execute(sql);
+  ASSERT_EQ(gDB().gCnn->Errors().Count(), 0)
+      << sql.toStdString() << ": " << gDB().gCnn->Errors()(0).Description().toStdString();
+}
+
+QVariant BaseDatosPrueba::valor(const QString& sql) {
+  ado::Recordset rs;
+  if (!rs.Open(sql, gDB().gCnn)) {
+    ADD_FAILURE() << sql.toStdString() << ": "
+                  << gDB().gCnn->Errors()(0).Description().toStdString();
+    return QVariant();
+  }
+  return rs.EOF() ? QVariant() : rs.Fields(0).Value();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the tests on gDB share: the program folder and the temporary folder in a temporary
+// directory, the end of the program turned into an exception, scripted answers to every box,
+// and statements run straight on the connection.
+
+#include "data/DB_Dll.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class BaseDatosPrueba : public ::testing::Test {
+ protected:
+  // clave: the installation's enciphering key for the test, or nullptr to leave it unset.
+  explicit BaseDatosPrueba(const char* clave = "clave de prueba") : clave_(clave) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates a database file in the temporary folder, with the suite's tables (no demo rows)
+  // or with none, and answers its path.
+  QString creaBase(const QString& nombre, bool conEsquema);
+  // Runs statements straight on gDB's connection; fails the test on an error.
+  void ejecuta(const QString& sql);
+  // The first column of the first row of a query, read straight on the connection.
+  QVariant valor(const QString& sql);
+
+  QTemporaryDir dir_;
+  std::unique_ptr<dialogs::ScriptedDialogs> cajas_;
+
+ private:
+  const char* clave_;
+};
