@@ -30,17 +30,17 @@ class MemoriaFormularioDBTest : public BaseUiComun {
   // type and name would refuse the second value of a control), with an extra condition when a
   // test wants INSERTs to fail.
   void CreaTabla(const QString& condicion) {
-    if (Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'TA_CONFIG_FORM'"))
+    if (valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'TA_CONFIG_FORM'"))
             .toInt() > 0)
-      Ejecuta(QStringLiteral("DROP TABLE TA_CONFIG_FORM"));
-    Ejecuta(QStringLiteral("CREATE TABLE TA_CONFIG_FORM (ID int IDENTITY(1,1) PRIMARY KEY, "
+      ejecuta(QStringLiteral("DROP TABLE TA_CONFIG_FORM"));
+    ejecuta(QStringLiteral("CREATE TABLE TA_CONFIG_FORM (ID int IDENTITY(1,1) PRIMARY KEY, "
                            "FORMULARIO varchar(100) NOT NULL, USUARIO varchar(50) NOT NULL, "
                            "TIPOOBJETO varchar(50), NOMBRE varchar(50), PROPIEDAD varchar(50), "
                            "DATAFIELD varchar(50), VALOR text%1)")
                 .arg(condicion));
   }
   int Filas(const QString& donde = QString()) {
-    return Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM") +
+    return valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM") +
                  (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde))
         .toInt();
   }
@@ -111,7 +111,7 @@ TEST_F(MemoriaFormularioDBTest, AFailedInsertKeepsTheOldRows) {
   GrabaUltimosValoresDB(f.get());
   EXPECT_EQ(lotes_.last(), QStringLiteral("ROLLBACK TRANSACTION"));
   EXPECT_EQ(Filas(), 704);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = 'Txt0'")),
+  EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = 'Txt0'")),
             QVariant(QStringLiteral("valor 0")));
 }
 
@@ -264,7 +264,7 @@ TEST_F(MemoriaFormularioDBTest, OneControlSavedAndRestoredAlone) {
   ASSERT_EQ(Inserts().size(), 1);
   EXPECT_EQ(FilasDe(Inserts().first()), 1);
   EXPECT_EQ(Filas(), todas);
-  EXPECT_EQ(Valor(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = 'txtNota'")),
+  EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = 'txtNota'")),
             QVariant(QStringLiteral("nota")));
 
   FormularioArticulo otro;
@@ -291,7 +291,7 @@ TEST_F(MemoriaFormularioDBTest, SharedRowsHaveNoUserAndNoPlace) {
 }
 
 TEST_F(MemoriaFormularioDBTest, FirstRowOfAKeyWinsAndThePlaceIsClamped) {
-  Ejecuta(QStringLiteral(
+  ejecuta(QStringLiteral(
       "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
       "VALUES ('FrmArtAlta','ANA',' textbox ','TXTNOTA','text','nota','primera'),"
       "('FrmArtAlta','ANA','TextBox','txtNota','Text','Nota','segunda'),"
@@ -306,7 +306,7 @@ TEST_F(MemoriaFormularioDBTest, FirstRowOfAKeyWinsAndThePlaceIsClamped) {
   EXPECT_EQ(fa.f->height(), 3500 / kTwipsPorPixel);
 
   // No rows at all: only the clamp; a fixed dialog keeps its size.
-  Ejecuta(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
+  ejecuta(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
   FormularioArticulo fijo;
   fijo.f->setGeometry(50, 60, 200, 150);
   fijo.f->setFixedSize(200, 150);

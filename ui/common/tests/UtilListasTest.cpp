@@ -84,7 +84,7 @@ class CargaListaTest : public BaseUiComun {
  protected:
   void SetUp() override {
     BaseUiComun::SetUp();
-    Ejecuta(QStringLiteral(
+    ejecuta(QStringLiteral(
         "CREATE TABLE MARCAS_PRUEBA (CODIGO varchar(25) NOT NULL, DESCRIPCION varchar(60) NULL)"));
   }
   ado::RecordsetPtr Abre(const QString& donde) {
@@ -96,7 +96,7 @@ class CargaListaTest : public BaseUiComun {
 };
 
 TEST_F(CargaListaTest, EachLineCarriesItsCodeOutOfSight) {
-  Ejecuta(
+  ejecuta(
       QStringLiteral("INSERT INTO MARCAS_PRUEBA VALUES ('12', 'Acme'), ('7', NULL), "
                      "('300', 'Zeta')"));
   QComboBox combo;
@@ -130,7 +130,7 @@ TEST_F(CargaListaTest, EmptyRecordsetLeavesTheListAndNullTextsEmptyIt) {
   EXPECT_EQ(combo.count(), 1);
   gDB().CierraRecordset(vacio);
 
-  Ejecuta(QStringLiteral("INSERT INTO MARCAS_PRUEBA VALUES ('1', NULL), ('2', NULL)"));
+  ejecuta(QStringLiteral("INSERT INTO MARCAS_PRUEBA VALUES ('1', NULL), ('2', NULL)"));
   auto nulos = Abre(QString());
   EXPECT_TRUE(CargaListaDesdeRecordset(&combo, *nulos, QStringLiteral("DESCRIPCION"),
                                        QStringLiteral("CODIGO")));
