@@ -5,6 +5,7 @@
 #include "data/ModErrores.h"
 #include "data/frmReconectar.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/testing/FakeEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -272,72 +273,31 @@ TEST_F(Conexion, RespuestasAlErrorDeUnaConsulta) {
 
 // --- Lost connections ---
 
-// A server that can be unplugged, and that can drop the next statements.
-class Servidor : public ado::Engine {
- public:
-  struct Estado {
-    bool arriba = true;
-    int caidas = 0;     // statements still to fail with a network error
-    int aperturas = 0;  // opens tried
-    int sentencias = 0;
-  };
-  explicit Servidor(Estado* e) : e_(e) {}
-  QString name() const override { return QStringLiteral("ODBC"); }
-  bool open(const QString&, int, std::vector<ado::EngineError>& errors) override {
-    ++e_->aperturas;
-    if (!e_->arriba) errors.push_back(red());
-    return abierto_ = e_->arriba;
-  }
-  void close() override { abierto_ = false; }
-  bool isOpen() const override { return abierto_; }
-  ado::EngineOutcome execute(const QString&, int) override {
-    ++e_->sentencias;
-    ado::EngineOutcome out;
-    if (!e_->arriba || e_->caidas > 0) {
-      if (e_->caidas > 0) --e_->caidas;
-      abierto_ = false;
-      out.errors.push_back(red());
-      return out;
-    }
-    ado::EngineColumn n;
-    n.name = QStringLiteral("N");
-    n.type = ado::adInteger;
-    out.results.push_back(ado::EngineResult{{n}, {{1}}});
-    out.recordsAffected = 1;
-    return out;
-  }
-  ado::EngineResult tables(std::vector<ado::EngineError>&) override { return {}; }
-  ado::EngineResult columns(const QString&, std::vector<ado::EngineError>&) override { return {}; }
-  QString defaultDatabase() const override { return QStringLiteral("demo"); }
-  bool setDefaultDatabase(const QString&, std::vector<ado::EngineError>&) override { return true; }
-  int tranCount() const override { return 0; }
-
- private:
-  static ado::EngineError red() {
-    return {ado::adProviderError, QStringLiteral("General network error."), 11,
-            QStringLiteral("08S01"), QStringLiteral("Microsoft OLE DB Provider for SQL Server")};
-  }
-  Estado* e_;
-  bool abierto_ = false;
-};
-
 class ConexionPerdida : public BaseDePrueba {
  protected:
   void SetUp() override {
     BaseDePrueba::SetUp();
+    // A server that can be unplugged, and that can drop the next statements.
+    estado_.answer = [](const QString&) {
+      ado::EngineOutcome out;
+      out.results.push_back(oneRow({QStringLiteral("N")}, {1}));
+      out.results.back().columns[0].type = ado::adInteger;
+      out.recordsAffected = 1;
+      return out;
+    };
     ado::Connection::setEngineFactory(
-        [this](const QString&) { return std::make_unique<Servidor>(&estado_); });
+        [this](const QString&) { return std::make_unique<FakeEngine>(&estado_); });
     DB_Dll& db = gDB();
     db.gServidor = QStringLiteral("CENTRAL");
     db.gDBName = QStringLiteral("demo");
     db.OpenServerADODB(false, 3, QString(), false, false);
     ASSERT_TRUE(db.gOpenFlag);
   }
-  Servidor::Estado estado_;
+  FakeEngine::Script estado_;
 };
 
 TEST_F(ConexionPerdida, UnaCaidaSeReparaEnSilencio) {
-  estado_.caidas = 1;
+  estado_.drops = 1;
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   ASSERT_EQ(rs->State(), ado::adStateOpen);
@@ -346,18 +306,18 @@ TEST_F(ConexionPerdida, UnaCaidaSeReparaEnSilencio) {
 }
 
 TEST_F(ConexionPerdida, ServidorCaidoPreguntaYNoCierraElPrograma) {
-  estado_.arriba = false;
+  estado_.up = false;
   cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (CENTRAL) \r\n\r\n¿Querés",
                        QStringLiteral("Conexión a la base de datos"));
   ado::RecordsetPtr rs;
   EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
-  EXPECT_EQ(estado_.aperturas, 2);  // the first open and one silent attempt
+  EXPECT_EQ(estado_.opens, 2);  // the first open and one silent attempt
 }
 
 TEST_F(ConexionPerdida, LaVentanaReconectaCuandoVuelveElServidor) {
-  estado_.arriba = false;
+  estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  QTimer::singleShot(30, [this] { estado_.arriba = true; });
+  QTimer::singleShot(30, [this] { estado_.up = true; });
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
@@ -365,7 +325,7 @@ TEST_F(ConexionPerdida, LaVentanaReconectaCuandoVuelveElServidor) {
 }
 
 TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
-  estado_.arriba = false;
+  estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
   QTimer::singleShot(30, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -376,21 +336,21 @@ TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
 }
 
 TEST_F(ConexionPerdida, SentenciaRepetidaTrasUnFalloDeRed) {
-  estado_.caidas = 1;
+  estado_.drops = 1;
   long filas = 0;
   gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1"), &filas);
   EXPECT_EQ(gDB().gCnn->Errors().Count(), 0);
-  EXPECT_EQ(estado_.sentencias, 2);
+  EXPECT_EQ(estado_.sent.size(), 2);
   EXPECT_EQ(filas, 1);
 
   // A text holding TRANS is left to its caller.
-  estado_.caidas = 1;
+  estado_.drops = 1;
   gDB().EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION UPDATE T SET A = 1"));
   EXPECT_EQ(gDB().gCnn->Errors().Count(), 1);
 }
 
 TEST_F(ConexionPerdida, SentenciaConServidorCaidoPreguntaYCierra) {
-  estado_.arriba = false;
+  estado_.up = false;
   cajas_->expectMsgBox(
       7, "\r\n\r\n\r\nSe perdio la conexion con la base de datos demo\r\n Servidor CENTRAL",
       QStringLiteral("AVISO AL OPERADOR"));
@@ -398,34 +358,34 @@ TEST_F(ConexionPerdida, SentenciaConServidorCaidoPreguntaYCierra) {
 }
 
 TEST_F(ConexionPerdida, UnaBusquedaRepiteEnSilencioDosVecesComoMucho) {
-  estado_.caidas = 2;
+  estado_.drops = 2;
   EXPECT_TRUE(gDB().ExisteEnTabla("T", "1", "ID"));
   EXPECT_TRUE(cajas_->shown().isEmpty());
-  estado_.caidas = 3;
+  estado_.drops = 3;
   cajas_->expectMsgBox(3, "General network error.", QStringLiteral("Aviso al Operador"));
   EXPECT_FALSE(gDB().ExisteEnTabla("T", "1", "ID"));
-  estado_.caidas = 1;
+  estado_.drops = 1;
   EXPECT_EQ(gDB().DatosTabla("T", "1", "N", "ID"), "1");
 }
 
 TEST_F(ConexionPerdida, ReintentarEmpiezaOtraSerie) {
-  estado_.arriba = false;
+  estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
   DB_Dll::setPausaReconexion(20);
   int aperturasAlPulsar = 0;
   QTimer::singleShot(50, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<frmReconectar*>(w)) {
-        aperturasAlPulsar = estado_.aperturas;
+        aperturasAlPulsar = estado_.opens;
         f->CmdReintentar_Click();
-        QTimer::singleShot(50, [this] { estado_.arriba = true; });
+        QTimer::singleShot(50, [this] { estado_.up = true; });
       }
   });
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
   EXPECT_GT(aperturasAlPulsar, 0);
-  EXPECT_GT(estado_.aperturas, aperturasAlPulsar);
+  EXPECT_GT(estado_.opens, aperturasAlPulsar);
 }
 
 TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
@@ -436,7 +396,7 @@ TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
   gDB().gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo");
   EXPECT_TRUE(gDB().ReintentaConectar());
   EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString + ";Connect Timeout=5");
-  estado_.arriba = false;
+  estado_.up = false;
   EXPECT_FALSE(gDB().ReintentaConectar());
   EXPECT_FALSE(gDB().gOpenFlag);
 }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "DemoDatabase.h"
-#include "FakeEngine.h"
+#include "platform/ado/testing/FakeEngine.h"
 
 using namespace ado;
 

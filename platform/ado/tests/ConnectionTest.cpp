@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "DemoDatabase.h"
-#include "FakeEngine.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/testing/FakeEngine.h"
 
 using namespace ado;
 

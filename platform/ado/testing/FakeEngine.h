@@ -1,14 +1,18 @@
 #pragma once
 // An engine that answers as a test scripts it: for a server the tests cannot have.
 
-#include <functional>
-
 #include "platform/ado/Engine.h"
+
+#include <QStringList>
+
+#include <functional>
 
 class FakeEngine : public ado::Engine {
  public:
   struct Script {
     bool up = true;  // false: the server does not answer
+    int drops = 0;   // statements still to fail as if the line dropped, the server up
+    int opens = 0;   // opens tried
     QStringList sent;
     std::function<ado::EngineOutcome(const QString&)> answer;
   };
@@ -23,6 +27,7 @@ class FakeEngine : public ado::Engine {
 
   QString name() const override { return QStringLiteral("ODBC"); }
   bool open(const QString&, int, std::vector<ado::EngineError>& errors) override {
+    ++script_->opens;
     if (!script_->up) errors.push_back(lost());
     return open_ = script_->up;
   }
@@ -30,7 +35,8 @@ class FakeEngine : public ado::Engine {
   bool isOpen() const override { return open_; }
   ado::EngineOutcome execute(const QString& text, int) override {
     script_->sent << text;
-    if (!script_->up) {
+    if (!script_->up || script_->drops > 0) {
+      if (script_->drops > 0) --script_->drops;
       open_ = false;
       ado::EngineOutcome out;
       out.errors.push_back(lost());
