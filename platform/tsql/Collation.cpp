@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tsql {
@@ -33,10 +34,11 @@ int compareAscii(const char* a, int lenA, const char* b, int lenB) {
 
 QChar folded(QChar c) { return c.toCaseFolded(); }
 
-// Primary weight: the letter without its accent, case folded; ñ sorts on its own after n.
-int primaryWeight(QChar c) {
+// Primary weight: the letter without its accent, case folded; ñ sorts on its own after n
+// (Spanish), or is an n with an accent (enyeIsN: Latin1_General accent-insensitive).
+int primaryWeight(QChar c, bool enyeIsN = false) {
   const QChar f = folded(c);
-  if (f == u'ñ') return u'n' * 2 + 1;
+  if (f == u'ñ' && !enyeIsN) return u'n' * 2 + 1;
   QChar base = f;
   if (f.unicode() >= 0x80 && f.decompositionTag() == QChar::Canonical) {
     const QString d = f.decomposition();
@@ -61,6 +63,34 @@ int compareWide(const QString& a, const QString& b) {
 
 int collate(void*, int lenA, const void* a, int lenB, const void* b) {
   return compareText(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
+}
+
+// Accent- and case-insensitive (SQL Server's *_CI_AI), trailing blanks ignored.
+int collateAi(void*, int lenA, const void* a, int lenB, const void* b) {
+  const char* pa = static_cast<const char*>(a);
+  const char* pb = static_cast<const char*>(b);
+  lenA = trimmedLength(pa, lenA);
+  lenB = trimmedLength(pb, lenB);
+  if (isAscii(pa, lenA) && isAscii(pb, lenB)) return compareAscii(pa, lenA, pb, lenB);
+  const QString sa = QString::fromUtf8(pa, lenA), sb = QString::fromUtf8(pb, lenB);
+  const qsizetype n = std::min(sa.size(), sb.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const int wa = primaryWeight(sa.at(i), true), wb = primaryWeight(sb.at(i), true);
+    if (wa != wb) return wa < wb ? -1 : 1;
+  }
+  return sa.size() == sb.size() ? 0 : (sa.size() < sb.size() ? -1 : 1);
+}
+
+// Case- and accent-sensitive (*_CS_AS, *_BIN): the characters as they are, trailing blanks
+// ignored.
+int collateCs(void*, int lenA, const void* a, int lenB, const void* b) {
+  const char* pa = static_cast<const char*>(a);
+  const char* pb = static_cast<const char*>(b);
+  lenA = trimmedLength(pa, lenA);
+  lenB = trimmedLength(pb, lenB);
+  const int c = std::memcmp(pa, pb, size_t(std::min(lenA, lenB)));
+  if (c != 0) return c < 0 ? -1 : 1;
+  return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
 
 // ---- LIKE
@@ -220,8 +250,24 @@ bool likeMatch(const QString& pattern, const QString& text, QChar escape) {
   return matchElements(elements, text) || matchElements(elements, rtrimmed(text));
 }
 
+QString collationFor(const QString& name) {
+  const QString n = name.toUpper();
+  if (n == QLatin1String("TSQL") || n == QLatin1String("TSQL_AI") || n == QLatin1String("TSQL_CS"))
+    return n;
+  if (n == QLatin1String("DATABASE_DEFAULT")) return QStringLiteral("TSQL");
+  if (n.contains(QLatin1String("_BIN")) || n.contains(QLatin1String("_CS_")) ||
+      n.endsWith(QLatin1String("_CS")))
+    return QStringLiteral("TSQL_CS");
+  if (n.contains(QLatin1String("_CI_AI"))) return QStringLiteral("TSQL_AI");
+  if (n.contains(QLatin1String("_CI_AS")) || n.endsWith(QLatin1String("_CI")))
+    return QStringLiteral("TSQL");
+  return {};
+}
+
 void registerCollation(sqlite3* db) {
   sqlite3_create_collation_v2(db, "TSQL", SQLITE_UTF8, nullptr, collate, nullptr);
+  sqlite3_create_collation_v2(db, "TSQL_AI", SQLITE_UTF8, nullptr, collateAi, nullptr);
+  sqlite3_create_collation_v2(db, "TSQL_CS", SQLITE_UTF8, nullptr, collateCs, nullptr);
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
                              nullptr);

@@ -18,7 +18,12 @@ bool sameLetter(QChar a, QChar b);
 // the value not significant; escape is QChar() when there is none.
 bool likeMatch(const QString& pattern, const QString& text, QChar escape);
 
-// Registers the collation TSQL and SQL Server's like() on db.
+// The collation that stands for a SQL Server collation name ("Latin1_General_CI_AI" gives
+// TSQL_AI, "..._CS_AS" and "..._BIN" TSQL_CS, "..._CI_AS" and DATABASE_DEFAULT TSQL); empty when
+// the name is none of those.
+QString collationFor(const QString& sqlServerName);
+
+// Registers the collations TSQL, TSQL_AI, TSQL_CS and SQL Server's like() on db.
 void registerCollation(sqlite3* db);
 
 }  // namespace tsql

@@ -1,5 +1,7 @@
 #include "platform/tsql/Translator.h"
 
+#include "platform/tsql/Collation.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -54,10 +56,11 @@ struct Node {
   std::vector<Node> kids;
   QString raw;
   ColumnKind rawKind = ColumnKind::Unknown;
-  bool assign = false;   // "=" of an UPDATE's SET list
-  bool asDate = false;   // literal converted to the stored date form
-  bool barrier = false;  // Raw text that ends an expression (LIMIT ...)
-  bool keyword = false;  // a word that ends an expression (FROM, AND, ...)
+  bool assign = false;     // "=" of an UPDATE's SET list
+  bool asDate = false;     // literal converted to the stored date form
+  bool barrier = false;    // Raw text that ends an expression (LIMIT ...)
+  bool keyword = false;    // a word that ends an expression (FROM, AND, ...)
+  bool collation = false;  // Raw "COLLATE name": part of the operand before it
 
   bool isWord(const char* w) const {
     return type == Type::Tok && tok.kind == TokenKind::Word && up == QLatin1String(w);
@@ -372,6 +375,17 @@ struct Translator {
         else
           fail(QStringLiteral("La variable %1 no se puede usar en el motor integrado.")
                    .arg(n.tok.text));
+      } else if (n.isWord("COLLATE")) {
+        // SQL Server's collation names stand for the collations registered here.
+        const QString name =
+            i + 1 < v.size() && v[i + 1].isNameLike() ? v[i + 1].tok.text : QString();
+        const QString ours = collationFor(name);
+        if (ours.isEmpty())
+          fail(QStringLiteral("La intercalación %1 no se traduce en el motor integrado.")
+                   .arg(name.isEmpty() ? QStringLiteral("(sin nombre)") : name));
+        n = rawNode(QStringLiteral("COLLATE ") + ours);
+        n.collation = true;
+        v.erase(v.begin() + i + 1);
       } else if (n.isWord("CURRENT_TIMESTAMP")) {
         n = rawNode(QStringLiteral("tsql_getdate()"), ColumnKind::DateTime);
       } else if (n.isWord("SCOPE_IDENTITY") && i + 1 < v.size() && v[i + 1].isGroup()) {
@@ -500,7 +514,7 @@ struct Translator {
       return functionKind(f);
     }
     if (v[b].isOp("-") || v[b].isOp("+")) return typeOf(v, b + 1, e);
-    if (e - b >= 3 && v[e - 2].isWord("COLLATE")) return typeOf(v, b, e - 2);
+    if (v[e - 1].type == Node::Type::Raw && v[e - 1].collation) return typeOf(v, b, e - 1);
     // arithmetic
     auto arithmetic = [&](size_t i) {
       return v[i].isOp("*") || v[i].isOp("/") || v[i].isOp("%") || v[i].isOp("-");
@@ -891,7 +905,7 @@ struct Translator {
 
   // Puts COLLATE TSQL after the operand [b,e); returns how many nodes the list grew by.
   static long addCollate(Nodes& v, size_t b, size_t e) {
-    if (e < v.size() && v[e].isWord("COLLATE")) return 0;
+    if (v[e - 1].type == Node::Type::Raw && v[e - 1].collation) return 0;  // its own COLLATE
     const bool simple = e == b + 1 || (e == b + 3 && v[b].isNameLike() && v[b + 1].isOp(".")) ||
                         (e == b + 2 && v[b + 1].type == Node::Type::Group);
     long grown = 0;
@@ -904,6 +918,7 @@ struct Translator {
     }
     Node c = rawNode(QStringLiteral("COLLATE TSQL"));
     c.barrier = true;
+    c.collation = true;
     v.insert(v.begin() + e, std::move(c));
     return grown + 1;
   }
@@ -1279,7 +1294,7 @@ struct Translator {
     if (typeEnd < e && v[typeEnd].type == Node::Type::Group) ++typeEnd;
     bool hasCollate = false, identity = false;
     for (size_t k = typeEnd; k < e; ++k) {
-      if (v[k].isWord("COLLATE")) hasCollate = true;
+      if (v[k].type == Node::Type::Raw && v[k].collation) hasCollate = true;
       if (v[k].isWord("IDENTITY")) identity = true;
     }
     out.push_back(v[b]);

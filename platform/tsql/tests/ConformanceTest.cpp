@@ -210,7 +210,18 @@ const Case kArticles[] = {
      "LEN(LTRIM(RTRIM(Idfamilia))) = 4  ORDER BY IDFAMILIA",
      nullptr, "0101|Tornillos;0102|Tuercas"},
     {"SELECT * FROM v_ma_articulos WHERE IDARTICULO = 'tornillo'", nullptr,
-     "TORNILLO|Tornillo suelto|INS|UN|0|0|779099|3"},
+     "TORNILLO|Tornillo suelto|INS|UN|0|0|779099|3|NULL"},
+    {"SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,Precio1 AS PRECIO FROM( SELECT TOP 50 "
+     "m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, s.CantidadUD, dbo.VT_RubroTipoArtDesc.Precio1 "
+     "FROM dbo.VT_RubroTipoArtDesc RIGHT OUTER JOIN dbo.V_MA_ARTICULOS AS m ON "
+     "dbo.VT_RubroTipoArtDesc.IDARTICULO  COLLATE Latin1_General_CI_AI = m.IDARTICULO  COLLATE "
+     "Latin1_General_CI_AI  RIGHT OUTER JOIN dbo.b_articulos_equivalencias AS e ON e.IdArticulo1  "
+     "COLLATE Latin1_General_CI_AI = m.IDARTICULO  COLLATE Latin1_General_CI_AI OR e.IdArticulo2  "
+     "COLLATE Latin1_General_CI_AI = m.IDARTICULO  COLLATE Latin1_General_CI_AI LEFT OUTER JOIN "
+     "dbo.Stk_Stock_UDKG AS s ON m.IDARTICULO  COLLATE Latin1_General_CI_AI = s.IDArticulo COLLATE "
+     "Latin1_General_CI_AI  WHERE (e.IdArticulo1 = '{A1}') OR (e.IdArticulo2 = '{A1}') ) AS A "
+     "WHERE IDARTICULO <> '{A1}' ORDER BY IDARTICULO",
+     nullptr, "{A2}|Tuerca|Tuer|3|50;{A10}|Arandela|Aran|NULL|NULL"},
     {"select idarticulo from v_ma_articulos where descripcion = 'TORNILLO 3MM'", nullptr, "{A1}"},
     {"SELECT UPPER(DESCRIPCION) + ' (' + IDUNIDAD + ')' FROM V_MA_ARTICULOS WHERE IDARTICULO = "
      "'{A1E}'",

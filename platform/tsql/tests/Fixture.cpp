@@ -22,7 +22,10 @@ const char* kTables[][2] = {
     {"V_TA_DEPOSITO", "@IdDeposito:4 PRIMARY KEY, @Descripcion:40"},
     {"V_MA_ARTICULOS",
      "@IDARTICULO:25 PRIMARY KEY, @DESCRIPCION:60, @IDTIPO:4, @IDUNIDAD:4, "
-     "SUSPENDIDO BIT, SUSPENDIDOV BIT, @CODIGOBARRA:30, COSTO NUMERIC(18,4)"},
+     "SUSPENDIDO BIT, SUSPENDIDOV BIT, @CODIGOBARRA:30, COSTO NUMERIC(18,4), @DescripAbrev:20"},
+    {"VT_RubroTipoArtDesc", "@IDARTICULO:25, PRECIO1 NUMERIC(18,4)"},
+    {"b_articulos_equivalencias", "@IdArticulo1:25, @IdArticulo2:25"},
+    {"Stk_Stock_UDKG", "@IDArticulo:25, CantidadUD NUMERIC(18,4)"},
     {"V_TA_TIPOARTICULO", "@IdTipo:4, @Descripcion:40"},
     {"STK_MA_ARTICULOS", "@IDARTICULO:25, @DEPOSITO:4, STOCK NUMERIC(18,4)"},
     {"ZX_ALMACEN",
@@ -85,9 +88,12 @@ INSERT INTO TA_CONFIGURACION VALUES ('DATOS','TallesHabilitados','SI',NULL,'Tall
   ('IMP','NPS_IMPRESION_2','B',NULL,NULL), ('IMP','NPSXIMPRESIONES','C',NULL,NULL),
   ('DATOS','COLOR_ART_1','Rojo',NULL,'Rojo'), ('DATOS','COLOR_ART_2','Azul',NULL,'Azul');
 INSERT INTO V_TA_DEPOSITO VALUES ('   1','Central'), ('   2','Sucursal Norte');
-INSERT INTO V_MA_ARTICULOS VALUES ('{A1}','Tornillo 3mm','INS','UN',0,0,'779001',1.5),
-  ('{A2}','Tuerca','INS','UN',0,0,'  ',2), ('{A10}','Arandela','REP','UN',1,0,'779010',0.25),
-  ('{A1E}','Especial','REP','KG',0,0,NULL,10), ('TORNILLO','Tornillo suelto','INS','UN',0,0,'779099',3);
+INSERT INTO V_MA_ARTICULOS VALUES ('{A1}','Tornillo 3mm','INS','UN',0,0,'779001',1.5,'Torn3'),
+  ('{A2}','Tuerca','INS','UN',0,0,'  ',2,'Tuer'), ('{A10}','Arandela','REP','UN',1,0,'779010',0.25,'Aran'),
+  ('{A1E}','Especial','REP','KG',0,0,NULL,10,NULL), ('TORNILLO','Tornillo suelto','INS','UN',0,0,'779099',3,NULL);
+INSERT INTO VT_RubroTipoArtDesc VALUES ('{A1}',100), ('{A2}',50);
+INSERT INTO b_articulos_equivalencias VALUES ('{A1}','{A2}'), ('{A10}','{A1}');
+INSERT INTO Stk_Stock_UDKG VALUES ('{A1}',7), ('{A2}',3);
 INSERT INTO V_TA_TIPOARTICULO VALUES ('INS','INSUMO'), ('REP','Repuesto');
 INSERT INTO STK_MA_ARTICULOS VALUES ('{A1}','   1',10), ('{A1}','   1',2.5), ('{A1}','   2',4);
 INSERT INTO ZX_ALMACEN VALUES

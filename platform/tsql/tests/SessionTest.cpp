@@ -159,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"DELETE d FROM V_TA_DEPOSITO d INNER JOIN V_TA_CPTE c ON 1 = 1", "DELETE"},
         Refusal{"UPDATE C_MV_CPTE SET FECHARECEPCION = '31/02/2024'", "31/02/2024"},
         Refusal{"SELECT * FROM ZX_ALMACEN WHERE FECHA > 'ayer'", "ayer"},
-        Refusal{"SET ROWCOUNT 10", "SET"}, Refusal{"ELSE SELECT 1", "ELSE"}));
+        Refusal{"SET ROWCOUNT 10", "SET"},
+        Refusal{"SELECT 1 WHERE 'a' COLLATE Klingon_100 = 'b'", "Klingon_100"},
+        Refusal{"ELSE SELECT 1", "ELSE"}));
 
 TEST(Batch, DeepNestingIsRefusedNotOverflowed) {
   Fixture fx;
@@ -268,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"COUNT(*) FROM (SELECT 'a' AS x UNION ALL SELECT 'A ') t GROUP BY RTRIM(x)", "2"},
         Expr{"MAX(LTRIM(x)) FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t", "B"},
         Expr{"Total = SUM(STOCK), [Stock Max] = MAX(STOCK) FROM STK_MA_ARTICULOS", "16.5|10"},
+        Expr{"CASE WHEN 'Ñandu' COLLATE Latin1_General_CI_AI = 'nandú  ' THEN 1 ELSE 0 END", "1"},
+        Expr{"CASE WHEN 'abc' COLLATE Latin1_General_CS_AS = 'ABC' THEN 1 ELSE 0 END", "0"},
         Expr{"@@TRANCOUNT", "0"}));
 
 TEST(Functions, ConversionErrorsStopTheStatement) {
