@@ -89,6 +89,41 @@ int schemaDataType(int type) {
   }
 }
 
+bool hasScale(int type) { return type == adNumeric || type == adDecimal || type == adCurrency; }
+
+namespace {
+
+EngineColumn schemaColumn(const char* name, int type, long size) {
+  EngineColumn c;
+  c.name = QLatin1String(name);
+  c.type = type;
+  c.definedSize = size;
+  return c;
+}
+
+}  // namespace
+
+std::vector<EngineColumn> schemaTablesColumns() {
+  std::vector<EngineColumn> columns;
+  for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"})
+    columns.push_back(schemaColumn(name, adVarWChar, 128));
+  return columns;
+}
+
+std::vector<EngineColumn> schemaColumnsColumns() {
+  std::vector<EngineColumn> columns;
+  for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"})
+    columns.push_back(schemaColumn(name, adVarWChar, 128));
+  // OLE DB's types for these columns: unsigned where the rowset defines them so.
+  columns.push_back(schemaColumn("ORDINAL_POSITION", adUnsignedInt, 4));
+  columns.push_back(schemaColumn("IS_NULLABLE", adBoolean, 2));
+  columns.push_back(schemaColumn("DATA_TYPE", adUnsignedSmallInt, 2));
+  columns.push_back(schemaColumn("CHARACTER_MAXIMUM_LENGTH", adUnsignedInt, 4));
+  columns.push_back(schemaColumn("NUMERIC_PRECISION", adUnsignedSmallInt, 2));
+  columns.push_back(schemaColumn("NUMERIC_SCALE", adSmallInt, 2));
+  return columns;
+}
+
 namespace {
 
 QString quoted(const QString& text, bool wide) {

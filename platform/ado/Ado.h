@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace ado {
 
@@ -75,6 +76,11 @@ bool isDateType(int type);
 // DATA_TYPE of the schema rowsets: OLE DB gives the base type, without ADO's
 // variable-length flavours (varchar is 129 there, 200 in a recordset).
 int schemaDataType(int type);
+// Numeric, decimal and currency: the types that have a scale.
+bool hasScale(int type);
+// The columns of the schema rowsets of tables and of columns, as OLE DB gives them.
+std::vector<EngineColumn> schemaTablesColumns();
+std::vector<EngineColumn> schemaColumnsColumns();
 
 // A value written as a T-SQL literal for a column or parameter of the given type: texts
 // quoted with their apostrophes doubled, numbers with a point, dates as the engine reads

@@ -67,10 +67,6 @@ long fixedSize(int adoType, long columnSize) {
   }
 }
 
-bool hasScale(int adoType) {
-  return adoType == adNumeric || adoType == adDecimal || adoType == adCurrency;
-}
-
 // ADO's Precision: digits for numbers, 255 for what has none.
 int adoPrecision(int adoType, SQLULEN columnSize) {
   switch (adoType) {
@@ -243,9 +239,7 @@ class OdbcEngine final : public Engine {
             : SQLTablesW(statement.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
     EngineResult raw;
     if (!catalogResult(statement.get(), rc, raw, errors)) return shaped;
-    for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"}) {
-      shaped.columns.push_back(textColumn(QLatin1String(name)));
-    }
+    shaped.columns = schemaTablesColumns();
     for (auto& row : raw.rows) {
       row.resize(4);
       shaped.rows.push_back(std::move(row));
@@ -266,18 +260,7 @@ class OdbcEngine final : public Engine {
                                            pattern.isNull() ? 0 : SQL_NTS, nullptr, 0);
     EngineResult raw;
     if (!catalogResult(statement.get(), rc, raw, errors)) return shaped;
-    for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "COLUMN_NAME"}) {
-      shaped.columns.push_back(textColumn(QLatin1String(name)));
-    }
-    // OLE DB's types for these columns: unsigned where the rowset defines them so.
-    shaped.columns.push_back(numberColumn(QStringLiteral("ORDINAL_POSITION"), adUnsignedInt, 4));
-    shaped.columns.push_back(numberColumn(QStringLiteral("IS_NULLABLE"), adBoolean, 2));
-    shaped.columns.push_back(numberColumn(QStringLiteral("DATA_TYPE"), adUnsignedSmallInt, 2));
-    shaped.columns.push_back(
-        numberColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adUnsignedInt, 4));
-    shaped.columns.push_back(
-        numberColumn(QStringLiteral("NUMERIC_PRECISION"), adUnsignedSmallInt, 2));
-    shaped.columns.push_back(numberColumn(QStringLiteral("NUMERIC_SCALE"), adSmallInt, 2));
+    shaped.columns = schemaColumnsColumns();
 
     QString lastTable;
     int position = 0;
@@ -512,22 +495,6 @@ class OdbcEngine final : public Engine {
     noteLostConnection(found);
     errors.insert(errors.end(), found.begin(), found.end());
     return ok;
-  }
-
-  static EngineColumn textColumn(const QString& name) {
-    EngineColumn column;
-    column.name = name;
-    column.type = adVarWChar;
-    column.definedSize = 128;
-    return column;
-  }
-
-  static EngineColumn numberColumn(const QString& name, int type, long size) {
-    EngineColumn column;
-    column.name = name;
-    column.type = type;
-    column.definedSize = size;
-    return column;
   }
 
   bool fetchResult(SQLHSTMT statement, SQLSMALLINT columnCount, EngineResult& result,

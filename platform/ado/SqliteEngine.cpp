@@ -182,14 +182,6 @@ bool isPrecisionType(int type) {
   }
 }
 
-EngineColumn schemaColumn(const QString& name, int type, long size = 0) {
-  EngineColumn c;
-  c.name = name;
-  c.type = type;
-  c.definedSize = size;
-  return c;
-}
-
 struct TableColumn {
   QString name;
   QString decl;
@@ -540,10 +532,7 @@ EngineError SqliteEngine::mapFailure(int code, const QString& message,
 
 EngineResult SqliteEngine::tables(std::vector<EngineError>& errors) {
   EngineResult r;
-  r.columns = {schemaColumn(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("TABLE_NAME"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("TABLE_TYPE"), adVarWChar, 128)};
+  r.columns = schemaTablesColumns();
   if (!db_) {
     errors.push_back(
         serverError(adProviderError, 0, QStringLiteral("08003"), errorText(adProviderError)));
@@ -559,16 +548,7 @@ EngineResult SqliteEngine::tables(std::vector<EngineError>& errors) {
 
 EngineResult SqliteEngine::columns(const QString& table, std::vector<EngineError>& errors) {
   EngineResult r;
-  r.columns = {schemaColumn(QStringLiteral("TABLE_CATALOG"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("TABLE_SCHEMA"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("TABLE_NAME"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("COLUMN_NAME"), adVarWChar, 128),
-               schemaColumn(QStringLiteral("ORDINAL_POSITION"), adUnsignedInt, 4),
-               schemaColumn(QStringLiteral("IS_NULLABLE"), adBoolean, 2),
-               schemaColumn(QStringLiteral("DATA_TYPE"), adUnsignedSmallInt, 2),
-               schemaColumn(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), adUnsignedInt, 4),
-               schemaColumn(QStringLiteral("NUMERIC_PRECISION"), adUnsignedSmallInt, 2),
-               schemaColumn(QStringLiteral("NUMERIC_SCALE"), adSmallInt, 2)};
+  r.columns = schemaColumnsColumns();
   if (!db_) {
     errors.push_back(
         serverError(adProviderError, 0, QStringLiteral("08003"), errorText(adProviderError)));
@@ -589,8 +569,7 @@ EngineResult SqliteEngine::columns(const QString& table, std::vector<EngineError
            schemaDataType(t.type),
            isTextType(t.type) || isBinaryType(t.type) ? QVariant(int(t.size)) : QVariant(),
            isPrecisionType(t.type) ? QVariant(t.precision) : QVariant(),
-           t.type == adNumeric || t.type == adDecimal || t.type == adCurrency ? QVariant(t.scale)
-                                                                              : QVariant()});
+           hasScale(t.type) ? QVariant(t.scale) : QVariant()});
     }
   }
   return r;
