@@ -347,10 +347,11 @@ void fnDatepart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     r = d.date().dayOfYear();
   else if (part == "day")
     r = d.date().day();
+  // Weeks begin on Monday, as on a server in Spanish (DATEFIRST 1).
   else if (part == "week")
-    r = (d.date().dayOfYear() + QDate(d.date().year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1;
+    r = (d.date().dayOfYear() - 1 + QDate(d.date().year(), 1, 1).dayOfWeek() - 1) / 7 + 1;
   else if (part == "weekday")
-    r = d.date().dayOfWeek() % 7 + 1;  // Sunday first, as in the US default
+    r = d.date().dayOfWeek();
   else if (part == "hour")
     r = d.time().hour();
   else if (part == "minute")

@@ -253,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"DATEADD(month, 1, '31/01/2024')", "2024-02-29 00:00:00"},
         Expr{"YEAR('25/12/2024') * 100 + MONTH('25/12/2024')", "202412"},
         Expr{"DAY(FECHA) FROM ZX_ALMACEN WHERE ID = 4", "23"},
+        Expr{"DATEPART(dw, '22/12/2024') * 100 + DATEPART(wk, '30/12/2024')", "753"},
         Expr{"REPLACE('Ab-aB', 'ab', 'x')", "x-x"}, Expr{"UPPER('ñandú')", "ÑANDÚ"},
         Expr{"SUBSTRING('abcdef', 2, 3)", "bcd"},
         Expr{"COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'tor[n]illo%'", "2"},
