@@ -640,6 +640,15 @@ struct Translator {
     return emitted(v, b, e);
   }
 
+  // Decimals of a NUMERIC(p,s) / DECIMAL(p,s) / MONEY declaration; 0 when there are none.
+  static int numericScale(const QString& declType) {
+    const QString t = declType.toUpper();
+    if (t.contains(QLatin1String("MONEY"))) return 4;
+    const qsizetype comma = t.indexOf(u',');
+    if (comma < 0) return 0;
+    return t.mid(comma + 1).remove(u')').trimmed().toInt();
+  }
+
   void rewriteFunction(Nodes& v, size_t i) {
     Node& fn = v[i];
     Nodes& args = v[i + 1].kids;
@@ -667,6 +676,24 @@ struct Translator {
     };
     if (f == QLatin1String("ISNULL") && parts.size() != 2)
       fail(QStringLiteral("ISNULL necesita dos argumentos."));
+    if (f == QLatin1String("SUM") && parts.size() == 1) {
+      // SQL Server adds NUMERIC(p,s) exactly; the doubles SQLite adds are rounded back to s.
+      const auto [b, e] = parts[0];
+      const ColumnInfo* c = nullptr;
+      if (e == b + 1 && args[b].isNameLike())
+        c = findColumn({}, args[b].tok.text);
+      else if (e == b + 3 && args[b].isNameLike() && args[b + 1].isOp(".") &&
+               args[b + 2].isNameLike())
+        c = findColumn(args[b].tok.text, args[b + 2].tok.text);
+      const int scale = c && c->kind == ColumnKind::Numeric ? numericScale(c->declType) : -1;
+      if (scale > 0) {
+        Node sum = rawNode(QStringLiteral("round(%1, %2)").arg(emitted(v, i, i + 2)).arg(scale),
+                           ColumnKind::Numeric);
+        v.erase(v.begin() + i + 1);
+        v[i] = std::move(sum);
+      }
+      return;
+    }
     if ((f == QLatin1String("MAX") || f == QLatin1String("MIN")) && parts.size() == 1) {
       const auto [b, e] = parts[0];
       const bool simple =

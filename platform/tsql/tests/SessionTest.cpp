@@ -367,6 +367,14 @@ TEST(Batch, InsertSelectConvertsDatesByPosition) {
             "L001|2025-01-05 08:30:00");
 }
 
+TEST(Values, SumsOfDecimalColumnsKeepTheirScale) {
+  Fixture fx;
+  fx.run("INSERT INTO MV_APLICACION VALUES ('X', 'C9', 0.1), ('X', 'C9', 0.2)");
+  EXPECT_EQ(fx.rows("SELECT CASE WHEN SUM(IMPORTE) = 0.3 THEN 1 ELSE 0 END, SUM(a.IMPORTE) FROM "
+                    "MV_APLICACION a WHERE TC_PRINT = 'X'"),
+            "1|0.3");
+}
+
 TEST(Templates, SameShapeOtherLiteralsReusesTheTranslation) {
   Fixture fx;
   const char* shape =
