@@ -297,13 +297,17 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       f.CboPlataformaDB->setCurrentIndex(0);
       muestraAcceso(f);
       if (!f.Aceptar) terminaPrograma();
-      // A registration in the dialog may have closed the connection: connect again on the
-      // typed database and server, and check there.
-      if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) {
+      // Start again on the database and server typed in the dialog.
+      const auto vaALaBaseTecleada = [&] {
         base = f.TxtDbName->text();
         servidor = f.TxtServidor->text();
         usuario = gUsuarioLogeado;
         otraBase = true;
+      };
+      // A registration in the dialog may have closed the connection: connect again on the
+      // typed database and server, and check there.
+      if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) {
+        vaALaBaseTecleada();
         break;
       }
       bool ok = false;
@@ -314,10 +318,7 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
           valido = true;
           break;
         }
-        base = f.TxtDbName->text();
-        servidor = f.TxtServidor->text();
-        usuario = gUsuarioLogeado;
-        otraBase = true;
+        vaALaBaseTecleada();
         break;
       }
       paso([&] {
