@@ -1010,6 +1010,14 @@ struct Translator {
   // ---- GROUP BY / ORDER BY on text expressions group and sort as the collation does
 
   void rewriteOrdering(Nodes& v) {
+    // Aliases of text expressions ("LTRIM(x) AS y ... ORDER BY y") sort by the collation too.
+    QSet<QString> textAliases;
+    for (const auto& [b, e] : selectItems(v)) {
+      if (e < b + 3 || !v[e - 2].isWord("AS") || !v[e - 1].isNameLike()) continue;
+      const size_t x = e - 2;
+      const bool simple = x == b + 1 || (x == b + 3 && v[b].isNameLike() && v[b + 1].isOp("."));
+      if (!simple && isTextKind(typeOf(v, b, x))) textAliases.insert(v[e - 1].tok.text.toUpper());
+    }
     for (size_t k = 0; k + 1 < v.size(); ++k) {
       if (!(v[k].isWord("GROUP") || v[k].isWord("ORDER")) || !v[k + 1].isWord("BY")) continue;
       size_t b = k + 2;
@@ -1020,7 +1028,9 @@ struct Translator {
                !v[e].isWord("COLLATE") && !(v[e].type == Node::Type::Raw && v[e].barrier))
           ++e;
         const bool simple = e == b + 1 || (e == b + 3 && v[b].isNameLike() && v[b + 1].isOp("."));
-        if (e > b && !simple && isTextKind(typeOf(v, b, e)))
+        const bool alias =
+            e == b + 1 && v[b].isNameLike() && textAliases.contains(v[b].tok.text.toUpper());
+        if (e > b && ((!simple && isTextKind(typeOf(v, b, e))) || alias))
           e = size_t(long(e) + addCollate(v, b, e));
         while (e < v.size() &&
                (v[e].isWord("ASC") || v[e].isWord("DESC") ||

@@ -268,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"COUNT(*) FROM V_TA_DEPOSITO WHERE IdDeposito NOT IN (2, 3)", "1"},
         Expr{"CONVERT(varchar(20), FECHA) FROM ZX_ALMACEN WHERE ID = 1", "Dec 20 2024  9:00AM"},
         Expr{"x FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t ORDER BY LTRIM(x)", "a;B"},
+        Expr{"RTRIM(x) AS y FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t ORDER BY y", "a;B"},
         Expr{"COUNT(*) FROM (SELECT 'a' AS x UNION ALL SELECT 'A ') t GROUP BY RTRIM(x)", "2"},
         Expr{"MAX(LTRIM(x)) FROM (SELECT 'B' AS x UNION ALL SELECT 'a') t", "B"},
         Expr{"Total = SUM(STOCK), [Stock Max] = MAX(STOCK) FROM STK_MA_ARTICULOS", "16.5|10"},
