@@ -1399,6 +1399,8 @@ struct Translator {
     Nodes v = parseList(st.tokens, i, 0);
     if (v.empty()) fail(QStringLiteral("Instrucción vacía."));
     prepass(v);
+    // Dropping hints can leave nothing of a malformed statement.
+    if (v.empty()) fail(QStringLiteral("Instrucción vacía."));
     collectTables(v);
     const QString first = v[0].up;
     st.changesRows = first == QLatin1String("INSERT") || first == QLatin1String("UPDATE") ||

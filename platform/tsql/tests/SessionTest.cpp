@@ -163,6 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SELECT 1 WHERE 'a' COLLATE Klingon_100 = 'b'", "Klingon_100"},
         Refusal{"ELSE SELECT 1", "ELSE"}));
 
+TEST(Batch, AStatementOfHintsAloneIsRefused) {
+  Fixture fx;
+  const auto out = fx.session().run(QStringLiteral("with(nolock)"));
+  ASSERT_TRUE(out.failure);
+  EXPECT_TRUE(out.failure->translation);
+  EXPECT_TRUE(out.failure->message.contains(QStringLiteral("vacía")))
+      << out.failure->message.toStdString();
+}
+
 TEST(Batch, DeepNestingIsRefusedNotOverflowed) {
   Fixture fx;
   const auto out = fx.session().run(QStringLiteral("SELECT ") + QString(5000, u'(') + u'1' +
