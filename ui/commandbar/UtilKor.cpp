@@ -193,13 +193,9 @@ void UtilKor::AddDefaultItem(const QString& tag, const QString& caption, const Q
 
 void UtilKor::LoadDefaultItems() {
   ClearItems();
-  static const QStringList visibles = {"NUEVO",    "BORRAR", "REPORTE", "CONSULTAR",
-                                       "CANCELAR", "GRABAR", "CERRAR"};
-  for (const ItemEstandar& e : tablaEstandar()) {
-    const QString tag = QString::fromLatin1(e.Tag);
-    AddDefaultItem(tag, QString::fromUtf8(e.Caption), QString::fromUtf8(e.ToolTip),
-                   visibles.contains(tag.trimmed().toUpper()));
-  }
+  for (const ItemEstandar& e : tablaEstandar())
+    AddDefaultItem(QString::fromLatin1(e.Tag), QString::fromUtf8(e.Caption),
+                   QString::fromUtf8(e.ToolTip), e.Visible);
   mActiveIndex = -1;
   LayoutItems();
 }
