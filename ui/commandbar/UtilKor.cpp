@@ -201,26 +201,19 @@ void UtilKor::LoadDefaultItems() {
 }
 
 void UtilKor::LoadDefaultItemsReportes() {
-  struct Fila {
-    const char* Tag;
-    const char* Caption;
-    const char* ToolTip;
-  };
-  static const Fila filas[5] = {{"PANTALLA", "Pantalla", "Enviar a pantalla"},
-                                {"IMPRESORA", "Impresora", "Imprimir"},
-                                {"CONSULTAR", "Consultar", "Consultar"},
-                                {"COMPARTIR", "Compartir", "Compartir"},
-                                {"CERRAR", "Cerrar", "Cerrar formulario"}};
+  // PANTALLA, IMPRESORA, CONSULTAR, COMPARTIR and CERRAR, as the standard table has them.
+  static const int posiciones[5] = {15, 16, 3, 17, 7};
   for (int i = 0; i <= mCapacity; ++i) ResetItem(i);
   for (int i = 0; i < 5; ++i) {
+    const ItemEstandar& e = tablaEstandar()[posiciones[i]];
     BarItem& it = mItems[i];
-    it.Tag = filas[i].Tag;
-    it.Caption = filas[i].Caption;
-    it.ToolTip = filas[i].ToolTip;
+    it.Tag = QString::fromLatin1(e.Tag);
+    it.Caption = QString::fromUtf8(e.Caption);
+    it.ToolTip = QString::fromUtf8(e.ToolTip);
     it.Visible = true;
     it.Enabled = true;
     it.Badge = 0;
-    mRanuras[i].IconoBase = StandardIndex(it.Tag);
+    mRanuras[i].IconoBase = posiciones[i];
     mRanuras[i].TextoRanura = it.Caption;
   }
   mItemCount = 5;
