@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <tuple>
 
 #include "ui/commandbar/ModUtilKorBar.h"
 
@@ -296,31 +297,25 @@ void UtilKor::SetActive(const QString& BTag) {
   LayoutItems();
 }
 
+template <class Barra>
+auto UtilKor::EstadoMarca(Barra& barra, int i) {
+  const QString t = barra.mItems[i].Tag.trimmed().toUpper();
+  if (t == "IMPRESORA") return std::tie(barra.mImpresoraCheckable, barra.mImpresoraChecked);
+  if (t == "COMPARTIR") return std::tie(barra.mCompartirCheckable, barra.mCompartirChecked);
+  return std::tie(barra.mItems[i].Checkable, barra.mItems[i].Checked);
+}
+
 bool UtilKor::IsCheckableAt(int i) const {
-  if (i < 0 || i >= mItemCount) return false;
-  const QString t = mItems[i].Tag.trimmed().toUpper();
-  if (t == "IMPRESORA") return mImpresoraCheckable;
-  if (t == "COMPARTIR") return mCompartirCheckable;
-  return mItems[i].Checkable;
+  return i >= 0 && i < mItemCount && std::get<0>(EstadoMarca(*this, i));
 }
 
 bool UtilKor::IsCheckedAt(int i) const {
-  if (i < 0 || i >= mItemCount) return false;
-  const QString t = mItems[i].Tag.trimmed().toUpper();
-  if (t == "IMPRESORA") return mImpresoraChecked;
-  if (t == "COMPARTIR") return mCompartirChecked;
-  return mItems[i].Checked;
+  return i >= 0 && i < mItemCount && std::get<1>(EstadoMarca(*this, i));
 }
 
 void UtilKor::SetCheckedAt(int i, bool checked) {
   if (i < 0 || i >= mItemCount) return;
-  const QString t = mItems[i].Tag.trimmed().toUpper();
-  if (t == "IMPRESORA")
-    mImpresoraChecked = checked;
-  else if (t == "COMPARTIR")
-    mCompartirChecked = checked;
-  else
-    mItems[i].Checked = checked;
+  std::get<1>(EstadoMarca(*this, i)) = checked;
 }
 
 void UtilKor::SetItemCheckable(const QString& BTag, bool bCheckable) {
@@ -329,17 +324,9 @@ void UtilKor::SetItemCheckable(const QString& BTag, bool bCheckable) {
 
 void UtilKor::SetItemCheckableAt(int i, bool bCheckable) {
   if (i < 0 || i >= mItemCount) return;
-  const QString t = mItems[i].Tag.trimmed().toUpper();
-  if (t == "IMPRESORA") {
-    mImpresoraCheckable = bCheckable;
-    if (!bCheckable) mImpresoraChecked = false;
-  } else if (t == "COMPARTIR") {
-    mCompartirCheckable = bCheckable;
-    if (!bCheckable) mCompartirChecked = false;
-  } else {
-    mItems[i].Checkable = bCheckable;
-    if (!bCheckable) mItems[i].Checked = false;
-  }
+  auto [marcable, marcado] = EstadoMarca(*this, i);
+  marcable = bCheckable;
+  if (!bCheckable) marcado = false;
   RepaintItem(i);
 }
 

@@ -310,6 +310,10 @@ class UtilKor : public QWidget {
                       bool visible);
   void SetCheckedAt(int i, bool checked);
   void SetItemCheckableAt(int i, bool bCheckable);
+  // The checkable and checked flags of item i: IMPRESORA and COMPARTIR keep theirs in
+  // the control, every other item in itself.
+  template <class Barra>
+  static auto EstadoMarca(Barra& barra, int i);
   bool IsItemAvailable(const QString& tag) const;
   void RepaintItem(int i);
   void ApplyItemFont();
