@@ -213,10 +213,8 @@ RecordsetPtr Command::Execute(long* recordsAffected, long options) {
   if (recordsAffected) *recordsAffected = -1;
   connection_->clearErrors();
   auto rs = std::make_shared<Recordset>();
-  const bool embedded =
-      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
   QString error;
-  const QString batch = batchText(embedded, &error);
+  const QString batch = batchText(connection_->embedded(), &error);
   if (batch.isEmpty()) {
     connection_->record({EngineError{-2147217904, error, 0, QStringLiteral("07002"),
                                      QStringLiteral("ADODB.Command")}});

@@ -73,6 +73,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool setDefaultDatabase(const QString& name);  // false with Errors when it cannot change
 
   Engine* engine() const { return engine_.get(); }
+  // The embedded engine reads dates as ISO text, SQL Server as yyyymmdd.
+  bool embedded() const { return engine_ && engine_->name() == QLatin1String("SQLite"); }
   int tranCount() const;  // @@TRANCOUNT of the open connection, 0 when closed
 
   // Tests replace the engine choice (for example to simulate a lost server).

@@ -256,8 +256,7 @@ void Recordset::CancelUpdate() {
 }
 
 QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed) const {
-  const bool embedded =
-      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
+  const bool embedded = connection_->embedded();
   bool haveKey = false;
   for (const Field& f : fields_.items_)
     haveKey = haveKey || (f.column().key && !f.column().baseTable.isEmpty());
@@ -316,8 +315,7 @@ bool Recordset::Update() {
   if (editMode_ == adEditNone) return true;
   requireUpdatable();
   connection_->clearErrors();
-  const bool embedded =
-      connection_->engine() && connection_->engine()->name() == QLatin1String("SQLite");
+  const bool embedded = connection_->embedded();
   QStringList names, values;
   for (size_t i = 0; i < fields_.items_.size(); ++i) {
     if (!editTouched_[i]) continue;
