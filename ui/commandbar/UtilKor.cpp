@@ -65,7 +65,8 @@ bool mismoTag(const QString& tag, const QString& t) {
     if (a >= 'a' && a <= 'z') a -= 'a' - 'A';
     if (a != b) return false;
   }
-  return tag.size() == t.size() || tag.toUpper() == t;
+  // Both were ASCII so far, and upper-casing ASCII keeps the length.
+  return tag.size() == t.size();
 }
 
 }  // namespace
