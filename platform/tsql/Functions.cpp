@@ -80,8 +80,11 @@ QDateTime dateOf(sqlite3_value* v, bool* ok) {
       *ok = false;
       return {};
     }
-    return QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)
-        .addMSecs(qint64(std::llround(days * 86400000.0)));
+    const QDateTime d = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)
+                            .addMSecs(qint64(std::llround(days * 86400000.0)));
+    // Only dates the stored form can hold.
+    *ok = d.date().year() >= 1 && d.date().year() <= 9999;
+    return d;
   }
   const QString s = storedDate(valueText(v));
   if (s.isEmpty()) {
@@ -503,6 +506,10 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     } else {
       bool ok = false;
       d = dateOf(x, &ok);
+      if (!ok)
+        return resultError(ctx, QStringLiteral("Desbordamiento aritmético al convertir %1 al "
+                                               "tipo de datos datetime.")
+                                    .arg(valueText(x)));
     }
     if (base == "date") d = QDateTime(d.date(), QTime(0, 0), Qt::UTC);
     return resultText(ctx, toStored(d));

@@ -289,7 +289,8 @@ TEST(Functions, ConversionErrorsStopTheStatement) {
   Fixture fx;
   for (const char* sql :
        {"SELECT CONVERT(int, 'abc')", "SELECT 'abc' + 1", "SELECT LEFT('abc', -1)",
-        "SELECT DATEADD(year, 9000, '01/01/2024')", "SELECT CONVERT(datetime, 'mañana')"}) {
+        "SELECT DATEADD(year, 9000, '01/01/2024')", "SELECT CONVERT(datetime, 'mañana')",
+        "SELECT CONVERT(datetime, 5000000)", "SELECT CONVERT(datetime, 2999999)"}) {
     const auto out = fx.session().run(sql);
     ASSERT_TRUE(out.failure) << sql;
     EXPECT_FALSE(out.failure->translation) << sql;
