@@ -180,8 +180,8 @@ class UtilKor : public QWidget {
   void SetActiveBackColor(qint32 v);
   // Two shades of NormalBackColor kept for hosts, each channel 16 darker; the bar
   // does not paint with them.
-  qint32 TonoDerivado1() const { return mTonoDerivado1; }
-  qint32 TonoDerivado2() const { return mTonoDerivado2; }
+  qint32 TonoDerivado1() const { return mTonoDerivado; }
+  qint32 TonoDerivado2() const { return mTonoDerivado; }
   qint32 ActiveBarColor() const { return mActiveBarColor; }
   void SetActiveBarColor(qint32 v);
   bool ImpresoraCheckable() const { return mImpresoraCheckable; }
@@ -379,8 +379,7 @@ class UtilKor : public QWidget {
   qint32 mNormalBackColor = 0x343434;
   qint32 mActiveBackColor = 0x404040;
   qint32 mActiveBarColor = 0xFFFFFF;
-  qint32 mTonoDerivado1 = 0x242424;
-  qint32 mTonoDerivado2 = 0x242424;
+  qint32 mTonoDerivado = 0x242424;  // both shades are the same
   bool mImpresoraCheckable = true;
   bool mImpresoraChecked = false;
   bool mCompartirCheckable = false;

@@ -58,10 +58,7 @@ void UtilKor::ApplyColorStyle(int nStyle) {
   LayoutItems();
 }
 
-void UtilKor::RecalculaTonos() {
-  mTonoDerivado1 = ShadeColor(mNormalBackColor, -16);
-  mTonoDerivado2 = ShadeColor(mNormalBackColor, -16);
-}
+void UtilKor::RecalculaTonos() { mTonoDerivado = ShadeColor(mNormalBackColor, -16); }
 
 void UtilKor::AplicaColoresVSCode() {
   mNormalBackColor = RGB(52, 52, 52);
