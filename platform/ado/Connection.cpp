@@ -1,6 +1,7 @@
 #include "platform/ado/Connection.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/OdbcEngine.h"
 #include "platform/ado/SqliteEngine.h"
 
@@ -85,8 +86,9 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
     return false;
   }
   QString text = connectionString.isEmpty() ? connectionString_ : connectionString;
-  if (!user.isEmpty()) text += QStringLiteral(";User ID=") + user;
-  if (!password.isEmpty()) text += QStringLiteral(";Password=") + password;
+  // Braced when need be, so that a ";" in them cannot end the value and add keys.
+  if (!user.isEmpty()) text += QStringLiteral(";User ID=") + odbcValue(user);
+  if (!password.isEmpty()) text += QStringLiteral(";Password=") + odbcValue(password);
   connectionString_ = connectionString.isEmpty() ? connectionString_ : connectionString;
   engine_.reset();
   if (text.trimmed().isEmpty()) {

@@ -75,6 +75,25 @@ TEST_F(ConnectionTest, ServerStringWithoutAnEngineFailsClearly) {
   EXPECT_FALSE(c->Errors()(0).Description().isEmpty());
 }
 
+TEST(ConnectionOpenTest, UserAndPasswordArgumentsStayOneValueEach) {
+  FakeEngine::Script server;
+  QString given;
+  Connection::setEngineFactory([&](const QString& text) {
+    given = text;
+    return std::make_unique<FakeEngine>(&server);
+  });
+  auto c = std::make_shared<Connection>();
+  EXPECT_TRUE(c->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database=demo"),
+                      QStringLiteral("ana;Database=otra"), QStringLiteral(" a;b}c ")));
+  Connection::setEngineFactory({});
+  const ConnectionString cs(given);
+  EXPECT_EQ(cs.value({"User ID"}), QStringLiteral("ana;Database=otra"));
+  EXPECT_EQ(cs.value({"Password"}), QStringLiteral(" a;b}c "));
+  EXPECT_FALSE(cs.has("b}c "));
+  ASSERT_EQ(cs.pairs().size(), 5u);
+  EXPECT_EQ(cs.pairs()[2].second, QStringLiteral("demo"));
+}
+
 TEST_F(ConnectionTest, ClosedConnectionReportsAdoErrors) {
   cnn->Close();
   EXPECT_EQ(cnn->State(), adStateClosed);
