@@ -41,7 +41,8 @@ QString rtrimmed(const QString& s) {
 }
 
 // Text read as a number as SQL Server converts varchar: blanks around, sign, decimals.
-bool parseNumber(const QString& text, double& value, bool& integral) {
+// integral: written as a whole number that fits in 64 bits, then given exactly in whole.
+bool parseNumber(const QString& text, double& value, bool& integral, long long* whole = nullptr) {
   const QString t = text.trimmed();
   static const QRegularExpression re(
       QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
@@ -49,6 +50,12 @@ bool parseNumber(const QString& text, double& value, bool& integral) {
   bool ok = false;
   value = t.toDouble(&ok);
   integral = !t.contains(u'.') && !t.contains(u'e') && !t.contains(u'E');
+  if (integral) {
+    bool fits = false;
+    const long long w = t.toLongLong(&fits);
+    integral = fits;
+    if (whole) *whole = w;
+  }
   return ok;
 }
 
@@ -457,9 +464,10 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (valueText(x).trimmed().isEmpty()) return sqlite3_result_int(ctx, 0);  // as SQL Server
     double v = 0;
     bool integral = false;
-    if (!parseNumber(valueText(x), v, integral) || !integral)
+    long long whole = 0;
+    if (!parseNumber(valueText(x), v, integral, &whole) || !integral)
       return resultError(ctx, conversionError(valueText(x), base));
-    return sqlite3_result_int64(ctx, static_cast<long long>(v));
+    return sqlite3_result_int64(ctx, whole);
   }
   if (base == "numeric" || base == "decimal" || base == "money" || base == "smallmoney" ||
       base == "float" || base == "real") {
@@ -533,23 +541,22 @@ void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (textB && blankBeside(1, ta)) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
   double a = 0, b = 0;
   bool ia = ta == SQLITE_INTEGER, ib = tb == SQLITE_INTEGER;
+  long long x = ia ? sqlite3_value_int64(argv[0]) : 0, y = ib ? sqlite3_value_int64(argv[1]) : 0;
   if (textA) {
-    if (!parseNumber(valueText(argv[0]), a, ia))
+    if (!parseNumber(valueText(argv[0]), a, ia, &x))
       return resultError(ctx, conversionError(valueText(argv[0]), ib ? "int" : "numeric"));
   } else {
     a = sqlite3_value_double(argv[0]);
   }
   if (textB) {
-    if (!parseNumber(valueText(argv[1]), b, ib))
+    if (!parseNumber(valueText(argv[1]), b, ib, &y))
       return resultError(ctx, conversionError(valueText(argv[1]), ia ? "int" : "numeric"));
   } else {
     b = sqlite3_value_double(argv[1]);
   }
-  if (ia && ib) {
-    const long long x = textA ? static_cast<long long>(a) : sqlite3_value_int64(argv[0]);
-    const long long y = textB ? static_cast<long long>(b) : sqlite3_value_int64(argv[1]);
-    return sqlite3_result_int64(ctx, x + y);
-  }
+  // A whole sum too large for 64 bits turns real, as SQLite's own "+" does.
+  long long sum = 0;
+  if (ia && ib && !__builtin_add_overflow(x, y, &sum)) return sqlite3_result_int64(ctx, sum);
   sqlite3_result_double(ctx, a + b);
 }
 

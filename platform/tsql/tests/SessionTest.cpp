@@ -250,6 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"ISNULL(' - ' + NULLIF('', ''), '')", ""}, Expr{"7 / 2", "3"}, Expr{"7 % 4", "3"},
         Expr{"1 + 2 * 3", "7"}, Expr{"'1' + '2'", "12"}, Expr{"'1' + 2", "3"},
         Expr{"NUMERO + '' FROM C_MV_CPTE", "9"}, Expr{"CONVERT(int, ' ')", "0"},
+        Expr{"CONVERT(bigint, ' +9007199254740993')", "9007199254740993"},
+        Expr{"'9007199254740993' + x FROM (SELECT 0 AS x) t", "9007199254740993"},
+        Expr{"x + 1 FROM (SELECT 9223372036854775807 AS x) t", "9.22337203685478e+18"},
         Expr{"CONVERT(varchar(10), FECHA, 103) FROM ZX_ALMACEN WHERE ID = 3", "22/12/2024"},
         Expr{"CONVERT(varchar, FECHA, 112) + '-' + CONVERT(char(5), FECHA, 108) FROM ZX_ALMACEN "
              "WHERE ID = 3",
@@ -290,7 +293,8 @@ TEST(Functions, ConversionErrorsStopTheStatement) {
   for (const char* sql :
        {"SELECT CONVERT(int, 'abc')", "SELECT 'abc' + 1", "SELECT LEFT('abc', -1)",
         "SELECT DATEADD(year, 9000, '01/01/2024')", "SELECT CONVERT(datetime, 'mañana')",
-        "SELECT CONVERT(datetime, 5000000)", "SELECT CONVERT(datetime, 2999999)"}) {
+        "SELECT CONVERT(datetime, 5000000)", "SELECT CONVERT(datetime, 2999999)",
+        "SELECT CONVERT(int, '99999999999999999999')"}) {
     const auto out = fx.session().run(sql);
     ASSERT_TRUE(out.failure) << sql;
     EXPECT_FALSE(out.failure->translation) << sql;
