@@ -53,6 +53,11 @@ QList<int> answersOf(int style) {
   }
 }
 
+int defaultAnswerOf(int style) {
+  const QList<int> answers = answersOf(style);
+  return answers[qMin(defaultButtonOf(style), int(answers.size())) - 1];
+}
+
 int escapeAnswerOf(int style) {
   const QList<int> answers = answersOf(style);
   if (answers.contains(vbCancel)) return vbCancel;

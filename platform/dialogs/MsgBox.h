@@ -51,6 +51,8 @@ int iconOf(int style);           // style & 0x70
 int defaultButtonOf(int style);  // 1..4
 // The answers a box of these buttons can give, in the order of its buttons.
 QList<int> answersOf(int style);
+// The answer of the default button; a default past the last button falls on the last.
+int defaultAnswerOf(int style);
 // The answer when the box is closed without a choice (Escape / the window's close):
 // Cancel where there is one, OK for vbOKOnly; 0 when the box cannot be closed so
 // (vbAbortRetryIgnore, vbYesNo).

@@ -72,12 +72,12 @@ QMessageBox* QtDialogs::createMessageBox(const QString& prompt, int buttons, con
   box->setTextFormat(Qt::PlainText);
   box->setText(plainPrompt(prompt));
   const QList<int> answers = answersOf(buttons);
-  const int defaultIndex = qMin(defaultButtonOf(buttons), int(answers.size())) - 1;
+  const int defaultAnswer = defaultAnswerOf(buttons);
   const int escape = escapeAnswerOf(buttons);
   for (int i = 0; i < answers.size(); ++i) {
     QPushButton* button = box->addButton(buttonText(answers[i]), roleFor(answers[i]));
     button->setProperty(kAnswerProperty, answers[i]);
-    if (i == defaultIndex) box->setDefaultButton(button);
+    if (answers[i] == defaultAnswer) box->setDefaultButton(button);
     if (answers[i] == escape) box->setEscapeButton(button);
   }
   if (escape == 0) box->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
@@ -93,8 +93,7 @@ int QtDialogs::answerOf(QMessageBox* box) {
 }
 
 int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title) {
-  const QList<int> answers = answersOf(buttons);
-  const int defaultAnswer = answers.value(qMin(defaultButtonOf(buttons), int(answers.size())) - 1);
+  const int defaultAnswer = defaultAnswerOf(buttons);
   if (!haveWidgets()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(effectiveTitle(title)), qPrintable(prompt));
     return defaultAnswer;

@@ -118,6 +118,9 @@ TEST(MsgBoxFlags, ButtonsAnswersAndDefaults) {
     EXPECT_EQ(defaultButtonOf(c.style), c.defaultButton) << c.style;
   }
   EXPECT_EQ(iconOf(vbYesNo + vbQuestion + vbDefaultButton2), vbQuestion);
+  EXPECT_EQ(defaultAnswerOf(vbYesNo + vbDefaultButton2), vbNo);
+  EXPECT_EQ(defaultAnswerOf(vbOKOnly + vbDefaultButton3), vbOK);
+  EXPECT_EQ(defaultAnswerOf(vbYesNoCancel + vbDefaultButton4), vbCancel);
   const QStringList texts = {"Aceptar", "Cancelar", "Anular", "Reintentar", "Omitir", "Sí", "No"};
   for (int answer = vbOK; answer <= vbNo; ++answer)
     EXPECT_EQ(buttonText(answer), texts[answer - 1]);
