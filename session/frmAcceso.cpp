@@ -229,7 +229,7 @@ QString frmAcceso::NombreConexion() const {
 }
 
 void frmAcceso::llenarlist() {
-  archivo_ = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion()) + QStringLiteral("BASES.TXT");
+  archivo_ = RutaArchivoBases();
   lstBases->clear();
   if (!QFileInfo(archivo_).isFile()) return;
   for (;;) {
@@ -309,9 +309,7 @@ void frmAcceso::Cancelar() {
 }
 
 void frmAcceso::RegistrarBases() {
-  if (!QFileInfo(gUtiles().AgregaSeparadorRuta(CarpetaAplicacion()) + QStringLiteral("BASES.TXT"))
-           .isFile())
-    Registrar();
+  if (!QFileInfo(RutaArchivoBases()).isFile()) Registrar();
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname,
