@@ -254,8 +254,6 @@ bool parseTextDate(const QString& raw, QDateTime* out) {
   if (text.startsWith(QLatin1Char('#')) && text.endsWith(QLatin1Char('#')) && text.size() > 1)
     text = text.mid(1, text.size() - 2).trimmed();
   if (text.isEmpty()) return false;
-  QTime time(0, 0);
-  QDate date = zeroDate();
   QTime t;
   QDate d;
   if (parseTimePart(text, &t)) {
@@ -285,8 +283,6 @@ bool parseTextDate(const QString& raw, QDateTime* out) {
       return true;
     }
   }
-  (void)time;
-  (void)date;
   return false;
 }
 
