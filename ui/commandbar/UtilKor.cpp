@@ -78,7 +78,6 @@ UtilKor::UtilKor(QWidget* parent) : QWidget(parent) {
   resize(TwipsAPixeles(9585), TwipsAPixeles(4830));
   EnsureCapacity(18);
   LoadItemControls(mCapacity);
-  mDesignCaptured = true;  // the built-in pictures are drawn, nothing to capture
   ApplyItemFont();
   LayoutItems();
 }

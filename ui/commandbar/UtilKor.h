@@ -326,7 +326,6 @@ class UtilKor : public QWidget {
   void PaintItemState(int i);
   void PlaceItemParts(int i);
   void PaintCaptionOnly(int i);
-  void LayoutCaptionsOnly(const DisposicionBarra::Resultado& r);
   QFont FuenteTitulo(double size) const;
   double AnchoTexto(const QString& s, double size) const;
 
@@ -352,7 +351,6 @@ class UtilKor : public QWidget {
   int mBaseAlignment = 0;
   int mUpdateLock = 0;
   bool mLayoutPending = false;
-  bool mDesignCaptured = false;
   double mAnchoPrimerItem = 840;
   double mAltoPrimerItem = 720;
   bool mHayBanda = false;
