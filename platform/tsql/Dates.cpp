@@ -71,6 +71,18 @@ QString storedText(QDate date, QTime time) {
   return QString::fromLatin1(buf);
 }
 
+bool readStored(const QString& s, QDate& date, QTime& time) {
+  if (s.size() != 23 || s.at(4) != u'-' || s.at(10) != u' ') return false;
+  auto num = [&](int from, int len) {
+    int v = 0;
+    for (int i = from; i < from + len; ++i) v = v * 10 + s.at(i).digitValue();
+    return v;
+  };
+  date = QDate(num(0, 4), num(5, 2), num(8, 2));
+  time = QTime(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
+  return date.isValid() && time.isValid();
+}
+
 QString storedDateFromLiteral(const QString& literal) {
   const QString s = literal.trimmed();
   if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00.000");

@@ -14,6 +14,8 @@ namespace tsql {
 QString storedDateFromLiteral(const QString& literal);
 // The stored form of a date and time.
 QString storedText(QDate date, QTime time);
+// Reads the stored form back; false when text is not in that form or no valid date and time.
+bool readStored(const QString& text, QDate& date, QTime& time);
 
 // Stored text of a date value, from stored or written forms; empty when it is no date. style is
 // CONVERT's style (0: the regional day/month/year form; 101 and 1: month/day/year).

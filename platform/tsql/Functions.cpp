@@ -67,13 +67,10 @@ QString conversionError(const QString& value, const QString& type) {
 
 // Date arithmetic runs on UTC so that no daylight-saving gap moves a stored time.
 QDateTime fromStored(const QString& s) {
-  auto num = [&](int from, int len) {
-    int v = 0;
-    for (int i = from; i < from + len; ++i) v = v * 10 + s.at(i).digitValue();
-    return v;
-  };
-  return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)),
-                   QTime(num(11, 2), num(14, 2), num(17, 2), num(20, 3)), Qt::UTC);
+  QDate date;
+  QTime time;
+  readStored(s, date, time);
+  return QDateTime(date, time, Qt::UTC);
 }
 
 QString toStored(const QDateTime& d) { return storedText(d.date(), d.time()); }

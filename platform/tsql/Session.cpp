@@ -110,16 +110,9 @@ std::optional<TranslationError> Engine::translate(const QString& batch,
 }
 
 QVariant storedDateValue(const QString& s) {
-  const QString stored = s.size() == 23 && s.at(4) == u'-' && s.at(10) == u' ' ? s : storedDate(s);
-  if (stored.isEmpty()) return s;
-  auto num = [&](int from, int len) {
-    int v = 0;
-    for (int i = from; i < from + len; ++i) v = v * 10 + stored.at(i).digitValue();
-    return v;
-  };
-  const QDate date(num(0, 4), num(5, 2), num(8, 2));
-  const QTime time(num(11, 2), num(14, 2), num(17, 2), num(20, 3));
-  if (!date.isValid() || !time.isValid()) return s;
+  QDate date;
+  QTime time;
+  if (!readStored(s, date, time) && !readStored(storedDate(s), date, time)) return s;
   return QDateTime(date, time);
 }
 
