@@ -80,29 +80,23 @@ const TableInfo* Engine::table(const QString& name) {
 
 std::optional<TranslationError> Engine::translate(const QString& batch,
                                                   std::vector<Statement>& out) {
+  auto plain = [&] {
+    Translation t = translateBatch(batch, lookup);
+    out = std::move(t.statements);
+    return t.error;
+  };
   LiteralScan& scan = lastScan;
-  if (holdsMarkers(batch) || !scanLiterals(batch, scan)) {
-    Translation t = translateBatch(batch, lookup);
-    out = std::move(t.statements);
-    return t.error;
-  }
-  if (scan.key.size() > kLongestTemplate) {  // long batches (a whole voucher) rarely repeat
-    Translation t = translateBatch(batch, lookup);
-    out = std::move(t.statements);
-    return t.error;
-  }
+  // Long batches (a whole voucher) rarely repeat.
+  if (holdsMarkers(batch) || !scanLiterals(batch, scan) || scan.key.size() > kLongestTemplate)
+    return plain();
   auto it = templates.constFind(scan.key);
   if (it == templates.cend()) {
     Template tp;
     Translation t = translateBatch(batch, lookup, &tp.info);
-    if (t.error) return translateBatch(batch, lookup).error;  // the message with its literals
+    // An error is told with its literals; a batch with DDL is translated again once the DDL
+    // has run, so it keeps its real tokens and texts.
+    if (t.error || !tp.info.cacheable) return plain();
     tp.statements = std::move(t.statements);
-    if (!tp.info.cacheable) {
-      // Translated again once the DDL has run: keep the real tokens and texts.
-      Translation plain = translateBatch(batch, lookup);
-      out = std::move(plain.statements);
-      return plain.error;
-    }
     if (templates.size() >= kMaxTemplates) templates.clear();
     it = templates.insert(scan.key, std::move(tp));
   }
