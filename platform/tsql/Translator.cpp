@@ -48,6 +48,11 @@ thread_local bool tEmitSlots = false;  // set while translating into a template
 
 [[noreturn]] void fail(const QString& message) { throw Failed{message}; }
 
+// The same words whether the literal is read now or put into a template later.
+QString notADate(const QString& text, const QString& where) {
+  return QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).").arg(text, where);
+}
+
 struct Node {
   enum class Type { Tok, Group, Case, Raw };
   Type type = Type::Tok;
@@ -611,8 +616,7 @@ struct Translator {
 
   static QString dateLiteralOrFail(const QString& text, const QString& where) {
     const QString d = storedDateFromLiteral(text);
-    if (d.isEmpty())
-      fail(QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).").arg(text, where));
+    if (d.isEmpty()) fail(notADate(text, where));
     return d;
   }
 
@@ -1812,8 +1816,7 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
         if (date.isEmpty()) {
           const QString where =
               size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();
-          *error = QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).")
-                       .arg(value, where);
+          *error = notADate(value, where);
           return false;
         }
         out += u'\'';
