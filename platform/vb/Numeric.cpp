@@ -20,9 +20,10 @@ Currency Round(Currency value, int digits) {
   if (digits < 0) RaiseInvalidCall();
   if (digits >= 4) return value;
   qint64 scaled = 0;
-  DecimalNumber::fromScaled(value.scaled(), 4)
-      .rounded(digits, DecimalNumber::Rounding::HalfEven)
-      .toScaled(4, &scaled);
+  if (!DecimalNumber::fromScaled(value.scaled(), 4)
+           .rounded(digits, DecimalNumber::Rounding::HalfEven)
+           .toScaled(4, &scaled))
+    RaiseOverflow();
   return Currency::fromScaled(scaled);
 }
 
@@ -33,12 +34,10 @@ Currency Int(Currency value) {
   qint64 s = value.scaled();
   qint64 q = s / Currency::Scale;
   if (s % Currency::Scale != 0 && s < 0) --q;
-  return Currency::fromScaled(q * Currency::Scale);
+  return Currency::fromLongLong(q);  // raises overflow below the range
 }
 
-Currency Fix(Currency value) {
-  return Currency::fromScaled(value.scaled() / Currency::Scale * Currency::Scale);
-}
+Currency Fix(Currency value) { return Currency::fromLongLong(value.scaled() / Currency::Scale); }
 
 double Abs(double value) { return std::fabs(value); }
 Currency Abs(Currency value) { return value.scaled() < 0 ? -value : value; }

@@ -2,6 +2,7 @@
 
 #include "VbTestSupport.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
 
 using vb::Currency;
@@ -49,6 +50,14 @@ TEST(Currency, OverflowAndDivisionByZeroRaise) {
   EXPECT_EQ(errorOf([&] { (void)(-max - Currency(2)); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([&] { (void)(max * Currency(2)); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([&] { (void)(Currency(1) / Currency(0)); }), vb::vbErrDivisionByZero);
+  // Rounded or floored past the ends of the range: overflow, never zero or garbage.
+  const Currency min = Currency::fromScaled(std::numeric_limits<qint64>::min());
+  EXPECT_EQ(errorOf([&] { vb::Round(max, 0); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([&] { vb::Round(min, 0); }), vb::vbErrOverflow);
+  EXPECT_EQ(errorOf([&] { vb::Int(-max); }), vb::vbErrOverflow);
+  EXPECT_EQ(vb::Round(min, 2).scaled(), std::numeric_limits<qint64>::min() + 8);
+  EXPECT_EQ(vb::Fix(min).scaled(), -922337203685477 * Currency::Scale);
+  EXPECT_EQ(vb::Int(cur("-1.5")), Currency(-2));
   EXPECT_EQ(errorOf([] { Currency::fromDouble(1e16); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([] { Currency::fromDouble(std::nan("")); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([] { Currency::fromVariant(QVariant()); }), vb::vbErrInvalidNull);
