@@ -292,7 +292,7 @@ bool UtilKor::ItemEnabled(const QString& BTag) const {
 
 void UtilKor::SetActive(const QString& BTag) {
   const int i = FindItem(BTag);
-  if (i < 0 || !mItems[i].Visible || !mItems[i].Enabled) return;
+  if (!IsItemAvailableAt(i)) return;
   mActiveIndex = i;
   LayoutItems();
 }
@@ -347,10 +347,11 @@ void UtilKor::ActualizarBotones() {
   LayoutItems();
 }
 
-bool UtilKor::IsItemAvailable(const QString& tag) const {
-  const int i = FindItem(tag);
-  return i >= 0 && mItems[i].Visible && mItems[i].Enabled;
+bool UtilKor::IsItemAvailableAt(int i) const {
+  return i >= 0 && i < mItemCount && mItems[i].Visible && mItems[i].Enabled;
 }
+
+bool UtilKor::IsItemAvailable(const QString& tag) const { return IsItemAvailableAt(FindItem(tag)); }
 
 int UtilKor::CodigoTecla(int qtKey) {
   if (qtKey == Qt::Key_Escape) return 27;
@@ -403,8 +404,7 @@ void UtilKor::KeyAnalisis(int KeyCode) {
 }
 
 void UtilKor::ClickItem(int i) {
-  if (!mBarEnabled || i < 0 || i >= mItemCount) return;
-  if (!mItems[i].Visible || !mItems[i].Enabled) return;
+  if (!mBarEnabled || !IsItemAvailableAt(i)) return;
   const QString t = mItems[i].Tag.toUpper();
   if (IsCheckableAt(i)) {
     const bool nuevo = !IsCheckedAt(i);
@@ -449,7 +449,7 @@ int UtilKor::RanuraEn(const QPoint& p) const {
 
 void UtilKor::mouseMoveEvent(QMouseEvent* event) {
   const int i = RanuraEn(event->position().toPoint());
-  SetHoverIndex(i >= 0 && mItems[i].Visible && mItems[i].Enabled ? i : -1);
+  SetHoverIndex(IsItemAvailableAt(i) ? i : -1);
   QWidget::mouseMoveEvent(event);
 }
 

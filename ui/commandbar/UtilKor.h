@@ -314,6 +314,8 @@ class UtilKor : public QWidget {
   // the control, every other item in itself.
   template <class Barra>
   static auto EstadoMarca(Barra& barra, int i);
+  // Visible and enabled: the item answers keys and the mouse.
+  bool IsItemAvailableAt(int i) const;
   bool IsItemAvailable(const QString& tag) const;
   void RepaintItem(int i);
   void ApplyItemFont();
