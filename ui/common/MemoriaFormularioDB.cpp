@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kFilasPorInsert = 500;
+// Widths of TA_CONFIG_FORM's columns: FORMULARIO and each of the others up to DATAFIELD.
+constexpr int kAnchoFormulario = 100;
+constexpr int kAnchoColumna = 50;
 
 QString Comillas(const QString& texto) {
   QString t = texto;
@@ -143,16 +146,20 @@ QStringList SentenciasUltimosValoresDB(QWidget* Formulario, const QString& Otros
   if (!Formulario) return sentencias;
   const QString formulario = FormularioClave(Formulario, OtrosParametros);
   const QString usuario = UsuarioClave(OtrosParametros);
+  // The rows were stored with their keys cut to the columns: the same cut finds them.
   QString borra = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = '") +
-                  Comillas(formulario) + QStringLiteral("' AND USUARIO= '") + Comillas(usuario);
-  if (!Nombre.isEmpty()) borra += QStringLiteral("' and Nombre = '") + Comillas(Nombre);
+                  Comillas(formulario.left(kAnchoFormulario)) + QStringLiteral("' AND USUARIO= '") +
+                  Comillas(usuario.left(kAnchoColumna));
+  if (!Nombre.isEmpty())
+    borra += QStringLiteral("' and Nombre = '") + Comillas(Nombre.left(kAnchoColumna));
   sentencias.append(borra + QLatin1Char('\''));
 
   const QString cabecera = QStringLiteral(
       "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
       "VALUES ");
-  const QString prefijo = QStringLiteral("('") + Ajusta(formulario, 100) + QStringLiteral("','") +
-                          Ajusta(usuario, 50) + QStringLiteral("','");
+  const QString prefijo = QStringLiteral("('") + Ajusta(formulario, kAnchoFormulario) +
+                          QStringLiteral("','") + Ajusta(usuario, kAnchoColumna) +
+                          QStringLiteral("','");
   QStringList pendientes;
   auto vuelca = [&] {
     if (pendientes.isEmpty()) return;
@@ -163,9 +170,10 @@ QStringList SentenciasUltimosValoresDB(QWidget* Formulario, const QString& Otros
     if (!Nombre.isEmpty() && f.TipoObjeto.compare(Nombre, Qt::CaseInsensitive) != 0 &&
         f.Nombre.compare(Nombre, Qt::CaseInsensitive) != 0)
       continue;
-    pendientes.append(prefijo + Ajusta(f.TipoObjeto, 50) + QStringLiteral("','") +
-                      Ajusta(f.Nombre, 50) + QStringLiteral("','") + Ajusta(f.Propiedad, 50) +
-                      QStringLiteral("','") + Ajusta(f.DataField, 50) + QStringLiteral("','") +
+    pendientes.append(prefijo + Ajusta(f.TipoObjeto, kAnchoColumna) + QStringLiteral("','") +
+                      Ajusta(f.Nombre, kAnchoColumna) + QStringLiteral("','") +
+                      Ajusta(f.Propiedad, kAnchoColumna) + QStringLiteral("','") +
+                      Ajusta(f.DataField, kAnchoColumna) + QStringLiteral("','") +
                       Comillas(f.Valor) + QStringLiteral("')"));
     if (pendientes.size() >= kFilasPorInsert) vuelca();
   }
@@ -298,8 +306,8 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
       QStringLiteral(
           "SELECT TIPOOBJETO, NOMBRE, DATAFIELD, PROPIEDAD, VALOR FROM TA_CONFIG_FORM "
           "with(nolock) WHERE FORMULARIO = '") +
-      Ajusta(formulario, 100) + QStringLiteral("' AND USUARIO = '") + Ajusta(usuario, 50) +
-      QStringLiteral("' ORDER BY ID");
+      Ajusta(formulario, kAnchoFormulario) + QStringLiteral("' AND USUARIO = '") +
+      Ajusta(usuario, kAnchoColumna) + QStringLiteral("' ORDER BY ID");
 
   Restauracion r;
   r.soloNombre = OnlyObjectName;

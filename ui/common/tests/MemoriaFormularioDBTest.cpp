@@ -115,6 +115,21 @@ TEST_F(MemoriaFormularioDBTest, AFailedInsertKeepsTheOldRows) {
             QVariant(QStringLiteral("valor 0")));
 }
 
+// A key longer than its column is stored cut to the column: saving again replaces those rows.
+TEST_F(MemoriaFormularioDBTest, AKeyLongerThanItsColumnIsReplacedOnTheNextSave) {
+  auto f = FormularioDeTextos(QStringLiteral("FrmLargo"), 1);
+  const QString otros = QString(120, QLatin1Char('x'));
+  GrabaUltimosValoresDB(f.get(), otros);
+  const int todas = Filas();
+  auto* texto = f->findChild<QLineEdit*>(QStringLiteral("Txt0"));
+  texto->setText(QStringLiteral("segundo"));
+  GrabaUltimosValoresDB(f.get(), otros);
+  EXPECT_EQ(Filas(), todas);
+  texto->clear();
+  RecuperaUltimosValoresDB(f.get(), otros);
+  EXPECT_EQ(texto->text(), QStringLiteral("segundo"));
+}
+
 struct FormularioArticulo {
   std::unique_ptr<QWidget> f = std::make_unique<QWidget>();
   QLineEdit *txtCodigo, *txtId, *txtFields8, *txtNota;
