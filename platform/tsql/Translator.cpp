@@ -1,14 +1,10 @@
 #include "platform/tsql/Translator.h"
 
-#include "platform/tsql/Collation.h"
-
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <QTime>
 
-#include <cstdio>
+#include "platform/tsql/Collation.h"
+#include "platform/tsql/Dates.h"
 
 namespace tsql {
 

@@ -3,15 +3,12 @@
 // statements as SQL Server parses it (line breaks, ";" and keywords), each statement is read
 // into a tree of tokens, parentheses and CASE blocks, and rewritten where the dialects differ.
 
-#include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-#include "platform/tsql/Dates.h"
 #include "platform/tsql/Session.h"
 #include "platform/tsql/Tokenizer.h"
 

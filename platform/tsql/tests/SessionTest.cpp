@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "platform/tsql/Collation.h"
+#include "platform/tsql/Dates.h"
 #include "platform/tsql/Translator.h"
 #include "platform/tsql/tests/Fixture.h"
 
