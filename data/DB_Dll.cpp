@@ -209,6 +209,17 @@ QString valorCadena(const QString& v) {
          QLatin1Char('"');
 }
 
+// Reconnects db until it answers; once the tries reach three the operator is asked
+// after every failure. False when the operator chose to close the program.
+bool reconectaOPregunta(DB_Dll& db, int& intentos, const DB_Dll& nombrada) {
+  for (;;) {
+    if (db.ReintentaConectar()) return true;
+    if (++intentos < 3) continue;
+    if (dialogs::MsgBox(preguntaRedPerdida(nombrada), 20, QStringLiteral("AVISO AL OPERADOR")) != 6)
+      return false;
+  }
+}
+
 enum class Decision { Repetir, Siguiente, Salir };
 
 }  // namespace
@@ -663,14 +674,9 @@ QString DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
           repetir = ++reintentos < 3;
           aLaCaja = !repetir;
         } else {
-          for (;;) {
-            if (ReintentaConectar()) break;
-            if (++reintentos < 3) continue;
-            if (dialogs::MsgBox(preguntaRedPerdida(*this), 20,
-                                QStringLiteral("AVISO AL OPERADOR")) != 6) {
-              FinalizaProgramaInmediato();
-              return resultado;
-            }
+          if (!reconectaOPregunta(*this, reintentos, *this)) {
+            FinalizaProgramaInmediato();
+            return resultado;
           }
           repetir = true;
         }
@@ -870,17 +876,10 @@ void DB_Dll::ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
         restaura();
         return;
       }
-    } else {
-      for (;;) {
-        if (ReintentaConectar()) break;
-        if (++contador < 3) continue;
-        if (dialogs::MsgBox(preguntaRedPerdida(gDB()), 20, QStringLiteral("AVISO AL OPERADOR")) !=
-            6) {
-          restaura();
-          FinalizaProgramaInmediato();
-          return;
-        }
-      }
+    } else if (!reconectaOPregunta(*this, contador, gDB())) {
+      restaura();
+      FinalizaProgramaInmediato();
+      return;
     }
     if (ejecutaTexto(SentenciaSQL, RecordsAffected, LRCS)) return;
     if (gCnn->Errors().Count() == 0 || gCnn->Errors()(0).NativeError() != 11) return;
