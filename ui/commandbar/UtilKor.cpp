@@ -299,9 +299,12 @@ void UtilKor::SetActive(const QString& BTag) {
 
 template <class Barra>
 auto UtilKor::EstadoMarca(Barra& barra, int i) {
-  const QString t = barra.mItems[i].Tag.trimmed().toUpper();
-  if (t == "IMPRESORA") return std::tie(barra.mImpresoraCheckable, barra.mImpresoraChecked);
-  if (t == "COMPARTIR") return std::tie(barra.mCompartirCheckable, barra.mCompartirChecked);
+  // Tags are stored trimmed; painting asks this for every item, so no upper-cased copy.
+  const QString& tag = barra.mItems[i].Tag;
+  if (mismoTag(tag, QStringLiteral("IMPRESORA")))
+    return std::tie(barra.mImpresoraCheckable, barra.mImpresoraChecked);
+  if (mismoTag(tag, QStringLiteral("COMPARTIR")))
+    return std::tie(barra.mCompartirCheckable, barra.mCompartirChecked);
   return std::tie(barra.mItems[i].Checkable, barra.mItems[i].Checked);
 }
 
