@@ -1563,33 +1563,24 @@ struct Splitter {
 
   // SET options that change nothing here; any other SET is refused.
   void setStatement(size_t b, size_t e, std::vector<Statement>& out) {
-    const QString source = sourceOf(b, e);
+    static const char* ignored[] = {
+        "NOCOUNT",        "ANSI_NULLS",   "ANSI_WARNINGS",           "QUOTED_IDENTIFIER",
+        "ARITHABORT",     "ANSI_PADDING", "CONCAT_NULL_YIELDS_NULL", "XACT_ABORT",
+        "TRANSACTION",    "LOCK_TIMEOUT", "DEADLOCK_PRIORITY",       "LANGUAGE",
+        "IDENTITY_INSERT"};
+    bool harmless = false;
     if (e > b + 1) {
       const Token& opt = t[b + 1];
-      static const char* ignored[] = {
-          "NOCOUNT",        "ANSI_NULLS",   "ANSI_WARNINGS",           "QUOTED_IDENTIFIER",
-          "ARITHABORT",     "ANSI_PADDING", "CONCAT_NULL_YIELDS_NULL", "XACT_ABORT",
-          "TRANSACTION",    "LOCK_TIMEOUT", "DEADLOCK_PRIORITY",       "LANGUAGE",
-          "IDENTITY_INSERT"};
-      for (const char* w : ignored) {
-        if (opt.isWord(w)) {
-          Statement st;
-          st.kind = Statement::Kind::Nothing;
-          st.source = source;
-          out.push_back(std::move(st));
-          return;
-        }
-      }
-      if (opt.isWord("DATEFORMAT") && e == b + 3 && t[b + 2].isWord("DMY")) {
-        Statement st;
-        st.kind = Statement::Kind::Nothing;
-        st.source = source;
-        out.push_back(std::move(st));
-        return;
-      }
+      for (const char* w : ignored) harmless = harmless || opt.isWord(w);
+      harmless = harmless || (opt.isWord("DATEFORMAT") && e == b + 3 && t[b + 2].isWord("DMY"));
     }
-    throw TranslationError{
-        QStringLiteral("La instrucción SET no se traduce en el motor integrado."), source};
+    Statement st;
+    st.kind = Statement::Kind::Nothing;
+    st.source = sourceOf(b, e);
+    if (!harmless)
+      throw TranslationError{
+          QStringLiteral("La instrucción SET no se traduce en el motor integrado."), st.source};
+    out.push_back(std::move(st));
   }
 
   int nesting = 0;  // IF and BEGIN ... END inside one another
