@@ -39,7 +39,7 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected) {
     return text;
   }
   if (detected) *detected = TextEncoding::Windows1252;
-  return fromWindows1252(bytes);
+  return fromWindows1252(view.toByteArray());
 }
 
 QStringList splitLines(const QString& text) {

@@ -55,6 +55,13 @@ TEST(TextFile, DecodesUtf8ElseWindows1252) {
                        &detected),
             QStringLiteral("Caña €"));
   EXPECT_EQ(detected, TextEncoding::Windows1252);
+  // A mark that lies about the bytes after it is still no text of the file.
+  EXPECT_EQ(decodeText(QByteArray("\xEF\xBB\xBF"
+                                  "Ca\xF1"
+                                  "a"),
+                       &detected),
+            QStringLiteral("Caña"));
+  EXPECT_EQ(detected, TextEncoding::Windows1252);
 }
 
 TEST(TextFile, SplitsAtAnyLineBreak) {
