@@ -12,19 +12,13 @@ namespace vb {
 
 namespace {
 
-void checkPathForReading(const QString& path) {
+// A file may be written at the path; reading also needs it to be there.
+void checkPath(const QString& path, bool mustExist) {
   if (path.trimmed().isEmpty()) RaiseBadFileName(path);
   const QFileInfo info(path);
   if (!info.absoluteDir().exists()) RaisePathNotFound(path);
   if (info.isDir()) RaisePathFileAccess(path);
-  if (!info.exists()) RaiseFileNotFound(path);
-}
-
-void checkPathForWriting(const QString& path) {
-  if (path.trimmed().isEmpty()) RaiseBadFileName(path);
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) RaisePathNotFound(path);
-  if (info.isDir()) RaisePathFileAccess(path);
+  if (mustExist && !info.exists()) RaiseFileNotFound(path);
 }
 
 }  // namespace
@@ -59,7 +53,7 @@ QStringList splitLines(const QString& text) {
 }
 
 QString readText(const QString& path, TextEncoding* detected) {
-  checkPathForReading(path);
+  checkPath(path, true);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) RaisePathFileAccess(path);
   const QByteArray bytes = file.readAll();
@@ -73,7 +67,7 @@ QStringList readLines(const QString& path, TextEncoding* detected) {
 
 void writeLines(const QString& path, const QStringList& lines, TextEncoding encoding, bool append,
                 const QString& lineEnd) {
-  checkPathForWriting(path);
+  checkPath(path, false);
   QString text;
   for (const QString& line : lines) {
     text += line;
