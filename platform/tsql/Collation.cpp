@@ -191,12 +191,6 @@ bool matchElements(const std::vector<Element>& pat, const QString& s) {
   return p == pat.size();
 }
 
-QString rtrimmed(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s.at(n - 1) == u' ') --n;
-  return s.left(n);
-}
-
 // A pattern read once per statement: SQLite keeps it with the pattern argument.
 struct Compiled {
   QChar escape;
@@ -237,6 +231,12 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 bool sameLetter(QChar a, QChar b) { return a == b || folded(a) == folded(b); }
+
+QString rtrimmed(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == u' ') --n;
+  return s.left(n);
+}
 
 int compareText(const char* a, int lenA, const char* b, int lenB) {
   lenA = trimmedLength(a, lenA);

@@ -14,6 +14,9 @@ int compareText(const char* a, int lenA, const char* b, int lenB);
 // Case-insensitive equality of two characters (accents count).
 bool sameLetter(QChar a, QChar b);
 
+// The text without its trailing blanks, which SQL Server's comparisons do not see.
+QString rtrimmed(const QString& s);
+
 // LIKE with SQL Server's wildcards: % _ [a-z] [^...], case-insensitive, trailing blanks of
 // the value not significant; escape is QChar() when there is none.
 bool likeMatch(const QString& pattern, const QString& text, QChar escape);

@@ -34,12 +34,6 @@ bool anyNull(int argc, sqlite3_value** argv) {
   return false;
 }
 
-QString rtrimmed(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s.at(n - 1) == u' ') --n;
-  return s.left(n);
-}
-
 // Text read as a number as SQL Server converts varchar: blanks around, sign, decimals.
 // integral: written as a whole number that fits in 64 bits, then given exactly in whole.
 bool parseNumber(const QString& text, double& value, bool& integral, long long* whole = nullptr) {
