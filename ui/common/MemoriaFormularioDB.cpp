@@ -12,9 +12,6 @@
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
 #include "platform/vb/Conversion.h"
-#include "platform/vb/DateTime.h"
-#include "platform/vb/RuntimeError.h"
-#include "session/ModInicio.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/UtilArchivos.h"
@@ -213,20 +210,14 @@ namespace {
 struct Restauracion {
   QHash<QString, QStringList> valores;
   QString soloNombre;
-  // For the traces.
-  mutable int consultas = 0, encontrados = 0;
-  mutable QString ultimaPropiedad;
 
   const QStringList* Busca(const QWidget* w, const QString& tipo, const QString& dataField,
                            const QString& propiedad) const {
     const QString nombre = NombreControl(w);
     if (!soloNombre.isEmpty() && nombre.compare(soloNombre, Qt::CaseInsensitive) != 0)
       return nullptr;
-    ++consultas;
-    ultimaPropiedad = propiedad;
     const auto it = valores.constFind(Clave(tipo, nombre, dataField, propiedad));
     if (it == valores.constEnd() || it->isEmpty()) return nullptr;
-    ++encontrados;
     return &*it;
   }
 };
@@ -292,14 +283,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
                               const QString& OnlyObjectName) {
   if (!Formulario) return;
   const QString nombre = NombreControl(Formulario);
-  const float inicio = float(vb::Timer());
-  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB inicio"), inicio,
-                       QStringLiteral("Form=") + nombre + QStringLiteral(" OtrosParametros=") +
-                           OtrosParametros + QStringLiteral(" OnlyObjectName=") + OnlyObjectName);
-  const float antesColor = float(vb::Timer());
   RecuperaColorDB(Formulario, OtrosParametros);
-  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB despues RecuperaColorDB"),
-                       antesColor, QStringLiteral("Form=") + nombre);
   const QString formulario = FormularioClave(Formulario, OtrosParametros);
   const QString usuario = UsuarioClave(OtrosParametros);
   const QString sql =
@@ -311,7 +295,6 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
 
   Restauracion r;
   r.soloNombre = OnlyObjectName;
-  int filas = 0, controles = 0, errores = 0;
   {
     ado::RecordsetPtr rs;
     DB_Dll& db = gDB();
@@ -327,7 +310,6 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
             Clave(u.ObtieneValorCampo(rs->Fields(0)), u.ObtieneValorCampo(rs->Fields(1)),
                   u.ObtieneValorCampo(rs->Fields(2)), u.ObtieneValorCampo(rs->Fields(3)));
         r.valores[clave].append(u.ObtieneValorCampo(rs->Fields(4)));
-        ++filas;
         rs->MoveNext();
       }
     } catch (...) {
@@ -336,26 +318,11 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
     }
     db.CierraRecordset(rs);
   }
-  auto cuentas = [&] {
-    return QStringLiteral(" Controles=%1 Consultas=%2 Valores=%3 Errores=%4")
-        .arg(controles)
-        .arg(r.consultas)
-        .arg(r.encontrados)
-        .arg(errores);
-  };
-
   for (QWidget* w : ControlesDe(Formulario)) {
-    ++controles;
     try {
       RestauraControl(w, r);
     } catch (...) {
-      // A value the control does not take: counted, and the next control goes on.
-      ++errores;
-      const vb::RuntimeError e = vb::CurrentError();
-      RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB error control"), inicio,
-                           QStringLiteral("Err=%1 ").arg(e.Number) + e.Description +
-                               QStringLiteral(" Control=") + NombreControl(w) +
-                               QStringLiteral(" Propiedad=") + r.ultimaPropiedad);
+      // A value the control does not take: the next control goes on.
     }
   }
 
@@ -382,14 +349,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
       if (p.Height < 3500) p.Height = 3500;
       PonPosicion(Formulario, p);
     } catch (...) {
-      const vb::RuntimeError e = vb::CurrentError();
-      RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB error final"), inicio,
-                           QStringLiteral("Err=%1 ").arg(e.Number) + e.Description +
-                               QStringLiteral(" Form=") + nombre + cuentas());
-      return;
+      // A place that cannot be set leaves the form where it is.
     }
   }
-  RegistraTiempoInicio(QStringLiteral("RecuperaUltimosValoresDB fin"), inicio,
-                       QStringLiteral("Form=") + nombre + cuentas() +
-                           QStringLiteral(" FilasPrecargadas=%1").arg(filas));
 }
