@@ -473,8 +473,9 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     int scale = -1;
     if (base == "money" || base == "smallmoney") scale = 4;
     if (base == "numeric" || base == "decimal") scale = a2.isEmpty() ? 0 : std::min(a2.toInt(), 38);
-    if (scale == 0) return sqlite3_result_int64(ctx, std::llround(v));
-    if (scale > 0) {
+    // Whole values that fit in 64 bits come back as integers; larger ones stay real.
+    if (scale == 0 && std::fabs(v) < 9.2e18) return sqlite3_result_int64(ctx, std::llround(v));
+    if (scale >= 0) {
       const double f = std::pow(10.0, scale);
       v = std::round(v * f) / f;
     }

@@ -254,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expr{"CONVERT(bigint, ' +9007199254740993')", "9007199254740993"},
         Expr{"'9007199254740993' + x FROM (SELECT 0 AS x) t", "9007199254740993"},
         Expr{"x + 1 FROM (SELECT 9223372036854775807 AS x) t", "9.22337203685478e+18"},
+        Expr{"CONVERT(numeric(38,0), 1e30)", "1e+30"}, Expr{"CONVERT(decimal, 2.5)", "3"},
         Expr{"CONVERT(varchar(10), FECHA, 103) FROM ZX_ALMACEN WHERE ID = 3", "22/12/2024"},
         Expr{"CONVERT(varchar, FECHA, 112) + '-' + CONVERT(char(5), FECHA, 108) FROM ZX_ALMACEN "
              "WHERE ID = 3",
