@@ -171,10 +171,11 @@ void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const int len = argc > 1 ? int(std::min<long long>(sqlite3_value_int64(argv[1]), 8000)) : 10;
-  int dec = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
-  if (len <= 0) return sqlite3_result_null(ctx);
-  dec = std::clamp(dec, 0, 16);
+  // Clamped while 64-bit: a huge length or decimals must not wrap round into a small one.
+  const long long wanted = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+  if (wanted <= 0) return sqlite3_result_null(ctx);
+  const int len = int(std::min(wanted, 8000LL));
+  const int dec = int(std::clamp(argc > 2 ? sqlite3_value_int64(argv[2]) : 0LL, 0LL, 16LL));
   const double x = sqlite3_value_double(argv[0]);
   // Halves away from zero, as SQL Server rounds (printf rounds them to even).
   auto fixed = [&](int d) {
