@@ -105,8 +105,8 @@ QString ObtieneUsuarioContexto() {
 }
 
 QString ObtieneBaseContexto() {
+  // The key is found in any case, so "@DbName" needs no second search.
   QString v = LeeParametroComando("@dbname");
-  if (v.isEmpty()) v = LeeParametroComando("@DbName");
   if (!v.isEmpty()) return v;
   for (const char* nombre : {"ZRT_DBNAME", "GDBNAME", "DBNAME"}) {
     QString e = qEnvironmentVariable(nombre).trimmed();
