@@ -248,14 +248,24 @@ void FinalizaProgramaInmediato() {
 
 // --- Value lookups: maximum and minimum ---
 
-QVariant DB_Dll::buscaExtremo(const QString& sql, const QString& columna, bool comoFecha) {
+namespace {
+// The column of the first row; nothing when the query gives no rows.
+std::optional<QVariant> primerValor(const ado::ConnectionPtr& cn, const QString& sql,
+                                    const QString& columna) {
   auto rs = std::make_shared<ado::Recordset>();
-  if (!rs->Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly)) LanzaErrorDe(*gCnn, 3709);
-  if (rs->EOF()) return QVariant();
+  if (!rs->Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly)) LanzaErrorDe(*cn, 3709);
+  if (rs->EOF()) return std::nullopt;
   const QVariant valor = rs->Fields(columna).Value();
   rs->Close();
-  if (comoFecha) return utiles().ObtieneValorCampo(valor);
-  return numeroDe(valor);
+  return valor;
+}
+}  // namespace
+
+QVariant DB_Dll::buscaExtremo(const QString& sql, const QString& columna, bool comoFecha) {
+  const std::optional<QVariant> valor = primerValor(gCnn, sql, columna);
+  if (!valor) return QVariant();
+  if (comoFecha) return utiles().ObtieneValorCampo(*valor);
+  return numeroDe(*valor);
 }
 
 QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo,
@@ -271,22 +281,18 @@ QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, c
     QString sql =
         QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
     if (!vb::Trim(Condicion).isEmpty()) sql += QStringLiteral(" WHERE ") + vb::Trim(Condicion);
-    auto rs = std::make_shared<ado::Recordset>();
-    if (!rs->Open(sql, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
-      LanzaErrorDe(*gCnn, 3709);
-    if (rs->EOF()) return QVariant();
-    const QVariant valor = rs->Fields(QStringLiteral("MAYOR")).Value();
-    rs->Close();
+    const std::optional<QVariant> valor = primerValor(gCnn, sql, QStringLiteral("MAYOR"));
+    if (!valor) return QVariant();
     // The highest article code that does not begin with "0" is the one sought.
     if (!repetido && QueTabla.compare(QStringLiteral("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0 &&
-        vb::Trim(utiles().ObtieneValorCampo(valor)).startsWith(QLatin1Char('0'))) {
+        vb::Trim(utiles().ObtieneValorCampo(*valor)).startsWith(QLatin1Char('0'))) {
       const QString extra = QStringLiteral("substring(ltrim(idarticulo),1,1)<>'0'");
       Condicion = vb::Trim(Condicion).isEmpty() ? QStringLiteral(" ") + extra
                                                 : Condicion + QStringLiteral(" and ") + extra;
       continue;
     }
-    if (fecha) return utiles().ObtieneValorCampo(valor);
-    return numeroDe(valor);
+    if (fecha) return utiles().ObtieneValorCampo(*valor);
+    return numeroDe(*valor);
   }
 }
 
