@@ -252,24 +252,25 @@ const QSet<QString>& boundaryWords() {
   return words;
 }
 
+bool isComparisonOp(const QString& o) {
+  return o == u'=' || o == u'<' || o == u'>' || o == QLatin1String("<=") ||
+         o == QLatin1String(">=") || o == QLatin1String("<>") || o == QLatin1String("!=") ||
+         o == QLatin1String("!<") || o == QLatin1String("!>");
+}
+
 bool isBoundary(const Node& n) {
   if (n.type == Node::Type::Raw) return n.barrier;
   if (n.type != Node::Type::Tok) return false;
   if (n.tok.kind == TokenKind::Op) {
     const QString& o = n.tok.text;
-    return o == u',' || o == u'=' || o == u'<' || o == u'>' || o == u';' ||
-           o == QLatin1String("<=") || o == QLatin1String(">=") || o == QLatin1String("<>") ||
-           o == QLatin1String("!=") || o == QLatin1String("!<") || o == QLatin1String("!>");
+    return o == u',' || o == u';' || isComparisonOp(o);
   }
   return n.keyword;
 }
 
 bool isComparison(const Node& n) {
-  if (n.type != Node::Type::Tok || n.tok.kind != TokenKind::Op || n.assign) return false;
-  const QString& o = n.tok.text;
-  return o == u'=' || o == u'<' || o == u'>' || o == QLatin1String("<=") ||
-         o == QLatin1String(">=") || o == QLatin1String("<>") || o == QLatin1String("!=") ||
-         o == QLatin1String("!<") || o == QLatin1String("!>");
+  return n.type == Node::Type::Tok && n.tok.kind == TokenKind::Op && !n.assign &&
+         isComparisonOp(n.tok.text);
 }
 
 bool isTextKind(ColumnKind k) { return k == ColumnKind::Text; }
