@@ -123,11 +123,12 @@ Nodes parseList(const std::vector<Token>& t, size_t& i, int closer, int depth = 
   Nodes out;
   while (i < t.size()) {
     const Token& k = t[i];
-    if (k.isOp("(")) {
+    if (k.isOp("(") || k.isWord("CASE")) {  // a group up to ")", a CASE block up to END
+      const bool group = k.isOp("(");
       ++i;
       Node g;
-      g.type = Node::Type::Group;
-      g.kids = parseList(t, i, 1, depth + 1);
+      g.type = group ? Node::Type::Group : Node::Type::Case;
+      g.kids = parseList(t, i, group ? 1 : 2, depth + 1);
       out.push_back(std::move(g));
       continue;
     }
@@ -137,14 +138,6 @@ Nodes parseList(const std::vector<Token>& t, size_t& i, int closer, int depth = 
         return out;
       }
       fail(QStringLiteral("Paréntesis de cierre sin abrir."));
-    }
-    if (k.isWord("CASE")) {
-      ++i;
-      Node c;
-      c.type = Node::Type::Case;
-      c.kids = parseList(t, i, 2, depth + 1);
-      out.push_back(std::move(c));
-      continue;
     }
     if (k.isWord("END") && closer == 2) {
       ++i;
