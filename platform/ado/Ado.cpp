@@ -192,6 +192,16 @@ std::optional<QString> sqlLiteral(const QVariant& v, int type, bool embedded) {
                 type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR);
 }
 
+QString bracketed(const QString& name) {
+  return QLatin1Char('[') + QString(name).replace(QLatin1String("]"), QLatin1String("]]")) +
+         QLatin1Char(']');
+}
+
+QString tableReference(const QString& name) {
+  if (name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('['))) return name;
+  return bracketed(name);
+}
+
 Exception::Exception(long number, const QString& description, const QString& source)
     : std::runtime_error(description.toStdString()),
       number_(number),

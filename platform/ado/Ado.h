@@ -66,7 +66,7 @@ constexpr long adSqlError = -2147217900;             // 80040E14
 constexpr long adCommandTimeout = -2147217871;       // 80040E31
 constexpr long adNoConnection = -2147221503;         // 80040001
 
-QString errorText(long number);
+QString errorText(long number);  // ADO's own wording for the numbers above
 
 // Families of DataTypeEnum values.
 bool isTextType(int type);     // char, varchar, long varchar and their wide forms
@@ -86,8 +86,13 @@ std::vector<EngineColumn> schemaColumnsColumns();
 // quoted with their apostrophes doubled, numbers with a point, dates as the engine reads
 // them (embedded: the ISO text it stores; SQL Server: yyyymmdd). nullopt when the value
 // cannot be one (a text that is no number for a numeric type).
-std::optional<QString> sqlLiteral(const QVariant& value, int type,
-                                  bool embedded);  // ADO's own wording for the numbers above
+std::optional<QString> sqlLiteral(const QVariant& value, int type, bool embedded);
+
+// A name in brackets, any "]" in it doubled.
+QString bracketed(const QString& name);
+// A table name as the program gives it: a plain name bracketed, an already qualified or
+// bracketed one as it stands.
+QString tableReference(const QString& name);
 
 // Raised by recordset and field operations that VB would stop with a run-time error
 // (closed object, no current record, unknown field, not updatable). SQL errors never

@@ -197,7 +197,7 @@ QString Command::batchText(bool embedded, QString* error) const {
       declares << QStringLiteral("SELECT ") + outputs.join(QStringLiteral(", "));
     batch = declares.join(QLatin1Char('\n'));
   } else if (why.isEmpty() && type_ == adCmdTable) {
-    batch = QStringLiteral("SELECT * FROM ") + text_.trimmed();
+    batch = QStringLiteral("SELECT * FROM ") + tableReference(text_.trimmed());
   } else if (why.isEmpty()) {
     batch = bindMarkers(text_, literals, &why);
   }

@@ -15,17 +15,6 @@ namespace {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QString bracket(const QString& name) {
-  return QLatin1Char('[') + QString(name).replace(QLatin1String("]"), QLatin1String("]]")) +
-         QLatin1Char(']');
-}
-
-// A table name as the source gave it: already qualified or bracketed names stay as they are.
-QString tableRef(const QString& name) {
-  if (name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('['))) return name;
-  return bracket(name);
-}
-
 EngineError providerError(long number, const QString& description) {
   return EngineError{number, description, 0, QString(), QStringLiteral("Microsoft Cursor Engine")};
 }
@@ -43,7 +32,7 @@ bool Recordset::Open(const QString& source, const ConnectionPtr& connection, int
   if (!connection->requireOpen(adErrInvalidConnection)) return false;
   const bool table = options != adOptionUnspecified && (options & 0x0F) == adCmdTable;
   const QString text =
-      table ? QStringLiteral("SELECT * FROM ") + tableRef(source.trimmed()) : source;
+      table ? QStringLiteral("SELECT * FROM ") + tableReference(source.trimmed()) : source;
   EngineOutcome outcome = connection->run(text);
   if (!outcome.errors.empty()) return false;
   attach(connection, source, std::move(outcome.results), cursorType, lockType);
@@ -271,8 +260,8 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed)
     if (haveKey ? !c.key : inexact) continue;
     const std::optional<QString> lit = sqlLiteral(values[i], c.type, embedded);
     if (!lit) continue;
-    terms << (isNull(values[i]) ? bracket(c.name) + QStringLiteral(" IS NULL")
-                                : bracket(c.name) + QStringLiteral(" = ") + *lit);
+    terms << (isNull(values[i]) ? bracketed(c.name) + QStringLiteral(" IS NULL")
+                                : bracketed(c.name) + QStringLiteral(" = ") + *lit);
   }
   return terms.join(QStringLiteral(" AND "));
 }
@@ -327,10 +316,10 @@ bool Recordset::Update() {
           QStringLiteral("Multiple-step operation generated errors. Check each status value."))});
       return false;
     }
-    names << bracket(c.name);
+    names << bracketed(c.name);
     values << *lit;
   }
-  const QString table = tableRef(table_);
+  const QString table = tableReference(table_);
   if (editMode_ == adEditAdd) {
     const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -368,7 +357,7 @@ bool Recordset::Delete() {
   }
   editMode_ = adEditNone;
   connection_->clearErrors();
-  if (!changeCurrentRow(QStringLiteral("DELETE FROM %1").arg(tableRef(table_)))) return false;
+  if (!changeCurrentRow(QStringLiteral("DELETE FROM %1").arg(tableReference(table_)))) return false;
   rows_[size_t(pos_)].deleted = true;
   --live_;
   return true;

@@ -103,4 +103,23 @@ TEST_F(CommandTest, StoredProcedureSendsNamedArgumentsAndReadsOutputsBack) {
   EXPECT_EQ(rs->NextRecordset(), nullptr);  // the outputs are not a result of the procedure
 }
 
+TEST(CommandTableTest, ATableNameIsBracketedAsRecordsetOpenDoesIt) {
+  FakeEngine::Script server;
+  Connection::setEngineFactory(
+      [&](const QString&) { return std::make_unique<FakeEngine>(&server); });
+  auto c = std::make_shared<Connection>();
+  ASSERT_TRUE(c->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;")));
+  Connection::setEngineFactory({});
+  Command cmd;
+  cmd.setActiveConnection(c);
+  cmd.setCommandType(adCmdTable);
+  for (const char* name : {"T_ART", " Mis Datos ", "dbo.T_ART", "x]; DROP TABLE T_ART --"}) {
+    cmd.setCommandText(QString::fromUtf8(name));
+    cmd.Execute();
+  }
+  EXPECT_EQ(server.sent,
+            QStringList({"SELECT * FROM [T_ART]", "SELECT * FROM [Mis Datos]",
+                         "SELECT * FROM dbo.T_ART", "SELECT * FROM [x]]; DROP TABLE T_ART --]"}));
+}
+
 }  // namespace
