@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Utiles.h"
@@ -42,16 +45,20 @@ void AgregaRegistro(QByteArray& archivo, const QString& nombre, const QString& c
   archivo += "\r\n";
 }
 
-// The leading number of a text, 0 when there is none.
+}  // namespace
+
 int NumeroInicial(const QString& texto) {
+  double valor = 0;
   try {
-    return int(vb::Val(texto));
+    valor = vb::Val(texto);
   } catch (...) {
     return 0;
   }
+  if (std::isnan(valor)) return 0;
+  constexpr double menor = std::numeric_limits<int>::min();
+  constexpr double mayor = std::numeric_limits<int>::max();
+  return int(std::clamp(valor, menor, mayor));
 }
-
-}  // namespace
 
 QString ArchivoValoresFormulario(QWidget* Formulario, const QString& Sufijo) {
   return gUtiles().AgregaSeparadorRuta(CarpetaTemporal()) + NombreControl(Formulario) + Sufijo +

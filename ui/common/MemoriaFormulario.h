@@ -28,3 +28,5 @@ QSize PantallaTwips();
 // Brings a place back onto a screen of the given size: left and top outside it become 0; a
 // width or height larger than the screen becomes the screen's.
 PosicionTwips AjustaAPantalla(PosicionTwips posicion, QSize pantalla);
+// The leading number of a stored value as an int: 0 when there is none, cut to int's range.
+int NumeroInicial(const QString& texto);

@@ -11,7 +11,6 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
-#include "platform/vb/Conversion.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/UtilArchivos.h"
@@ -222,14 +221,6 @@ struct Restauracion {
   }
 };
 
-int Numero(const QString& texto) {
-  try {
-    return int(vb::Val(texto));
-  } catch (...) {
-    return 0;
-  }
-}
-
 void RestauraControl(QWidget* w, const Restauracion& r) {
   const QString tipo = TipoControl(w);
   const QString t = tipo.toUpper();
@@ -240,14 +231,14 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
       PonTextoDeControl(w, v->first().trimmed());
   } else if (t == QLatin1String("CHECKBOX")) {
     if (auto v = r.Busca(w, tipo, indexado ? indice : DataFieldControl(w), QStringLiteral("Value")))
-      PonValorCasilla(w, Numero(v->first()));
+      PonValorCasilla(w, NumeroInicial(v->first()));
   } else if (t == QLatin1String("OPTIONBUTTON")) {
     if (auto v = r.Busca(w, tipo, indexado ? indice : NombreControl(w), QStringLiteral("Value")))
       PonValorOpcion(w, ValorBooleano(v->first().trimmed()));
   } else if (t == QLatin1String("COMBOBOX")) {
     if (NombreControl(w).compare(QLatin1String("CboPlantilla"), Qt::CaseInsensitive) == 0) return;
     if (auto v = r.Busca(w, tipo, DataFieldControl(w), QStringLiteral("ListIndex"))) {
-      const int indiceLista = Numero(v->first());
+      const int indiceLista = NumeroInicial(v->first());
       if (indiceLista > 0) PonIndiceLista(w, indiceLista);
     }
   } else if (t == QLatin1String("LISTVIEW")) {
@@ -257,7 +248,7 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
     if (!h) return;
     for (int c = 0; c < h->count(); ++c)
       if (auto v = r.Busca(w, tipo, TituloColumna(h, c), QStringLiteral("ColWidth")))
-        h->resizeSection(c, Numero(v->first()) / kTwipsPorPixel);
+        h->resizeSection(c, NumeroInicial(v->first()) / kTwipsPorPixel);
   } else if (t == QLatin1String("KVDBGRID")) {
     if (auto v = r.Busca(w, tipo, QString(), QStringLiteral("PageSize")))
       w->setProperty("PageSize", v->first().trimmed());
@@ -270,7 +261,7 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
       for (const QString& ancho : *v) {
         if (columna >= h->count()) break;
         QCoreApplication::processEvents();
-        h->resizeSection(columna++, Numero(ancho) / kTwipsPorPixel);
+        h->resizeSection(columna++, NumeroInicial(ancho) / kTwipsPorPixel);
       }
       if (columna > 0) h->resizeSection(columna - 1, 0);
     }
@@ -331,7 +322,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
       auto valor = [&](const char* propiedad, int& destino) {
         const auto it =
             r.valores.constFind(Clave(nombre, nombre, QString(), QLatin1String(propiedad)));
-        if (it != r.valores.constEnd() && !it->isEmpty()) destino = Numero(it->first());
+        if (it != r.valores.constEnd() && !it->isEmpty()) destino = NumeroInicial(it->first());
       };
       PosicionTwips p = PosicionDe(Formulario);
       valor("Top", p.Top);

@@ -14,6 +14,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "ui/common/ControlesFormulario.h"
+#include "ui/common/MemoriaFormulario.h"
 #include "ui/common/MemoriaFormularioDB.h"
 #include "ui/common/tests/BaseUiComun.h"
 
@@ -328,6 +329,22 @@ TEST_F(MemoriaFormularioDBTest, FirstRowOfAKeyWinsAndThePlaceIsClamped) {
   RecuperaUltimosValoresDB(fijo.f.get());
   EXPECT_EQ(fijo.f->pos(), QPoint(50, 60));
   EXPECT_EQ(fijo.f->size(), QSize(200, 150));
+}
+
+// Numbers too large for the controls are taken as the largest they hold, not overflowed.
+TEST_F(MemoriaFormularioDBTest, HugeNumbersAreCutToTheLargestInteger) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
+      "VALUES ('FrmArtAlta','ANA','CheckBox','ChkOrdenDP','Value','','1e30'),"
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Left','','99999999999'),"
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Top','','-99999999999'),"
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Width','','99999999999')"));
+  FormularioArticulo fa;
+  fa.ChkOrdenDP->setChecked(true);
+  RecuperaUltimosValoresDB(fa.f.get());
+  EXPECT_FALSE(fa.ChkOrdenDP->isChecked());
+  EXPECT_EQ(fa.f->pos(), QPoint(0, 0));
+  EXPECT_EQ(fa.f->width(), PantallaTwips().width() / kTwipsPorPixel);  // wider than the screen
 }
 
 }  // namespace
