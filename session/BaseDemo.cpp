@@ -1,6 +1,7 @@
 #include "session/BaseDemo.h"
 
 #include "data/AjustesInstalacion.h"
+#include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -32,19 +33,25 @@ bool aseguraClaveCifrado(QString* error) {
   return false;
 }
 
+QString primerError(ado::Connection& cn) {
+  return cn.Errors().Count() ? cn.Errors()(0).Description() : QString();
+}
+
 // The demo rows carry the passwords as typed; the session compares deciphered ones.
 bool cifraClaves(const QString& ruta, QString* error) {
   auto cn = std::make_shared<ado::Connection>();
   if (!cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + ruta +
                 QStringLiteral(";"))) {
-    if (error) *error = cn->Errors().Count() ? cn->Errors()(0).Description() : QString();
+    if (error) *error = primerError(*cn);
     return false;
   }
   std::vector<std::pair<QString, QString>> usuarios;
   {
     ado::Recordset rs;
-    if (!rs.Open(QStringLiteral("SELECT NOMBRE, SISTEMA, Password FROM TA_USUARIOS"), cn))
+    if (!rs.Open(QStringLiteral("SELECT NOMBRE, SISTEMA, Password FROM TA_USUARIOS"), cn)) {
+      if (error) *error = primerError(*cn);
       return false;
+    }
     while (!rs.EOF()) {
       usuarios.emplace_back(
           rs.Fields(0).Value().toString() + QChar(0) + rs.Fields(1).Value().toString(),
@@ -60,10 +67,7 @@ bool cifraClaves(const QString& ruta, QString* error) {
     }
     const QString nombre = clave.section(QChar(0), 0, 0);
     const QString sistema = clave.section(QChar(0), 1, 1);
-    auto literal = [](QString t) {
-      return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
-             QLatin1Char('\'');
-    };
+    auto literal = [](const QString& t) { return gDB().SQLValue(t, QStringLiteral("'")); };
     cn->Execute(QStringLiteral("UPDATE TA_USUARIOS SET Password = ") + literal(cifrada) +
                 QStringLiteral(" WHERE NOMBRE = ") + literal(nombre) +
                 QStringLiteral(" AND SISTEMA = ") + literal(sistema));
