@@ -212,8 +212,16 @@ struct Runner {
   bool query(const Statement& st, ResultSet& rs) {
     const QByteArray sql = st.sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
       return failSqlite(st);
+    // SQLite stops at a NUL: what it left unread must not be dropped from the statement.
+    for (const char* p = tail; p && p < sql.constData() + sql.size(); ++p) {
+      if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') continue;
+      sqlite3_finalize(stmt);
+      return failText(st, QStringLiteral("El texto de la instrucción tiene caracteres que el "
+                                         "motor integrado no lee."));
+    }
     if (!stmt) return true;
     const int ncol = sqlite3_column_count(stmt);
     const bool inferred = int(st.columnKinds.size()) == ncol;

@@ -173,6 +173,18 @@ TEST(Batch, AStatementOfHintsAloneIsRefused) {
       << out.failure->message.toStdString();
 }
 
+// SQLite stops reading at a NUL: the statement before it must not run on its own.
+TEST(Batch, TextTheEngineWouldNotReadFailsTheStatement) {
+  Fixture fx;
+  const QString before = count(fx, "V_TA_DEPOSITO");
+  QString sql = QStringLiteral("DELETE FROM V_TA_DEPOSITO ? WHERE IdDeposito = '   1'");
+  sql[sql.indexOf(u'?')] = QChar(0);
+  const auto out = fx.session().run(sql);
+  ASSERT_TRUE(out.failure);
+  EXPECT_FALSE(out.failure->translation);
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), before);
+}
+
 TEST(Batch, DeepNestingIsRefusedNotOverflowed) {
   Fixture fx;
   const auto out = fx.session().run(QStringLiteral("SELECT ") + QString(5000, u'(') + u'1' +
