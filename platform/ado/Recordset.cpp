@@ -259,6 +259,8 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed)
                          c.type == adSingle || c.type == adLongVarChar || c.type == adLongVarWChar;
     if (haveKey ? !c.key : inexact) continue;
     const std::optional<QString> lit = sqlLiteral(values[i], c.type, embedded);
+    // A key column left out would widen the match to the row's neighbours.
+    if (!lit && haveKey) return QString();
     if (!lit) continue;
     terms << (isNull(values[i]) ? bracketed(c.name) + QStringLiteral(" IS NULL")
                                 : bracketed(c.name) + QStringLiteral(" = ") + *lit);

@@ -246,6 +246,25 @@ TEST_F(RecordsetTest, RowsOfATableWithoutKeyChangeOnlyWhenTheyAreUnique) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTAS")).toInt(), 2);
 }
 
+// A key value that cannot be written back (text in a numeric key column) cannot find the row;
+// the other key columns alone would hit its neighbours.
+TEST_F(RecordsetTest, AKeyValueWithoutALiteralLeavesTheOtherRowsAlone) {
+  sql("CREATE TABLE T_K2 (A INTEGER NOT NULL, B INTEGER NOT NULL, N TEXT, PRIMARY KEY (A, B));"
+      "INSERT INTO T_K2 VALUES (1, 'x', 'uno'), (1, 2, 'dos');");
+  RecordsetPtr rs = openOn(cnn, QStringLiteral("SELECT A, B, N FROM T_K2 ORDER BY N DESC"),
+                           adOpenDynamic, adLockOptimistic);
+  ASSERT_EQ(rs->Fields(QStringLiteral("N")).Value(), QVariant(QStringLiteral("uno")));
+  rs->Fields(QStringLiteral("N")).setValue(QStringLiteral("tres"));
+  EXPECT_FALSE(rs->Update());
+  ASSERT_GE(cnn->Errors().Count(), 1);
+  EXPECT_EQ(cnn->Errors()(0).Number(), -2147217864);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT N FROM T_K2 WHERE B = 2")),
+            QVariant(QStringLiteral("dos")));
+  rs->CancelUpdate();
+  EXPECT_FALSE(rs->Delete());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_K2")).toInt(), 2);
+}
+
 TEST_F(RecordsetTest, ReadOnlyAndJoinedRecordsetsRefuseChanges) {
   RecordsetPtr readOnly = openOn(cnn, QStringLiteral("SELECT * FROM T_ART"));
   RecordsetPtr joined =
