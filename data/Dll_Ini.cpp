@@ -14,9 +14,10 @@
 
 namespace {
 
-QStringList leeLineas(const QString& ruta) {
+QStringList leeLineas(const QString& ruta, bool* legible = nullptr) {
   QFile f(ruta);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (legible) *legible = !f.exists() || f.open(QIODevice::ReadOnly);
+  if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
   QString texto = QString::fromUtf8(bytes);
   if (texto.contains(QChar::ReplacementCharacter)) texto = QString::fromLatin1(bytes);
@@ -69,7 +70,10 @@ QString Dll_Ini::LeeValorIni(const QString& archivo, const QString& seccion, con
 bool Dll_Ini::GrabaValorIni(const QString& archivo, const QString& seccion, const QString& clave,
                             const QString& valor) const {
   const QString ruta = RutaIni(archivo);
-  QStringList lineas = leeLineas(ruta);
+  bool legible = true;
+  QStringList lineas = leeLineas(ruta, &legible);
+  // A file that exists but cannot be read is left alone rather than rewritten with one key.
+  if (!legible) return false;
   const QString nueva = clave.trimmed() + "=" + valor;
   int inicio = -1;  // line of the section header
   int ultima = -1;  // last line that belongs to the section

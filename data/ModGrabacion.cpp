@@ -97,6 +97,18 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
               dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
           } else {
             db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+            ado::Errors& errs = db.gCnn->Errors();
+            if (errs.Count() >= 1) {
+              // A commit the server refused saved nothing: it is the batch's error.
+              HayError = true;
+              nro = errs(0).NativeError();
+              texto = QString::number(nro) + QStringLiteral(" : ") + errs(0).Description() + CRLF;
+              DescripcionError = texto;
+              deshace();
+              QString proceso = NombreEjecutable();
+              GrabaAuxErr(lote, proceso, nro, texto);
+              if (MuestraMensaje) dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+            }
             pendiente = false;
           }
           break;

@@ -258,4 +258,40 @@ TEST_F(Grabacion, MensajesDeUnaGrabacionFallida) {
   EXPECT_EQ(TrataErrorGrabacion(vb::RuntimeError(13, "No coinciden los tipos"), "X"), 5);
 }
 
+// The server refuses the commit (as a deferred constraint would): nothing was saved.
+class MotorSinCommit : public MotorGrabador {
+ public:
+  using MotorGrabador::MotorGrabador;
+  ado::EngineOutcome execute(const QString& text, int timeout) override {
+    if (text.trimmed() != QLatin1String("COMMIT TRANSACTION"))
+      return MotorGrabador::execute(text, timeout);
+    MotorGrabador::execute(QStringLiteral("SELECT 1"), timeout);
+    ado::EngineOutcome out;
+    out.errors.push_back(ado::EngineError{ado::adConstraintViolation,
+                                          QStringLiteral("The COMMIT was refused."), 3902,
+                                          QStringLiteral("25000"), QString()});
+    return out;
+  }
+};
+
+TEST_F(Grabacion, UnCommitRechazadoEsUnErrorYSeDeshace) {
+  ado::Connection::setEngineFactory([this](const QString&) -> std::unique_ptr<ado::Engine> {
+    return std::make_unique<MotorSinCommit>(&enviados_);
+  });
+  abre(QStringLiteral("commit.db"));
+  ejecuta("CREATE TABLE T_ART (ID VARCHAR(10) COLLATE TSQL PRIMARY KEY)");
+  enviados_.clear();
+  QStringList lote{QString(), QStringLiteral("INSERT INTO T_ART (ID) VALUES ('9')")};
+  bool hayError = false;
+  long nro = 0;
+  QString ejecutado, descripcion;
+  GActualizarDatoScript(lote, hayError, nro, false, false, ejecutado, descripcion, false);
+  EXPECT_TRUE(hayError);
+  EXPECT_EQ(nro, 3902);
+  EXPECT_TRUE(descripcion.contains(QStringLiteral("COMMIT was refused")));
+  EXPECT_TRUE(enviados_.contains(QStringLiteral("ROLLBACK TRANSACTION")));
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM T_ART").toInt(), 0);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
 }  // namespace
