@@ -20,4 +20,10 @@ grep -q '^DEMO / SQLITE,demo,' "$carpeta/BASES.TXT" || { echo "BASES.TXT sin la 
 # The demo administrator's session on the same database.
 "$programa" --demo " ; @server=sqlite; @dbname=demo; @usuario=ADMIN; @Password=admin; @ParametroAdicional=; vunt@ ; @UsuarioLogeado = ADMIN; @Caja=1;" >"$carpeta/salida2.txt" 2>&1
 grep -q 'Sesión abierta: usuario ADMIN, base de datos demo' "$carpeta/salida2.txt" || { cat "$carpeta/salida2.txt"; exit 1; }
+# A database that cannot be opened ends the run as a failure.
+set +e
+"$programa" --demo " ; @server=sqlite; @dbname=noexiste; @usuario=ADMIN; @Password=admin;" >"$carpeta/salida3.txt" 2>&1
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || { echo "una base que no abre terminó con $rc"; cat "$carpeta/salida3.txt"; exit 1; }
 echo "inicio de demostración: diálogo de acceso y sesión del administrador"

@@ -243,7 +243,9 @@ void FinalizaProgramaInmediato() {
     finHook()();
     return;
   }
-  std::_Exit(0);
+  // The run ends without its session (no connection, refused login, or the user chose to
+  // close after a lost connection): a failure for whoever started the program.
+  std::_Exit(1);
 }
 
 // --- Value lookups: maximum and minimum ---
