@@ -57,10 +57,14 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
     if (!texto.endsWith(QLatin1Char('\r')) && !texto.endsWith(QLatin1Char('\n')))
       previo = QStringLiteral("\r");
   }
+  const QString cifrada = gUtiles().EncriptaTexto(Clave);
+  // Without the installation's key a password would be stored as nothing at all.
+  if (!Clave.isEmpty() && cifrada.isEmpty())
+    throw vb::RuntimeError(5, QStringLiteral("No se puede guardar la contraseña: falta la clave "
+                                             "de cifrado de la instalación (CLAVE_CIFRADO)."));
   const QString linea = previo + vb::Trim(Nombre) + QLatin1Char(',') + vb::Trim(Base) +
                         QLatin1Char(',') + vb::Trim(Usuario) + QLatin1Char(',') +
-                        vb::Trim(gUtiles().EncriptaTexto(Clave)) + QLatin1Char(',') +
-                        vb::Trim(servidor) + puerto;
+                        vb::Trim(cifrada) + QLatin1Char(',') + vb::Trim(servidor) + puerto;
   // The suite's other programs read the file in the workstation's code page.
   vb::appendLine(gArchivoBases, linea, vb::TextEncoding::Windows1252);
 }
