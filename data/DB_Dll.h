@@ -6,6 +6,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/RuntimeError.h"
+#include "platform/vb/StepRunner.h"
 
 #include <QString>
 #include <QVariant>
@@ -192,5 +193,5 @@ void LiberaInstanciasDB();
 
 // Ends the program at once, without the usual end of the session (lost connection).
 // Tests install an end that throws FinDePrograma, which no handler of the class keeps.
-struct FinDePrograma {};
+using FinDePrograma = vb::EndOfProgram;
 void FinalizaProgramaInmediato();
