@@ -8,28 +8,6 @@
 
 namespace tsql {
 
-ColumnKind kindOfDeclaredType(const QString& decl) {
-  const QString t = decl.toUpper();
-  if (t.isEmpty()) return ColumnKind::Unknown;
-  if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
-    return ColumnKind::DateTime;
-  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) ||
-      t.contains(QLatin1String("CLOB")))
-    return ColumnKind::Text;
-  if (t.startsWith(QLatin1String("BIT"))) return ColumnKind::Bit;
-  if (t.contains(QLatin1String("INT"))) return ColumnKind::Integer;
-  if (t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")) ||
-      t.contains(QLatin1String("MONEY")))
-    return ColumnKind::Numeric;
-  if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
-      t.contains(QLatin1String("DOUB")))
-    return ColumnKind::Float;
-  if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("BINARY")) ||
-      t.contains(QLatin1String("IMAGE")))
-    return ColumnKind::Binary;
-  return ColumnKind::Unknown;
-}
-
 namespace {
 
 // ---------------------------------------------------------------- tree
@@ -634,15 +612,6 @@ struct Translator {
     return emitted(v, b, e);
   }
 
-  // Decimals of a NUMERIC(p,s) / DECIMAL(p,s) / MONEY declaration; 0 when there are none.
-  static int numericScale(const QString& declType) {
-    const QString t = declType.toUpper();
-    if (t.contains(QLatin1String("MONEY"))) return 4;
-    const qsizetype comma = t.indexOf(u',');
-    if (comma < 0) return 0;
-    return t.mid(comma + 1).remove(u')').trimmed().toInt();
-  }
-
   void rewriteFunction(Nodes& v, size_t i) {
     Node& fn = v[i];
     Nodes& args = v[i + 1].kids;
@@ -679,7 +648,8 @@ struct Translator {
       else if (e == b + 3 && args[b].isNameLike() && args[b + 1].isOp(".") &&
                args[b + 2].isNameLike())
         c = findColumn(args[b].tok.text, args[b + 2].tok.text);
-      const int scale = c && c->kind == ColumnKind::Numeric ? numericScale(c->declType) : -1;
+      const int scale =
+          c && c->kind == ColumnKind::Numeric ? parseDeclaredType(c->declType).scale : -1;
       if (scale > 0) {
         Node sum = rawNode(QStringLiteral("round(%1, %2)").arg(emitted(v, i, i + 2)).arg(scale),
                            ColumnKind::Numeric);
