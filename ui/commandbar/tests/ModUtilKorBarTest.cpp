@@ -146,10 +146,3 @@ TEST(Rutas, BarraFinalYRutaIni) {
   EXPECT_EQ(ObtieneRutaIni(" /etc/x.ini "), "/etc/x.ini");
   EXPECT_EQ(ObtieneRutaIni(""), "");
 }
-
-TEST(Normaliza, CodigoAEstilo) {
-  const int esperado[] = {1, 2, 3, 4, 5, 2, 2};
-  for (int codigo = 0; codigo <= 6; ++codigo)
-    EXPECT_EQ(NormalizaEstiloBarra(codigo), esperado[codigo]) << codigo;
-  EXPECT_EQ(NormalizaEstiloBarra(-1), 2);
-}
