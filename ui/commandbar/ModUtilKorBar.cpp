@@ -44,6 +44,20 @@ std::optional<QStringList> leeLineas(const QString& ruta) {
   }
 }
 
+// Where the value of the pair "key=value" starts: the key stands whole, at the start of the
+// line or after a ";" or a blank, and is followed by "=" (blanks between allowed); -1 when
+// no pair has that key. "@dbnameold=x" is not the key "@dbname".
+qsizetype PosicionValor(const QString& linea, const QString& key) {
+  for (qsizetype p = linea.indexOf(key, 0, Qt::CaseInsensitive); p >= 0;
+       p = linea.indexOf(key, p + 1, Qt::CaseInsensitive)) {
+    if (p > 0 && linea[p - 1] != ';' && !linea[p - 1].isSpace()) continue;
+    qsizetype fin = p + key.size();
+    while (fin < linea.size() && linea[fin].isSpace()) ++fin;
+    if (fin < linea.size() && linea[fin] == '=') return fin + 1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void FijaLectorIniSuite(LectorIni lector) { lectorSuite() = std::move(lector); }
@@ -89,11 +103,9 @@ QString LeeParametroComando(const QString& clave) {
   linea = linea.trimmed();
   QString key = clave.trimmed();
   if (linea.isEmpty() || key.isEmpty()) return QString();
-  qsizetype p = linea.indexOf(key, 0, Qt::CaseInsensitive);
+  const qsizetype p = PosicionValor(linea, key);
   if (p < 0) return QString();
-  QString resto = linea.mid(p + key.size()).trimmed();
-  if (!resto.startsWith('=')) return QString();
-  QString v = resto.mid(1);
+  QString v = linea.mid(p);
   qsizetype pc = v.indexOf(';');
   if (pc >= 0) v = v.left(pc);
   v = v.trimmed();

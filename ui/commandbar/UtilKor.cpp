@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/vb/StepRunner.h"
 #include "ui/commandbar/ModUtilKorBar.h"
 
 namespace {
@@ -214,8 +215,8 @@ void UtilKor::LoadDefaultItemsReportes() {
     it.Visible = true;
     it.Enabled = true;
     it.Badge = 0;
+    // The slot's text is left alone: a later standard load would show these captions.
     mRanuras[i].IconoBase = posiciones[i];
-    mRanuras[i].TextoRanura = it.Caption;
   }
   mItemCount = 5;
   mActiveIndex = -1;
@@ -399,11 +400,8 @@ void UtilKor::KeyAnalisis(int KeyCode) {
     tag = "CERRAR";
   }
   QString t = tag.toUpper();
-  try {
-    emit click(t);
-  } catch (...) {
-    // the host's failure does not stop the bar
-  }
+  // The host's failure does not stop the bar; the end of the program passes.
+  vb::IgnoreErrors([&] { emit click(t); });
 }
 
 void UtilKor::ClickItem(int i) {
@@ -412,21 +410,15 @@ void UtilKor::ClickItem(int i) {
   if (IsCheckableAt(i)) {
     const bool nuevo = !IsCheckedAt(i);
     SetCheckedAt(i, nuevo);
-    try {
-      emit CheckClick(t, nuevo);
-    } catch (...) {
-    }
+    vb::IgnoreErrors([&] { emit CheckClick(t, nuevo); });
   }
   const int anterior = mActiveIndex;
   mActiveIndex = i;
   if (anterior != i) RepaintItem(anterior);
   RepaintItem(i);
   QString tag = t;
-  try {
-    emit click(tag);
-  } catch (...) {
-    // an error of the host's handler is cleared: the click always completes
-  }
+  // An error of the host's handler is cleared: the click always completes.
+  vb::IgnoreErrors([&] { emit click(tag); });
 }
 
 void UtilKor::SetHoverIndex(int i) {
