@@ -338,13 +338,15 @@ TEST_F(MemoriaFormularioDBTest, HugeNumbersAreCutToTheLargestInteger) {
       "VALUES ('FrmArtAlta','ANA','CheckBox','ChkOrdenDP','Value','','1e30'),"
       "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Left','','99999999999'),"
       "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Top','','-99999999999'),"
-      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Width','','99999999999')"));
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Width','','99999999999'),"
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Height','','99999999999')"));
   FormularioArticulo fa;
   fa.ChkOrdenDP->setChecked(true);
   RecuperaUltimosValoresDB(fa.f.get());
   EXPECT_FALSE(fa.ChkOrdenDP->isChecked());
   EXPECT_EQ(fa.f->pos(), QPoint(0, 0));
   EXPECT_EQ(fa.f->width(), PantallaTwips().width() / kTwipsPorPixel);  // wider than the screen
+  EXPECT_EQ(fa.f->height(), PantallaTwips().height() / kTwipsPorPixel);
 }
 
 }  // namespace
