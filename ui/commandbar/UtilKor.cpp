@@ -9,6 +9,7 @@
 
 #include "platform/vb/StepRunner.h"
 #include "ui/commandbar/ModUtilKorBar.h"
+#include "ui/common/FuentesLinux.h"
 
 namespace {
 
@@ -495,5 +496,6 @@ void UtilKor::ApplyItemFont() {
   const QString seccion = ModUtilKorBar::ObtieneUsuarioContexto().toUpper() + "_" +
                           ModUtilKorBar::ObtieneBaseContexto().toUpper() + "Font";
   QString f = ModUtilKorBar::LeeIni("KM000ZT.INI", seccion, "Font", "Segoe UI").trimmed();
-  mFuente = f.isEmpty() ? QStringLiteral("Segoe UI") : f;
+  // The Windows name stands for the installed font that shares its metrics.
+  mFuente = FuenteLinux(f.isEmpty() ? QStringLiteral("Segoe UI") : f);
 }
