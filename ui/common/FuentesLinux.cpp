@@ -39,13 +39,17 @@ bool HayAplicacionGrafica() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// Only the faces the forms use: Wine's folder also holds a "Courier" and a "System" that
+// would take the place of better matches.
 void RegistraFuentesWine() {
+  static const char* const archivos[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf",
+                                         "marlett.ttf"};
   for (const QString& carpeta : CarpetasFuentesWine()) {
     const QDir dir(carpeta);
-    const QStringList archivos = dir.entryList({QStringLiteral("*.ttf")}, QDir::Files);
-    for (const QString& archivo : archivos)
-      QFontDatabase::addApplicationFont(dir.filePath(archivo));
-    if (!archivos.isEmpty()) return;  // one installation is enough
+    if (!dir.exists(QLatin1String(archivos[0]))) continue;
+    for (const char* archivo : archivos)
+      QFontDatabase::addApplicationFont(dir.filePath(QLatin1String(archivo)));
+    return;  // one installation is enough
   }
 }
 
