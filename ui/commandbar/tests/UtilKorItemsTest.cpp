@@ -258,7 +258,8 @@ TEST_F(BarraItems, ElFinDelProgramaAtraviesaLaBarra) {
     std::function<void()> dispara;
   };
   const Caso casos[] = {
-      {"clic", [this] { host.ClicEnItem("GRABAR"); }},
+      // Straight to the item: an exception may not cross Qt's event delivery.
+      {"clic", [this] { bar().ClickItem(bar().FindItem("GRABAR")); }},
       {"tecla F2", [this] { bar().KeyAnalisis(113); }},
       {"Esc cae en CERRAR",
        [this] {
@@ -283,7 +284,7 @@ TEST_F(BarraItems, ElFinDelProgramaAtraviesaLaBarra) {
     throw vb::EndOfProgram{};
   });
   host.Eventos.clear();
-  EXPECT_THROW(host.ClicEnItem("IMPRESORA"), vb::EndOfProgram);
+  EXPECT_THROW(bar().ClickItem(bar().FindItem("IMPRESORA")), vb::EndOfProgram);
   QObject::disconnect(conexion);
   EXPECT_EQ(vistos, QStringList({"IMPRESORA"}));
   EXPECT_FALSE(host.Eventos.contains("CLICK:IMPRESORA"));
