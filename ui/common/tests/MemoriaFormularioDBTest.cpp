@@ -13,6 +13,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/ado/testing/FakeEngine.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/MemoriaFormularioDB.h"
@@ -347,6 +348,30 @@ TEST_F(MemoriaFormularioDBTest, HugeNumbersAreCutToTheLargestInteger) {
   EXPECT_EQ(fa.f->pos(), QPoint(0, 0));
   EXPECT_EQ(fa.f->width(), PantallaTwips().width() / kTwipsPorPixel);  // wider than the screen
   EXPECT_EQ(fa.f->height(), PantallaTwips().height() / kTwipsPorPixel);
+}
+
+// "Cerrar Sistema" while the memory is read ends the program; the restore's own fault
+// handling does not keep it.
+class MemoriaServidorCaido : public MemoriaFormularioDBTest {
+ protected:
+  void SetUp() override {
+    MemoriaFormularioDBTest::SetUp();
+    ado::Connection::setEngineFactory(
+        [this](const QString&) { return std::make_unique<FakeEngine>(&estado_); });
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("CENTRAL");
+    db.gDBName = QStringLiteral("demo");
+    db.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(db.gOpenFlag);
+  }
+  FakeEngine::Script estado_;
+};
+
+TEST_F(MemoriaServidorCaido, ElFinDelProgramaNoQuedaEnLaRestauracion) {
+  estado_.up = false;
+  cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
+  FormularioArticulo fa;
+  EXPECT_THROW(RecuperaUltimosValoresDB(fa.f.get()), FinDePrograma);
 }
 
 }  // namespace
