@@ -352,26 +352,16 @@ TEST_F(MemoriaFormularioDBTest, HugeNumbersAreCutToTheLargestInteger) {
 
 // "Cerrar Sistema" while the memory is read ends the program; the restore's own fault
 // handling does not keep it.
-class MemoriaServidorCaido : public MemoriaFormularioDBTest {
- protected:
-  void SetUp() override {
-    MemoriaFormularioDBTest::SetUp();
-    ado::Connection::setEngineFactory(
-        [this](const QString&) { return std::make_unique<FakeEngine>(&estado_); });
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("CENTRAL");
-    db.gDBName = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    ASSERT_TRUE(db.gOpenFlag);
-  }
-  FakeEngine::Script estado_;
-};
-
-TEST_F(MemoriaServidorCaido, ElFinDelProgramaNoQuedaEnLaRestauracion) {
-  estado_.up = false;
+TEST_F(MemoriaFormularioDBTest, ElFinDelProgramaNoQuedaEnLaRestauracion) {
+  FakeEngine::Script caido;
+  caido.up = false;
+  ado::Connection::setEngineFactory(
+      [&caido](const QString&) { return std::make_unique<FakeEngine>(&caido); });
+  gDB().gCnn->Close();  // the server went away: the read must connect again
   cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
   FormularioArticulo fa;
   EXPECT_THROW(RecuperaUltimosValoresDB(fa.f.get()), FinDePrograma);
+  EXPECT_GT(caido.opens, 0);
 }
 
 }  // namespace
