@@ -35,6 +35,12 @@ const QHash<QString, QStringList>& Tabla() {
   return tabla;
 }
 
+// Where the Debian package and Wine's own builds put its fonts.
+QStringList CarpetasFuentesWine() {
+  return {QStringLiteral("/usr/share/wine/fonts"), QStringLiteral("/usr/lib/wine/fonts"),
+          QStringLiteral("/opt/wine/share/wine/fonts")};
+}
+
 bool HayAplicacionGrafica() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -71,11 +77,6 @@ void InstalaSustituciones() {
 }
 
 }  // namespace
-
-QStringList CarpetasFuentesWine() {
-  return {QStringLiteral("/usr/share/wine/fonts"), QStringLiteral("/usr/lib/wine/fonts"),
-          QStringLiteral("/opt/wine/share/wine/fonts")};
-}
 
 QStringList CandidatasFuente(const QString& nombre) {
   return Tabla().value(nombre.trimmed().toLower());

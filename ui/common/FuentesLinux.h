@@ -18,6 +18,3 @@ QStringList CandidatasFuente(const QString& nombre);
 // installs the table as Qt's font substitutions, so that a QFont built with a Windows name
 // anywhere gets the same font. Runs once; needs the GUI application object.
 void InstalaFuentesLinux();
-
-// Where Wine's fonts are looked for.
-QStringList CarpetasFuentesWine();
