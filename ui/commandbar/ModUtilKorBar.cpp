@@ -4,12 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QSysInfo>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
+
+#include "platform/vb/AppPath.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/RuntimeError.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/TextFile.h"
+#include "ui/common/EstiloColorBarra.h"
 
 namespace ModUtilKorBar {
 
@@ -27,58 +32,30 @@ std::optional<QString>& lineaFijada() {
 
 bool terminaEnBarra(const QString& s) { return s.endsWith('/') || s.endsWith('\\'); }
 
-// The bytes 0x80..0x9F of Windows-1252; the rest match Latin-1.
-QString desdeWindows1252(const QByteArray& bytes) {
-  static const char16_t tabla[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  QString s;
-  s.reserve(bytes.size());
-  for (char c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    s.append(b >= 0x80 && b <= 0x9F ? QChar(tabla[b - 0x80]) : QChar(b));
-  }
-  return s;
-}
-
-// Lines of a text file: UTF-8, or Windows-1252 when it is not valid UTF-8.
+// Lines of a text file as the suite writes them (UTF-8, else Windows-1252); nullopt when the
+// file cannot be read.
 std::optional<QStringList> leeLineas(const QString& ruta) {
-  QString real = ResuelveArchivo(ruta);
+  const QString real = ResuelveArchivo(ruta);
   if (real.isEmpty()) return std::nullopt;
-  QFile f(real);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = f.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString texto = utf8(bytes);
-  if (utf8.hasError()) texto = desdeWindows1252(bytes);
-  if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-  texto.replace("\r\n", "\n").replace('\r', '\n');
-  return texto.split('\n');
+  try {
+    return vb::readLines(real);
+  } catch (const vb::RuntimeError&) {
+    return std::nullopt;
+  }
 }
 
-// Leading number of a text, as the original's Val reads it.
-double valor(const QString& texto) {
-  QString s = texto.trimmed();
-  int i = 0;
-  QString num;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) num += s[i++];
-  bool digitos = false;
-  while (i < s.size() && s[i].isDigit()) num += s[i++], digitos = true;
-  if (i < s.size() && s[i] == '.') {
-    num += s[i++];
-    while (i < s.size() && s[i].isDigit()) num += s[i++], digitos = true;
+// Where the value of the pair "key=value" starts: the key stands whole, at the start of the
+// line or after a ";" or a blank, and is followed by "=" (blanks between allowed); -1 when
+// no pair has that key. "@dbnameold=x" is not the key "@dbname".
+qsizetype PosicionValor(const QString& linea, const QString& key) {
+  for (qsizetype p = linea.indexOf(key, 0, Qt::CaseInsensitive); p >= 0;
+       p = linea.indexOf(key, p + 1, Qt::CaseInsensitive)) {
+    if (p > 0 && linea[p - 1] != ';' && !linea[p - 1].isSpace()) continue;
+    qsizetype fin = p + key.size();
+    while (fin < linea.size() && linea[fin].isSpace()) ++fin;
+    if (fin < linea.size() && linea[fin] == '=') return fin + 1;
   }
-  if (!digitos) return 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    QString exp = "e";
-    int j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
-    bool hay = false;
-    while (j < s.size() && s[j].isDigit()) exp += s[j++], hay = true;
-    if (hay) num += exp;
-  }
-  return num.toDouble();
+  return -1;
 }
 
 }  // namespace
@@ -91,12 +68,6 @@ QString AgregaBarraFinal(const QString& ruta) {
   QString s = ruta.trimmed();
   if (s.isEmpty()) return QString();
   return terminaEnBarra(s) ? s : s + '/';
-}
-
-QString CarpetaAplicacion() {
-  QString dir = qEnvironmentVariable("ORVOLAN_DIR").trimmed();
-  if (!dir.isEmpty()) return dir;
-  return QCoreApplication::applicationDirPath();
 }
 
 QString ObtieneUsuarioContexto() {
@@ -132,11 +103,9 @@ QString LeeParametroComando(const QString& clave) {
   linea = linea.trimmed();
   QString key = clave.trimmed();
   if (linea.isEmpty() || key.isEmpty()) return QString();
-  qsizetype p = linea.indexOf(key, 0, Qt::CaseInsensitive);
+  const qsizetype p = PosicionValor(linea, key);
   if (p < 0) return QString();
-  QString resto = linea.mid(p + key.size()).trimmed();
-  if (!resto.startsWith('=')) return QString();
-  QString v = resto.mid(1);
+  QString v = linea.mid(p);
   qsizetype pc = v.indexOf(';');
   if (pc >= 0) v = v.left(pc);
   v = v.trimmed();
@@ -161,7 +130,7 @@ QString ObtieneRutaIni(const QString& archivo) {
   QString s = archivo.trimmed();
   if (s.isEmpty()) return QString();
   if (s.contains('/') || s.contains('\\')) return s;
-  return AgregaBarraFinal(CarpetaAplicacion()) + s;
+  return AgregaBarraFinal(vb::AppPath()) + s;
 }
 
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave,
@@ -197,7 +166,7 @@ QString LeeIni(const QString& archivo, const QString& seccion, const QString& cl
 }
 
 bool LeeEnteroCorto(const QString& texto, int& resultado) {
-  double d = std::nearbyint(valor(texto));  // half to even under the default rounding mode
+  const double d = std::nearbyint(vb::Val(texto));  // half to even, the default rounding mode
   if (!(d >= -32768 && d <= 32767)) return false;
   resultado = static_cast<int>(d);
   return true;
@@ -208,7 +177,7 @@ int LeeEstiloSeccion(const QString& ini, const QString& seccion) {
   QString v = LeeIni(ini, seccion, "Styles", QString()).trimmed();
   if (v.isEmpty()) return -1;
   int n = 0;
-  if (!LeeEnteroCorto(v, n)) throw std::overflow_error("Desbordamiento");
+  if (!LeeEnteroCorto(v, n)) vb::RaiseOverflow();
   return (n >= 0 && n <= 99) ? n : -1;
 }
 
@@ -243,21 +212,6 @@ QString BuscaSeccionEstiloUsuario(const QString& ini, const QString& usuario, co
   return BuscaSeccionEstilos(ini);
 }
 
-int NormalizaEstiloBarra(int n) {
-  switch (n) {
-    case 0:
-      return 1;
-    case 2:
-      return 3;
-    case 3:
-      return 4;
-    case 4:
-      return 5;
-    default:
-      return 2;
-  }
-}
-
 int ObtieneEstiloBarra(const QString& usuario, const QString& base) {
   const QString ini = QStringLiteral("KM000ZT.INI");
   QString user = usuario.trimmed().toUpper();
@@ -266,11 +220,8 @@ int ObtieneEstiloBarra(const QString& usuario, const QString& base) {
   if (db.isEmpty()) db = ObtieneBaseContexto().toUpper();
 
   QString seccion;
-  try {
-    seccion = BuscaSeccionEstiloUsuario(ini, user, db);
-  } catch (const std::exception&) {
-    // a stored code out of range: go on as if no section held one
-  }
+  // A stored code out of range: go on as if no section held one.
+  vb::IgnoreErrors([&] { seccion = BuscaSeccionEstiloUsuario(ini, user, db); });
   QString valorLeido;
   if (!seccion.isEmpty()) valorLeido = LeeIni(ini, seccion, "Styles", QString()).trimmed();
   if (valorLeido.isEmpty()) {
@@ -284,7 +235,7 @@ int ObtieneEstiloBarra(const QString& usuario, const QString& base) {
   if (valorLeido.isEmpty()) valorLeido = "4";
   int n = 0;
   if (!LeeEnteroCorto(valorLeido, n)) n = 0;
-  return NormalizaEstiloBarra(n);
+  return ObtieneEstiloColor(n);
 }
 
 }  // namespace ModUtilKorBar

@@ -8,8 +8,6 @@ namespace ModUtilKorBar {
 
 // The trimmed path with a separator appended unless it already ends in one; blank gives "".
 QString AgregaBarraFinal(const QString& ruta);
-// The program folder: ORVOLAN_DIR, else the executable's folder.
-QString CarpetaAplicacion();
 
 QString ObtieneUsuarioContexto();
 QString ObtieneBaseContexto();
@@ -27,13 +25,13 @@ QString LeeIni(const QString& archivo, const QString& seccion, const QString& cl
                const QString& defecto);
 
 // Style code 0..99 stored under "Styles" of a section, -1 when none.
-// Throws std::overflow_error for a number beyond the 16-bit range.
+// Raises run-time error 6 for a number beyond the 16-bit range.
 int LeeEstiloSeccion(const QString& ini, const QString& seccion);
 QString BuscaSeccionEstilos(const QString& ini);
 QString BuscaSeccionEstiloUsuario(const QString& ini, const QString& usuario, const QString& base);
-// The bar's style number (1..5) for a user and a database; never fails.
+// The bar's style number (1..5) for a user and a database, the stored code mapped by
+// ObtieneEstiloColor; never fails.
 int ObtieneEstiloBarra(const QString& usuario, const QString& base);
-int NormalizaEstiloBarra(int n);
 
 // Text read as a number the way the original did (leading number, else 0) and
 // rounded half to even; false when it does not fit a 16-bit integer.

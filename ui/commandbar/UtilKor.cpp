@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/vb/StepRunner.h"
 #include "ui/commandbar/ModUtilKorBar.h"
+#include "ui/common/FuentesLinux.h"
 
 namespace {
 
@@ -214,8 +216,8 @@ void UtilKor::LoadDefaultItemsReportes() {
     it.Visible = true;
     it.Enabled = true;
     it.Badge = 0;
+    // The slot's text is left alone: a later standard load would show these captions.
     mRanuras[i].IconoBase = posiciones[i];
-    mRanuras[i].TextoRanura = it.Caption;
   }
   mItemCount = 5;
   mActiveIndex = -1;
@@ -399,11 +401,8 @@ void UtilKor::KeyAnalisis(int KeyCode) {
     tag = "CERRAR";
   }
   QString t = tag.toUpper();
-  try {
-    emit click(t);
-  } catch (...) {
-    // the host's failure does not stop the bar
-  }
+  // The host's failure does not stop the bar; the end of the program passes.
+  vb::IgnoreErrors([&] { emit click(t); });
 }
 
 void UtilKor::ClickItem(int i) {
@@ -412,21 +411,15 @@ void UtilKor::ClickItem(int i) {
   if (IsCheckableAt(i)) {
     const bool nuevo = !IsCheckedAt(i);
     SetCheckedAt(i, nuevo);
-    try {
-      emit CheckClick(t, nuevo);
-    } catch (...) {
-    }
+    vb::IgnoreErrors([&] { emit CheckClick(t, nuevo); });
   }
   const int anterior = mActiveIndex;
   mActiveIndex = i;
   if (anterior != i) RepaintItem(anterior);
   RepaintItem(i);
   QString tag = t;
-  try {
-    emit click(tag);
-  } catch (...) {
-    // an error of the host's handler is cleared: the click always completes
-  }
+  // An error of the host's handler is cleared: the click always completes.
+  vb::IgnoreErrors([&] { emit click(tag); });
 }
 
 void UtilKor::SetHoverIndex(int i) {
@@ -503,5 +496,6 @@ void UtilKor::ApplyItemFont() {
   const QString seccion = ModUtilKorBar::ObtieneUsuarioContexto().toUpper() + "_" +
                           ModUtilKorBar::ObtieneBaseContexto().toUpper() + "Font";
   QString f = ModUtilKorBar::LeeIni("KM000ZT.INI", seccion, "Font", "Segoe UI").trimmed();
-  mFuente = f.isEmpty() ? QStringLiteral("Segoe UI") : f;
+  // The Windows name stands for the installed font that shares its metrics.
+  mFuente = FuenteLinux(f.isEmpty() ? QStringLiteral("Segoe UI") : f);
 }

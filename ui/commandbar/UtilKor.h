@@ -357,7 +357,7 @@ class UtilKor : public QWidget {
   double mAltoPrimerItem = 720;
   bool mHayBanda = false;
   QRectF mBanda;
-  QString mFuente = QStringLiteral("Segoe UI");
+  QString mFuente;  // the installed family of the caption font
 
   bool mShowCaptions = true;
   bool mSoloTitulo = false;

@@ -1,5 +1,6 @@
 #include "ui/commandbar/ModUtilKorBar.h"
 #include "ui/commandbar/UtilKor.h"
+#include "ui/common/EstiloColorBarra.h"
 
 namespace {
 struct ColoresEstilo {
@@ -88,7 +89,7 @@ void UtilKor::EstiloDesdeContextoAplica() {
   ApplyColorStyle(mStyle);
 }
 
-int UtilKor::TemaAEstilo(int codigo) { return ModUtilKorBar::NormalizaEstiloBarra(codigo); }
+int UtilKor::TemaAEstilo(int codigo) { return ObtieneEstiloColor(codigo); }
 
 namespace {
 

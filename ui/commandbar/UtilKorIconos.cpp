@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/vb/AppPath.h"
 #include "ui/commandbar/ModUtilKorBar.h"
 #include "ui/commandbar/UtilKor.h"
 
@@ -85,9 +86,11 @@ QRect UtilKor::DestinoIcono(QSize imagen, QSize caja, QSize objetivo) {
 QString UtilKor::ObtieneCarpetaImagenes() const {
   QString pref = ModUtilKorBar::AgregaBarraFinal(mImageFolder);
   if (existeCarpeta(pref)) return pref;
+  // The folder of the module that holds the bar (the executable: it is linked in), then the
+  // program folder, which ORVOLAN_DIR may move.
   QString m = buscaEn(ModUtilKorBar::AgregaBarraFinal(QCoreApplication::applicationDirPath()));
   if (!m.isEmpty()) return m;
-  const QString a = ModUtilKorBar::AgregaBarraFinal(ModUtilKorBar::CarpetaAplicacion());
+  const QString a = ModUtilKorBar::AgregaBarraFinal(vb::AppPath());
   QString s = buscaEn(a);
   if (!s.isEmpty()) return s;
   return a + "img_menu/";

@@ -1,3 +1,4 @@
+#include "platform/vb/AppPath.h"
 #include "ui/commandbar/ModUtilKorBar.h"
 #include "ui/commandbar/UtilKor.h"
 
@@ -345,10 +346,9 @@ void UtilKor::UserControl_ReadProperties(const BolsaPropiedades& bag) {
 
   EstiloDesdeContextoAplica();
 
-  QString sistema = ModUtilKorBar::LeeIni("KM000ZT.INI", "OrvoGestion", "PathSistema",
-                                          ModUtilKorBar::CarpetaAplicacion())
-                        .trimmed();
-  if (sistema.isEmpty()) sistema = ModUtilKorBar::CarpetaAplicacion();
+  QString sistema =
+      ModUtilKorBar::LeeIni("KM000ZT.INI", "OrvoGestion", "PathSistema", vb::AppPath()).trimmed();
+  if (sistema.isEmpty()) sistema = vb::AppPath();
   mImageFolder = ModUtilKorBar::AgregaBarraFinal(sistema) + "img_menu/";
 
   mContextUserName = leeS("ContextUserName", QString());

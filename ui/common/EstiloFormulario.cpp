@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
-#include <QHash>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPainter>
@@ -56,44 +54,6 @@ PaletaTema PaletaDeTema(int tema) {
     default:
       return {C(244, 245, 247), C(232, 235, 239), C(255, 255, 255), C(38, 42, 46),   C(86, 90, 96),
               C(224, 229, 234), C(34, 38, 42),    C(214, 219, 224), C(190, 198, 206)};
-  }
-}
-
-QString FuenteLinux(const QString& nombre) {
-  // Fonts of the suite's Windows desktops and the installed fonts that stand in for them.
-  static const QHash<QString, QString> tabla = {
-      {QStringLiteral("segoe ui"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("tahoma"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("ms sans serif"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("microsoft sans serif"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("verdana"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("arial"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("arial rounded mt bold"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("calibri"), QStringLiteral("DejaVu Sans")},
-      {QStringLiteral("times new roman"), QStringLiteral("DejaVu Serif")},
-      {QStringLiteral("courier new"), QStringLiteral("DejaVu Sans Mono")},
-      {QStringLiteral("consolas"), QStringLiteral("DejaVu Sans Mono")},
-      {QStringLiteral("lucida console"), QStringLiteral("DejaVu Sans Mono")},
-      {QStringLiteral("terminal"), QStringLiteral("DejaVu Sans Mono")},
-  };
-  const QString clave = nombre.trimmed().toLower();
-  const auto it = tabla.constFind(clave);
-  if (it != tabla.constEnd()) return it.value();
-  return nombre.trimmed();
-}
-
-int ObtieneEstiloColor(int tema) {
-  switch (tema) {
-    case 0:
-      return 1;
-    case 2:
-      return 3;
-    case 3:
-      return 4;
-    case 4:
-      return 5;
-    default:
-      return 2;
   }
 }
 

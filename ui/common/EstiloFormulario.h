@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/common/EstiloColorBarra.h"
+#include "ui/common/FuentesLinux.h"
+
 // One look for every window: font and colour theme from KM000ZT.INI, per system user and
 // database, and the suite's window icon.
 
@@ -14,13 +17,8 @@ struct PaletaTema {
 // Themes 0 to 4; any other number gives the default palette.
 PaletaTema PaletaDeTema(int tema);
 
-// The installed font that stands for a font name of the suite ("Segoe UI", "Tahoma", ...).
-QString FuenteLinux(const QString& nombre);
-
 // Styles every control of the form; temaForzado >= 0 replaces the INI's theme and is remembered.
 void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano = true, int temaForzado = -1);
-// Theme number to the command bar's colour style.
-int ObtieneEstiloColor(int tema);
 // The suite's window icon; a form keeps its own when neither the resource nor "fendral.ico" is
 // found.
 void AsignaIconoFormulario(QWidget* formulario);

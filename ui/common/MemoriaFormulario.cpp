@@ -11,6 +11,7 @@
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Utiles.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/RuntimeError.h"
 #include "platform/vb/Windows1252.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormularioDB.h"
@@ -51,7 +52,7 @@ int NumeroInicial(const QString& texto) {
   double valor = 0;
   try {
     valor = vb::Val(texto);
-  } catch (...) {
+  } catch (const vb::RuntimeError&) {
     return 0;
   }
   if (std::isnan(valor)) return 0;
@@ -82,13 +83,17 @@ QSize PantallaTwips() {
   return px * kTwipsPorPixel;
 }
 
-PosicionTwips AjustaAPantalla(PosicionTwips p, QSize pantalla) {
-  if (p.Left < 0) p.Left = 0;
-  if (p.Left > pantalla.width()) p.Left = 0;
-  if (p.Top < 0) p.Top = 0;
-  if (p.Top > pantalla.height()) p.Top = 0;
-  if (p.Width > pantalla.width()) p.Width = pantalla.width();
-  if (p.Height > pantalla.height()) p.Height = pantalla.height();
+namespace {
+int Acota(int medida, int minimo, int maximo) {
+  return std::clamp(medida, std::min(minimo, maximo), maximo);
+}
+}  // namespace
+
+PosicionTwips AjustaAPantalla(PosicionTwips p, QSize pantalla, int minimo) {
+  if (p.Left < 0 || p.Left > pantalla.width()) p.Left = 0;
+  if (p.Top < 0 || p.Top > pantalla.height()) p.Top = 0;
+  p.Width = Acota(p.Width, minimo, pantalla.width());
+  p.Height = Acota(p.Height, minimo, pantalla.height());
   return p;
 }
 
@@ -171,9 +176,11 @@ void RestauraValoresFormulario(QWidget* Formulario, const QString& Sufijo,
   };
   numero("Top", p.Top);
   numero("Left", p.Left);
-  if (BorderStyleFormulario(Formulario) != 3) {
+  // A fixed dialog keeps the size it was designed with, however small.
+  const bool conMedidas = BorderStyleFormulario(Formulario) != 3;
+  if (conMedidas) {
     numero("Width", p.Width);
     numero("Height", p.Height);
   }
-  PonPosicion(Formulario, AjustaAPantalla(p, PantallaTwips()));
+  PonPosicion(Formulario, AjustaAPantalla(p, PantallaTwips(), conMedidas ? kMedidaMinima : 0));
 }

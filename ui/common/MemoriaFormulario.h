@@ -25,8 +25,12 @@ PosicionTwips PosicionDe(const QWidget* formulario);
 void PonPosicion(QWidget* formulario, const PosicionTwips& posicion);
 // The screen in twips.
 QSize PantallaTwips();
+// The smallest width and height a form is given back (a stored 0 would restore an empty
+// window).
+inline constexpr int kMedidaMinima = 3500;
 // Brings a place back onto a screen of the given size: left and top outside it become 0; a
-// width or height larger than the screen becomes the screen's.
-PosicionTwips AjustaAPantalla(PosicionTwips posicion, QSize pantalla);
+// width or height larger than the screen becomes the screen's, one below minimo becomes
+// minimo (the screen's when that is smaller).
+PosicionTwips AjustaAPantalla(PosicionTwips posicion, QSize pantalla, int minimo = kMedidaMinima);
 // The leading number of a stored value as an int: 0 when there is none, cut to int's range.
 int NumeroInicial(const QString& texto);

@@ -11,6 +11,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
+#include "platform/vb/StepRunner.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/UtilArchivos.h"
@@ -268,6 +269,28 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
   }
 }
 
+// The stored rows of a form into r; false when they cannot be read.
+bool LeeFilas(const QString& sql, Restauracion& r) {
+  ado::RecordsetPtr rs;
+  DB_Dll& db = gDB();
+  bool leidas = false;
+  vb::IgnoreErrors([&] {
+    db.AbrirRecordset(sql, rs);
+    if (!rs || !db.gCnn || db.gCnn->Errors().Count() > 0) return;
+    Dll_Utiles& u = gUtiles();
+    while (!rs->EOF()) {
+      const QString clave =
+          Clave(u.ObtieneValorCampo(rs->Fields(0)), u.ObtieneValorCampo(rs->Fields(1)),
+                u.ObtieneValorCampo(rs->Fields(2)), u.ObtieneValorCampo(rs->Fields(3)));
+      r.valores[clave].append(u.ObtieneValorCampo(rs->Fields(4)));
+      rs->MoveNext();
+    }
+    leidas = true;
+  });
+  if (rs) vb::IgnoreErrors([&] { db.CierraRecordset(rs); });
+  return leidas;
+}
+
 }  // namespace
 
 void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametros,
@@ -286,39 +309,13 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
 
   Restauracion r;
   r.soloNombre = OnlyObjectName;
-  {
-    ado::RecordsetPtr rs;
-    DB_Dll& db = gDB();
-    try {
-      db.AbrirRecordset(sql, rs);
-      if (!rs || !db.gCnn || db.gCnn->Errors().Count() > 0) {
-        if (rs) db.CierraRecordset(rs);
-        return;  // rows that cannot be read set nothing
-      }
-      Dll_Utiles& u = gUtiles();
-      while (!rs->EOF()) {
-        const QString clave =
-            Clave(u.ObtieneValorCampo(rs->Fields(0)), u.ObtieneValorCampo(rs->Fields(1)),
-                  u.ObtieneValorCampo(rs->Fields(2)), u.ObtieneValorCampo(rs->Fields(3)));
-        r.valores[clave].append(u.ObtieneValorCampo(rs->Fields(4)));
-        rs->MoveNext();
-      }
-    } catch (...) {
-      if (rs) db.CierraRecordset(rs);
-      return;
-    }
-    db.CierraRecordset(rs);
-  }
-  for (QWidget* w : ControlesDe(Formulario)) {
-    try {
-      RestauraControl(w, r);
-    } catch (...) {
-      // A value the control does not take: the next control goes on.
-    }
-  }
+  if (!LeeFilas(sql, r)) return;  // rows that cannot be read set nothing
+  // A value a control does not take: the next control goes on.
+  for (QWidget* w : ControlesDe(Formulario)) vb::IgnoreErrors([&] { RestauraControl(w, r); });
 
   if (OtrosParametros.isEmpty()) {
-    try {
+    // A place that cannot be set leaves the form where it is.
+    vb::IgnoreErrors([&] {
       auto valor = [&](const char* propiedad, int& destino) {
         const auto it =
             r.valores.constFind(Clave(nombre, nombre, QString(), QLatin1String(propiedad)));
@@ -332,15 +329,7 @@ void RecuperaUltimosValoresDB(QWidget* Formulario, const QString& OtrosParametro
         valor("Width", p.Width);
         valor("Height", p.Height);
       }
-      const QSize pantalla = PantallaTwips();
-      if (p.Left < 0 || p.Left > pantalla.width()) p.Left = 0;
-      if (p.Top < 0 || p.Top > pantalla.height()) p.Top = 0;
-      if (p.Width > pantalla.width()) p.Width = pantalla.width();
-      if (p.Width < 3500) p.Width = 3500;
-      if (p.Height < 3500) p.Height = 3500;
-      PonPosicion(Formulario, p);
-    } catch (...) {
-      // A place that cannot be set leaves the form where it is.
-    }
+      PonPosicion(Formulario, AjustaAPantalla(p, PantallaTwips()));
+    });
   }
 }

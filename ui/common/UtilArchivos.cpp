@@ -10,6 +10,7 @@
 #include "data/Dll_Utiles.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
 #include "ui/common/EntornoComun.h"
 
 bool ExisteArchivo(const QString& ruta) {
@@ -69,7 +70,7 @@ bool EsAbsoluta(const QString& ruta) {
 
 QString RutaCompleta(const QString& ruta) {
   if (ruta.size() < 3) return QString();
-  const QString programa = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion());
+  const QString programa = gUtiles().AgregaSeparadorRuta(vb::AppPath());
   const int punto = ruta.indexOf(QLatin1Char('.'));
   if (punto <= 0) return gUtiles().AgregaSeparadorRuta(EsAbsoluta(ruta) ? ruta : programa + ruta);
   return EsAbsoluta(ruta) ? ruta : programa + ruta;

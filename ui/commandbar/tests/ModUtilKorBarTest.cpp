@@ -96,7 +96,13 @@ TEST(LineaComando, LeeLaClave) {
       {"@server=S1;@dbname=EMPRESA;@usuario=u", "@dbname", "EMPRESA"},
       {"@server=S1;@DBNAME = Empresa ; x", "@dbname", "Empresa"},
       {"@dbname=\"CON ESPACIO\"", "@DbName", "CON ESPACIO"},
-      {"@dbnameX=1;@dbname=2", "@dbname", ""},  // the first occurrence decides
+      // The whole key: a longer key or the key inside another pair's value is not it.
+      {"@dbnameold=x;@dbname=Y", "@dbname", "Y"},
+      {"@dbnameX=1;@dbname=2", "@dbname", "2"},
+      {"@server=S1;@basedbname=3", "dbname", ""},
+      {"@nota=ver@dbname=3;@dbname=4", "@dbname", "4"},
+      {"@server=S1 @dbname=EMPRESA", "@dbname", "EMPRESA"},
+      {"@dbnameX=1", "@dbname", ""},
       {"@dbname", "@dbname", ""},
       {"@server=S1", "@dbname", ""},
       {"@dbname=abc", "  ", ""},
@@ -145,11 +151,4 @@ TEST(Rutas, BarraFinalYRutaIni) {
   EXPECT_EQ(ObtieneRutaIni("KM000ZT.INI"), entorno.Carpeta() + "/KM000ZT.INI");
   EXPECT_EQ(ObtieneRutaIni(" /etc/x.ini "), "/etc/x.ini");
   EXPECT_EQ(ObtieneRutaIni(""), "");
-}
-
-TEST(Normaliza, CodigoAEstilo) {
-  const int esperado[] = {1, 2, 3, 4, 5, 2, 2};
-  for (int codigo = 0; codigo <= 6; ++codigo)
-    EXPECT_EQ(NormalizaEstiloBarra(codigo), esperado[codigo]) << codigo;
-  EXPECT_EQ(NormalizaEstiloBarra(-1), 2);
 }

@@ -133,3 +133,29 @@ TEST(CapturaBarraIconos, DibujaLosIconosDeArchivo) {
   EXPECT_EQ(img.pixelColor(pixeles(r.Icono).topLeft() + r.DestinoImagen.topLeft()).rgb(),
             color(r.ColorFondo).rgb());
 }
+
+// The captions are laid out in twips for the Windows font; with its metric-compatible
+// stand-in the standard captions fit whole, as they do on the original.
+TEST(CapturaBarraFuente, LosTitulosEstandarCabenEnteros) {
+  EntornoPrueba entorno;
+  UtilKor bar;
+  bar.resize(UtilKor::TwipsAPixeles(10095), UtilKor::TwipsAPixeles(855));
+  BolsaPropiedades bag;
+  bag.WriteProperty("ItemHeight", 600.0f);
+  bar.UserControl_ReadProperties(bag);
+  bar.SetEstilo(2);
+  for (const char* tag : {"PLANILLA", "IMPRESORA", "PANTALLA", "COMPARTIR"})
+    bar.SetItemVisible(tag, true);
+  const QImage img = bar.grab().toImage();
+  img.save(testing_support::outputDir("commandbar") + "/UtilKor_titulos.png");
+  for (int i = 0; i < bar.ItemCount(); ++i) {
+    if (!bar.Item(i).Visible) continue;
+    QString esperado = bar.Item(i).Caption;
+    esperado.replace(' ', QChar(0xA0));
+    EXPECT_EQ(bar.Ranura(i).TextoMostrado.toStdString(), esperado.toStdString())
+        << bar.Item(i).Tag.toStdString();
+  }
+  const int i = bar.FindItem("IMPRESORA");
+  EXPECT_EQ(bar.Ranura(i).TextoMostrado, "Impresora");
+  EXPECT_TRUE(bar.Ranura(i).TextoVisible);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
+#include "platform/vb/StepRunner.h"
 #include "ui/commandbar/UtilKor.h"
 #include "ui/commandbar/tests/AnfitrionPrueba.h"
 #include "ui/commandbar/tests/EntornoPrueba.h"
@@ -222,15 +224,18 @@ TEST_F(BarraItems, InsigniaYAviso) {
   EXPECT_FALSE(bar().SetItemIcon("NUEVO", "/tmp/x.png"));
 }
 
-TEST_F(BarraItems, LosTitulosDelJuegoDeReportesQuedanEnLasRanuras) {
+TEST_F(BarraItems, ElJuegoDeReportesNoDejaSusTitulosEnLosItemsEstandar) {
   bar().LoadDefaultItemsReportes();
   EXPECT_EQ(bar().ItemCount(), 5);
+  EXPECT_EQ(bar().Item(0).Caption, "Pantalla");
   EXPECT_EQ(bar().Item(1).Tag, "IMPRESORA");
   EXPECT_FALSE(bar().Item(5).Visible);
   bar().LoadDefaultItems();
-  const char* titulos[] = {"Pantalla", "Impresora", "Consultar", "Compartir", "Cerrar", "Cancelar"};
+  const char* titulos[] = {"Nuevo", "Borrar", "Reporte", "Consultar", "Planilla", "Cancelar"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(bar().Item(i).Caption, titulos[i]);
   EXPECT_EQ(bar().Item(0).Tag, "NUEVO");
+  bar().LoadDefaultItemsReportes();
+  EXPECT_EQ(bar().Item(0).Caption, "Pantalla");
 }
 
 TEST_F(BarraItems, ElManejadorDelAnfitrionNoRompeLaBarra) {
@@ -243,6 +248,46 @@ TEST_F(BarraItems, ElManejadorDelAnfitrionNoRompeLaBarra) {
   host.AlClick = nullptr;
   EXPECT_EQ(host.Eventos, QStringList({"CLICK:GRABAR"}));
   EXPECT_EQ(bar().ItemCount(), 0);
+}
+
+// "Cerrar Sistema" answered inside a host's handler ends the program: the bar keeps other
+// faults of the host to itself, never that one.
+TEST_F(BarraItems, ElFinDelProgramaAtraviesaLaBarra) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> dispara;
+  };
+  const Caso casos[] = {
+      // Straight to the item: an exception may not cross Qt's event delivery.
+      {"clic", [this] { bar().ClickItem(bar().FindItem("GRABAR")); }},
+      {"tecla F2", [this] { bar().KeyAnalisis(113); }},
+      {"Esc cae en CERRAR",
+       [this] {
+         bar().SetItemVisible("CANCELAR", false);
+         bar().KeyAnalisis(27);
+       }},
+  };
+  for (const Caso& c : casos) {
+    bar().LoadDefaultItems();
+    host.AlClick = [](QString&) { throw vb::EndOfProgram{}; };
+    EXPECT_THROW(c.dispara(), vb::EndOfProgram) << c.nombre;
+    host.AlClick = [](QString&) { throw std::runtime_error("fallo"); };
+    EXPECT_NO_THROW(c.dispara()) << c.nombre;
+  }
+  host.AlClick = nullptr;
+
+  // The check handler too; the click that follows it is not raised then.
+  bar().SetItemVisible("IMPRESORA", true);
+  QStringList vistos;
+  auto conexion = QObject::connect(&bar(), &UtilKor::CheckClick, [&](QString tag, bool) {
+    vistos << tag;
+    throw vb::EndOfProgram{};
+  });
+  host.Eventos.clear();
+  EXPECT_THROW(bar().ClickItem(bar().FindItem("IMPRESORA")), vb::EndOfProgram);
+  QObject::disconnect(conexion);
+  EXPECT_EQ(vistos, QStringList({"IMPRESORA"}));
+  EXPECT_FALSE(host.Eventos.contains("CLICK:IMPRESORA"));
 }
 
 TEST_F(BarraItems, MuestraDeEstiloCompacto) {

@@ -176,7 +176,7 @@ TEST_F(EstiloFormularioTest, EveryKindOfControlTakesItsThemeColours) {
     EXPECT_EQ(fm.barra->tema, ObtieneEstiloColor(tema));
     EXPECT_EQ(fm.barra->aplicado, ObtieneEstiloColor(tema));
     // Fonts from the INI, mapped to an installed font; large and symbol fonts stay.
-    EXPECT_EQ(fm.txt->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fm.txt->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(fm.txt->font().pointSizeF(), 10.0);
     EXPECT_EQ(fm.lblGrande->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(fm.lblGrande->font().pointSize(), 14);
@@ -218,19 +218,6 @@ TEST_F(EstiloFormularioTest, ThemeAndFontComeFromTheIniOrTheDefaults) {
     EXPECT_EQ(fm.cmd->font().pointSizeF(), 9.0);
     EXPECT_EQ(Color(fm.f.get(), QPalette::Window), QColor(235, 236, 238));
   }
-}
-
-TEST(FuenteLinux, WindowsFontsMapToInstalledOnes) {
-  const char* casos[][2] = {{"Segoe UI", "DejaVu Sans"},
-                            {"tahoma", "DejaVu Sans"},
-                            {"MS Sans Serif", "DejaVu Sans"},
-                            {"Verdana", "DejaVu Sans"},
-                            {"Arial", "DejaVu Sans"},
-                            {"Courier New", "DejaVu Sans Mono"},
-                            {" Times New Roman ", "DejaVu Serif"},
-                            {"Marlett", "Marlett"}};
-  for (const auto& c : casos)
-    EXPECT_EQ(FuenteLinux(QString::fromUtf8(c[0])).toStdString(), c[1]) << c[0];
 }
 
 TEST(AsignaIconoFormulario, GivesTheSuiteIcon) {

@@ -13,6 +13,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/ado/testing/FakeEngine.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
 #include "ui/common/MemoriaFormularioDB.h"
@@ -338,13 +339,29 @@ TEST_F(MemoriaFormularioDBTest, HugeNumbersAreCutToTheLargestInteger) {
       "VALUES ('FrmArtAlta','ANA','CheckBox','ChkOrdenDP','Value','','1e30'),"
       "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Left','','99999999999'),"
       "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Top','','-99999999999'),"
-      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Width','','99999999999')"));
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Width','','99999999999'),"
+      "('FrmArtAlta','ANA','FrmArtAlta','FrmArtAlta','Height','','99999999999')"));
   FormularioArticulo fa;
   fa.ChkOrdenDP->setChecked(true);
   RecuperaUltimosValoresDB(fa.f.get());
   EXPECT_FALSE(fa.ChkOrdenDP->isChecked());
   EXPECT_EQ(fa.f->pos(), QPoint(0, 0));
   EXPECT_EQ(fa.f->width(), PantallaTwips().width() / kTwipsPorPixel);  // wider than the screen
+  EXPECT_EQ(fa.f->height(), PantallaTwips().height() / kTwipsPorPixel);
+}
+
+// "Cerrar Sistema" while the memory is read ends the program; the restore's own fault
+// handling does not keep it.
+TEST_F(MemoriaFormularioDBTest, ElFinDelProgramaNoQuedaEnLaRestauracion) {
+  FakeEngine::Script caido;
+  caido.up = false;
+  ado::Connection::setEngineFactory(
+      [&caido](const QString&) { return std::make_unique<FakeEngine>(&caido); });
+  gDB().gCnn->Close();  // the server went away: the read must connect again
+  cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
+  FormularioArticulo fa;
+  EXPECT_THROW(RecuperaUltimosValoresDB(fa.f.get()), FinDePrograma);
+  EXPECT_GT(caido.opens, 0);
 }
 
 }  // namespace

@@ -197,10 +197,16 @@ TEST_F(MemoriaFormularioTest, RestoreBringsTheFormBackOntoTheScreen) {
       {{pantalla.height() + 15, 1500, 6000, 4500}, {0, 1500, 6000, 4500}},
       {{0, 0, pantalla.width() + 3000, pantalla.height() + 3000},
        {0, 0, pantalla.width(), pantalla.height()}},
+      // A stored 0 (or less) would give an empty window: it comes back at the minimum.
+      {{0, 0, 0, -15}, {0, 0, kMedidaMinima, kMedidaMinima}},
+      {{0, 0, 120, kMedidaMinima - 1}, {0, 0, kMedidaMinima, kMedidaMinima}},
   };
   for (const auto& c : casos)
     EXPECT_EQ(AjustaAPantalla(c.guardada, pantalla), c.esperada) << c.guardada.Left;
   EXPECT_EQ(AjustaAPantalla({0, 20000, 6000, 4500}, QSize(15360, 11520)).Left, 0);
+  // A screen smaller than the minimum bounds it; a minimum of 0 keeps small sizes.
+  EXPECT_EQ(AjustaAPantalla({0, 0, 0, 0}, QSize(3000, 2000)), (PosicionTwips{0, 0, 3000, 2000}));
+  EXPECT_EQ(AjustaAPantalla({0, 0, 300, 200}, pantalla, 0), (PosicionTwips{0, 0, 300, 200}));
 
   Formulario fm;
   const QString ruta = ArchivoValoresFormulario(fm.f.get(), QString());
@@ -219,6 +225,12 @@ TEST_F(MemoriaFormularioTest, RestoreBringsTheFormBackOntoTheScreen) {
   RestauraValoresFormulario(fijo.f.get());
   EXPECT_EQ(fijo.f->pos(), QPoint(0, 100));
   EXPECT_EQ(fijo.f->size(), QSize(320, 240));
+
+  // A width and height stored as 0 give a usable window, not an empty one.
+  EscribeArchivo(ruta, Registro(QStringLiteral("Width"), QStringLiteral("0")) +
+                           Registro(QStringLiteral("Height"), QStringLiteral("0")));
+  RestauraValoresFormulario(fm.f.get());
+  EXPECT_EQ(fm.f->size(), QSize(kMedidaMinima, kMedidaMinima) / kTwipsPorPixel);
 }
 
 }  // namespace
