@@ -6,6 +6,7 @@
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
 #include "data/frmReconectar.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Regional.h"
@@ -199,16 +200,6 @@ QString preguntaRedPerdida(const DB_Dll& db) {
          QStringLiteral("Elija NO para cerrar la aplicacion") + CRLF + CRLF + CRLF;
 }
 
-// A value of a built connection string, quoted when it holds what would end or open a
-// key (a password with ";" must not add keys of its own).
-QString valorCadena(const QString& v) {
-  if (!v.contains(QLatin1Char(';')) && !v.startsWith(QLatin1Char('"')) &&
-      !v.startsWith(QLatin1Char('\'')))
-    return v;
-  return QLatin1Char('"') + QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-         QLatin1Char('"');
-}
-
 // Reconnects db until it answers; once the tries reach three the operator is asked
 // after every failure. False when the operator chose to close the program.
 bool reconectaOPregunta(DB_Dll& db, int& intentos, const DB_Dll& nombrada) {
@@ -309,16 +300,18 @@ QVariant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, c
 // --- Connection ---
 
 QString DB_Dll::ArmaCadenaConexion() const {
+  using ado::connectionPair;
   if (gServidor.contains(QLatin1Char('#'))) {
-    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + valorCadena(gDBName) +
-           QStringLiteral(";User Id=") + valorCadena(gUsuario) + QStringLiteral(";Password=") +
-           valorCadena(gUserPassWord) + QStringLiteral(";");
+    return connectionPair(QStringLiteral("Provider"), QStringLiteral("OraOLEDB.Oracle.1")) +
+           connectionPair(QStringLiteral("Data Source"), gDBName) +
+           connectionPair(QStringLiteral("User Id"), gUsuario) +
+           connectionPair(QStringLiteral("Password"), gUserPassWord);
   }
-  QString s = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";");
-  s += QStringLiteral("Server=") + valorCadena(gServidor) + QStringLiteral(";");
-  s += QStringLiteral("Database =") + valorCadena(gDBName) + QStringLiteral(";");
-  s += QStringLiteral("UId=") + valorCadena(gUsuario) + QStringLiteral(";");
-  s += QStringLiteral("Pwd=") + valorCadena(gUserPassWord) + QStringLiteral(";");
+  QString s = connectionPair(QStringLiteral("PROVIDER"), pSQLOLEDB()) +
+              connectionPair(QStringLiteral("Server"), gServidor) +
+              connectionPair(QStringLiteral("Database "), gDBName) +
+              connectionPair(QStringLiteral("UId"), gUsuario) +
+              connectionPair(QStringLiteral("Pwd"), gUserPassWord);
   if (!contiene(s, QStringLiteral("Connect Timeout="))) s += QStringLiteral("Connect Timeout=5;");
   return s + gExtended;
 }
@@ -459,10 +452,10 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
   for (;;) {
     QString cadena = ConnString;
     if (cadena.isEmpty())
-      cadena = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";Data Source =") +
-               gDBName + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario +
-               QStringLiteral(";") + CadenaPWD + QStringLiteral("=") + gUserPassWord +
-               QStringLiteral(";") + gExtended;
+      cadena = ado::connectionPair(QStringLiteral("PROVIDER"), gProveedor) +
+               ado::connectionPair(QStringLiteral("Data Source "), gDBName) +
+               ado::connectionPair(CadenaID, gUsuario) +
+               ado::connectionPair(CadenaPWD, gUserPassWord) + gExtended;
     cadena += extra;
     if (gCnn->Open(cadena, QString(), QString(), ado::adOptionUnspecified)) {
       gConnString = cadena;
@@ -481,7 +474,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
                                   QStringLiteral("Password Access"));
         extra = QStringLiteral(" ");
       }
-      extra += QStringLiteral("Jet OLEDB:Database Password=") + clave + QStringLiteral(";");
+      extra += ado::connectionPair(QStringLiteral("Jet OLEDB:Database Password"), clave);
       continue;
     }
     const long numero = gCnn->Errors().Count() ? gCnn->Errors()(0).Number() : 0;

@@ -32,7 +32,7 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
       {"SRV", "DEMO", "u", "p", "App=X;",
        "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=p;Connect Timeout=5;App=X;"},
       {"SRV", "DEMO", "u", "connect timeout=9", "",
-       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=connect timeout=9;"},
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=\"connect timeout=9\";"},
       {"#ORA", "XE", "scott", "tiger", "App=X;",
        "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"},
       {"10.0.0.1#", "XE", "a", "b", "",
@@ -52,13 +52,28 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
     db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");  // never used for SQL Server
     EXPECT_EQ(db.ArmaCadenaConexion(), QString::fromUtf8(c.esperada)) << c.esperada;
   }
-  DB_Dll db;
-  db.gServidor = "SRV";
-  db.gDBName = "DEMO";
-  db.gUserPassWord = "a;Database=otra";
-  const ado::ConnectionString leida(db.ArmaCadenaConexion());
-  EXPECT_EQ(leida.value({"Pwd"}), "a;Database=otra");
-  EXPECT_EQ(leida.value({"Database"}), "DEMO");
+}
+
+// Every field comes back from the built string exactly, whatever it holds.
+TEST_F(Conexion, CadenaDeConexionDevuelveCadaDatoTalCual) {
+  for (const char* servidor : {"SRV", "{srv,1", "#ORA"}) {
+    for (const char* clave : {"a;Database=otra", "{ab", " ab ", "a;b=c", "}x{", "\"x"}) {
+      DB_Dll db;
+      db.gServidor = QString::fromUtf8(servidor);
+      db.gDBName = QStringLiteral("DEMO");
+      db.gUsuario = QStringLiteral(" sa");
+      db.gUserPassWord = QString::fromUtf8(clave);
+      const QString cadena = db.ArmaCadenaConexion();
+      const ado::ConnectionString leida(cadena);
+      SCOPED_TRACE(cadena.toStdString());
+      EXPECT_EQ(leida.value({"Pwd", "Password"}), db.gUserPassWord);
+      EXPECT_EQ(leida.value({"UId", "User Id"}), db.gUsuario);
+      EXPECT_EQ(leida.value({"Database", "Data Source"}), "DEMO");
+      const bool oracle = db.gServidor.contains('#');
+      EXPECT_EQ(leida.value({"Server"}), oracle ? QString() : db.gServidor);
+      EXPECT_EQ(leida.pairs().size(), oracle ? 4u : 6u);
+    }
+  }
 }
 
 TEST_F(Conexion, AbreElMotorEmbebidoYGuardaLaCadena) {
