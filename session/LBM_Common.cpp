@@ -3,10 +3,10 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
 #include "session/AjustesSesion.h"
-#include "session/IgnoraErrores.h"
 #include "session/ModInicio.h"
 #include "session/ModSesion.h"
 
@@ -97,17 +97,17 @@ void BuscaBaseArchivo(const QString& Nombre, QString& NombreEntrada, QString& Ba
 void ConectaBaseSecundaria() {
   if (vb::Trim(gServidorSecundario).isEmpty()) return;
   DB_Dll& sec = gDBSecundaria();
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     if (sec.gOpenFlag && sec.gCnn) sec.gCnn->Close();
     sec.gOpenFlag = false;
   });
   // The entry's address (and port) is where the database is: split a copy only.
   const QString servidor = vb::Trim(gServidorSecundario);
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     QString copia = servidor;
     SeparaServidorPuerto(copia, gBaseSecundaria);
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     sec.gProveedor = gDB().gProveedor;
     sec.gServidor = ObtieneIP(servidor);
     sec.gDBName = vb::Trim(gBaseSecundaria);
@@ -115,8 +115,8 @@ void ConectaBaseSecundaria() {
     sec.gUsuario = login.usuario;
     sec.gUserPassWord = login.clave;
   });
-  IgnoraErrores([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
+  vb::IgnoreErrors([&] {
     if (!sec.gOpenFlag) {
       dialogs::MsgBox(QStringLiteral("No se pudo conectar a la Base de Datos ") +
                           gServidorSecundario + QStringLiteral("/") + gBaseSecundaria +
@@ -126,7 +126,7 @@ void ConectaBaseSecundaria() {
       sec.gCnn->setCommandTimeout(gTimeOut);
     }
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     if (sec.gCnn && sec.gCnn->State() == ado::adStateOpen)
       sec.gCnn->setDefaultDatabase(vb::Trim(gBaseSecundaria));
   });

@@ -39,7 +39,7 @@ void cartelCerrar() {
 [[noreturn]] void terminaPrograma() {
   cartelCerrar();
   FinalizaProgramaInmediato();
-  throw FinDePrograma();
+  throw vb::EndOfProgram();
 }
 
 void muestraAcceso(frmAcceso& f) {
@@ -162,7 +162,7 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
   auto paso = [&](auto&& cuerpo) {
     try {
       cuerpo();
-    } catch (const FinDePrograma&) {
+    } catch (const vb::EndOfProgram&) {
       throw;
     } catch (...) {
       const vb::RuntimeError e = ErrorActual();

@@ -5,6 +5,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/ModSesion.h"
@@ -80,24 +81,22 @@ void sinImplementar(qint64 id) {
 void lanzaPrograma(const QString& Destino, const QString& linea, qint64& IdProceso) {
   const bool rutaCompleta =
       Destino.contains(QLatin1Char('\\')) || vb::Trim(Destino.mid(6)).startsWith(QLatin1Char('/'));
-  for (;;) {
-    try {
-      if (empiezaCon(vb::Trim(Destino), QStringLiteral("shell:")) && rutaCompleta)
-        IdProceso = arrancaTexto(vb::Trim(Destino.mid(6)), linea, true);
-      else if (!Destino.contains(QStringLiteral("SHELL"), Qt::CaseInsensitive))
-        IdProceso = arrancaTexto(vb::Trim(Destino), linea, false);
-      else
-        IdProceso = arrancaTexto(vb::Trim(vb::Trim(Destino).mid(6)), linea, false);
-      break;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("MenuExes"));
-      if (r == 4) continue;
-      if (r != 5) return;
-      break;
-    }
-  }
+  // "Ignore" goes on as though the start had been tried; anything but "retry" leaves.
+  vb::ErrorAnswer respuesta = vb::ErrorAnswer::Next;
+  const bool lanzado = vb::RunStep(
+      [&] {
+        if (empiezaCon(vb::Trim(Destino), QStringLiteral("shell:")) && rutaCompleta)
+          IdProceso = arrancaTexto(vb::Trim(Destino.mid(6)), linea, true);
+        else if (!Destino.contains(QStringLiteral("SHELL"), Qt::CaseInsensitive))
+          IdProceso = arrancaTexto(vb::Trim(Destino), linea, false);
+        else
+          IdProceso = arrancaTexto(vb::Trim(vb::Trim(Destino).mid(6)), linea, false);
+      },
+      [&](int) {
+        respuesta = vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("MenuExes")));
+        return respuesta;
+      });
+  if (!lanzado && respuesta == vb::ErrorAnswer::Leave) return;
   if (IdProceso < 0) {
     IdProceso = 0;
     return;

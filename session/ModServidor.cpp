@@ -4,6 +4,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
@@ -12,7 +13,7 @@ QDateTime ObtieneFechaServidor() {
   DB_Dll& db = gDB();
   QDateTime resultado;
   ado::RecordsetPtr rs;
-  try {
+  vb::IgnoreErrors([&] {
     db.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
     if (rs && rs->State() == ado::adStateOpen && !rs->EOF()) {
       // Read as a date, to the second; never through a regional text.
@@ -23,10 +24,7 @@ QDateTime ObtieneFechaServidor() {
         resultado =
             QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
     }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
   db.CierraRecordset(rs);
   if (resultado.isValid()) return resultado;
   if (gUtilizarFechaDia) {
@@ -38,7 +36,7 @@ QDateTime ObtieneFechaServidor() {
 
 void ConfirmaTransaccionesAbiertas() {
   DB_Dll& db = gDB();
-  try {
+  vb::IgnoreErrors([&] {
     if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) return;
     ado::RecordsetPtr rs = db.gCnn->Execute(QStringLiteral("SELECT @@TRANCOUNT"));
     if (!rs || rs->State() != ado::adStateOpen || rs->EOF()) return;
@@ -48,10 +46,7 @@ void ConfirmaTransaccionesAbiertas() {
       db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
       if (db.gCnn->Errors().Count() > 0) dialogs::MsgBox(db.gCnn->Errors()(0).Description());
     }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
 }
 
 bool EsUsuarioAdministrador(QString& Usuario) {

@@ -240,7 +240,7 @@ void frmAcceso::llenarlist() {
           lstBases->addItem(nombre);
       }
       break;
-    } catch (const FinDePrograma&) {
+    } catch (const vb::EndOfProgram&) {
       throw;
     } catch (...) {
       const int r = InformaError(ErrorActual(), 18, QStringLiteral("FormLoad"));
@@ -268,7 +268,7 @@ bool frmAcceso::DatosBase(const QString& Nombre) {
         return true;
       }
     }
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     throw;
   } catch (...) {
     InformaError(ErrorActual(), 18, QStringLiteral("DatosBase"));
@@ -326,7 +326,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
     if (!db.gCnn->Open(cadena)) return false;
     db.gCnn->Close();
     return true;
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     throw;
   } catch (...) {
     return false;
@@ -385,7 +385,7 @@ void frmAcceso::Registrar() {
     bool oracle = false;
     AgregaBaseArchivo(nombre, TxtDbName->text(), login.usuario, login.clave, TxtServidor->text(),
                       QString(), oracle);
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     throw;
   } catch (...) {
     const vb::RuntimeError e = ErrorActual();
@@ -457,7 +457,7 @@ void frmAcceso::CreaAccesoDirecto() {
     f.write(texto.toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     throw;
   } catch (...) {
     dialogs::MsgBox(QStringLiteral("Se ha producido un error: ") + ErrorActual().Description,

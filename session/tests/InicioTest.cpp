@@ -98,7 +98,7 @@ class Inicio : public BaseSesion {
     QString cadena;
     try {
       VerificaConexion(false, lineaComando, cadena, 3);
-    } catch (const FinDePrograma&) {
+    } catch (const vb::EndOfProgram&) {
       return true;
     }
     return false;

@@ -372,7 +372,7 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
   QString linea = QStringLiteral(" "), cadena;
   try {
     VerificaConexion(false, linea, cadena, 3);
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     FAIL() << "the demo administrator could not log in";
   }
   EXPECT_EQ(mostrados, 1);
