@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
+#include "data/ServiciosDatosVentanas.h"
 #include "session/BaseDemo.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
 
   conectaServicios();
+  InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
   RegistraDialogoAcceso();
   QString linea, cadena;
   VerificaConexion(false, linea, cadena, 3);

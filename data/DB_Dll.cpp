@@ -5,7 +5,6 @@
 #include "data/InstanciaGlobal.h"
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
-#include "data/frmReconectar.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
@@ -15,36 +14,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString CR = QStringLiteral("\r");
-
-DB_Dll::PideDatosConexionFn& pideDatosHook() {
-  static DB_Dll::PideDatosConexionFn fn;
-  return fn;
-}
-
-std::function<void()>& finHook() {
-  static std::function<void()> fn;
-  return fn;
-}
-
-int& pausaReconexion() {
-  static int ms = 500;
-  return ms;
-}
 
 bool contiene(const QString& texto, const QString& buscado) {
   return texto.contains(buscado, Qt::CaseInsensitive);
@@ -187,12 +164,6 @@ int tipoDato(const QVariant& Tipodato) {
   return ok ? t : -1;
 }
 
-void pausa(int ms) {
-  QEventLoop bucle;
-  QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-  bucle.exec();
-}
-
 QString preguntaRedPerdida(const DB_Dll& db) {
   return CRLF + CRLF + CRLF + QStringLiteral("Se perdio la conexion con la base de datos ") +
          db.gDBName + CRLF + QStringLiteral(" Servidor ") + db.gServidor + CRLF + CRLF +
@@ -225,19 +196,7 @@ Dll_Utiles& DB_Dll::utiles() {
   return *utiles_;
 }
 
-void DB_Dll::setPideDatosConexion(PideDatosConexionFn fn) { pideDatosHook() = std::move(fn); }
-void DB_Dll::setFinalizaPrograma(std::function<void()> fn) { finHook() = std::move(fn); }
-void DB_Dll::setPausaReconexion(int milisegundos) { pausaReconexion() = milisegundos; }
-
-void FinalizaProgramaInmediato() {
-  if (finHook()) {
-    finHook()();
-    return;
-  }
-  // The run ends without its session (no connection, refused login, or the user chose to
-  // close after a lost connection): a failure for whoever started the program.
-  std::_Exit(1);
-}
+void FinalizaProgramaInmediato() { gServiciosDatos().FinalizaPrograma(); }
 
 // --- Value lookups: maximum and minimum ---
 
@@ -317,16 +276,12 @@ QString DB_Dll::ArmaCadenaConexion() const {
 }
 
 bool DB_Dll::pideDatosConexion() {
-  if (!pideDatosHook()) {
-    gOpenFlag = false;
-    return false;
-  }
   DatosConexion inicial;
   inicial.dbName = gDBName;
   inicial.servidor = gServidor;
   inicial.usuario = gUsuarioLogeado;
   inicial.clave = gClaveUsuario;
-  const std::optional<DatosConexion> r = pideDatosHook()(inicial);
+  const std::optional<DatosConexion> r = gServiciosDatos().PideDatosConexion(inicial);
   if (!r) {
     gOpenFlag = false;
     return false;
@@ -440,9 +395,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
                             const QString& CadenaPWD) {
   auto pideArchivo = [this]() {
-    const QString f = QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Buscar Base de Datos"), QString(),
-        QStringLiteral("Base de Datos de Microsoft Access (*.MDB *.mdb)"));
+    const QString f = gServiciosDatos().PideArchivoBase(
+        QStringLiteral("Buscar Base de Datos"),
+        QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
     if (f.isEmpty()) return false;
     gDBName = f;
     return true;
@@ -1322,36 +1277,36 @@ bool DB_Dll::ReintentaConectar() {
 }
 
 bool DB_Dll::IntentaReconexion(int Intentos, const QString& Texto) {
+  ServiciosDatos& s = gServiciosDatos();
+  const QString mensaje = QStringLiteral("Intentando reconectar con el servidor...") + CRLF + Texto;
   bool recuperado = false;
-  frmReconectar ventana;
   for (;;) {
-    ventana.Cancelar = false;
-    ventana.Reintentar = false;
-    ventana.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...") + CRLF +
-                                Texto);
-    ventana.prgIntentos->setValue(0);
-    ventana.show();
-    QCoreApplication::processEvents();
+    s.LeeRespuestaReconexion();  // a new series forgets what was pressed before
+    bool cancelar = false;
+    bool reintentar = false;
+    auto atiende = [&] {
+      const RespuestaReconexion r = s.LeeRespuestaReconexion();
+      cancelar = cancelar || r == RespuestaReconexion::Cancelar;
+      reintentar = reintentar || r == RespuestaReconexion::Reintentar;
+    };
+    s.MuestraReconexion({mensaje, 0, false});
+    atiende();
     for (int i = 1; i <= Intentos; ++i) {
-      if (ventana.Cancelar || ventana.Reintentar) break;
-      ventana.prgIntentos->setValue(static_cast<int>(std::nearbyint(i * 100.0 / Intentos)));
-      ventana.CmdReintentar->setEnabled(i == Intentos);
-      QCoreApplication::processEvents();
+      if (cancelar || reintentar) break;
+      s.MuestraReconexion(
+          {mensaje, static_cast<int>(std::nearbyint(i * 100.0 / Intentos)), i == Intentos});
+      atiende();
       if (ReintentaConectar()) {
         recuperado = true;
         break;
       }
-      pausa(pausaReconexion());
-      QCoreApplication::processEvents();
+      s.PausaReconexion();
+      atiende();
     }
-    if (ventana.Cancelar) break;
-    if (!gOpenFlag) {
-      Intentos = 10;
-      continue;
-    }
-    break;
+    if (cancelar || gOpenFlag) break;
+    Intentos = 10;
   }
-  ventana.close();
+  s.CierraReconexion();
   return recuperado;
 }
 

@@ -123,8 +123,29 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
   return valido;
 }
 
-void RegistraDialogoAcceso() {
-  DB_Dll::setPideDatosConexion([](const DatosConexion& inicial) -> std::optional<DatosConexion> {
+namespace {
+// The login dialog in front of the data services already installed.
+class ConDialogoAcceso : public ServiciosDatos {
+ public:
+  std::optional<DatosConexion> PideDatosConexion(const DatosConexion& inicial) override;
+  void FinalizaPrograma() override { resto_->FinalizaPrograma(); }
+  QString PideArchivoBase(const QString& t, const QString& f) override {
+    return resto_->PideArchivoBase(t, f);
+  }
+  void MuestraReconexion(const EstadoReconexion& e) override { resto_->MuestraReconexion(e); }
+  RespuestaReconexion LeeRespuestaReconexion() override { return resto_->LeeRespuestaReconexion(); }
+  void CierraReconexion() override { resto_->CierraReconexion(); }
+  void PausaReconexion() override { resto_->PausaReconexion(); }
+
+ private:
+  std::shared_ptr<ServiciosDatos> resto_ = ServiciosDatosInstalados();
+};
+}  // namespace
+
+void RegistraDialogoAcceso() { InstalaServiciosDatos(std::make_shared<ConDialogoAcceso>()); }
+
+std::optional<DatosConexion> ConDialogoAcceso::PideDatosConexion(const DatosConexion& inicial) {
+  {
     frmAcceso f;
     // A blank value in hand leaves the registered connection the list has chosen.
     auto pon = [](QLineEdit* caja, const QString& v) {
@@ -147,7 +168,7 @@ void RegistraDialogoAcceso() {
     r.loginUsuario = login.usuario;
     r.loginClave = login.clave;
     return r;
-  });
+  }
 }
 
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,

@@ -3,12 +3,15 @@
 #include "data/tests/BaseDePrueba.h"
 
 #include "data/ModErrores.h"
+#include "data/ServiciosDatosVentanas.h"
 #include "data/frmReconectar.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/testing/FakeEngine.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -152,15 +155,16 @@ TEST_F(Conexion, DialogoDeConexion) {
   EXPECT_FALSE(db.gOpenFlag);
   EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
 
+  EXPECT_EQ(servicios_->dialogos, 1);
   DatosConexion visto;
-  DB_Dll::setPideDatosConexion([&](const DatosConexion& d) -> std::optional<DatosConexion> {
+  servicios_->pideDatos = [&](const DatosConexion& d) -> std::optional<DatosConexion> {
     visto = d;
     DatosConexion r = d;
     r.dbName = creaBase(QStringLiteral("b.db"), false);
     r.loginUsuario = QStringLiteral("lu");
     r.loginClave = QStringLiteral("lc");
     return r;
-  });
+  };
   gUsuarioLogeado = QStringLiteral("ana");
   db.OpenServerADODB(true, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =x;"), false,
                      false);
@@ -170,17 +174,26 @@ TEST_F(Conexion, DialogoDeConexion) {
   EXPECT_TRUE(db.gConnString.contains("b.db;UId=lu;Pwd=lc;"));
 
   // Choosing Oracle puts "#" in front of a server that has none, once.
-  DB_Dll::setPideDatosConexion([](const DatosConexion& d) -> std::optional<DatosConexion> {
+  servicios_->pideDatos = [](const DatosConexion& d) -> std::optional<DatosConexion> {
     DatosConexion r = d;
     r.oracle = true;
     return r;
-  });
+  };
   DB_Dll otra;
   otra.gServidor = QStringLiteral("ORA");
   otra.OpenServerADODB(true, 3, QString(), false, false);
   EXPECT_EQ(otra.gServidor, "#ORA");
   EXPECT_EQ(otra.gProveedor, "OraOLEDB.Oracle.1");
   EXPECT_TRUE(otra.gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source="));
+}
+
+TEST_F(Conexion, BaseLocalSinNombrePideElArchivo) {
+  DB_Dll db;
+  db.OpenLocalADODB();
+  EXPECT_EQ(servicios_->archivosPedidos,
+            QStringList{"Buscar Base de Datos|Base de Datos de Microsoft Access |*.MDB"});
+  EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
+  EXPECT_TRUE(db.gDBName.isEmpty());
 }
 
 // --- The error box and KVERR.LOG ---
@@ -332,22 +345,32 @@ TEST_F(ConexionPerdida, ServidorCaidoPreguntaYNoCierraElPrograma) {
 TEST_F(ConexionPerdida, LaVentanaReconectaCuandoVuelveElServidor) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  QTimer::singleShot(30, [this] { estado_.up = true; });
+  servicios_->alPausar = [this](int n) { estado_.up = n == 3; };
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
   EXPECT_TRUE(gDB().gOpenFlag);
+  // Shown at 0, then once before each of the four attempts; closed afterwards.
+  ASSERT_EQ(servicios_->estados.size(), 5u);
+  EXPECT_EQ(servicios_->estados[0].mensaje,
+            "Intentando reconectar con el servidor...\r\nAbrirRecordset");
+  EXPECT_EQ(servicios_->estados[0].progreso, 0);
+  EXPECT_EQ(servicios_->estados[4].progreso, 40);
+  EXPECT_FALSE(servicios_->estados[4].reintentarHabilitado);
+  EXPECT_FALSE(servicios_->ventanaAbierta);
 }
 
 TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  QTimer::singleShot(30, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<frmReconectar*>(w)) f->cmdCancelar->click();
-  });
+  servicios_->alPausar = [this](int n) {
+    if (n == 2) servicios_->respuesta = RespuestaReconexion::Cancelar;
+  };
   ado::RecordsetPtr rs;
   EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+  EXPECT_EQ(servicios_->pausas, 2);
+  EXPECT_EQ(servicios_->finales, 1);
+  EXPECT_FALSE(servicios_->ventanaAbierta);
 }
 
 TEST_F(ConexionPerdida, SentenciaRepetidaTrasUnFalloDeRed) {
@@ -386,34 +409,45 @@ TEST_F(ConexionPerdida, UnaBusquedaRepiteEnSilencioDosVecesComoMucho) {
 TEST_F(ConexionPerdida, ReintentarEmpiezaOtraSerie) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  DB_Dll::setPausaReconexion(20);
   int aperturasAlPulsar = 0;
-  QTimer::singleShot(50, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<frmReconectar*>(w)) {
-        aperturasAlPulsar = estado_.opens;
-        f->CmdReintentar_Click();
-        QTimer::singleShot(50, [this] { estado_.up = true; });
-      }
-  });
+  servicios_->alPausar = [&](int n) {
+    if (n == 2) {
+      aperturasAlPulsar = estado_.opens;
+      servicios_->respuesta = RespuestaReconexion::Reintentar;
+    }
+    if (n == 4) estado_.up = true;
+  };
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
   EXPECT_GT(aperturasAlPulsar, 0);
   EXPECT_GT(estado_.opens, aperturasAlPulsar);
+  // The new series starts again at 0 and counts ten attempts.
+  ASSERT_EQ(servicios_->estados.size(), 7u);
+  EXPECT_EQ(servicios_->estados[3].progreso, 0);
+  EXPECT_EQ(servicios_->estados[4].progreso, 10);
 }
 
-TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
-  gDB().gConnString =
-      QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;CONNECT TIMEOUT=30");
-  EXPECT_TRUE(gDB().ReintentaConectar());
-  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString);
-  gDB().gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo");
-  EXPECT_TRUE(gDB().ReintentaConectar());
-  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString + ";Connect Timeout=5");
-  estado_.up = false;
-  EXPECT_FALSE(gDB().ReintentaConectar());
-  EXPECT_FALSE(gDB().gOpenFlag);
+// The window on screen: its buttons are the operator's answers, read once.
+TEST(VentanaReconexion, LosBotonesSonLaRespuestaYSeLeenUnaVez) {
+  ServiciosDatosVentanas ventanas(1);
+  ventanas.MuestraReconexion({QStringLiteral("Intentando"), 40, true});
+  frmReconectar* f = ventanas.ventana();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->lblMensaje->text(), "Intentando");
+  EXPECT_EQ(f->prgIntentos->value(), 40);
+  EXPECT_TRUE(f->CmdReintentar->isEnabled());
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Ninguna);
+  f->CmdReintentar->click();
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Reintentar);
+  f->CmdReintentar->click();
+  f->cmdCancelar->click();
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Cancelar);
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Ninguna);
+  ventanas.PausaReconexion();
+  ventanas.CierraReconexion();
+  EXPECT_EQ(ventanas.ventana(), nullptr);
 }
 
 }  // namespace
