@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
@@ -27,7 +28,7 @@ void fijaArchivo() {
 }  // namespace
 
 QString RutaArchivoBases() {
-  return gUtiles().AgregaSeparadorRuta(CarpetaAplicacion()) + QStringLiteral("BASES.TXT");
+  return gUtiles().AgregaSeparadorRuta(vb::AppPath()) + QStringLiteral("BASES.TXT");
 }
 
 QStringList LineasArchivoBases(const QString& Archivo) {

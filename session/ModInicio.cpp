@@ -7,6 +7,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
@@ -31,9 +32,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 bool esCaracterDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-void cartelCerrar() {
-  if (gServiciosSesion().cartelCerrar) gServiciosSesion().cartelCerrar();
-}
+void cartelCerrar() { gServiciosSesion().cartel->Cerrar(); }
 
 // Ends the run; the tests' end throws and so leaves the start-up too.
 [[noreturn]] void terminaPrograma() {
@@ -42,12 +41,7 @@ void cartelCerrar() {
   throw vb::EndOfProgram();
 }
 
-void muestraAcceso(frmAcceso& f) {
-  if (gServiciosSesion().muestraAcceso)
-    gServiciosSesion().muestraAcceso(f);
-  else
-    f.exec();
-}
+void muestraAcceso(frmAcceso& f) { gServiciosSesion().acceso->Muestra(f); }
 
 }  // namespace
 
@@ -173,9 +167,9 @@ std::optional<DatosConexion> ConDialogoAcceso::PideDatosConexion(const DatosCone
 
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor) {
-  ServiciosSesion& s = gServiciosSesion();
+  const ServiciosSesion& s = gServiciosSesion();
   DB_Dll& db = gDB();
-  const QString carpeta = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion());
+  const QString carpeta = gUtiles().AgregaSeparadorRuta(vb::AppPath());
   QString linea, servidor, base, usuario, clave;
   bool pasoA11 = false;
 
@@ -193,9 +187,8 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
   };
 
   paso([&] {
-    if (s.cartelInicio) s.cartelInicio(QStringLiteral("Conectando Base de Datos"));
-    if (s.cartelMostrar)
-      s.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
+    s.cartel->Inicio(QStringLiteral("Conectando Base de Datos"));
+    s.cartel->Mostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
                       QStringLiteral("Espere por favor"));
   });
   paso([&] {
@@ -290,10 +283,9 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       if (vb::Trim(db.gDBName).isEmpty()) return;
       gConexionODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
                       QStringLiteral("; PWD=") + db.gUserPassWord;
-      if (s.rutaImpresion) s.rutaImpresion(carpeta);
+      s.impresion->RutaAplicacion(carpeta);
       db.gCnn->setDefaultDatabase(db.gDBName);
-      if (s.preparaConsultas)
-        s.preparaConsultas(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
+      s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
       db.gCnn->setDefaultDatabase(db.gDBName);
       QString c = carpeta;
       CfgMasUsadas(c);
@@ -376,9 +368,9 @@ void FinalizaSesion() {
   RegistraEgreso();
   LiberaIni();
   LiberaUtiles();
-  if (gServiciosSesion().liberaDisplay) gServiciosSesion().liberaDisplay();
+  gServiciosSesion().cartel->Libera();
   LiberaControles();
   LiberaInstanciasDB();
   LiberaEntorno();
-  if (gServiciosSesion().liberaImpresion) gServiciosSesion().liberaImpresion();
+  gServiciosSesion().impresion->Libera();
 }

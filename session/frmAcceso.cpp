@@ -5,6 +5,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/LBM_Common.h"
@@ -188,14 +189,13 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
     move(pantalla->geometry().center() - rect().center());
   llenarlist();
   for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(caja);
-  if (gServiciosSesion().aplicaEstilo) gServiciosSesion().aplicaEstilo(this);
+  gServiciosSesion().estilo->Aplica(this);
 }
 
 bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == TxtUserId && evento->type() == QEvent::FocusIn) MensajeInicial(TxtUserId);
-  if (objeto == Label8 && evento->type() == QEvent::MouseButtonRelease &&
-      !Label8->text().isEmpty() && gServiciosSesion().abreURL)
-    gServiciosSesion().abreURL(Label8->text());
+  if (objeto == Label8 && evento->type() == QEvent::MouseButtonRelease && !Label8->text().isEmpty())
+    gServiciosSesion().navegador->AbreURL(Label8->text());
   return QDialog::eventFilter(objeto, evento);
 }
 
@@ -398,7 +398,7 @@ void frmAcceso::Registrar() {
   // The suite's data-source registration tool, when the installation has one.
   const QString herramienta = AjusteSesion(QStringLiteral("HERRAMIENTA_REGISTRO"));
   if (!herramienta.isEmpty() && !herramienta.contains(QLatin1Char('/'))) {
-    const QString ruta = QDir(CarpetaAplicacion()).filePath(herramienta);
+    const QString ruta = QDir(vb::AppPath()).filePath(herramienta);
     if (QFileInfo(ruta).isFile())
       ArrancaPrograma(ruta, {QStringLiteral("Server=") + TxtServidor->text() +
                              QStringLiteral(";DB=") + TxtDbName->text() + QStringLiteral(";")});
@@ -412,7 +412,7 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
   QProcess proceso;
   if (!partes.isEmpty()) {
     const QString programa = partes.takeFirst();
-    proceso.setWorkingDirectory(CarpetaAplicacion());
+    proceso.setWorkingDirectory(vb::AppPath());
     proceso.start(programa, partes);
   }
   if (proceso.state() == QProcess::NotRunning || !proceso.waitForStarted(5000)) {

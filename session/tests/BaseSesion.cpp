@@ -10,7 +10,7 @@
 void BaseSesion::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
-  gServiciosSesion() = ServiciosSesion();
+  InstalaServiciosSesion({});
   gArchivoBases.clear();
   gPuertoSecundario.clear();
   gServidorSecundario.clear();
@@ -19,7 +19,7 @@ void BaseSesion::SetUp() {
 
 void BaseSesion::TearDown() {
   BaseDatosPrueba::TearDown();
-  gServiciosSesion() = ServiciosSesion();
+  InstalaServiciosSesion({});
   ReiniciaGlobalesSesion();
 }
 
@@ -44,4 +44,22 @@ void BaseSesion::agregaUsuario(const QString& nombre, const QString& clave, bool
                          "UNEGOCIO) VALUES ('%1', '%2', '%3', %4, %5)")
               .arg(nombre, sistema, gUtiles().EncriptaTexto(clave), admin ? "1" : "0",
                    unidad.isNull() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(unidad)));
+}
+
+namespace {
+class PantallaAccesoPrueba : public PantallaAcceso {
+ public:
+  explicit PantallaAccesoPrueba(std::function<void(frmAcceso&)> responde)
+      : responde_(std::move(responde)) {}
+  void Muestra(frmAcceso& dialogo) override { responde_(dialogo); }
+
+ private:
+  std::function<void(frmAcceso&)> responde_;
+};
+}  // namespace
+
+void BaseSesion::respondeDialogo(std::function<void(frmAcceso&)> responde) {
+  ServiciosSesion s = gServiciosSesion();
+  s.acceso = std::make_shared<PantallaAccesoPrueba>(std::move(responde));
+  InstalaServiciosSesion(std::move(s));
 }

@@ -106,7 +106,7 @@ class Inicio : public BaseSesion {
 
   // Answers the login dialog with these values, without showing it.
   void respondeAcceso(QStringList usuarios, QStringList claves) {
-    gServiciosSesion().muestraAcceso = [usuarios, claves, this](frmAcceso& f) mutable {
+    respondeDialogo([usuarios, claves, this](frmAcceso& f) mutable {
       ++dialogos_;
       if (usuarios.isEmpty()) {
         f.Cancelar();
@@ -115,7 +115,7 @@ class Inicio : public BaseSesion {
       f.TxtUserId->setText(usuarios.takeFirst());
       f.TxtUserPassword->setText(claves.takeFirst());
       f.Conectar();
-    };
+    });
   }
 
   int filas(const char* tabla) {
@@ -331,14 +331,14 @@ TEST_F(Inicio, AnUnreadableUsersTableEndsTheRun) {
 
 TEST_F(Inicio, WithoutServerTheDialogAsksForTheConnection) {
   RegistraDialogoAcceso();
-  gServiciosSesion().muestraAcceso = [this](frmAcceso& f) {
+  respondeDialogo([this](frmAcceso& f) {
     ++dialogos_;
     f.TxtServidor->setText(QStringLiteral("sqlite"));
     f.TxtDbName->setText(base_);
     f.TxtUserId->setText(QStringLiteral("ANA"));
     f.TxtUserPassword->setText(QStringLiteral("Secreta=1"));
     f.Conectar();
-  };
+  });
   // No BASES.TXT: "Conectar" registers the typed connection.
   EXPECT_FALSE(inicia(QStringLiteral(" ")));
   EXPECT_EQ(dialogos_, 1);

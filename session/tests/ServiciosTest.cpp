@@ -118,15 +118,22 @@ TEST_F(Servicios, AFullPathTheInstallationNamesIsStarted) {
 }
 
 TEST_F(Servicios, WebTargetsGoToTheirOpeners) {
-  QStringList abiertas, modulos;
-  gServiciosSesion().abreURL = [&](const QString& d) {
-    abiertas << d;
-    return true;
+  // Records what the session asks to open.
+  struct Navegador : NavegadorSesion {
+    QStringList abiertas, modulos;
+    bool AbreURL(const QString& d) override {
+      abiertas << d;
+      return true;
+    }
+    bool AbrirOrvoCore(const QString& c, bool) override {
+      modulos << c;
+      return true;
+    }
   };
-  gServiciosSesion().abrirOrvoCore = [&](const QString& c, bool) {
-    modulos << c;
-    return true;
-  };
+  auto navegador = std::make_shared<Navegador>();
+  InstalaServiciosSesion({.navegador = navegador});
+  const QStringList& abiertas = navegador->abiertas;
+  const QStringList& modulos = navegador->modulos;
   gDB().gServidor = QStringLiteral("SRV\\INST");
   QString pagina = QStringLiteral("shell:http://LOCALHOST:5055/stock"), parametro;
   qint64 id = 0;
@@ -358,7 +365,7 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
 
   RegistraDialogoAcceso();
   int mostrados = 0;
-  gServiciosSesion().muestraAcceso = [&](frmAcceso& f) {
+  respondeDialogo([&](frmAcceso& f) {
     ++mostrados;
     ASSERT_EQ(f.lstBases->count(), 1);
     EXPECT_EQ(f.lstBases->item(0)->text(), QStringLiteral("DEMO / SQLITE"));
@@ -368,7 +375,7 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
     f.TxtUserId->setText(QStringLiteral("ADMIN"));
     f.TxtUserPassword->setText(QStringLiteral("admin"));
     f.Conectar();
-  };
+  });
   QString linea = QStringLiteral(" "), cadena;
   try {
     VerificaConexion(false, linea, cadena, 3);
