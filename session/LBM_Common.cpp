@@ -7,12 +7,15 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
+#include "platform/vb/Windows1252.h"
 #include "session/AjustesSesion.h"
 #include "session/ModInicio.h"
 #include "session/ModSesion.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 QString gArchivoBases;
 QString gServidorSecundario;
@@ -31,6 +34,30 @@ QString RutaArchivoBases() {
   return gUtiles().AgregaSeparadorRuta(vb::AppPath()) + QStringLiteral("BASES.TXT");
 }
 
+QString MotivoCampoBases(const QString& Campo, const QString& Valor) {
+  for (const QChar c : Valor) {
+    if (c == QLatin1Char(','))
+      return QStringLiteral("El campo %1 no puede contener comas.").arg(Campo);
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+      return QStringLiteral("El campo %1 no puede contener saltos de línea.").arg(Campo);
+    if (vb::windows1252Code(c) < 0)
+      return QStringLiteral(
+                 "El campo %1 contiene el carácter «%2», que el archivo de conexiones "
+                 "registradas no admite.")
+          .arg(Campo, QString(c));
+  }
+  return QString();
+}
+
+DestinoBases::DestinoBases(const QString& archivo, const QString& puerto)
+    : archivo_(std::exchange(gArchivoBases, archivo)),
+      puerto_(std::exchange(gPuertoSecundario, puerto)) {}
+
+DestinoBases::~DestinoBases() {
+  gArchivoBases = archivo_;
+  gPuertoSecundario = puerto_;
+}
+
 QStringList LineasArchivoBases(const QString& Archivo) {
   QFile f(Archivo);
   if (!f.open(QIODevice::ReadOnly)) return {};
@@ -43,8 +70,16 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
   QString puerto;
   if (!Direccion.isEmpty())
     puerto = QStringLiteral("/") + Direccion + QStringLiteral(":") + gPuertoSecundario;
-  else if (!gPuertoSecundario.isEmpty())
+  else if (!gPuertoSecundario.isEmpty() && !Servidor.contains(QLatin1Char(':')))
+    // A server text with its own port keeps it; a second one would make it unreachable.
     puerto = QStringLiteral(":") + gPuertoSecundario;
+  const std::pair<const char*, QString> campos[] = {
+      {"nombre", Nombre},     {"base de datos", Base},  {"usuario", Usuario},
+      {"servidor", Servidor}, {"dirección", Direccion}, {"puerto", gPuertoSecundario}};
+  for (const auto& [campo, valor] : campos) {
+    const QString motivo = MotivoCampoBases(QString::fromUtf8(campo), valor);
+    if (!motivo.isEmpty()) throw vb::RuntimeError(5, motivo);
+  }
   QString servidor = Servidor;
   if (Oracle) servidor = QStringLiteral("#") + servidor;
   fijaArchivo();
@@ -74,24 +109,28 @@ void BuscaBaseArchivo(const QString& Nombre, QString& NombreEntrada, QString& Ba
                       QString& Usuario, QString& Clave, QString& Servidor, QString& Archivo) {
   fijaArchivo();
   if (vb::Trim(Archivo).isEmpty()) Archivo = gArchivoBases;
+  // Nothing found leaves nothing behind: the last line read is no answer.
+  NombreEntrada.clear();
+  Base.clear();
+  Usuario.clear();
+  Clave.clear();
+  Servidor.clear();
   if (!QFileInfo(Archivo).isFile()) return;
   gServidorSecundario.clear();
   gBaseSecundaria.clear();
   for (const QString& linea : LineasArchivoBases(Archivo)) {
     const QStringList campos = linea.split(QLatin1Char(','));
-    if (campos.size() == 5) {
-      NombreEntrada = vb::Trim(campos[0]);
-      Base = vb::Trim(campos[1]);
-      Usuario = vb::Trim(campos[2]);
-      Clave = vb::Trim(campos[3]);
-      Servidor = vb::Trim(campos[4]);
-    }
-    if (vb::Trim(NombreEntrada).compare(vb::Trim(Nombre), Qt::CaseInsensitive) == 0 &&
-        campos.size() == 5) {
-      gServidorSecundario = Servidor;
-      gBaseSecundaria = Base;
-      return;
-    }
+    if (campos.size() != 5 ||
+        vb::Trim(campos[0]).compare(vb::Trim(Nombre), Qt::CaseInsensitive) != 0)
+      continue;
+    NombreEntrada = vb::Trim(campos[0]);
+    Base = vb::Trim(campos[1]);
+    Usuario = vb::Trim(campos[2]);
+    Clave = vb::Trim(campos[3]);
+    Servidor = vb::Trim(campos[4]);
+    gServidorSecundario = Servidor;
+    gBaseSecundaria = Base;
+    return;
   }
 }
 

@@ -6,9 +6,11 @@
 #include "data/Dll_Ini.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/ModAuditoria.h"
@@ -18,12 +20,10 @@
 #include "session/ServiciosSesion.h"
 #include "session/frmAcceso.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <QLineEdit>
 #include <algorithm>
 
 namespace {
@@ -40,8 +40,6 @@ void cartelCerrar() { gServiciosSesion().cartel->Cerrar(); }
   FinalizaProgramaInmediato();
   throw vb::EndOfProgram();
 }
-
-void muestraAcceso(frmAcceso& f) { gServiciosSesion().acceso->Muestra(f); }
 
 }  // namespace
 
@@ -117,54 +115,6 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
   return valido;
 }
 
-namespace {
-// The login dialog in front of the data services already installed.
-class ConDialogoAcceso : public ServiciosDatos {
- public:
-  std::optional<DatosConexion> PideDatosConexion(const DatosConexion& inicial) override;
-  void FinalizaPrograma() override { resto_->FinalizaPrograma(); }
-  QString PideArchivoBase(const QString& t, const QString& f) override {
-    return resto_->PideArchivoBase(t, f);
-  }
-  void MuestraReconexion(const EstadoReconexion& e) override { resto_->MuestraReconexion(e); }
-  RespuestaReconexion LeeRespuestaReconexion() override { return resto_->LeeRespuestaReconexion(); }
-  void CierraReconexion() override { resto_->CierraReconexion(); }
-  void PausaReconexion() override { resto_->PausaReconexion(); }
-
- private:
-  std::shared_ptr<ServiciosDatos> resto_ = ServiciosDatosInstalados();
-};
-}  // namespace
-
-void RegistraDialogoAcceso() { InstalaServiciosDatos(std::make_shared<ConDialogoAcceso>()); }
-
-std::optional<DatosConexion> ConDialogoAcceso::PideDatosConexion(const DatosConexion& inicial) {
-  {
-    frmAcceso f;
-    // A blank value in hand leaves the registered connection the list has chosen.
-    auto pon = [](QLineEdit* caja, const QString& v) {
-      if (!vb::Trim(v).isEmpty()) caja->setText(v);
-    };
-    pon(f.TxtDbName, inicial.dbName);
-    pon(f.TxtServidor, inicial.servidor);
-    pon(f.TxtUserId, inicial.usuario);
-    pon(f.TxtUserPassword, inicial.clave);
-    f.CboPlataformaDB->setCurrentIndex(0);
-    muestraAcceso(f);
-    if (!f.Aceptar) return std::nullopt;
-    DatosConexion r;
-    r.dbName = f.TxtDbName->text();
-    r.servidor = f.TxtServidor->text();
-    r.usuario = f.TxtUserId->text();
-    r.clave = f.TxtUserPassword->text();
-    r.oracle = f.CboPlataformaDB->currentIndex() == 1;
-    const LoginBaseDatos login = LoginDeBase(vb::Trim(r.dbName));
-    r.loginUsuario = login.usuario;
-    r.loginClave = login.clave;
-    return r;
-  }
-}
-
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor) {
   const ServiciosSesion& s = gServiciosSesion();
@@ -175,15 +125,12 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
 
   // Each step may fail: error 5 goes on with the next step, anything else ends the run.
   auto paso = [&](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const vb::EndOfProgram&) {
-      throw;
-    } catch (...) {
+    vb::RunStep(cuerpo, [](int) {
       const vb::RuntimeError e = ErrorActual();
       cartelCerrar();
       if (e.Number != 5) terminaPrograma();
-    }
+      return vb::ErrorAnswer::Next;
+    });
   };
 
   paso([&] {
@@ -253,9 +200,11 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       if (!vb::Trim(servidor).isEmpty() && vb::Trim(servidor).startsWith(QLatin1Char('#'))) {
         servidor = vb::Trim(servidor).mid(1);
         if (CadenaConexion.isEmpty())
-          CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base +
-                           QStringLiteral(";User Id=") + usuario + QStringLiteral(";Password=") +
-                           clave + QStringLiteral(";");
+          CadenaConexion =
+              ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("OraOLEDB.Oracle.1")) +
+              ado::connectionPair(QStringLiteral("Data Source"), base) +
+              ado::connectionPair(QStringLiteral("User Id"), usuario) +
+              ado::connectionPair(QStringLiteral("Password"), clave);
       }
     });
   }
@@ -281,8 +230,9 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
     }
     paso([&] {
       if (vb::Trim(db.gDBName).isEmpty()) return;
-      gConexionODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
-                      QStringLiteral("; PWD=") + db.gUserPassWord;
+      gConexionODBC = ado::connectionPair(QStringLiteral("DSN"), db.gDBName) +
+                      ado::connectionPair(QStringLiteral("UID"), db.gUsuario) +
+                      ado::connectionPair(QStringLiteral("PWD"), db.gUserPassWord);
       s.impresion->RutaAplicacion(carpeta);
       db.gCnn->setDefaultDatabase(db.gDBName);
       s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
@@ -302,18 +252,17 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
     });
     bool otraBase = false;
     for (int intento = 1; intento <= 3; ++intento) {
-      frmAcceso f;
-      f.TxtDbName->setText(db.gDBName);
-      f.TxtServidor->setText(db.gServidor);
-      f.TxtUserId->setText(gUsuarioLogeado);
-      f.TxtUserPassword->setText(gClaveUsuario);
-      f.CboPlataformaDB->setCurrentIndex(0);
-      muestraAcceso(f);
-      if (!f.Aceptar) terminaPrograma();
+      DatosConexion enMano;
+      enMano.dbName = db.gDBName;
+      enMano.servidor = db.gServidor;
+      enMano.usuario = gUsuarioLogeado;
+      enMano.clave = gClaveUsuario;
+      const std::optional<DatosConexion> tecleados = PreguntaAcceso(enMano);
+      if (!tecleados) terminaPrograma();
       // Start again on the database and server typed in the dialog.
       const auto vaALaBaseTecleada = [&] {
-        base = f.TxtDbName->text();
-        servidor = f.TxtServidor->text();
+        base = tecleados->dbName;
+        servidor = tecleados->servidor;
         usuario = gUsuarioLogeado;
         otraBase = true;
       };
@@ -326,8 +275,8 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       bool ok = false;
       paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
       if (ok) {
-        if (f.TxtDbName->text().compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
-            f.TxtServidor->text().compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+        if (tecleados->dbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
+            tecleados->servidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
           valido = true;
           break;
         }

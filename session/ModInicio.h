@@ -2,7 +2,11 @@
 // The start of a session: the command line, the connection of gDB, the user check with
 // the login dialog, the access row; and its end.
 
+#include "data/ServiciosDatos.h"
+
 #include <QString>
+
+#include <optional>
 
 // The value of one key of a session command line; Encontrada tells whether the key is
 // there. The first "=" after the key separates it from its value; an "=" inside the value
@@ -29,5 +33,8 @@ float SegundosTranscurridos(float Inicio);
 
 void FinalizaSesion();
 
-// Registers the login dialog with the data layer for OpenServerADODB's prompt.
+// Puts the login dialog in front of the installed data services, for OpenServerADODB's
+// prompt.
 void RegistraDialogoAcceso();
+// Shows the login dialog on the values in hand; the typed values, nothing when cancelled.
+std::optional<DatosConexion> PreguntaAcceso(const DatosConexion& enMano);

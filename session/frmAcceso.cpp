@@ -4,8 +4,10 @@
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/AppPath.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/LBM_Common.h"
@@ -61,6 +63,35 @@ QString argumentoDesktop(const QString& a) {
   }
   return QLatin1Char('"') + r + QLatin1Char('"');
 }
+
+// gDB's session, kept while its connection is borrowed and opened again afterwards.
+class SesionPrestada {
+ public:
+  SesionPrestada()
+      : db_(gDB()),
+        servidor_(db_.gServidor),
+        dbName_(db_.gDBName),
+        usuario_(db_.gUsuario),
+        clave_(db_.gUserPassWord),
+        cadena_(db_.gConnString),
+        abierta_(db_.gOpenFlag && db_.gCnn && db_.gCnn->State() == ado::adStateOpen) {}
+
+  void devuelve() const {
+    if (db_.gCnn) db_.gCnn->Close();
+    db_.gServidor = servidor_;
+    db_.gDBName = dbName_;
+    db_.gUsuario = usuario_;
+    db_.gUserPassWord = clave_;
+    db_.gConnString = cadena_;
+    db_.gOpenFlag = abierta_ && db_.gCnn && db_.gCnn->Open(cadena_);
+    if (db_.gOpenFlag && !vb::Trim(dbName_).isEmpty()) db_.gCnn->setDefaultDatabase(dbName_);
+  }
+
+ private:
+  DB_Dll& db_;
+  QString servidor_, dbName_, usuario_, clave_, cadena_;
+  bool abierta_;
+};
 
 }  // namespace
 
@@ -221,59 +252,96 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt) {
   enPlaceholder_ = false;
 }
 
-QString frmAcceso::NombreConexion() const {
-  QString servidor = vb::UCase(vb::Trim(TxtServidor->text()));
+QString frmAcceso::textoDe(const QLineEdit* caja) const {
+  const QString t = caja->text();
+  return t == placeholderDe(caja) ? QString() : t;
+}
+
+DatosConexion frmAcceso::Datos() const {
+  DatosConexion d;
+  d.usuario = textoDe(TxtUserId);
+  d.clave = textoDe(TxtUserPassword);
+  d.dbName = textoDe(TxtDbName);
+  d.servidor = textoDe(TxtServidor);
+  d.oracle = CboPlataformaDB->currentIndex() == 1;
+  return d;
+}
+
+void frmAcceso::PonDatos(const DatosConexion& datos) {
+  // A blank value in hand leaves what the box shows (the registered connection chosen).
+  auto pon = [](QLineEdit* caja, const QString& v) {
+    if (!vb::Trim(v).isEmpty()) caja->setText(v);
+  };
+  pon(TxtDbName, datos.dbName);
+  pon(TxtServidor, datos.servidor);
+  pon(TxtUserId, datos.usuario);
+  pon(TxtUserPassword, datos.clave);
+  CboPlataformaDB->setCurrentIndex(datos.oracle ? 1 : 0);
+}
+
+QString frmAcceso::FaltaEnDatos(const DatosConexion& d) {
+  if (vb::Trim(d.usuario).isEmpty()) return QStringLiteral("Ingrese el usuario.");
+  if (vb::Trim(d.dbName).isEmpty() || vb::Trim(d.servidor).isEmpty())
+    return QStringLiteral(
+        "Ingrese la base de datos y el servidor, o elija una conexión "
+        "registrada.");
+  return QString();
+}
+
+QString frmAcceso::NombreConexion(const DatosConexion& d) {
+  QString servidor = vb::UCase(vb::Trim(d.servidor));
   const qsizetype dp = servidor.indexOf(QLatin1Char(':'));
   if (dp >= 0) servidor = servidor.left(dp);
-  return vb::UCase(vb::Trim(TxtDbName->text())) + QStringLiteral(" / ") + servidor;
+  return vb::UCase(vb::Trim(d.dbName)) + QStringLiteral(" / ") + servidor;
+}
+
+QString frmAcceso::NombreConexion() const { return NombreConexion(Datos()); }
+
+QString frmAcceso::ServidorEnMensaje(const QString& servidor) {
+  // A server text never holds ";": past it there could be keys of a connection string.
+  return vb::Trim(servidor.section(QLatin1Char(';'), 0, 0));
 }
 
 void frmAcceso::llenarlist() {
   archivo_ = RutaArchivoBases();
   lstBases->clear();
   if (!QFileInfo(archivo_).isFile()) return;
-  for (;;) {
-    try {
-      for (const QString& linea : LineasArchivoBases(archivo_)) {
-        const QString nombre = vb::Trim(linea.section(QLatin1Char(','), 0, 0));
-        if (!nombre.isEmpty() && linea.split(QLatin1Char(',')).size() == 5)
-          lstBases->addItem(nombre);
-      }
-      break;
-    } catch (const vb::EndOfProgram&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("FormLoad"));
-      if (r == 4) {
+  const bool leida = vb::RunStep(
+      [&] {
         lstBases->clear();
-        continue;
-      }
-      return;
-    }
-  }
-  if (lstBases->count() > 0) lstBases->setCurrentRow(0);
+        for (const QString& linea : LineasArchivoBases(archivo_)) {
+          const QString nombre = vb::Trim(linea.section(QLatin1Char(','), 0, 0));
+          if (!nombre.isEmpty() && linea.split(QLatin1Char(',')).size() == 5)
+            lstBases->addItem(nombre);
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("FormLoad")));
+      });
+  if (leida && lstBases->count() > 0) lstBases->setCurrentRow(0);
 }
 
 bool frmAcceso::DatosBase(const QString& Nombre) {
   servidorEntrada_.clear();
   baseEntrada_.clear();
   if (!QFileInfo(archivo_).isFile()) return false;
-  try {
-    for (const QString& linea : LineasArchivoBases(archivo_)) {
-      const QStringList campos = linea.split(QLatin1Char(','));
-      if (campos.size() != 5) continue;
-      if (vb::Trim(campos[0]) == vb::Trim(Nombre)) {
-        baseEntrada_ = vb::Trim(campos[1]);
-        servidorEntrada_ = vb::Trim(campos[4]);
-        return true;
-      }
-    }
-  } catch (const vb::EndOfProgram&) {
-    throw;
-  } catch (...) {
-    InformaError(ErrorActual(), 18, QStringLiteral("DatosBase"));
-  }
-  return false;
+  bool hallada = false;
+  vb::RunStep(
+      [&] {
+        for (const QString& linea : LineasArchivoBases(archivo_)) {
+          const QStringList campos = linea.split(QLatin1Char(','));
+          if (campos.size() != 5 || vb::Trim(campos[0]) != vb::Trim(Nombre)) continue;
+          baseEntrada_ = vb::Trim(campos[1]);
+          servidorEntrada_ = vb::Trim(campos[4]);
+          hallada = true;
+          return;
+        }
+      },
+      [](int) {
+        InformaError(ErrorActual(), 18, QStringLiteral("DatosBase"));
+        return vb::ErrorAnswer::Leave;
+      });
+  return hallada;
 }
 
 void frmAcceso::AsignarDatosBase() {
@@ -291,13 +359,24 @@ void frmAcceso::AsignarDatosBase() {
   TxtPuerto->setText(puerto_);
   TxtUserId->clear();
   TxtUserPassword->clear();
+  // The user box shows its placeholder again; the stored login is never shown.
+  MensajeInicial(TxtUserId);
 }
 
 void frmAcceso::Conectar() {
-  gUsuarioLogeado = TxtUserId->text();
-  gClaveUsuario = TxtUserPassword->text();
+  const DatosConexion d = Datos();
+  const QString falta = FaltaEnDatos(d);
+  if (!falta.isEmpty()) {
+    dialogs::MsgBox(falta, dialogs::vbExclamation, QStringLiteral("Atencion"));
+    TxtUserId->setFocus();
+    return;
+  }
+  // Without the file the typed connection is registered first; one that cannot be reached
+  // is not accepted.
+  if (!RegistrarBases()) return;
+  gUsuarioLogeado = d.usuario;
+  gClaveUsuario = d.clave;
   Aceptar = true;
-  RegistrarBases();
   hide();
   done(QDialog::Accepted);
 }
@@ -308,103 +387,120 @@ void frmAcceso::Cancelar() {
   done(QDialog::Rejected);
 }
 
-void frmAcceso::RegistrarBases() {
-  if (!QFileInfo(RutaArchivoBases()).isFile()) Registrar();
+bool frmAcceso::RegistrarBases() {
+  if (QFileInfo(RutaArchivoBases()).isFile()) return true;
+  return Registrar();
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname,
                                   const QString& Usuario, const QString& Password,
                                   const QString& Proveedor) {
   DB_Dll& db = gDB();
-  try {
+  bool abre = false;
+  vb::IgnoreErrors([&] {
     if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
-    const QString cadena = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";") +
-                           QStringLiteral("Server=") + Servidor + QStringLiteral(";") +
-                           QStringLiteral("Database =") + Dbname + QStringLiteral(";") +
-                           QStringLiteral("UId=") + Usuario + QStringLiteral(";") +
-                           QStringLiteral("Pwd=") + Password + QStringLiteral(";");
-    if (!db.gCnn->Open(cadena)) return false;
+    const QString cadena = ado::connectionPair(QStringLiteral("PROVIDER"), Proveedor) +
+                           ado::connectionPair(QStringLiteral("Server"), Servidor) +
+                           ado::connectionPair(QStringLiteral("Database"), Dbname) +
+                           ado::connectionPair(QStringLiteral("UId"), Usuario) +
+                           ado::connectionPair(QStringLiteral("Pwd"), Password);
+    if (!db.gCnn->Open(cadena)) return;
     db.gCnn->Close();
-    return true;
-  } catch (const vb::EndOfProgram&) {
-    throw;
-  } catch (...) {
-    return false;
-  }
+    abre = true;
+  });
+  return abre;
 }
 
-void frmAcceso::Registrar() {
-  DB_Dll& db = gDB();
+QString frmAcceso::MotivoRechazo(const DatosConexion& d) {
+  const std::pair<const char*, QString> campos[] = {
+      {"base de datos", d.dbName}, {"servidor", d.servidor}, {"nombre", NombreConexion(d)}};
+  for (const auto& [campo, valor] : campos) {
+    const QString motivo = MotivoCampoBases(QString::fromUtf8(campo), valor);
+    if (!motivo.isEmpty()) return motivo;
+  }
+  return QString();
+}
+
+bool frmAcceso::Registrar() {
   const QString nombre = NombreConexion();
   if (DatosBase(nombre) && !vb::Trim(servidorEntrada_).isEmpty()) {
     dialogs::MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "),
                     dialogs::vbInformation, QStringLiteral("Atencion"));
-    return;
+    return true;
   }
   const double puerto = gUtiles().ConvierteMoneda(TxtPuerto->text()).toDouble();
   puerto_ = puerto == 0 ? QStringLiteral("1433") : QString::number(puerto);
   for (QLineEdit* caja : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
-    caja->setText(vb::Trim(caja->text()));
-  const QString base = vb::UCase(TxtDbName->text());
-  const LoginBaseDatos login = LoginDeBase(base);
-  // The test connections borrow gDB; its session comes back afterwards.
-  struct Previa {
-    QString servidor, dbName, usuario, clave, cadena;
-    bool abierta;
-  } const previa{db.gServidor,   db.gDBName,
-                 db.gUsuario,    db.gUserPassWord,
-                 db.gConnString, db.gOpenFlag && db.gCnn && db.gCnn->State() == ado::adStateOpen};
-  auto restaura = [&] {
-    if (db.gCnn) db.gCnn->Close();
-    db.gServidor = previa.servidor;
-    db.gDBName = previa.dbName;
-    db.gUsuario = previa.usuario;
-    db.gUserPassWord = previa.clave;
-    db.gConnString = previa.cadena;
-    db.gOpenFlag = previa.abierta && db.gCnn && db.gCnn->Open(previa.cadena);
-    if (db.gOpenFlag && !vb::Trim(previa.dbName).isEmpty())
-      db.gCnn->setDefaultDatabase(previa.dbName);
-  };
-  try {
-    if (!ExisteBaseDeDatos(TxtServidor->text(), base, login.usuario, login.clave,
-                           QStringLiteral("SQLOLEDB"))) {
-      if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
-      db.gServidor = TxtServidor->text();
-      db.gUsuario = TxtUserId->text();
-      db.gUserPassWord = TxtUserPassword->text();
-      db.gDBName = TxtDbName->text();
-      db.OpenServerADODB(false, 3, QString(), true, true);
-      if (!db.gOpenFlag) {
-        dialogs::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text() +
-                            QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-                        dialogs::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
-        restaura();
-        return;
-      }
-    }
-    bool oracle = false;
-    AgregaBaseArchivo(nombre, TxtDbName->text(), login.usuario, login.clave, TxtServidor->text(),
-                      QString(), oracle);
-  } catch (const vb::EndOfProgram&) {
-    throw;
-  } catch (...) {
-    const vb::RuntimeError e = ErrorActual();
-    static const QList<long> ignorados = {3704, -2147023840L, 1056, 440, 20480};
-    if (!ignorados.contains(e.Number))
-      dialogs::MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") +
-                      QStringLiteral("SQL-DMO error:  ") + QString::number(e.Number) +
-                      QStringLiteral(" ") + e.Description);
+    caja->setText(vb::Trim(textoDe(caja)));
+  const DatosConexion d = Datos();
+  const QString motivo = MotivoRechazo(d);
+  if (!motivo.isEmpty()) {
+    dialogs::MsgBox(motivo + QStringLiteral("\r\nLa conexion no se registro."),
+                    dialogs::vbExclamation, QStringLiteral("Atencion"));
+    return false;
   }
+  // The test connections borrow gDB; its session comes back afterwards.
+  const SesionPrestada prestada;
+  const bool registrada = registraEntrada(nombre, d);
+  if (registrada) arrancaHerramientaRegistro(d);
+  prestada.devuelve();
+  llenarlist();
+  return registrada;
+}
+
+bool frmAcceso::registraEntrada(const QString& nombre, const DatosConexion& d) {
+  DB_Dll& db = gDB();
+  const QString base = vb::UCase(d.dbName);
+  // The entry keeps the database login, never the suite user typed in the dialog.
+  const LoginBaseDatos login = LoginDeBase(base);
+  bool registrada = false;
+  vb::RunStep(
+      [&] {
+        if (!ExisteBaseDeDatos(d.servidor, base, login.usuario, login.clave,
+                               QStringLiteral("SQLOLEDB"))) {
+          if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
+          db.gServidor = d.servidor;
+          db.gUsuario = login.usuario;
+          db.gUserPassWord = login.clave;
+          db.gDBName = d.dbName;
+          db.OpenServerADODB(false, 3, QString(), true, true);
+          if (!db.gOpenFlag) {
+            dialogs::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") +
+                                ServidorEnMensaje(d.servidor) +
+                                QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD "
+                                               "INGRESADO"),
+                            dialogs::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
+            return;
+          }
+        }
+        // The server text as typed.
+        const DestinoBases destino(gArchivoBases, QString());
+        bool oracle = false;
+        AgregaBaseArchivo(nombre, d.dbName, login.usuario, login.clave, d.servidor, QString(),
+                          oracle);
+        registrada = true;
+      },
+      [&](int) {
+        const vb::RuntimeError e = ErrorActual();
+        static const QList<long> ignorados = {3704, -2147023840L, 1056, 440, 20480};
+        // A connection already closed and the like: the entry stands.
+        registrada = ignorados.contains(e.Number);
+        if (!registrada)
+          dialogs::MsgBox(QStringLiteral("No se pudo registrar la conexion: ") + e.Description,
+                          dialogs::vbExclamation, QStringLiteral("AVISO AL OPERADOR"));
+        return vb::ErrorAnswer::Leave;
+      });
+  return registrada;
+}
+
+void frmAcceso::arrancaHerramientaRegistro(const DatosConexion& d) {
   // The suite's data-source registration tool, when the installation has one.
   const QString herramienta = AjusteSesion(QStringLiteral("HERRAMIENTA_REGISTRO"));
-  if (!herramienta.isEmpty() && !herramienta.contains(QLatin1Char('/'))) {
-    const QString ruta = QDir(vb::AppPath()).filePath(herramienta);
-    if (QFileInfo(ruta).isFile())
-      ArrancaPrograma(ruta, {QStringLiteral("Server=") + TxtServidor->text() +
-                             QStringLiteral(";DB=") + TxtDbName->text() + QStringLiteral(";")});
-  }
-  restaura();
-  llenarlist();
+  if (herramienta.isEmpty() || herramienta.contains(QLatin1Char('/'))) return;
+  const QString ruta = QDir(vb::AppPath()).filePath(herramienta);
+  if (QFileInfo(ruta).isFile())
+    ArrancaPrograma(ruta, {ado::connectionPair(QStringLiteral("Server"), d.servidor) +
+                           ado::connectionPair(QStringLiteral("DB"), d.dbName)});
 }
 
 bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
@@ -428,42 +524,47 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
 }
 
 void frmAcceso::CreaAccesoDirecto() {
-  try {
-    QString carpeta = carpetaEscritorio();
-    if (carpeta.isEmpty())
-      carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QString titulo = vb::Trim(QCoreApplication::applicationName());
-    if (titulo.isEmpty()) titulo = NombreEjecutable();
-    const QString archivo = QDir(carpeta).filePath(titulo + QStringLiteral(".desktop"));
-    const QString destino = QCoreApplication::applicationFilePath();
-    if (QFileInfo::exists(archivo)) {
-      dialogs::MsgBox(QStringLiteral("El acceso directo ya existe."), dialogs::vbInformation,
-                      QStringLiteral("Acceso Directo"));
-      return;
-    }
-    // No password goes into the shortcut.
-    const QString argumentos =
-        LineaComandoSesion(TxtServidor->text(), TxtDbName->text(), TxtUserId->text(), QString(),
-                           QString(), QString())
-            .replace(QStringLiteral("@UsuarioLogeado = ") + TxtUserId->text(),
-                     QStringLiteral("@UsuarioLogeado = "));
-    QFile f(archivo);
-    if (!QDir().mkpath(carpeta) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw vb::RuntimeError(75, QStringLiteral("No se pudo escribir ") + archivo);
-    const QString texto = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + titulo +
-                          QStringLiteral("\nExec=") + argumentoDesktop(destino) + QLatin1Char(' ') +
-                          argumentoDesktop(argumentos) + QStringLiteral("\nIcon=") + destino +
-                          QStringLiteral("\nTerminal=false\n");
-    f.write(texto.toUtf8());
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-  } catch (const vb::EndOfProgram&) {
-    throw;
-  } catch (...) {
-    dialogs::MsgBox(QStringLiteral("Se ha producido un error: ") + ErrorActual().Description,
-                    dialogs::vbCritical, QStringLiteral("Error"));
-    return;
-  }
-  dialogs::MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."),
-                  dialogs::vbInformation, QStringLiteral("Acceso Directo"));
+  bool existe = false;
+  const bool creado = vb::RunStep(
+      [&] {
+        QString carpeta = carpetaEscritorio();
+        if (carpeta.isEmpty())
+          carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QString titulo = vb::Trim(QCoreApplication::applicationName());
+        if (titulo.isEmpty()) titulo = NombreEjecutable();
+        const QString archivo = QDir(carpeta).filePath(titulo + QStringLiteral(".desktop"));
+        const QString destino = QCoreApplication::applicationFilePath();
+        if (QFileInfo::exists(archivo)) {
+          existe = true;
+          return;
+        }
+        // No password goes into the shortcut.
+        const DatosConexion d = Datos();
+        const QString argumentos =
+            LineaComandoSesion(d.servidor, d.dbName, d.usuario, QString(), QString(), QString())
+                .replace(QStringLiteral("@UsuarioLogeado = ") + d.usuario,
+                         QStringLiteral("@UsuarioLogeado = "));
+        QFile f(archivo);
+        if (!QDir().mkpath(carpeta) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+          throw vb::RuntimeError(75, QStringLiteral("No se pudo escribir ") + archivo);
+        const QString texto = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + titulo +
+                              QStringLiteral("\nExec=") + argumentoDesktop(destino) +
+                              QLatin1Char(' ') + argumentoDesktop(argumentos) +
+                              QStringLiteral("\nIcon=") + destino +
+                              QStringLiteral("\nTerminal=false\n");
+        f.write(texto.toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+      },
+      [](int) {
+        dialogs::MsgBox(QStringLiteral("Se ha producido un error: ") + ErrorActual().Description,
+                        dialogs::vbCritical, QStringLiteral("Error"));
+        return vb::ErrorAnswer::Leave;
+      });
+  if (existe)
+    dialogs::MsgBox(QStringLiteral("El acceso directo ya existe."), dialogs::vbInformation,
+                    QStringLiteral("Acceso Directo"));
+  else if (creado)
+    dialogs::MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."),
+                    dialogs::vbInformation, QStringLiteral("Acceso Directo"));
 }

@@ -131,7 +131,9 @@ TEST_F(Servicios, WebTargetsGoToTheirOpeners) {
     }
   };
   auto navegador = std::make_shared<Navegador>();
-  InstalaServiciosSesion({.navegador = navegador});
+  ServiciosSesion servicios;
+  servicios.navegador = navegador;
+  InstalaServiciosSesion(servicios);
   const QStringList& abiertas = navegador->abiertas;
   const QStringList& modulos = navegador->modulos;
   gDB().gServidor = QStringLiteral("SRV\\INST");
