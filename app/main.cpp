@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   VerificaConexion(false, linea, cadena, 3);
 
   salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
-         << " (servidor " << gDB().gServidor << "). La ventana principal todavía no existe.\n";
+         << " (servidor " << ServidorEnMensaje(gDB().gServidor)
+         << "). La ventana principal todavía no existe.\n";
   salida.flush();
   FinalizaSesion();
   return 0;

@@ -9,6 +9,7 @@
 #include "platform/vb/TextFile.h"
 #include "platform/vb/Windows1252.h"
 #include "session/AjustesSesion.h"
+#include "session/ArchivosPrivados.h"
 #include "session/ModInicio.h"
 #include "session/ModSesion.h"
 
@@ -101,6 +102,8 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
   const QString linea = previo + vb::Trim(Nombre) + QLatin1Char(',') + vb::Trim(Base) +
                         QLatin1Char(',') + vb::Trim(Usuario) + QLatin1Char(',') +
                         vb::Trim(cifrada) + QLatin1Char(',') + vb::Trim(servidor) + puerto;
+  // The entries hold database logins: the file is its owner's only.
+  AseguraArchivoPrivado(gArchivoBases);
   // The suite's other programs read the file in the workstation's code page.
   vb::appendLine(gArchivoBases, linea, vb::TextEncoding::Windows1252);
 }
@@ -159,7 +162,8 @@ void ConectaBaseSecundaria() {
   vb::IgnoreErrors([&] {
     if (!sec.gOpenFlag) {
       dialogs::MsgBox(QStringLiteral("No se pudo conectar a la Base de Datos ") +
-                          gServidorSecundario + QStringLiteral("/") + gBaseSecundaria +
+                          ServidorEnMensaje(gServidorSecundario) + QStringLiteral("/") +
+                          gBaseSecundaria +
                           QStringLiteral(", por favor, verifique la configuración del Sistema..."),
                       dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     } else {

@@ -34,11 +34,11 @@ void cierra(DB_Dll& db) {
 }
 
 // A central-server value read from the statistics database, its default written back when
-// it is empty.
+// it is empty (an empty default writes nothing).
 QString leeRemoto(const char* clave, const QString& porDefecto) {
   const QString k = QString::fromLatin1(clave);
   QString v = vb::Trim(CfgKV(k));
-  if (v.isEmpty()) {
+  if (v.isEmpty() && !porDefecto.isEmpty()) {
     GrabaCfgKV(k, porDefecto, QString(), false, QStringLiteral("DATOS"), true);
     v = porDefecto;
   }
@@ -72,7 +72,8 @@ void VerificaConexionKV() {
     kv.gServidor = gDB().gServidor;
     kv.gDBName = base;
     kv.gUsuario = AjusteSesion(QStringLiteral("KV_USUARIO"), base);
-    kv.gUserPassWord = AjusteSesion(QStringLiteral("KV_CLAVE"), base);
+    // The password is the installation's: none is made up from the database name.
+    kv.gUserPassWord = AjusteSesion(QStringLiteral("KV_CLAVE"));
   });
   bool abierta = false;
   if (!vb::Trim(base).isEmpty()) vb::IgnoreErrors([&] { abierta = abre(kv); });
@@ -112,6 +113,7 @@ bool conectaDirecta(DB_Dll& r, const QString& Servidor, const QString& Base, con
 // The central server of the statistics database's settings, then its alternative.
 bool conectaCentral(DB_Dll& r) {
   const QString porDefecto = AjusteSesion(QStringLiteral("REMOTO_BASE"));
+  const QString claveDefecto = AjusteSesion(QStringLiteral("REMOTO_CLAVE"));
   for (int intento = 1; intento <= 2; ++intento) {
     QString srv, bd, us, cl;
     if (intento == 1) {
@@ -129,12 +131,12 @@ bool conectaCentral(DB_Dll& r) {
         srv = leeRemoto("grServer", AjusteSesion(QStringLiteral("REMOTO_SERVIDOR")));
       bd = leeRemoto("grdbname", porDefecto);
       us = leeRemoto("gruser", porDefecto);
-      cl = leeRemoto("grpass", porDefecto);
+      cl = leeRemoto("grpass", claveDefecto);
     } else {
       srv = leeRemoto("grServer1", AjusteSesion(QStringLiteral("REMOTO_SERVIDOR_ALT")));
       bd = leeRemoto("grdbname1", porDefecto);
       us = leeRemoto("gruser1", porDefecto);
-      cl = leeRemoto("grpass1", porDefecto);
+      cl = leeRemoto("grpass1", claveDefecto);
     }
     r.gCnn->setCommandTimeout(gTimeOut);
     r.gProveedor = gDB().pSQLOLEDB();

@@ -68,6 +68,10 @@ QString ObtieneIP(const QString& Servidor) {
   return barra >= 0 ? Servidor.mid(barra + 1) : Servidor;
 }
 
+QString ServidorEnMensaje(const QString& Servidor) {
+  return vb::Trim(Servidor.section(QLatin1Char(';'), 0, 0));
+}
+
 QString LineaComandoProceso() {
   QStringList a = QCoreApplication::arguments();
   if (!a.isEmpty()) a.removeFirst();

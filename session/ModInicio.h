@@ -17,6 +17,9 @@ QString LeeClaveLineaComando(const QString& Linea, const QString& Clave,
 // The address to connect to: the part after the first "/" (when there is one). A port
 // after ":" stays ("HOST:1500"): the connection layer takes it.
 QString ObtieneIP(const QString& Servidor);
+// A server text as a message may show it: nothing past a ";", where keys of a connection
+// string (a password among them) could follow.
+QString ServidorEnMensaje(const QString& Servidor);
 
 // Opens the session or ends the program (no connection, dialog cancelled, three failed
 // attempts, an unexpected error).

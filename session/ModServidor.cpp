@@ -9,7 +9,7 @@
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 
-QDateTime ObtieneFechaServidor() {
+QDateTime ObtieneFechaServidor(bool* DelServidor) {
   DB_Dll& db = gDB();
   QDateTime resultado;
   ado::RecordsetPtr rs;
@@ -26,6 +26,7 @@ QDateTime ObtieneFechaServidor() {
     }
   });
   db.CierraRecordset(rs);
+  if (DelServidor) *DelServidor = resultado.isValid();
   if (resultado.isValid()) return resultado;
   if (gUtilizarFechaDia) {
     const QString f = vb::Trim(Cfg(QStringLiteral("FECHAOPERHASTA")));

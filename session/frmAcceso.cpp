@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/LBM_Common.h"
+#include "session/ModInicio.h"
 #include "session/ModLanzador.h"
 #include "session/ServiciosSesion.h"
 
@@ -296,11 +297,6 @@ QString frmAcceso::NombreConexion(const DatosConexion& d) {
 }
 
 QString frmAcceso::NombreConexion() const { return NombreConexion(Datos()); }
-
-QString frmAcceso::ServidorEnMensaje(const QString& servidor) {
-  // A server text never holds ";": past it there could be keys of a connection string.
-  return vb::Trim(servidor.section(QLatin1Char(';'), 0, 0));
-}
 
 void frmAcceso::llenarlist() {
   archivo_ = RutaArchivoBases();

@@ -46,8 +46,6 @@ class frmAcceso : public QDialog {
   static QString MotivoRechazo(const DatosConexion& datos);
   // The display name of a connection: "DATABASE / SERVER".
   static QString NombreConexion(const DatosConexion& datos);
-  // A server text as a message may show it (nothing past a ";").
-  static QString ServidorEnMensaje(const QString& servidor);
 
   // The actions of the buttons and the list, callable without showing the dialog.
   // Conectar accepts only complete values, and without BASES.TXT only a connection that

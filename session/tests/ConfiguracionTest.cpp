@@ -174,21 +174,6 @@ TEST_F(Configuracion, ARefusedWriteIsShownAndAnsweredFalse) {
   EXPECT_FALSE(GrabaDfg(QStringLiteral("Otra"), QStringLiteral("x")));
 }
 
-// The embedded engine; the first settings read comes back without its columns.
-class MotorQueFallaUnaVez : public ado::SqliteEngine {
- public:
-  ado::EngineOutcome execute(const QString& text, int timeout) override {
-    if (!fallado_ && text.startsWith(QStringLiteral("SELECT VALOR, VALORAUX"))) {
-      fallado_ = true;
-      return ado::SqliteEngine::execute(QStringLiteral("SELECT 1 AS OTRA"), timeout);
-    }
-    return ado::SqliteEngine::execute(text, timeout);
-  }
-
- private:
-  bool fallado_ = false;
-};
-
 TEST_F(Configuracion, RetryInTheErrorBoxReadsAgain) {
   struct Caso {
     int respuesta;
@@ -196,10 +181,9 @@ TEST_F(Configuracion, RetryInTheErrorBoxReadsAgain) {
   };
   const Caso casos[] = {{dialogs::vbRetry, "   1"}, {dialogs::vbAbort, ""}};
   for (const Caso& c : casos) {
-    ado::Connection::setEngineFactory([](const QString& cadena) -> std::unique_ptr<ado::Engine> {
-      if (ado::isSqliteConnection(cadena)) return std::make_unique<MotorQueFallaUnaVez>();
-      return nullptr;
-    });
+    // The first settings read comes back without its columns.
+    sustituyeConsulta(QStringLiteral("SELECT VALOR, VALORAUX"), QStringLiteral("SELECT 1 AS OTRA"),
+                      1);
     abre(QStringLiteral("falla%1.db").arg(c.respuesta));
     ejecuta(
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'DEPOSITODEFAULT', "

@@ -75,6 +75,18 @@ TEST(ObtieneIP, AddressAfterTheSlashWithItsPort) {
     EXPECT_EQ(ObtieneIP(QString::fromLatin1(entrada)), QString::fromLatin1(salida)) << entrada;
 }
 
+TEST(ServidorEnMensaje, NothingPastASemicolonReachesAMessage) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"SRV\\INST", "SRV\\INST"},
+      {"A/B:1500", "A/B:1500"},
+      {"{srv;Pwd=secreta", "{srv"},
+      {" SRV ;UID=sa;PWD=x", "SRV"},
+  };
+  for (const auto& [entrada, salida] : casos)
+    EXPECT_EQ(ServidorEnMensaje(QString::fromLatin1(entrada)), QString::fromLatin1(salida))
+        << entrada;
+}
+
 class Inicio : public BaseSesion {
  protected:
   void SetUp() override {
