@@ -182,7 +182,41 @@ bool reconectaOPregunta(DB_Dll& db, int& intentos, const DB_Dll& nombrada) {
   }
 }
 
-enum class Decision { Repetir, Siguiente, Salir };
+// The lost-connection question until a reconnection succeeds (true); No ends the program.
+bool preguntaHastaReconectar(DB_Dll& db) {
+  while (dialogs::MsgBox(preguntaRedPerdida(db), 20, QStringLiteral("AVISO AL OPERADOR")) == 6)
+    if (db.ReintentaConectar()) return true;
+  FinalizaProgramaInmediato();
+  return false;
+}
+
+bool redPerdida(const ado::Connection& cn) {
+  return cn.Errors().Count() >= 1 && cn.Errors()(0).NativeError() == 11;
+}
+
+// A failed step of ExisteEnTabla: a lost connection is repaired and the step repeated
+// (three times at most), else the box answers.
+vb::ErrorAnswer alFallarBusqueda(DB_Dll& duenio, int& reintentos) {
+  const vb::RuntimeError err = ErrorActual();
+  if (!redPerdida(*duenio.gCnn)) return CajaAvisoOperador(err);
+  if (duenio.ReintentaConectar() || duenio.ReintentaConectar())
+    return ++reintentos < 3 ? vb::ErrorAnswer::Retry : CajaAvisoOperador(err);
+  return preguntaHastaReconectar(duenio) ? vb::ErrorAnswer::Retry : vb::ErrorAnswer::Leave;
+}
+
+// A failed step of DatosTabla: as alFallarBusqueda, but a second silent reconnection
+// repeats the step without counting.
+vb::ErrorAnswer alFallarDatosTabla(DB_Dll& db, int& reintentos) {
+  const vb::RuntimeError err = ErrorActual();
+  if (!redPerdida(*db.gCnn)) return CajaAvisoOperador(err);
+  if (db.ReintentaConectar())
+    return ++reintentos < 3 ? vb::ErrorAnswer::Retry : CajaAvisoOperador(err);
+  if (!reconectaOPregunta(db, reintentos, db)) {
+    FinalizaProgramaInmediato();
+    return vb::ErrorAnswer::Leave;
+  }
+  return vb::ErrorAnswer::Retry;
+}
 
 }  // namespace
 
@@ -300,6 +334,24 @@ bool DB_Dll::pideDatosConexion() {
   return true;
 }
 
+namespace {
+QString textoErrorConexion(const ado::Error& e) {
+  return QStringLiteral(" Estado de Sql: ") + e.SQLState() + CR +
+         QStringLiteral("Numero de Error: ") + QString::number(e.Number()) + CR +
+         QStringLiteral("Descripcion: ") + e.Description() + CR +
+         QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError()) + CR + CRLF +
+         QStringLiteral("Nombre de Proceso: ") + NombreEjecutable() + CR + CRLF + CRLF +
+         QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + CRLF +
+         QStringLiteral(
+             "2. Verifique el nombre del servidor, quizas necesite agregarle el "
+             "nombre de la instancia, por ejemplo : ") +
+         gDB().gServidor + QStringLiteral("\\ORVOLAN") + CRLF +
+         QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
+         QStringLiteral(" existe") + CRLF + CRLF + CRLF +
+         QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+}  // namespace
+
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
                              bool ValidaAdmin, bool MuestraError) {
   gOpenFlag = true;
@@ -310,86 +362,74 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
     gConnString = ArmaCadenaConexion();
   }
   bool reintento3705 = false;
-  int paso = 1;
-  while (paso <= 3) {
-    try {
-      switch (paso) {
-        case 1:
-          gCnn->setConnectionTimeout(3);
-          gCnn->setCursorLocation(static_cast<int>(lCursor));
-          if (!gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
-            LanzaErrorDe(*gCnn, ado::adProviderError);
-          break;
-        case 2:
-          if (!ValidaAdmin) {
-            gEsAdmin = true;
-            paso = 3;
-          } else if (vb::Trim(gDBName).isEmpty()) {
-            paso = 3;
-          } else if (!gCnn->setDefaultDatabase(gDBName)) {
-            LanzaErrorDe(*gCnn, ado::adProviderError);
-          }
-          break;
-        case 3:
-          if (gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) {
-            if (!MuestraError) {
+  vb::RunSteps(
+      1, 3,
+      [&](int& paso) {
+        switch (paso) {
+          case 1:
+            gCnn->setConnectionTimeout(3);
+            gCnn->setCursorLocation(static_cast<int>(lCursor));
+            if (!gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
+              LanzaErrorDe(*gCnn, ado::adProviderError);
+            break;
+          case 2:
+            if (!ValidaAdmin) {
               gEsAdmin = true;
-            } else {
-              QVariant tipo = 8;
-              const QString v = vb::Trim(DatosTabla(
-                  QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
-                  QStringLiteral("nombre"), tipo, QString(), true, false));
-              gEsAdmin = vb::Val(v) == 1 ||
-                         v.compare(vb::Regional::current().trueText, Qt::CaseInsensitive) == 0;
+              paso = 3;
+            } else if (vb::Trim(gDBName).isEmpty()) {
+              paso = 3;
+            } else if (!gCnn->setDefaultDatabase(gDBName)) {
+              LanzaErrorDe(*gCnn, ado::adProviderError);
             }
-          }
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (err.Number == ado::adErrObjectOpen && !reintento3705) {
-        reintento3705 = true;
-        gCnn->Close();
-        continue;
-      }
-      if (!MuestraError) {
-        gOpenFlag = false;
-        return;
-      }
-      if (gCnn->Errors().Count() > 0) {
-        const ado::Error e = gCnn->Errors()(0);
-        const QString texto =
-            QStringLiteral(" Estado de Sql: ") + e.SQLState() + CR +
-            QStringLiteral("Numero de Error: ") + QString::number(e.Number()) + CR +
-            QStringLiteral("Descripcion: ") + e.Description() + CR +
-            QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError()) + CR + CRLF +
-            QStringLiteral("Nombre de Proceso: ") + NombreEjecutable() + CR + CRLF + CRLF +
-            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + CRLF +
-            QStringLiteral(
-                "2. Verifique el nombre del servidor, quizas necesite agregarle el "
-                "nombre de la instancia, por ejemplo : ") +
-            gDB().gServidor + QStringLiteral("\\ORVOLAN") + CRLF +
-            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") +
-            gDB().gUsuario + QStringLiteral(" existe") + CRLF + CRLF + CRLF +
-            QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
-        if (dialogs::MsgBox(texto, 20, QStringLiteral(" Error de Conexion a Base de Datos")) == 6) {
-          gCnn->Errors().Clear();
-          if (!pideDatosConexion()) return;
-          gConnString = ArmaCadenaConexion();
-          continue;
+            break;
+          case 3:
+            decideAdministrador(MuestraError);
+            break;
         }
-        gOpenFlag = false;
-        return;
-      }
-      dialogs::MsgBox(err.Description, 0, QString());
-      // Open only when the connection really is.
-      gOpenFlag = gCnn->State() == ado::adStateOpen;
-      return;
-    }
+      },
+      [&](int) { return alFallarApertura(reintento3705, MuestraError); });
+}
+
+void DB_Dll::decideAdministrador(bool MuestraError) {
+  if (!gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) return;
+  if (!MuestraError) {
+    gEsAdmin = true;
+    return;
   }
+  QVariant tipo = 8;
+  const QString v = vb::Trim(DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado,
+                                        QStringLiteral("Administrador"), QStringLiteral("nombre"),
+                                        tipo, QString(), true, false));
+  gEsAdmin =
+      vb::Val(v) == 1 || v.compare(vb::Regional::current().trueText, Qt::CaseInsensitive) == 0;
+}
+
+vb::ErrorAnswer DB_Dll::alFallarApertura(bool& reintento3705, bool MuestraError) {
+  const vb::RuntimeError err = ErrorActual();
+  if (err.Number == ado::adErrObjectOpen && !reintento3705) {
+    reintento3705 = true;
+    gCnn->Close();
+    return vb::ErrorAnswer::Retry;
+  }
+  if (!MuestraError) {
+    gOpenFlag = false;
+    return vb::ErrorAnswer::Leave;
+  }
+  if (gCnn->Errors().Count() > 0) {
+    const QString texto = textoErrorConexion(gCnn->Errors()(0));
+    if (dialogs::MsgBox(texto, 20, QStringLiteral(" Error de Conexion a Base de Datos")) == 6) {
+      gCnn->Errors().Clear();
+      if (!pideDatosConexion()) return vb::ErrorAnswer::Leave;
+      gConnString = ArmaCadenaConexion();
+      return vb::ErrorAnswer::Retry;
+    }
+    gOpenFlag = false;
+    return vb::ErrorAnswer::Leave;
+  }
+  dialogs::MsgBox(err.Description, 0, QString());
+  // Open only when the connection really is.
+  gOpenFlag = gCnn->State() == ado::adStateOpen;
+  return vb::ErrorAnswer::Leave;
 }
 
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
@@ -482,64 +522,30 @@ bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, co
   DB_Dll& duenio = st ? gDB() : *this;
   bool resultado = false;
   int reintentos = 0;
-  int paso = 1;
-  while (paso <= 2) {
-    try {
-      if (paso == 1) {
-        if (!st) sql = SS_TSinonimos(sql);
-      } else if (LRCS) {
-        if (!*LRCS) *LRCS = std::make_shared<ado::Recordset>();
-        ado::Recordset& rs = **LRCS;
-        if (rs.State() != ado::adStateClosed) rs.Close();
-        // A caller that will change the row gets the writers' cursor.
-        const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
-        const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
-        if (!rs.Open(sql, duenio.gCnn, cursor, bloqueo)) LanzaErrorDe(*duenio.gCnn, 3709);
-        resultado = !rs.EOF();
-      } else {
-        const QString texto = st ? sql : ORACLE_Dicc(sql);
-        ado::Recordset rs;
-        if (!rs.Open(texto, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
-          LanzaErrorDe(*duenio.gCnn, 3709);
-        resultado = !rs.EOF();
-        rs.Close();
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      Decision d = Decision::Salir;
-      const ado::Errors& errs = duenio.gCnn->Errors();
-      bool aLaCaja = true;
-      if (errs.Count() >= 1 && errs(0).NativeError() == 11) {
-        aLaCaja = false;
-        bool repetir = false;
-        if (duenio.ReintentaConectar() || duenio.ReintentaConectar()) {
-          repetir = ++reintentos < 3;
-          aLaCaja = !repetir;
+  vb::RunSteps(
+      1, 2,
+      [&](int paso) {
+        if (paso == 1) {
+          if (!st) sql = SS_TSinonimos(sql);
+        } else if (LRCS) {
+          if (!*LRCS) *LRCS = std::make_shared<ado::Recordset>();
+          ado::Recordset& rs = **LRCS;
+          if (rs.State() != ado::adStateClosed) rs.Close();
+          // A caller that will change the row gets the writers' cursor.
+          const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
+          const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
+          if (!rs.Open(sql, duenio.gCnn, cursor, bloqueo)) LanzaErrorDe(*duenio.gCnn, 3709);
+          resultado = !rs.EOF();
         } else {
-          for (;;) {
-            const int r = dialogs::MsgBox(preguntaRedPerdida(duenio), 20,
-                                          QStringLiteral("AVISO AL OPERADOR"));
-            if (r != 6) {
-              FinalizaProgramaInmediato();
-              return resultado;
-            }
-            if (duenio.ReintentaConectar()) break;
-          }
-          repetir = true;
+          const QString texto = st ? sql : ORACLE_Dicc(sql);
+          ado::Recordset rs;
+          if (!rs.Open(texto, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
+            LanzaErrorDe(*duenio.gCnn, 3709);
+          resultado = !rs.EOF();
+          rs.Close();
         }
-        if (repetir) d = Decision::Repetir;
-      }
-      if (aLaCaja) {
-        const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-        d = r == 4 ? Decision::Repetir : r == 5 ? Decision::Siguiente : Decision::Salir;
-      }
-      if (d == Decision::Siguiente) ++paso;
-      if (d == Decision::Salir) break;
-    }
-  }
+      },
+      [&](int) { return alFallarBusqueda(duenio, reintentos); });
   return resultado;
 }
 
@@ -598,59 +604,37 @@ QString DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
   ado::RecordsetPtr rs = std::make_shared<ado::Recordset>();
   QString resultado;
   int reintentos = 0;
-  int paso = 1;
-  while (paso <= 4) {
-    try {
-      switch (paso) {
-        case 1:
-          AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                         ado::adOptionUnspecified, true);
-          break;
-        case 2:
-          if (!gOpenFlag) return QString();
-          break;
-        case 3:
-          resultado = rs->EOF() ? QString() : utiles().ObtieneValorCampo(rs->Fields(CampoDevuelto));
-          break;
-        case 4:
-          CierraRecordset(rs);
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (IgnoraError) return QString();
-      bool aLaCaja = true;
-      bool repetir = false;
-      if (gCnn->Errors().Count() >= 1 && gCnn->Errors()(0).NativeError() == 11) {
-        aLaCaja = false;
-        if (ReintentaConectar()) {
-          repetir = ++reintentos < 3;
-          aLaCaja = !repetir;
-        } else {
-          if (!reconectaOPregunta(*this, reintentos, *this)) {
-            FinalizaProgramaInmediato();
-            return resultado;
-          }
-          repetir = true;
+  bool vacio = false;
+  vb::RunSteps(
+      1, 4,
+      [&](int& paso) {
+        switch (paso) {
+          case 1:
+            AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                           ado::adOptionUnspecified, true);
+            break;
+          case 2:
+            vacio = !gOpenFlag;
+            if (vacio) paso = 4;
+            break;
+          case 3:
+            resultado =
+                rs->EOF() ? QString() : utiles().ObtieneValorCampo(rs->Fields(CampoDevuelto));
+            break;
+          case 4:
+            CierraRecordset(rs);
+            break;
         }
-      }
-      if (repetir) continue;
-      if (aLaCaja) {
-        const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-        if (r == 4) continue;
-        if (r == 5) {
-          ++paso;
-          continue;
+      },
+      [&](int) {
+        if (IgnoraError) {
+          vacio = true;
+          return vb::ErrorAnswer::Leave;
         }
-      }
-      break;
-    }
-  }
+        return alFallarDatosTabla(*this, reintentos);
+      });
   if (rs && rs->State() != ado::adStateClosed) rs->Close();
-  return resultado;
+  return vacio ? QString() : resultado;
 }
 
 // --- Type sets ---
@@ -693,29 +677,19 @@ void DB_Dll::CierraRecordset(ado::RecordsetPtr& LrcsTemp) {
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
-  for (;;) {
-    try {
-      if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
-      return;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (err.Number == ado::adErrIllegalOperation) {
-        try {
-          LrcsTemp.CancelUpdate();
-        } catch (...) {
-        }
-        try {
-          if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
-        } catch (...) {
-        }
-        return;
-      }
-      if (TratamientoErrores(err, 18, QStringLiteral("CierraRecordset")) == 4) continue;
-      return;
+  auto cierra = [&] {
+    if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+  };
+  vb::RunStep(cierra, [&](int) {
+    const vb::RuntimeError err = ErrorActual();
+    if (err.Number == ado::adErrIllegalOperation) {
+      // A pending edit keeps it open: dropped, then closed at any cost.
+      vb::IgnoreErrors([&] { LrcsTemp.CancelUpdate(); });
+      vb::IgnoreErrors(cierra);
+      return vb::ErrorAnswer::Leave;
     }
-  }
+    return vb::AnswerOfBox(TratamientoErrores(err, 18, QStringLiteral("CierraRecordset")));
+  });
 }
 
 void DB_Dll::QConsulta(const QVariant&, const QVariant&, const QVariant&, const QVariant&,
@@ -877,63 +851,54 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                             long Options, bool ConvOracle) {
   if (!LRCS) LRCS = std::make_shared<ado::Recordset>();
   QString texto;
-  int paso = 1;
-  while (paso <= 7) {
-    try {
-      switch (paso) {
-        case 1:
-          CierraRecordset(LRCS);
-          break;
-        case 2:
-          LRCS->setCursorLocation(ado::adUseClient);
-          break;
-        case 3:
-          SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-          break;
-        case 4:
-          if (!AsegurarConexion())
-            throw vb::RuntimeError(ado::adNoConnection,
-                                   QStringLiteral("No hay conexión con la base de datos."),
-                                   QStringLiteral("DB_Dll"));
-          break;
-        case 5:
-          texto = ConvOracle && gCnn->ConnectionString().indexOf(QStringLiteral("ORACLE"), 0,
-                                                                 Qt::CaseInsensitive) > 0
-                      ? ORACLE_Dicc(SentenciaSQL)
-                      : SentenciaSQL;
-          break;
-        case 6: {
-          const ado::ConnectionPtr cn = Conexionactiva ? Conexionactiva : gCnn;
-          if (!LRCS->Open(texto, cn, CursorType, LockType, Options))
-            LanzaErrorDe(*cn, ado::adErrInvalidConnection);
-          break;
+  vb::RunSteps(
+      1, 7,
+      [&](int paso) {
+        switch (paso) {
+          case 1:
+            CierraRecordset(LRCS);
+            break;
+          case 2:
+            LRCS->setCursorLocation(ado::adUseClient);
+            break;
+          case 3:
+            SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+            break;
+          case 4:
+            if (!AsegurarConexion())
+              throw vb::RuntimeError(ado::adNoConnection,
+                                     QStringLiteral("No hay conexión con la base de datos."),
+                                     QStringLiteral("DB_Dll"));
+            break;
+          case 5:
+            texto = ConvOracle && gCnn->ConnectionString().indexOf(QStringLiteral("ORACLE"), 0,
+                                                                   Qt::CaseInsensitive) > 0
+                        ? ORACLE_Dicc(SentenciaSQL)
+                        : SentenciaSQL;
+            break;
+          case 6: {
+            const ado::ConnectionPtr cn = Conexionactiva ? Conexionactiva : gCnn;
+            if (!LRCS->Open(texto, cn, CursorType, LockType, Options))
+              LanzaErrorDe(*cn, ado::adErrInvalidConnection);
+            break;
+          }
+          case 7:
+            QCoreApplication::processEvents();
+            break;
         }
-        case 7:
-          QCoreApplication::processEvents();
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const long r =
-          TrataConexionPerdida(err.Number, reintentosAbrir_, QStringLiteral("AbrirRecordset"));
-      if (r == 1) continue;
-      if (r == 2) {
-        FinalizaProgramaInmediato();
-        return;
-      }
-      const int respuesta =
-          utiles().MuestraErrorProcedimiento(err, QVariant(), QStringLiteral("AbrirRecordset"));
-      if (respuesta == 4) continue;
-      if (respuesta == 5) {
-        ++paso;
-        continue;
-      }
-      return;
-    }
+      },
+      [&](int) { return alPerderConexion(reintentosAbrir_, QStringLiteral("AbrirRecordset")); });
+}
+
+vb::ErrorAnswer DB_Dll::alPerderConexion(int& intentos, const QString& rutina) {
+  const vb::RuntimeError err = ErrorActual();
+  const long r = TrataConexionPerdida(err.Number, intentos, rutina);
+  if (r == 1) return vb::ErrorAnswer::Retry;
+  if (r == 2) {
+    FinalizaProgramaInmediato();
+    return vb::ErrorAnswer::Leave;
   }
+  return vb::AnswerOfBox(utiles().MuestraErrorProcedimiento(err, QVariant(), rutina));
 }
 
 // --- Oracle dialect ---
@@ -1126,44 +1091,44 @@ QString DB_Dll::SQLValue(const QVariant& valor, const QString& Tipo) {
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo,
                       bool PermiteNulos, const QVariant& ValorDefault) {
-  for (;;) {
-    try {
-      const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
-      QString defecto;
-      if (ValorDefault.isValid())
-        defecto = QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QStringLiteral("_") +
-                  vb::Trim(Campo) + QStringLiteral(" DEFAULT (") +
-                  utiles().ObtieneValorCampo(ValorDefault) + QStringLiteral(")");
-      QString sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
-                    QStringLiteral(" ") + Tipo + nulos + defecto;
-      EjecutaConsultaSQL(sql);
-      return;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      if (gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("errAddField")) != 4) return;
-    }
-  }
+  vb::RunStep(
+      [&] {
+        const QString nulos =
+            PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+        QString defecto;
+        if (ValorDefault.isValid())
+          defecto = QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QStringLiteral("_") +
+                    vb::Trim(Campo) + QStringLiteral(" DEFAULT (") +
+                    utiles().ObtieneValorCampo(ValorDefault) + QStringLiteral(")");
+        QString sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
+                      QStringLiteral(" ") + Tipo + nulos + defecto;
+        EjecutaConsultaSQL(sql);
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("errAddField")));
+      });
 }
 
 bool DB_Dll::buscaEnEsquema(int esquema, const QVariantList& restricciones, const QString& columna,
                             const QString& nombre) {
-  for (;;) {
-    try {
-      ado::RecordsetPtr rs = gCnn->OpenSchema(esquema, restricciones);
-      if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
-      for (; !rs->EOF(); rs->MoveNext())
-        if (vb::Trim(utiles().ObtieneValorCampo(rs->Fields(columna)))
-                .compare(vb::Trim(nombre), Qt::CaseInsensitive) == 0)
-          return true;
-      return false;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      if (gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("VerificaCampos")) != 4)
-        return false;
-    }
-  }
+  bool hallado = false;
+  vb::RunStep(
+      [&] {
+        hallado = false;
+        ado::RecordsetPtr rs = gCnn->OpenSchema(esquema, restricciones);
+        if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
+        for (; !rs->EOF(); rs->MoveNext()) {
+          hallado = vb::Trim(utiles().ObtieneValorCampo(rs->Fields(columna)))
+                        .compare(vb::Trim(nombre), Qt::CaseInsensitive) == 0;
+          if (hallado) return;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("VerificaCampos")));
+      });
+  return hallado;
 }
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
@@ -1213,47 +1178,30 @@ int DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
   const QString titulo = CodErr.Source + rutina + QStringLiteral(" Aviso al operador!!! - 5 ");
   if (CodErr.Number == 0) return 0;
   const int respuesta = dialogs::MsgBox(mensaje, Botones, titulo);
-  try {
-    vb::appendLine(
-        ruta, LineaRegistroError(QDateTime::currentDateTime(), Rutina, mensaje, respuesta, true));
-  } catch (...) {
-    // An unwritable log does not keep the answer from the caller.
-  }
+  AgregaLineaRegistro(ruta, Rutina, mensaje, respuesta);
   return respuesta;
 }
 
 bool DB_Dll::AsegurarConexion() {
-  for (;;) {
-    try {
-      if (!gCnn) gCnn = std::make_shared<ado::Connection>();
-      if (gCnn->State() != ado::adStateOpen &&
-          !gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
-        LanzaErrorDe(*gCnn, ado::adProviderError);
-      gOpenFlag = gCnn->State() == ado::adStateOpen;
-      return gOpenFlag;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const long r =
-          TrataConexionPerdida(err.Number, reintentosAsegurar_, QStringLiteral("AsegurarConexion"));
-      if (r == 1) continue;
-      gOpenFlag = false;
-      if (r == 2) {
-        FinalizaProgramaInmediato();
-        return false;
-      }
-      if (utiles().MuestraErrorProcedimiento(err, QVariant(), QStringLiteral("AsegurarConexion")) ==
-          4)
-        continue;
-      return false;
-    }
-  }
+  const bool abierta = vb::RunStep(
+      [&] {
+        if (!gCnn) gCnn = std::make_shared<ado::Connection>();
+        if (gCnn->State() != ado::adStateOpen &&
+            !gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
+          LanzaErrorDe(*gCnn, ado::adProviderError);
+      },
+      [&](int) {
+        gOpenFlag = false;
+        return alPerderConexion(reintentosAsegurar_, QStringLiteral("AsegurarConexion"));
+      });
+  gOpenFlag = abierta && gCnn->State() == ado::adStateOpen;
+  return gOpenFlag;
 }
 
 bool DB_Dll::ReintentaConectar() {
   gOpenFlag = false;
-  try {
+  // A failed attempt is only a closed connection.
+  vb::IgnoreErrors([&] {
     QString texto;
     if (!gCnn) {
       gCnn = std::make_shared<ado::Connection>();
@@ -1262,18 +1210,15 @@ bool DB_Dll::ReintentaConectar() {
       if (gCnn->State() != ado::adStateClosed) gCnn->Close();
     }
     if (texto.isEmpty()) texto = gCnn->ConnectionString();
-    if (texto.isEmpty()) return false;
+    if (texto.isEmpty()) return;
     if (!contiene(texto, QStringLiteral("Connect Timeout=")))
       texto += QStringLiteral(";Connect Timeout=5");
     gCnn->setConnectionTimeout(5);
     gCnn->setCommandTimeout(10);
     gCnn->Open(texto, QString(), QString(), ado::adOptionUnspecified);
     gOpenFlag = gCnn->State() == ado::adStateOpen;
-    return gOpenFlag;
-  } catch (...) {
-    gOpenFlag = false;
-    return false;
-  }
+  });
+  return gOpenFlag;
 }
 
 bool DB_Dll::IntentaReconexion(int Intentos, const QString& Texto) {

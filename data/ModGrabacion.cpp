@@ -6,6 +6,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
 #include <QDateTime>
@@ -13,6 +14,34 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 }
+
+namespace {
+
+// The batch's errors as the caller sees them; the list is emptied.
+void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraReferencias,
+                       bool& HayError, long& nro, QString& texto, QString& DescripcionError) {
+  if (errs.Count() < 1) return;
+  nro = errs(0).NativeError();
+  HayError = true;
+  texto.clear();
+  // With several entries the last one is the server's closing notice.
+  const int hasta = errs.Count() == 1 ? 1 : errs.Count() - 1;
+  for (int i = 0; i < hasta; ++i)
+    texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
+             errs(i).Description() + CRLF;
+  DescripcionError = texto;
+  if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
+    DescripcionError = errs(0).Description();
+    texto.clear();
+  }
+  if (IgnoraReferencias && errs(0).NativeError() == 547) {
+    DescripcionError = errs(0).Description();
+    texto.clear();
+  }
+  errs.Clear();
+}
+
+}  // namespace
 
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& NroError,
                            bool IgnoraDuplicados, bool IgnoraReferencias, QString& SQLEjecutado,
@@ -37,99 +66,64 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
   auto deshace = [&]() {
     if (!pendiente) return;
     pendiente = false;
-    try {
-      db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-      db.gCnn->Errors().Clear();  // a failing rollback is not the caller's error
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
+    vb::IgnoreErrors([&] { db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); });
+    db.gCnn->Errors().Clear();  // a failing rollback is not the caller's error
   };
-  int paso = 1;
-  while (paso <= 5) {
-    try {
-      switch (paso) {
-        case 1:
-          SQLEjecutado = lote;
-          pendiente = true;
-          try {
-            db.EjecutaConsultaSQL(lote);
-          } catch (const FinDePrograma&) {
-            throw;
-          } catch (...) {
+  auto registra = [&]() {
+    QString proceso = NombreEjecutable();
+    GrabaAuxErr(lote, proceso, nro, texto);
+  };
+  const bool completo = vb::RunSteps(
+      1, 5,
+      [&](int paso) {
+        switch (paso) {
+          case 1:
+            SQLEjecutado = lote;
+            pendiente = true;
             // Errors of the batch itself are read from the connection next.
-          }
-          break;
-        case 2: {
-          ado::Errors& errs = db.gCnn->Errors();
-          if (errs.Count() >= 1) {
-            nro = errs(0).NativeError();
-            HayError = true;
-            texto.clear();
-            // With several entries the last one is the server's closing notice.
-            const int hasta = errs.Count() == 1 ? 1 : errs.Count() - 1;
-            for (int i = 0; i < hasta; ++i)
-              texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
-                       errs(i).Description() + CRLF;
-            DescripcionError = texto;
-            if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
-              DescripcionError = errs(0).Description();
-              texto.clear();
-            }
-            if (IgnoraReferencias && errs(0).NativeError() == 547) {
-              DescripcionError = errs(0).Description();
-              texto.clear();
-            }
-            errs.Clear();
-          }
-          break;
-        }
-        case 3:
-          if (HayError) {
-            deshace();
-            QString proceso = NombreEjecutable();
-            GrabaAuxErr(lote, proceso, nro, texto);
-          }
-          break;
-        case 4:
-          if (HayError) {
-            if (!vb::Trim(texto).isEmpty() && MuestraMensaje)
-              dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
-          } else {
-            db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-            ado::Errors& errs = db.gCnn->Errors();
-            if (errs.Count() >= 1) {
-              // A commit the server refused saved nothing: it is the batch's error.
-              HayError = true;
-              nro = errs(0).NativeError();
-              texto = QString::number(nro) + QStringLiteral(" : ") + errs(0).Description() + CRLF;
-              DescripcionError = texto;
+            vb::IgnoreErrors([&] { db.EjecutaConsultaSQL(lote); });
+            break;
+          case 2:
+            leeErroresDelLote(db.gCnn->Errors(), IgnoraDuplicados, IgnoraReferencias, HayError, nro,
+                              texto, DescripcionError);
+            break;
+          case 3:
+            if (HayError) {
               deshace();
-              QString proceso = NombreEjecutable();
-              GrabaAuxErr(lote, proceso, nro, texto);
-              if (MuestraMensaje) dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+              registra();
             }
-            pendiente = false;
-          }
-          break;
-        case 5:
-          NroError = nro;
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("GActualizarDatoScript"));
-      if (r == 4) continue;
-      if (r == 5) {
-        ++paso;
-        continue;
-      }
-      deshace();
-      return;
-    }
-  }
+            break;
+          case 4:
+            if (HayError) {
+              if (!vb::Trim(texto).isEmpty() && MuestraMensaje)
+                dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+            } else {
+              db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+              ado::Errors& errs = db.gCnn->Errors();
+              if (errs.Count() >= 1) {
+                // A commit the server refused saved nothing: it is the batch's error.
+                HayError = true;
+                nro = errs(0).NativeError();
+                texto = QString::number(nro) + QStringLiteral(" : ") + errs(0).Description() + CRLF;
+                DescripcionError = texto;
+                deshace();
+                registra();
+                if (MuestraMensaje)
+                  dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+              }
+              pendiente = false;
+            }
+            break;
+          case 5:
+            NroError = nro;
+            break;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            InformaError(ErrorActual(), 18, QStringLiteral("GActualizarDatoScript")));
+      });
+  if (!completo) deshace();
 }
 
 int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo) {
@@ -176,7 +170,8 @@ int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo) {
 }
 
 void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString& Descripcion) {
-  try {
+  // A row that cannot be written is simply missing.
+  vb::IgnoreErrors([&] {
     if (vb::Trim(Proceso).isEmpty()) Proceso = NombreEjecutable();
     // Opened straight on the connection: a failure here must stay silent.
     ado::Recordset rs;
@@ -202,7 +197,5 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
       gDB().gCnn->Errors().Clear();
     }
     rs.Close();
-  } catch (...) {
-    // A row that cannot be written is simply missing.
-  }
+  });
 }

@@ -158,12 +158,13 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
           Condicion;
   }
   bool resultado = false;
-  int paso = 1;
-  while (paso <= 2) {
-    try {
-      if (paso == 1) {
-        sql = gDB().SS_TSinonimos(sql);
-      } else {
+  vb::RunSteps(
+      1, 2,
+      [&](int paso) {
+        if (paso == 1) {
+          sql = gDB().SS_TSinonimos(sql);
+          return;
+        }
         ado::RecordsetPtr propio;
         ado::RecordsetPtr& rs = LRCS ? *LRCS : propio;
         if (!rs) rs = std::make_shared<ado::Recordset>();
@@ -176,20 +177,7 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
           LanzaErrorDe(*gDB().gCnn, ado::adErrInvalidConnection);
         resultado = !rs->EOF();
         if (!LRCS) rs->Close();
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-      if (r == 4) continue;
-      if (r == 5) {
-        ++paso;
-        continue;
-      }
-      break;
-    }
-  }
+      },
+      [](int) { return CajaAvisoOperador(ErrorActual()); });
   return resultado;
 }
