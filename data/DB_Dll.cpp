@@ -5,6 +5,7 @@
 #include "data/InstanciaGlobal.h"
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
+#include "data/TextoSQL.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
@@ -37,111 +38,6 @@ std::vector<ado::EngineError> copiaErrores(const ado::Errors& errores) {
     r.push_back({e.Number(), e.Description(), e.NativeError(), e.SQLState(), e.Source()});
   return r;
 }
-
-// --- Literals: text between apostrophes is data, never SQL to rewrite. ---
-
-std::vector<bool> mascaraLiterales(const QString& texto) {
-  std::vector<bool> m(static_cast<size_t>(texto.size()), false);
-  bool dentro = false;
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    if (texto[i] == QLatin1Char('\'')) {
-      m[i] = true;
-      dentro = !dentro;
-    } else {
-      m[i] = dentro;
-    }
-  }
-  return m;
-}
-
-bool fueraDeLiterales(const std::vector<bool>& m, qsizetype desde, qsizetype largo) {
-  for (qsizetype i = desde; i < desde + largo; ++i)
-    if (m[i]) return false;
-  return true;
-}
-
-qsizetype buscaFuera(const QString& texto, const QString& buscado, qsizetype desde = 0) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  for (qsizetype p = texto.indexOf(buscado, desde, Qt::CaseInsensitive); p >= 0;
-       p = texto.indexOf(buscado, p + 1, Qt::CaseInsensitive))
-    if (fueraDeLiterales(m, p, buscado.size())) return p;
-  return -1;
-}
-
-bool contieneFuera(const QString& texto, const QString& buscado) {
-  return buscaFuera(texto, buscado) >= 0;
-}
-
-QString reemplazaFuera(const QString& texto, const QString& buscado, const QString& nuevo) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  QString r;
-  qsizetype i = 0;
-  while (i < texto.size()) {
-    if (!m[i] && texto.mid(i, buscado.size()).compare(buscado, Qt::CaseInsensitive) == 0 &&
-        fueraDeLiterales(m, i, buscado.size())) {
-      r += nuevo;
-      i += buscado.size();
-    } else {
-      r += texto[i++];
-    }
-  }
-  return r;
-}
-
-QString quitaMarcas(const QString& texto) {
-  return reemplazaFuera(texto, QStringLiteral("@Admin_"), QString());
-}
-
-bool separaAntes(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-         c == QLatin1Char('\n') || c == QLatin1Char('(') || c == QLatin1Char(',');
-}
-
-bool separaDespues(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-         c == QLatin1Char('\n') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-         c == QLatin1Char(')') || c == QLatin1Char(';');
-}
-
-// The table name standing alone (between separators, or at the end of the text) outside
-// literals becomes the view's name.
-QString redirige(const QString& texto, const QString& tabla, const QString& vista, bool llave) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  const qsizetype n = tabla.size();
-  QString r;
-  qsizetype i = 0;
-  while (i < texto.size()) {
-    if (i > 0 && !m[i] && texto.mid(i, n).compare(tabla, Qt::CaseInsensitive) == 0 &&
-        fueraDeLiterales(m, i, n)) {
-      const QChar antes = texto[i - 1];
-      const bool alFinal = i + n >= texto.size();
-      const QChar despues = alFinal ? QChar() : texto[i + n];
-      const bool ok = (separaAntes(antes) && (alFinal || separaDespues(despues))) ||
-                      (llave && antes == QLatin1Char('{') && despues == QLatin1Char('.'));
-      if (ok) {
-        r += vista;
-        i += n;
-        continue;
-      }
-    }
-    r += texto[i++];
-  }
-  return r;
-}
-
-struct Redireccion {
-  const char* tabla;
-  const char* vista;
-};
-
-const Redireccion kRedirecciones[] = {
-    {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
-    {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
-    {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
-    {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
-    {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
-    {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"},
-};
 
 double numeroDe(const QVariant& v) {
   switch (v.typeId()) {
@@ -763,17 +659,12 @@ void DB_Dll::ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
                              bool remota) {
   // Ordinary statements reach the base tables; only a script that creates and drops
   // objects is redirected to the security views.
-  if (contieneFuera(SentenciaSQL, QStringLiteral("CREATE")) &&
-      contieneFuera(SentenciaSQL, QStringLiteral("DROP"))) {
-    if (!contieneFuera(SentenciaSQL, QStringLiteral("DELETE")))
-      SentenciaSQL = contieneFuera(SentenciaSQL, QStringLiteral("@ADMIN_"))
-                         ? quitaMarcas(SentenciaSQL)
-                         : SS_TSinonimos(SentenciaSQL);
-    if (contieneFuera(SentenciaSQL, QStringLiteral("@ADMIN_")))
-      SentenciaSQL = quitaMarcas(SentenciaSQL);
-  } else {
-    SentenciaSQL = quitaMarcas(SentenciaSQL);
-  }
+  const TextoSQL texto(SentenciaSQL);
+  if (texto.tienePalabra("CREATE") && texto.tienePalabra("DROP") && !texto.tienePalabra("DELETE") &&
+      !texto.tieneMarca())
+    SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+  else
+    SentenciaSQL = texto.sinMarcas();
   if (remota && !esSesionOracle() && !AsegurarConexion()) {
     dialogs::MsgBox(
         QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."), 48);
@@ -1152,19 +1043,11 @@ bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar
 // --- Per-user security views ---
 
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-  if (gEsAdmin) return quitaMarcas(sql);
-  // Ledger entries are only hidden when they are confidential; then nothing of the
+  const TextoSQL texto(sql);
+  // Ledger entries are only hidden when they are confidential; otherwise nothing of the
   // statement is redirected.
-  if (contieneFuera(sql, QStringLiteral("MV_ASIENTOS")) && !gConfidencialidad)
-    return quitaMarcas(sql);
-  QString t = redirige(sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
-  if (contieneFuera(t, QStringLiteral("@Admin_"))) {
-    t = reemplazaFuera(t, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-    t = reemplazaFuera(t, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-  }
-  for (const Redireccion& r : kRedirecciones)
-    t = redirige(t, QString::fromLatin1(r.tabla), QString::fromLatin1(r.vista), false);
-  return quitaMarcas(t);
+  if (gEsAdmin || (texto.nombra("MV_ASIENTOS") && !gConfidencialidad)) return texto.sinMarcas();
+  return texto.conVistas();
 }
 
 // --- Error treatment and lost connections ---

@@ -3,6 +3,8 @@
 
 #include "data/tests/BaseDePrueba.h"
 
+#include "data/TextoSQL.h"
+
 #include "platform/vb/Regional.h"
 
 namespace {
@@ -58,6 +60,10 @@ TEST(Seguridad, VistasPorUsuario) {
       {"UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '",
        "UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '",
        "UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '"},
+      // Nor do comments: a ledger table named in one does not switch the views off.
+      {"SELECT * FROM V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n",
+       "SELECT * FROM V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n",
+       "SELECT * FROM SS_V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n"},
   };
   DB_Dll db;
   gConfidencialidad = false;
@@ -72,6 +78,17 @@ TEST(Seguridad, VistasPorUsuario) {
   EXPECT_EQ(db.SS_TSinonimos("SELECT * FROM MV_ASIENTOS a, V_TA_DEPOSITO d").toStdString(),
             "SELECT * FROM SS_MV_ASIENTOS a, SS_V_TA_DEPOSITO d");
   gConfidencialidad = false;
+}
+
+TEST(Seguridad, LasMarcasSeQuitanSinCopiarUnTextoQueNoLasTiene) {
+  const QString sin = QStringLiteral("SELECT * FROM T WHERE A = '@Admin_x' AND @Adminx = 1");
+  EXPECT_EQ(TextoSQL(sin).sinMarcas().constData(), sin.constData());
+  EXPECT_EQ(TextoSQL(QStringLiteral("INSERT INTO @Admin_T SELECT * FROM @ADMIN_U, '@Admin_'"))
+                .sinMarcas(),
+            "INSERT INTO T SELECT * FROM U, '@Admin_'");
+  // An unclosed literal is kept as it stands, markers in it included.
+  EXPECT_EQ(TextoSQL(QStringLiteral("SELECT @Admin_A, 'x @Admin_B")).sinMarcas(),
+            "SELECT A, 'x @Admin_B");
 }
 
 class Reescritura : public BaseDePrueba {};
