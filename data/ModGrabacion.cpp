@@ -11,9 +11,19 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+constexpr long kAvisoDeCierre = 3621;
+
+// A NUL would make the server refuse the row itself: it is written as the two characters
+// "\0", so that every refused batch keeps its record.
+QString sinNul(QString texto) {
+  if (texto.contains(QChar(0))) texto.replace(QChar(0), QStringLiteral("\\0"));
+  return texto;
 }
+}  // namespace
 
 namespace {
 
@@ -21,12 +31,17 @@ namespace {
 void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraReferencias,
                        bool& HayError, long& nro, QString& texto, QString& DescripcionError) {
   if (errs.Count() < 1) return;
-  nro = errs(0).NativeError();
+  // SQL Server closes a failed statement with the notice 3621 ("The statement has been
+  // terminated."): it says nothing of its own when a real entry stands beside it.
+  std::vector<int> reales;
+  for (int i = 0; i < errs.Count(); ++i)
+    if (errs(i).NativeError() != kAvisoDeCierre) reales.push_back(i);
+  if (reales.empty())
+    for (int i = 0; i < errs.Count(); ++i) reales.push_back(i);
+  nro = errs(reales.front()).NativeError();
   HayError = true;
   texto.clear();
-  // With several entries the last one is the server's closing notice.
-  const int hasta = errs.Count() == 1 ? 1 : errs.Count() - 1;
-  for (int i = 0; i < hasta; ++i)
+  for (int i : reales)
     texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
              errs(i).Description() + CRLF;
   DescripcionError = texto;
@@ -181,15 +196,16 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
       return;
     }
     rs.AddNew();
-    rs.Fields(QStringLiteral("Proceso")).setValue(Proceso);
+    rs.Fields(QStringLiteral("Proceso")).setValue(sinNul(Proceso));
     // The moment to the minute, as a date: a dd/mm/yy text would be read month first by a
     // server with another date order, and the row would be lost.
     QDateTime ahora = QDateTime::currentDateTime();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     rs.Fields(QStringLiteral("fecha")).setValue(ahora);
     rs.Fields(QStringLiteral("Error")).setValue(static_cast<qlonglong>(Error));
-    rs.Fields(QStringLiteral("Descripcion")).setValue(gUtiles().RellenaDerecha(Descripcion, 250));
-    rs.Fields(QStringLiteral("sql")).setValue(sql);
+    rs.Fields(QStringLiteral("Descripcion"))
+        .setValue(gUtiles().RellenaDerecha(sinNul(Descripcion), 250));
+    rs.Fields(QStringLiteral("sql")).setValue(sinNul(sql));
     rs.Fields(QStringLiteral("PC")).setValue(gEntorno().ObtieneNombreEquipo());
     rs.Fields(QStringLiteral("Usuario")).setValue(gUsuarioLogeado);
     if (!rs.Update()) {
