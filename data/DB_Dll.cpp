@@ -403,19 +403,14 @@ bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                        SQLValue(vb::Trim(ValorBuscado), QStringLiteral("'"));
         break;
       case 7:
-        sql = cabeza + QStringLiteral(" = ") + vb::Trim(ValorBuscado) + QStringLiteral(" ");
-        break;
-      case 3:
-      case 4:
-      case 5:
-        sql = cabeza + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado));
+        sql =
+            cabeza + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) + QStringLiteral(" ");
         break;
       default:
-        sql = cabeza + QStringLiteral(" = ") + ValorBuscado;
+        sql = cabeza + QStringLiteral(" = ") + LiteralDeClave(tipoDato(Tipodato), ValorBuscado);
         break;
     }
   }
-  DB_Dll& duenio = st ? gDB() : *this;
   bool resultado = false;
   int reintentos = 0;
   vb::RunSteps(
@@ -430,18 +425,18 @@ bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, co
           // A caller that will change the row gets the writers' cursor.
           const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
           const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
-          if (!rs.Open(sql, duenio.gCnn, cursor, bloqueo)) LanzaErrorDe(*duenio.gCnn, 3709);
+          if (!rs.Open(sql, gCnn, cursor, bloqueo)) LanzaErrorDe(*gCnn, 3709);
           resultado = !rs.EOF();
         } else {
           const QString texto = st ? sql : ORACLE_Dicc(sql);
           ado::Recordset rs;
-          if (!rs.Open(texto, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
-            LanzaErrorDe(*duenio.gCnn, 3709);
+          if (!rs.Open(texto, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
+            LanzaErrorDe(*gCnn, 3709);
           resultado = !rs.EOF();
           rs.Close();
         }
       },
-      [&](int) { return alFallarBusqueda(duenio, reintentos); });
+      [&](int) { return alFallarBusqueda(*this, reintentos); });
   return resultado;
 }
 
@@ -485,16 +480,12 @@ QString DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
               QStringLiteral(" ") + cond;
       break;
     case 7:
-      sql = cabeza + Campo + QStringLiteral(" = #") + vb::Trim(ValorBuscado) +
-            QStringLiteral("# ") + cond;
-      break;
-    case 3:
-    case 4:
-    case 5:
-      sql = cabeza + Campo + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado)) + cond;
+      sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) +
+            QStringLiteral(" ") + cond;
       break;
     default:
-      sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado + cond;
+      sql = cabeza + Campo + QStringLiteral(" = ") +
+            LiteralDeClave(tipoDato(Tipodato), ValorBuscado) + cond;
       break;
   }
   ado::RecordsetPtr rs = std::make_shared<ado::Recordset>();

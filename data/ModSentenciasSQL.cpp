@@ -19,6 +19,19 @@ QString NumeroSQL(double v) {
   return t;
 }
 
+QString LiteralDeClave(int Tipodato, const QString& valor) {
+  switch (Tipodato) {
+    case 3:
+    case 4:
+    case 5:
+      return NumeroSQL(vb::Val(valor));
+    case 7:
+      return gDB().SQLValue(vb::Trim(valor), QStringLiteral("'"));
+    default:
+      return gDB().SQLValue(valor, QStringLiteral("'"));
+  }
+}
+
 void AgregaCampo(const QString& Campo, QString& Valor, const QString& Delimitador, bool Nuevo) {
   if (Nuevo) gCamposSQL.clear();
   CampoValorSQL par;
@@ -139,15 +152,11 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
               QStringLiteral("'");
         break;
       case 7:
-        sql = cabeza + Campo + QStringLiteral(" = ") + vb::Trim(ValorBuscado) + QStringLiteral(" ");
-        break;
-      case 3:
-      case 4:
-      case 5:
-        sql = cabeza + Campo + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado));
+        sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) +
+              QStringLiteral(" ");
         break;
       default:
-        sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado;
+        sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(Tipodato, ValorBuscado);
         break;
     }
   } else {

@@ -128,6 +128,10 @@ TEST_F(Grabacion, ExisteRegistroRecortaLaColumna) {
   EXPECT_TRUE(ExisteRegistro("T_ART", "", "", &rs, 8, "NOMBRE = 'uno'"));
   EXPECT_EQ(rs->Fields("ID").Value().toString(), "1");
   EXPECT_FALSE(ExisteRegistro("T_ART", "O'Hara", "ID"));
+  // A key of another kind is quoted too.
+  EXPECT_TRUE(ExisteRegistro("T_ART", "1", "ID", nullptr, 0));
+  EXPECT_FALSE(ExisteRegistro("T_ART", "9' OR '1'='1", "ID", nullptr, 0));
+  EXPECT_FALSE(ExisteRegistro("T_ART", "9 OR 1=1", "ID", nullptr, 7));
 }
 
 TEST_F(Grabacion, UnLoteCorrectoSeConfirma) {
