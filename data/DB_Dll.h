@@ -143,11 +143,15 @@ class DB_Dll {
   QString EjecutaScriptOracle(QString& texto, long& RecordsAffected);
   bool IntentaReconexion(int Intentos, const QString& Texto);
   long TrataConexionPerdida(long NumError, int& Intentos, const QString& Rutina);
+  // The answer to a failed step of an operation that needs the connection.
+  vb::ErrorAnswer alPerderConexion(int& intentos, const QString& rutina);
 
   void ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS,
                        bool remota);
   bool ejecutaTexto(const QString& texto, long* RecordsAffected, ado::RecordsetPtr* LRCS);
   bool pideDatosConexion();
+  void decideAdministrador(bool MuestraError);
+  vb::ErrorAnswer alFallarApertura(bool& reintento3705, bool MuestraError);
   bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                      ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
                      bool SoloLectura, bool st);
@@ -173,7 +177,7 @@ DB_Dll& gDBGrupo();
 void LiberaInstanciasDB();
 
 // Ends the program at once, without the usual end of the session (lost connection), through
-// the installed ServiciosDatos. Tests install an end that throws FinDePrograma, which no
+// the installed ServiciosDatos. Tests install an end that throws vb::EndOfProgram, which no
 // handler of the class keeps.
 using FinDePrograma = vb::EndOfProgram;
 void FinalizaProgramaInmediato();

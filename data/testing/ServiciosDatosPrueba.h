@@ -1,5 +1,5 @@
 #pragma once
-// The data services for tests: the end of the program throws FinDePrograma, the login
+// The data services for tests: the end of the program throws vb::EndOfProgram, the login
 // dialog and the file picker answer what the test gives, and the reconnection window and
 // its pauses are counted and scripted.
 
