@@ -5,6 +5,7 @@
 #include "data/Dll_Ini.h"
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/StepRunner.h"
 #include "schema/CreaBaseDatos.h"
@@ -48,8 +49,9 @@ QString primerError(ado::Connection& cn) {
 // The demo rows carry the passwords as typed; the session compares deciphered ones.
 bool cifraClaves(const QString& ruta, QString* error) {
   auto cn = std::make_shared<ado::Connection>();
-  if (!cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + ruta +
-                QStringLiteral(";"))) {
+  if (!cn->Open(ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("SQLOLEDB")) +
+                ado::connectionPair(QStringLiteral("Server"), ServidorBaseDemo()) +
+                ado::connectionPair(QStringLiteral("Database"), ruta))) {
     if (error) *error = primerError(*cn);
     return false;
   }

@@ -413,6 +413,15 @@ TEST_F(Servicios, SecretsOnDiskAreReadableByTheirOwnerOnly) {
   EXPECT_EQ(modo(ruta(QStringLiteral("BASES.TXT"))), 0600);
 }
 
+TEST_F(Servicios, ADemoFolderWithASemicolonGetsItsDatabase) {
+  const QString carpeta = ruta(QStringLiteral("uno;Database=otra"));
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  QString error;
+  ASSERT_TRUE(PreparaBaseDemo(carpeta, &error)) << error.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("datos/demo.db"))));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("otra")));
+}
+
 TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
   QString error;
   ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
