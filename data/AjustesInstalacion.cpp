@@ -15,5 +15,6 @@ QString AjusteInstalacion(const QString& clave, const QString& porDefecto) {
 }
 
 bool GrabaAjusteInstalacion(const QString& clave, const QString& valor) {
-  return gIni().GrabaValorIni(kArchivo, kSeccion, clave, valor);
+  // The file holds the enciphering key: readable by its owner only.
+  return gIni().GrabaValorIni(kArchivo, kSeccion, clave, valor, nullptr, true);
 }

@@ -6,5 +6,6 @@
 #include <QString>
 
 QString AjusteInstalacion(const QString& clave, const QString& porDefecto = QString());
-// Writes the value into orvolan.cfg (the environment is not touched).
+// Writes the value into orvolan.cfg, readable by its owner only (the environment is not
+// touched).
 bool GrabaAjusteInstalacion(const QString& clave, const QString& valor);

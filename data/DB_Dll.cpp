@@ -1,56 +1,24 @@
 #include "data/DB_Dll.h"
 
-#include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "data/InstanciaGlobal.h"
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
-#include "data/frmReconectar.h"
+#include "data/TextoSQL.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
-#include "platform/vb/Regional.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/TextFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QString CR = QStringLiteral("\r");
-
-DB_Dll::PideDatosConexionFn& pideDatosHook() {
-  static DB_Dll::PideDatosConexionFn fn;
-  return fn;
-}
-
-std::function<void()>& finHook() {
-  static std::function<void()> fn;
-  return fn;
-}
-
-int& pausaReconexion() {
-  static int ms = 500;
-  return ms;
-}
 
 bool contiene(const QString& texto, const QString& buscado) {
   return texto.contains(buscado, Qt::CaseInsensitive);
-}
-
-QString reemplaza(QString texto, const QString& buscado, const QString& nuevo) {
-  return texto.replace(buscado, nuevo, Qt::CaseInsensitive);
 }
 
 std::vector<ado::EngineError> copiaErrores(const ado::Errors& errores) {
@@ -59,111 +27,6 @@ std::vector<ado::EngineError> copiaErrores(const ado::Errors& errores) {
     r.push_back({e.Number(), e.Description(), e.NativeError(), e.SQLState(), e.Source()});
   return r;
 }
-
-// --- Literals: text between apostrophes is data, never SQL to rewrite. ---
-
-std::vector<bool> mascaraLiterales(const QString& texto) {
-  std::vector<bool> m(static_cast<size_t>(texto.size()), false);
-  bool dentro = false;
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    if (texto[i] == QLatin1Char('\'')) {
-      m[i] = true;
-      dentro = !dentro;
-    } else {
-      m[i] = dentro;
-    }
-  }
-  return m;
-}
-
-bool fueraDeLiterales(const std::vector<bool>& m, qsizetype desde, qsizetype largo) {
-  for (qsizetype i = desde; i < desde + largo; ++i)
-    if (m[i]) return false;
-  return true;
-}
-
-qsizetype buscaFuera(const QString& texto, const QString& buscado, qsizetype desde = 0) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  for (qsizetype p = texto.indexOf(buscado, desde, Qt::CaseInsensitive); p >= 0;
-       p = texto.indexOf(buscado, p + 1, Qt::CaseInsensitive))
-    if (fueraDeLiterales(m, p, buscado.size())) return p;
-  return -1;
-}
-
-bool contieneFuera(const QString& texto, const QString& buscado) {
-  return buscaFuera(texto, buscado) >= 0;
-}
-
-QString reemplazaFuera(const QString& texto, const QString& buscado, const QString& nuevo) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  QString r;
-  qsizetype i = 0;
-  while (i < texto.size()) {
-    if (!m[i] && texto.mid(i, buscado.size()).compare(buscado, Qt::CaseInsensitive) == 0 &&
-        fueraDeLiterales(m, i, buscado.size())) {
-      r += nuevo;
-      i += buscado.size();
-    } else {
-      r += texto[i++];
-    }
-  }
-  return r;
-}
-
-QString quitaMarcas(const QString& texto) {
-  return reemplazaFuera(texto, QStringLiteral("@Admin_"), QString());
-}
-
-bool separaAntes(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-         c == QLatin1Char('\n') || c == QLatin1Char('(') || c == QLatin1Char(',');
-}
-
-bool separaDespues(QChar c) {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-         c == QLatin1Char('\n') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-         c == QLatin1Char(')') || c == QLatin1Char(';');
-}
-
-// The table name standing alone (between separators, or at the end of the text) outside
-// literals becomes the view's name.
-QString redirige(const QString& texto, const QString& tabla, const QString& vista, bool llave) {
-  const std::vector<bool> m = mascaraLiterales(texto);
-  const qsizetype n = tabla.size();
-  QString r;
-  qsizetype i = 0;
-  while (i < texto.size()) {
-    if (i > 0 && !m[i] && texto.mid(i, n).compare(tabla, Qt::CaseInsensitive) == 0 &&
-        fueraDeLiterales(m, i, n)) {
-      const QChar antes = texto[i - 1];
-      const bool alFinal = i + n >= texto.size();
-      const QChar despues = alFinal ? QChar() : texto[i + n];
-      const bool ok = (separaAntes(antes) && (alFinal || separaDespues(despues))) ||
-                      (llave && antes == QLatin1Char('{') && despues == QLatin1Char('.'));
-      if (ok) {
-        r += vista;
-        i += n;
-        continue;
-      }
-    }
-    r += texto[i++];
-  }
-  return r;
-}
-
-struct Redireccion {
-  const char* tabla;
-  const char* vista;
-};
-
-const Redireccion kRedirecciones[] = {
-    {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
-    {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
-    {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
-    {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
-    {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
-    {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"},
-};
 
 double numeroDe(const QVariant& v) {
   switch (v.typeId()) {
@@ -186,27 +49,11 @@ int tipoDato(const QVariant& Tipodato) {
   return ok ? t : -1;
 }
 
-void pausa(int ms) {
-  QEventLoop bucle;
-  QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
-  bucle.exec();
-}
-
 QString preguntaRedPerdida(const DB_Dll& db) {
   return CRLF + CRLF + CRLF + QStringLiteral("Se perdio la conexion con la base de datos ") +
          db.gDBName + CRLF + QStringLiteral(" Servidor ") + db.gServidor + CRLF + CRLF +
          QStringLiteral("Elija SI para reintentar conectarse") + CRLF +
          QStringLiteral("Elija NO para cerrar la aplicacion") + CRLF + CRLF + CRLF;
-}
-
-// A value of a built connection string, quoted when it holds what would end or open a
-// key (a password with ";" must not add keys of its own).
-QString valorCadena(const QString& v) {
-  if (!v.contains(QLatin1Char(';')) && !v.startsWith(QLatin1Char('"')) &&
-      !v.startsWith(QLatin1Char('\'')))
-    return v;
-  return QLatin1Char('"') + QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-         QLatin1Char('"');
 }
 
 // Reconnects db until it answers; once the tries reach three the operator is asked
@@ -220,7 +67,41 @@ bool reconectaOPregunta(DB_Dll& db, int& intentos, const DB_Dll& nombrada) {
   }
 }
 
-enum class Decision { Repetir, Siguiente, Salir };
+// The lost-connection question until a reconnection succeeds (true); No ends the program.
+bool preguntaHastaReconectar(DB_Dll& db) {
+  while (dialogs::MsgBox(preguntaRedPerdida(db), 20, QStringLiteral("AVISO AL OPERADOR")) == 6)
+    if (db.ReintentaConectar()) return true;
+  FinalizaProgramaInmediato();
+  return false;
+}
+
+bool redPerdida(const ado::Connection& cn) {
+  return cn.Errors().Count() >= 1 && cn.Errors()(0).NativeError() == 11;
+}
+
+// A failed step of ExisteEnTabla: a lost connection is repaired and the step repeated
+// (three times at most), else the box answers.
+vb::ErrorAnswer alFallarBusqueda(DB_Dll& duenio, int& reintentos) {
+  const vb::RuntimeError err = ErrorActual();
+  if (!redPerdida(*duenio.gCnn)) return CajaAvisoOperador(err);
+  if (duenio.ReintentaConectar() || duenio.ReintentaConectar())
+    return ++reintentos < 3 ? vb::ErrorAnswer::Retry : CajaAvisoOperador(err);
+  return preguntaHastaReconectar(duenio) ? vb::ErrorAnswer::Retry : vb::ErrorAnswer::Leave;
+}
+
+// A failed step of DatosTabla: as alFallarBusqueda, but a second silent reconnection
+// repeats the step without counting.
+vb::ErrorAnswer alFallarDatosTabla(DB_Dll& db, int& reintentos) {
+  const vb::RuntimeError err = ErrorActual();
+  if (!redPerdida(*db.gCnn)) return CajaAvisoOperador(err);
+  if (db.ReintentaConectar())
+    return ++reintentos < 3 ? vb::ErrorAnswer::Retry : CajaAvisoOperador(err);
+  if (!reconectaOPregunta(db, reintentos, db)) {
+    FinalizaProgramaInmediato();
+    return vb::ErrorAnswer::Leave;
+  }
+  return vb::ErrorAnswer::Retry;
+}
 
 }  // namespace
 
@@ -232,20 +113,6 @@ DB_Dll::~DB_Dll() = default;
 Dll_Utiles& DB_Dll::utiles() {
   if (!utiles_) utiles_ = std::make_unique<Dll_Utiles>();
   return *utiles_;
-}
-
-void DB_Dll::setPideDatosConexion(PideDatosConexionFn fn) { pideDatosHook() = std::move(fn); }
-void DB_Dll::setFinalizaPrograma(std::function<void()> fn) { finHook() = std::move(fn); }
-void DB_Dll::setPausaReconexion(int milisegundos) { pausaReconexion() = milisegundos; }
-
-void FinalizaProgramaInmediato() {
-  if (finHook()) {
-    finHook()();
-    return;
-  }
-  // The run ends without its session (no connection, refused login, or the user chose to
-  // close after a lost connection): a failure for whoever started the program.
-  std::_Exit(1);
 }
 
 // --- Value lookups: maximum and minimum ---
@@ -306,191 +173,6 @@ QVariant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, c
   return buscaExtremo(sql, QStringLiteral("MENOR"), false);
 }
 
-// --- Connection ---
-
-QString DB_Dll::ArmaCadenaConexion() const {
-  if (gServidor.contains(QLatin1Char('#'))) {
-    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + valorCadena(gDBName) +
-           QStringLiteral(";User Id=") + valorCadena(gUsuario) + QStringLiteral(";Password=") +
-           valorCadena(gUserPassWord) + QStringLiteral(";");
-  }
-  QString s = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";");
-  s += QStringLiteral("Server=") + valorCadena(gServidor) + QStringLiteral(";");
-  s += QStringLiteral("Database =") + valorCadena(gDBName) + QStringLiteral(";");
-  s += QStringLiteral("UId=") + valorCadena(gUsuario) + QStringLiteral(";");
-  s += QStringLiteral("Pwd=") + valorCadena(gUserPassWord) + QStringLiteral(";");
-  if (!contiene(s, QStringLiteral("Connect Timeout="))) s += QStringLiteral("Connect Timeout=5;");
-  return s + gExtended;
-}
-
-bool DB_Dll::pideDatosConexion() {
-  if (!pideDatosHook()) {
-    gOpenFlag = false;
-    return false;
-  }
-  DatosConexion inicial;
-  inicial.dbName = gDBName;
-  inicial.servidor = gServidor;
-  inicial.usuario = gUsuarioLogeado;
-  inicial.clave = gClaveUsuario;
-  const std::optional<DatosConexion> r = pideDatosHook()(inicial);
-  if (!r) {
-    gOpenFlag = false;
-    return false;
-  }
-  gOpenFlag = true;
-  gDBName = r->dbName;
-  gServidor = r->servidor;
-  gUsuario = r->loginUsuario;
-  gUserPassWord = r->loginClave;
-  if (r->oracle) {
-    gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
-    if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
-  } else {
-    gProveedor = pSQLOLEDB();
-  }
-  return true;
-}
-
-void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
-                             bool ValidaAdmin, bool MuestraError) {
-  gOpenFlag = true;
-  if (vb::Trim(gProveedor).isEmpty()) gProveedor = QStringLiteral("SQLOLEDB");
-  gConnString = vb::Trim(ConnString).isEmpty() ? ArmaCadenaConexion() : ConnString;
-  if (PideParametrosSQL) {
-    if (!pideDatosConexion()) return;
-    gConnString = ArmaCadenaConexion();
-  }
-  bool reintento3705 = false;
-  int paso = 1;
-  while (paso <= 3) {
-    try {
-      switch (paso) {
-        case 1:
-          gCnn->setConnectionTimeout(3);
-          gCnn->setCursorLocation(static_cast<int>(lCursor));
-          if (!gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
-            LanzaErrorDe(*gCnn, ado::adProviderError);
-          break;
-        case 2:
-          if (!ValidaAdmin) {
-            gEsAdmin = true;
-            paso = 3;
-          } else if (vb::Trim(gDBName).isEmpty()) {
-            paso = 3;
-          } else if (!gCnn->setDefaultDatabase(gDBName)) {
-            LanzaErrorDe(*gCnn, ado::adProviderError);
-          }
-          break;
-        case 3:
-          if (gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) {
-            if (!MuestraError) {
-              gEsAdmin = true;
-            } else {
-              QVariant tipo = 8;
-              const QString v = vb::Trim(DatosTabla(
-                  QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
-                  QStringLiteral("nombre"), tipo, QString(), true, false));
-              gEsAdmin = vb::Val(v) == 1 ||
-                         v.compare(vb::Regional::current().trueText, Qt::CaseInsensitive) == 0;
-            }
-          }
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (err.Number == ado::adErrObjectOpen && !reintento3705) {
-        reintento3705 = true;
-        gCnn->Close();
-        continue;
-      }
-      if (!MuestraError) {
-        gOpenFlag = false;
-        return;
-      }
-      if (gCnn->Errors().Count() > 0) {
-        const ado::Error e = gCnn->Errors()(0);
-        const QString texto =
-            QStringLiteral(" Estado de Sql: ") + e.SQLState() + CR +
-            QStringLiteral("Numero de Error: ") + QString::number(e.Number()) + CR +
-            QStringLiteral("Descripcion: ") + e.Description() + CR +
-            QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError()) + CR + CRLF +
-            QStringLiteral("Nombre de Proceso: ") + NombreEjecutable() + CR + CRLF + CRLF +
-            QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + CRLF +
-            QStringLiteral(
-                "2. Verifique el nombre del servidor, quizas necesite agregarle el "
-                "nombre de la instancia, por ejemplo : ") +
-            gDB().gServidor + QStringLiteral("\\ORVOLAN") + CRLF +
-            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") +
-            gDB().gUsuario + QStringLiteral(" existe") + CRLF + CRLF + CRLF +
-            QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
-        if (dialogs::MsgBox(texto, 20, QStringLiteral(" Error de Conexion a Base de Datos")) == 6) {
-          gCnn->Errors().Clear();
-          if (!pideDatosConexion()) return;
-          gConnString = ArmaCadenaConexion();
-          continue;
-        }
-        gOpenFlag = false;
-        return;
-      }
-      dialogs::MsgBox(err.Description, 0, QString());
-      // Open only when the connection really is.
-      gOpenFlag = gCnn->State() == ado::adStateOpen;
-      return;
-    }
-  }
-}
-
-void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
-                            const QString& CadenaPWD) {
-  auto pideArchivo = [this]() {
-    const QString f = QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Buscar Base de Datos"), QString(),
-        QStringLiteral("Base de Datos de Microsoft Access (*.MDB *.mdb)"));
-    if (f.isEmpty()) return false;
-    gDBName = f;
-    return true;
-  };
-  if (vb::Trim(gDBName).isEmpty() && !pideArchivo()) return;
-  QString extra;
-  for (;;) {
-    QString cadena = ConnString;
-    if (cadena.isEmpty())
-      cadena = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";Data Source =") +
-               gDBName + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario +
-               QStringLiteral(";") + CadenaPWD + QStringLiteral("=") + gUserPassWord +
-               QStringLiteral(";") + gExtended;
-    cadena += extra;
-    if (gCnn->Open(cadena, QString(), QString(), ado::adOptionUnspecified)) {
-      gConnString = cadena;
-      return;
-    }
-    const QString estado = gCnn->Errors().Count() ? gCnn->Errors()(0).SQLState() : QString();
-    if (estado == QLatin1String("3024") || estado == QLatin1String("3051") ||
-        estado == QLatin1String("3044")) {
-      if (!pideArchivo()) return;
-      continue;
-    }
-    if (estado == QLatin1String("3031") && extra.isEmpty()) {
-      QString clave = gUserPassWord;
-      if (!gIgnoraPassWord.toBool()) {
-        clave = dialogs::InputBox(QStringLiteral("ingrese el password:"),
-                                  QStringLiteral("Password Access"));
-        extra = QStringLiteral(" ");
-      }
-      extra += QStringLiteral("Jet OLEDB:Database Password=") + clave + QStringLiteral(";");
-      continue;
-    }
-    const long numero = gCnn->Errors().Count() ? gCnn->Errors()(0).Number() : 0;
-    const QString desc = gCnn->Errors().Count() ? gCnn->Errors()(0).Description() : QString();
-    dialogs::MsgBox(QString::number(numero) + QStringLiteral("  ") + desc, 16, QString());
-    return;
-  }
-}
-
 // --- Value lookups by key ---
 
 bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -519,79 +201,40 @@ bool DB_Dll::existeEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                        SQLValue(vb::Trim(ValorBuscado), QStringLiteral("'"));
         break;
       case 7:
-        sql = cabeza + QStringLiteral(" = ") + vb::Trim(ValorBuscado) + QStringLiteral(" ");
-        break;
-      case 3:
-      case 4:
-      case 5:
-        sql = cabeza + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado));
+        sql =
+            cabeza + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) + QStringLiteral(" ");
         break;
       default:
-        sql = cabeza + QStringLiteral(" = ") + ValorBuscado;
+        sql = cabeza + QStringLiteral(" = ") + LiteralDeClave(tipoDato(Tipodato), ValorBuscado);
         break;
     }
   }
-  DB_Dll& duenio = st ? gDB() : *this;
   bool resultado = false;
   int reintentos = 0;
-  int paso = 1;
-  while (paso <= 2) {
-    try {
-      if (paso == 1) {
-        if (!st) sql = SS_TSinonimos(sql);
-      } else if (LRCS) {
-        if (!*LRCS) *LRCS = std::make_shared<ado::Recordset>();
-        ado::Recordset& rs = **LRCS;
-        if (rs.State() != ado::adStateClosed) rs.Close();
-        // A caller that will change the row gets the writers' cursor.
-        const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
-        const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
-        if (!rs.Open(sql, duenio.gCnn, cursor, bloqueo)) LanzaErrorDe(*duenio.gCnn, 3709);
-        resultado = !rs.EOF();
-      } else {
-        const QString texto = st ? sql : ORACLE_Dicc(sql);
-        ado::Recordset rs;
-        if (!rs.Open(texto, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
-          LanzaErrorDe(*duenio.gCnn, 3709);
-        resultado = !rs.EOF();
-        rs.Close();
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      Decision d = Decision::Salir;
-      const ado::Errors& errs = duenio.gCnn->Errors();
-      bool aLaCaja = true;
-      if (errs.Count() >= 1 && errs(0).NativeError() == 11) {
-        aLaCaja = false;
-        bool repetir = false;
-        if (duenio.ReintentaConectar() || duenio.ReintentaConectar()) {
-          repetir = ++reintentos < 3;
-          aLaCaja = !repetir;
+  vb::RunSteps(
+      1, 2,
+      [&](int paso) {
+        if (paso == 1) {
+          if (!st) sql = SS_TSinonimos(sql);
+        } else if (LRCS) {
+          if (!*LRCS) *LRCS = std::make_shared<ado::Recordset>();
+          ado::Recordset& rs = **LRCS;
+          if (rs.State() != ado::adStateClosed) rs.Close();
+          // A caller that will change the row gets the writers' cursor.
+          const int cursor = SoloLectura ? int(ado::adOpenForwardOnly) : int(ado::adOpenDynamic);
+          const int bloqueo = SoloLectura ? int(ado::adLockReadOnly) : int(ado::adLockOptimistic);
+          if (!rs.Open(sql, gCnn, cursor, bloqueo)) LanzaErrorDe(*gCnn, 3709);
+          resultado = !rs.EOF();
         } else {
-          for (;;) {
-            const int r = dialogs::MsgBox(preguntaRedPerdida(duenio), 20,
-                                          QStringLiteral("AVISO AL OPERADOR"));
-            if (r != 6) {
-              FinalizaProgramaInmediato();
-              return resultado;
-            }
-            if (duenio.ReintentaConectar()) break;
-          }
-          repetir = true;
+          const QString texto = st ? sql : ORACLE_Dicc(sql);
+          ado::Recordset rs;
+          if (!rs.Open(texto, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly))
+            LanzaErrorDe(*gCnn, 3709);
+          resultado = !rs.EOF();
+          rs.Close();
         }
-        if (repetir) d = Decision::Repetir;
-      }
-      if (aLaCaja) {
-        const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-        d = r == 4 ? Decision::Repetir : r == 5 ? Decision::Siguiente : Decision::Salir;
-      }
-      if (d == Decision::Siguiente) ++paso;
-      if (d == Decision::Salir) break;
-    }
-  }
+      },
+      [&](int) { return alFallarBusqueda(*this, reintentos); });
   return resultado;
 }
 
@@ -635,74 +278,48 @@ QString DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
               QStringLiteral(" ") + cond;
       break;
     case 7:
-      sql = cabeza + Campo + QStringLiteral(" = #") + vb::Trim(ValorBuscado) +
-            QStringLiteral("# ") + cond;
-      break;
-    case 3:
-    case 4:
-    case 5:
-      sql = cabeza + Campo + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado)) + cond;
+      sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) +
+            QStringLiteral(" ") + cond;
       break;
     default:
-      sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado + cond;
+      sql = cabeza + Campo + QStringLiteral(" = ") +
+            LiteralDeClave(tipoDato(Tipodato), ValorBuscado) + cond;
       break;
   }
   ado::RecordsetPtr rs = std::make_shared<ado::Recordset>();
   QString resultado;
   int reintentos = 0;
-  int paso = 1;
-  while (paso <= 4) {
-    try {
-      switch (paso) {
-        case 1:
-          AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                         ado::adOptionUnspecified, true);
-          break;
-        case 2:
-          if (!gOpenFlag) return QString();
-          break;
-        case 3:
-          resultado = rs->EOF() ? QString() : utiles().ObtieneValorCampo(rs->Fields(CampoDevuelto));
-          break;
-        case 4:
-          CierraRecordset(rs);
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (IgnoraError) return QString();
-      bool aLaCaja = true;
-      bool repetir = false;
-      if (gCnn->Errors().Count() >= 1 && gCnn->Errors()(0).NativeError() == 11) {
-        aLaCaja = false;
-        if (ReintentaConectar()) {
-          repetir = ++reintentos < 3;
-          aLaCaja = !repetir;
-        } else {
-          if (!reconectaOPregunta(*this, reintentos, *this)) {
-            FinalizaProgramaInmediato();
-            return resultado;
-          }
-          repetir = true;
+  bool vacio = false;
+  vb::RunSteps(
+      1, 4,
+      [&](int& paso) {
+        switch (paso) {
+          case 1:
+            AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                           ado::adOptionUnspecified, true);
+            break;
+          case 2:
+            vacio = !gOpenFlag;
+            if (vacio) paso = 4;
+            break;
+          case 3:
+            resultado =
+                rs->EOF() ? QString() : utiles().ObtieneValorCampo(rs->Fields(CampoDevuelto));
+            break;
+          case 4:
+            CierraRecordset(rs);
+            break;
         }
-      }
-      if (repetir) continue;
-      if (aLaCaja) {
-        const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-        if (r == 4) continue;
-        if (r == 5) {
-          ++paso;
-          continue;
+      },
+      [&](int) {
+        if (IgnoraError) {
+          vacio = true;
+          return vb::ErrorAnswer::Leave;
         }
-      }
-      break;
-    }
-  }
+        return alFallarDatosTabla(*this, reintentos);
+      });
   if (rs && rs->State() != ado::adStateClosed) rs->Close();
-  return resultado;
+  return vacio ? QString() : resultado;
 }
 
 // --- Type sets ---
@@ -745,29 +362,19 @@ void DB_Dll::CierraRecordset(ado::RecordsetPtr& LrcsTemp) {
 }
 
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
-  for (;;) {
-    try {
-      if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
-      return;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      if (err.Number == ado::adErrIllegalOperation) {
-        try {
-          LrcsTemp.CancelUpdate();
-        } catch (...) {
-        }
-        try {
-          if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
-        } catch (...) {
-        }
-        return;
-      }
-      if (TratamientoErrores(err, 18, QStringLiteral("CierraRecordset")) == 4) continue;
-      return;
+  auto cierra = [&] {
+    if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+  };
+  vb::RunStep(cierra, [&](int) {
+    const vb::RuntimeError err = ErrorActual();
+    if (err.Number == ado::adErrIllegalOperation) {
+      // A pending edit keeps it open: dropped, then closed at any cost.
+      vb::IgnoreErrors([&] { LrcsTemp.CancelUpdate(); });
+      vb::IgnoreErrors(cierra);
+      return vb::ErrorAnswer::Leave;
     }
-  }
+    return vb::AnswerOfBox(TratamientoErrores(err, 18, QStringLiteral("CierraRecordset")));
+  });
 }
 
 void DB_Dll::QConsulta(const QVariant&, const QVariant&, const QVariant&, const QVariant&,
@@ -841,17 +448,12 @@ void DB_Dll::ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
                              bool remota) {
   // Ordinary statements reach the base tables; only a script that creates and drops
   // objects is redirected to the security views.
-  if (contieneFuera(SentenciaSQL, QStringLiteral("CREATE")) &&
-      contieneFuera(SentenciaSQL, QStringLiteral("DROP"))) {
-    if (!contieneFuera(SentenciaSQL, QStringLiteral("DELETE")))
-      SentenciaSQL = contieneFuera(SentenciaSQL, QStringLiteral("@ADMIN_"))
-                         ? quitaMarcas(SentenciaSQL)
-                         : SS_TSinonimos(SentenciaSQL);
-    if (contieneFuera(SentenciaSQL, QStringLiteral("@ADMIN_")))
-      SentenciaSQL = quitaMarcas(SentenciaSQL);
-  } else {
-    SentenciaSQL = quitaMarcas(SentenciaSQL);
-  }
+  const TextoSQL texto(SentenciaSQL);
+  if (texto.tienePalabra("CREATE") && texto.tienePalabra("DROP") && !texto.tienePalabra("DELETE") &&
+      !texto.tieneMarca())
+    SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+  else
+    SentenciaSQL = texto.sinMarcas();
   if (remota && !esSesionOracle() && !AsegurarConexion()) {
     dialogs::MsgBox(
         QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."), 48);
@@ -929,219 +531,54 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
                             long Options, bool ConvOracle) {
   if (!LRCS) LRCS = std::make_shared<ado::Recordset>();
   QString texto;
-  int paso = 1;
-  while (paso <= 7) {
-    try {
-      switch (paso) {
-        case 1:
-          CierraRecordset(LRCS);
-          break;
-        case 2:
-          LRCS->setCursorLocation(ado::adUseClient);
-          break;
-        case 3:
-          SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-          break;
-        case 4:
-          if (!AsegurarConexion())
-            throw vb::RuntimeError(ado::adNoConnection,
-                                   QStringLiteral("No hay conexión con la base de datos."),
-                                   QStringLiteral("DB_Dll"));
-          break;
-        case 5:
-          texto = ConvOracle && gCnn->ConnectionString().indexOf(QStringLiteral("ORACLE"), 0,
-                                                                 Qt::CaseInsensitive) > 0
-                      ? ORACLE_Dicc(SentenciaSQL)
-                      : SentenciaSQL;
-          break;
-        case 6: {
-          const ado::ConnectionPtr cn = Conexionactiva ? Conexionactiva : gCnn;
-          if (!LRCS->Open(texto, cn, CursorType, LockType, Options))
-            LanzaErrorDe(*cn, ado::adErrInvalidConnection);
-          break;
+  vb::RunSteps(
+      1, 7,
+      [&](int paso) {
+        switch (paso) {
+          case 1:
+            CierraRecordset(LRCS);
+            break;
+          case 2:
+            LRCS->setCursorLocation(ado::adUseClient);
+            break;
+          case 3:
+            SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+            break;
+          case 4:
+            if (!AsegurarConexion())
+              throw vb::RuntimeError(ado::adNoConnection,
+                                     QStringLiteral("No hay conexión con la base de datos."),
+                                     QStringLiteral("DB_Dll"));
+            break;
+          case 5:
+            texto = ConvOracle && gCnn->ConnectionString().indexOf(QStringLiteral("ORACLE"), 0,
+                                                                   Qt::CaseInsensitive) > 0
+                        ? ORACLE_Dicc(SentenciaSQL)
+                        : SentenciaSQL;
+            break;
+          case 6: {
+            const ado::ConnectionPtr cn = Conexionactiva ? Conexionactiva : gCnn;
+            if (!LRCS->Open(texto, cn, CursorType, LockType, Options))
+              LanzaErrorDe(*cn, ado::adErrInvalidConnection);
+            break;
+          }
+          case 7:
+            QCoreApplication::processEvents();
+            break;
         }
-        case 7:
-          QCoreApplication::processEvents();
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const long r =
-          TrataConexionPerdida(err.Number, reintentosAbrir_, QStringLiteral("AbrirRecordset"));
-      if (r == 1) continue;
-      if (r == 2) {
-        FinalizaProgramaInmediato();
-        return;
-      }
-      const int respuesta =
-          utiles().MuestraErrorProcedimiento(err, QVariant(), QStringLiteral("AbrirRecordset"));
-      if (respuesta == 4) continue;
-      if (respuesta == 5) {
-        ++paso;
-        continue;
-      }
-      return;
-    }
-  }
+      },
+      [&](int) { return alPerderConexion(reintentosAbrir_, QStringLiteral("AbrirRecordset")); });
 }
 
-// --- Oracle dialect ---
-
-QString DB_Dll::ORACLE_Dicc(const QString& valor) {
-  if (!contiene(gConnString, QStringLiteral("ORACLE"))) return valor;
-  if (utiles().CuentaPalabras(valor) < 2)
-    return vb::Trim(valor).compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("LENGTH")
-               : valor;
-  QString t = valor;
-  // 1. TOP n becomes a ROWNUM limit.
-  if (contiene(t, QStringLiteral("top "))) {
-    const qsizetype p = t.indexOf(QStringLiteral("top"), 0, Qt::CaseInsensitive);
-    const QString cabeza = t.left(p);
-    const QString resto = t.mid(p + 3).trimmed();
-    const qsizetype blanco = resto.indexOf(QLatin1Char(' '));
-    if (blanco < 0)
-      vb::Raise(5, QStringLiteral("TOP sin límite de filas"), QStringLiteral("ORACLE_Dicc"));
-    const QString n = resto.left(blanco);
-    QString cuerpo = resto.mid(blanco + 1);
-    QString grupo, orden;
-    const qsizetype g = t.indexOf(QStringLiteral(" GROUP BY "), 0, Qt::CaseInsensitive);
-    if (g >= 0) {
-      grupo = t.mid(g);
-    } else {
-      const qsizetype o = t.indexOf(QStringLiteral("ORDER BY "), 0, Qt::CaseInsensitive);
-      if (o >= 0) orden = t.mid(o);
-    }
-    const QString limite = contiene(t, QStringLiteral(" WHERE "))
-                               ? QStringLiteral(" AND ROWNUM <= ") + n
-                               : QStringLiteral(" WHERE ROWNUM <= ") + n;
-    if (!grupo.trimmed().isEmpty()) cuerpo.replace(grupo.trimmed(), QStringLiteral(" "));
-    if (!orden.trimmed().isEmpty()) cuerpo.replace(orden.trimmed(), QStringLiteral(" "));
-    t = cabeza + QStringLiteral(" ") + cuerpo + QStringLiteral(" ") + limite + QStringLiteral(" ") +
-        grupo + QStringLiteral(" ") + orden;
+vb::ErrorAnswer DB_Dll::alPerderConexion(int& intentos, const QString& rutina) {
+  const vb::RuntimeError err = ErrorActual();
+  const long r = TrataConexionPerdida(err.Number, intentos, rutina);
+  if (r == 1) return vb::ErrorAnswer::Retry;
+  if (r == 2) {
+    FinalizaProgramaInmediato();
+    return vb::ErrorAnswer::Leave;
   }
-  // 2. LEN.
-  for (const char* len : {" LEN    (", " LEN   (", " LEN  (", " LEN (", " LEN("})
-    t = reemplaza(t, QString::fromLatin1(len), QStringLiteral(" LENGTH("));
-  // 3. Brackets.
-  t.replace(QLatin1Char('['), QLatin1Char('"')).replace(QLatin1Char(']'), QLatin1Char('"'));
-  // 4. Date literals.
-  {
-    QStringList literales;
-    qsizetype desde = 0;
-    for (;;) {
-      const qsizetype a = t.indexOf(QLatin1Char('\''), desde);
-      if (a < 0) break;
-      const qsizetype b = t.indexOf(QLatin1Char('\''), a + 1);
-      if (b < 0) vb::Raise(5, QStringLiteral("Literal sin cerrar"), QStringLiteral("ORACLE_Dicc"));
-      const QString contenido = t.mid(a + 1, b - a - 1);
-      if (!literales.contains(contenido) && !contenido.isEmpty() && vb::IsDate(contenido))
-        literales << contenido;
-      desde = b + 1;
-    }
-    for (const QString& l : literales) {
-      const QString fecha = vb::CDate(l).toString(QStringLiteral("dd/MM/yyyy"));
-      t.replace(QStringLiteral("'") + l + QStringLiteral("'"),
-                QStringLiteral("TO_DATE('") + fecha + QStringLiteral("','DD/MM/YYYY')"));
-    }
-    while (t.contains(QStringLiteral("TO_DATE(TO_DATE("), Qt::CaseInsensitive)) {
-      t = reemplaza(t, QStringLiteral("TO_DATE(TO_DATE("), QStringLiteral("TO_DATE("));
-      t = reemplaza(t, QStringLiteral("'DD/MM/YYYY'),'DD/MM/YYYY')"),
-                    QStringLiteral("'DD/MM/YYYY')"));
-    }
-  }
-  // 5, 6.
-  t = reemplaza(t, QStringLiteral("Charindex"), QStringLiteral("InStr"));
-  t = reemplaza(t, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
-  t = reemplaza(t, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
-  // 7. Empty texts in the condition.
-  {
-    const qsizetype w = t.indexOf(QStringLiteral("WHERE "), 0, Qt::CaseInsensitive);
-    if (w >= 0) {
-      QString cola = t.mid(w);
-      cola = reemplaza(cola, QStringLiteral("= ''"), QStringLiteral(" IS NULL "));
-      cola = reemplaza(cola, QStringLiteral("=''"), QStringLiteral(" IS NULL "));
-      t = t.left(w) + cola;
-    }
-  }
-  // 8. Date style 103 inside TO_CHAR.
-  for (qsizetype p = t.indexOf(QStringLiteral("103")); p >= 0;
-       p = t.indexOf(QStringLiteral("103"), p + 3)) {
-    const qsizetype par = t.lastIndexOf(QLatin1Char('('), p);
-    if (par >= 7 &&
-        t.mid(par - 7, 8).compare(QStringLiteral("TO_CHAR("), Qt::CaseInsensitive) == 0) {
-      t.replace(p, 3, QStringLiteral("'DD/MM/YYYY'"));
-      p += 9;
-    }
-  }
-  // 9, 10.
-  t = reemplaza(t, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
-  t = reemplaza(t, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
-  return t;
-}
-
-QString DB_Dll::DescartaSentenciaOracle(QString& texto) {
-  if (contiene(texto, QStringLiteral("SET NOCOUNT")) ||
-      contiene(texto, QStringLiteral("IF NOT EXIST")))
-    texto.clear();
-  return texto;
-}
-
-QString DB_Dll::EjecutaScriptOracle(QString& texto, long& RecordsAffected) {
-  texto = reemplaza(texto, QStringLiteral("SET NOCOUNT ON"), QString());
-  texto = reemplaza(texto, QStringLiteral("SET NOCOUNT OFF"), QString());
-  texto = reemplaza(texto, QStringLiteral(" GO "), QStringLiteral(" "));
-  texto = reemplaza(texto, CRLF + QStringLiteral("GO "), QStringLiteral(" "));
-  texto = reemplaza(texto, CRLF + QStringLiteral("GO "), QStringLiteral(" "));
-  texto = reemplaza(texto, CRLF + QStringLiteral("GO") + CRLF, QStringLiteral(" "));
-  texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  texto = reemplaza(texto, QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"));
-  texto = reemplaza(texto, QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"));
-  texto = reemplaza(texto, QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"));
-  texto = reemplaza(texto, QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"));
-  texto = reemplaza(texto, QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"));
-  texto = reemplaza(texto, QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"));
-
-  static const char* const kPalabras[] = {"INSERT ",  "DELETE ",      "UPDATE ",         "CREATE ",
-                                          "DROP ",    "ALTER ",       "SET TRANSACTION", "COMMIT",
-                                          "ROLLBACK", "IF NOT EXIST", "IF EXIST",        "GRANT "};
-  auto primera = [&](qsizetype desde) {
-    qsizetype mejor = 1999999;
-    for (const char* k : kPalabras) {
-      const qsizetype p = texto.indexOf(QString::fromLatin1(k), desde, Qt::CaseInsensitive);
-      if (p >= 0 && p < mejor) mejor = p;
-    }
-    return mejor;
-  };
-  for (;;) {
-    const qsizetype inicio = primera(0);
-    if (inicio == 1999999) break;
-    const qsizetype fin = primera(inicio + 1);
-    QString sentencia =
-        (fin == 1999999 ? texto.mid(inicio) : texto.mid(inicio, fin - inicio)).trimmed();
-    texto = fin == 1999999 ? QString() : texto.mid(fin);
-    if (sentencia.compare(QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
-      gCnn->BeginTrans();
-    } else if (sentencia.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
-      gCnn->CommitTrans();
-    } else if (sentencia.compare(QStringLiteral("ROLLBACK"), Qt::CaseInsensitive) == 0) {
-      gCnn->RollbackTrans();
-    } else {
-      QString s = ORACLE_Dicc(sentencia);
-      DescartaSentenciaOracle(s);
-      if (!vb::Trim(s).isEmpty()) {
-        long n = 0;
-        gCnn->Execute(s, &n, ado::adExecuteNoRecords);
-        if (n > 0) RecordsAffected += n;
-      }
-    }
-    if (gCnn->Errors().Count() > 0) break;  // what was sent stays sent
-  }
-  if (gCnn->Errors().Count() == 1 && gCnn->Errors()(0).Number() == 265929) gCnn->Errors().Clear();
-  return QString();
+  return vb::AnswerOfBox(utiles().MuestraErrorProcedimiento(err, QVariant(), rutina));
 }
 
 QVariant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
@@ -1178,44 +615,44 @@ QString DB_Dll::SQLValue(const QVariant& valor, const QString& Tipo) {
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo,
                       bool PermiteNulos, const QVariant& ValorDefault) {
-  for (;;) {
-    try {
-      const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
-      QString defecto;
-      if (ValorDefault.isValid())
-        defecto = QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QStringLiteral("_") +
-                  vb::Trim(Campo) + QStringLiteral(" DEFAULT (") +
-                  utiles().ObtieneValorCampo(ValorDefault) + QStringLiteral(")");
-      QString sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
-                    QStringLiteral(" ") + Tipo + nulos + defecto;
-      EjecutaConsultaSQL(sql);
-      return;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      if (gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("errAddField")) != 4) return;
-    }
-  }
+  vb::RunStep(
+      [&] {
+        const QString nulos =
+            PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+        QString defecto;
+        if (ValorDefault.isValid())
+          defecto = QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QStringLiteral("_") +
+                    vb::Trim(Campo) + QStringLiteral(" DEFAULT (") +
+                    utiles().ObtieneValorCampo(ValorDefault) + QStringLiteral(")");
+        QString sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo +
+                      QStringLiteral(" ") + Tipo + nulos + defecto;
+        EjecutaConsultaSQL(sql);
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("errAddField")));
+      });
 }
 
 bool DB_Dll::buscaEnEsquema(int esquema, const QVariantList& restricciones, const QString& columna,
                             const QString& nombre) {
-  for (;;) {
-    try {
-      ado::RecordsetPtr rs = gCnn->OpenSchema(esquema, restricciones);
-      if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
-      for (; !rs->EOF(); rs->MoveNext())
-        if (vb::Trim(utiles().ObtieneValorCampo(rs->Fields(columna)))
-                .compare(vb::Trim(nombre), Qt::CaseInsensitive) == 0)
-          return true;
-      return false;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      if (gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("VerificaCampos")) != 4)
-        return false;
-    }
-  }
+  bool hallado = false;
+  vb::RunStep(
+      [&] {
+        hallado = false;
+        ado::RecordsetPtr rs = gCnn->OpenSchema(esquema, restricciones);
+        if (!rs || rs->State() == ado::adStateClosed) LanzaErrorDe(*gCnn, ado::adErrObjectClosed);
+        for (; !rs->EOF(); rs->MoveNext()) {
+          hallado = vb::Trim(utiles().ObtieneValorCampo(rs->Fields(columna)))
+                        .compare(vb::Trim(nombre), Qt::CaseInsensitive) == 0;
+          if (hallado) return;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("VerificaCampos")));
+      });
+  return hallado;
 }
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
@@ -1239,153 +676,11 @@ bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar
 // --- Per-user security views ---
 
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-  if (gEsAdmin) return quitaMarcas(sql);
-  // Ledger entries are only hidden when they are confidential; then nothing of the
+  const TextoSQL texto(sql);
+  // Ledger entries are only hidden when they are confidential; otherwise nothing of the
   // statement is redirected.
-  if (contieneFuera(sql, QStringLiteral("MV_ASIENTOS")) && !gConfidencialidad)
-    return quitaMarcas(sql);
-  QString t = redirige(sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
-  if (contieneFuera(t, QStringLiteral("@Admin_"))) {
-    t = reemplazaFuera(t, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-    t = reemplazaFuera(t, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-  }
-  for (const Redireccion& r : kRedirecciones)
-    t = redirige(t, QString::fromLatin1(r.tabla), QString::fromLatin1(r.vista), false);
-  return quitaMarcas(t);
-}
-
-// --- Error treatment and lost connections ---
-
-int DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
-                               const QVariant& Rutina) {
-  QString ruta = gLogErr;
-  if (ruta.isEmpty()) ruta = QDir(CarpetaAplicacion()).filePath(QStringLiteral("KVERR.LOG"));
-  const QString mensaje = MensajeError(CodErr);
-  const QString rutina = Rutina.isNull() ? QString() : QStringLiteral(" - ") + Rutina.toString();
-  const QString titulo = CodErr.Source + rutina + QStringLiteral(" Aviso al operador!!! - 5 ");
-  if (CodErr.Number == 0) return 0;
-  const int respuesta = dialogs::MsgBox(mensaje, Botones, titulo);
-  try {
-    vb::appendLine(
-        ruta, LineaRegistroError(QDateTime::currentDateTime(), Rutina, mensaje, respuesta, true));
-  } catch (...) {
-    // An unwritable log does not keep the answer from the caller.
-  }
-  return respuesta;
-}
-
-bool DB_Dll::AsegurarConexion() {
-  for (;;) {
-    try {
-      if (!gCnn) gCnn = std::make_shared<ado::Connection>();
-      if (gCnn->State() != ado::adStateOpen &&
-          !gCnn->Open(gConnString, QString(), QString(), ado::adOptionUnspecified))
-        LanzaErrorDe(*gCnn, ado::adProviderError);
-      gOpenFlag = gCnn->State() == ado::adStateOpen;
-      return gOpenFlag;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const long r =
-          TrataConexionPerdida(err.Number, reintentosAsegurar_, QStringLiteral("AsegurarConexion"));
-      if (r == 1) continue;
-      gOpenFlag = false;
-      if (r == 2) {
-        FinalizaProgramaInmediato();
-        return false;
-      }
-      if (utiles().MuestraErrorProcedimiento(err, QVariant(), QStringLiteral("AsegurarConexion")) ==
-          4)
-        continue;
-      return false;
-    }
-  }
-}
-
-bool DB_Dll::ReintentaConectar() {
-  gOpenFlag = false;
-  try {
-    QString texto;
-    if (!gCnn) {
-      gCnn = std::make_shared<ado::Connection>();
-    } else {
-      texto = gConnString;
-      if (gCnn->State() != ado::adStateClosed) gCnn->Close();
-    }
-    if (texto.isEmpty()) texto = gCnn->ConnectionString();
-    if (texto.isEmpty()) return false;
-    if (!contiene(texto, QStringLiteral("Connect Timeout=")))
-      texto += QStringLiteral(";Connect Timeout=5");
-    gCnn->setConnectionTimeout(5);
-    gCnn->setCommandTimeout(10);
-    gCnn->Open(texto, QString(), QString(), ado::adOptionUnspecified);
-    gOpenFlag = gCnn->State() == ado::adStateOpen;
-    return gOpenFlag;
-  } catch (...) {
-    gOpenFlag = false;
-    return false;
-  }
-}
-
-bool DB_Dll::IntentaReconexion(int Intentos, const QString& Texto) {
-  bool recuperado = false;
-  frmReconectar ventana;
-  for (;;) {
-    ventana.Cancelar = false;
-    ventana.Reintentar = false;
-    ventana.lblMensaje->setText(QStringLiteral("Intentando reconectar con el servidor...") + CRLF +
-                                Texto);
-    ventana.prgIntentos->setValue(0);
-    ventana.show();
-    QCoreApplication::processEvents();
-    for (int i = 1; i <= Intentos; ++i) {
-      if (ventana.Cancelar || ventana.Reintentar) break;
-      ventana.prgIntentos->setValue(static_cast<int>(std::nearbyint(i * 100.0 / Intentos)));
-      ventana.CmdReintentar->setEnabled(i == Intentos);
-      QCoreApplication::processEvents();
-      if (ReintentaConectar()) {
-        recuperado = true;
-        break;
-      }
-      pausa(pausaReconexion());
-      QCoreApplication::processEvents();
-    }
-    if (ventana.Cancelar) break;
-    if (!gOpenFlag) {
-      Intentos = 10;
-      continue;
-    }
-    break;
-  }
-  ventana.close();
-  return recuperado;
-}
-
-long DB_Dll::TrataConexionPerdida(long NumError, int& Intentos, const QString& Rutina) {
-  if (NumError != ado::adErrObjectClosed && NumError != ado::adErrInvalidConnection &&
-      NumError != ado::adProviderError)
-    return 0;
-  if (Intentos < 2) {
-    ++Intentos;
-    if (ReintentaConectar()) {
-      Intentos = 0;
-      return 1;
-    }
-  }
-  if (preguntaEnPantalla_) return 0;
-  preguntaEnPantalla_ = true;
-  const QString texto = QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") +
-                        gDB().gServidor + QStringLiteral(") ") + CRLF + CRLF +
-                        QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + CRLF +
-                        QStringLiteral("o cerrar la aplicación (No)?");
-  const int respuesta = dialogs::MsgBox(texto, 20, QStringLiteral("Conexión a la base de datos"));
-  preguntaEnPantalla_ = false;
-  if (respuesta == 6 && IntentaReconexion(10, Rutina)) {
-    Intentos = 0;
-    return 1;
-  }
-  return 2;
+  if (gEsAdmin || (texto.nombra("MV_ASIENTOS") && !gConfidencialidad)) return texto.sinMarcas();
+  return texto.conVistas();
 }
 
 // --- Global instances ---

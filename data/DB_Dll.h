@@ -3,6 +3,7 @@
 // everything the program does with a database through it.
 
 #include "data/Dll_Utiles.h"
+#include "data/ServiciosDatos.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/RuntimeError.h"
@@ -14,19 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// What the login dialog answers when the connection data are asked for. The dialog
-// belongs to the session; it registers itself with setPideDatosConexion.
-struct DatosConexion {
-  QString dbName;
-  QString servidor;
-  QString usuario;  // session user shown in the dialog
-  QString clave;
-  bool oracle = false;  // platform list on "ORACLE"
-  // The database login of dbName, filled in by the dialog's owner.
-  QString loginUsuario;
-  QString loginClave;
-};
 
 class DB_Dll {
  public:
@@ -150,23 +138,20 @@ class DB_Dll {
   // The connection string OpenServerADODB builds from the public variables.
   QString ArmaCadenaConexion() const;
 
-  // How the class reaches what lies above it. The session registers the login dialog;
-  // tests replace the end of the program and shorten the reconnection pause.
-  using PideDatosConexionFn = std::function<std::optional<DatosConexion>(const DatosConexion&)>;
-  static void setPideDatosConexion(PideDatosConexionFn fn);
-  static void setFinalizaPrograma(std::function<void()> fn);
-  static void setPausaReconexion(int milisegundos);
-
  private:
   QString DescartaSentenciaOracle(QString& texto);
   QString EjecutaScriptOracle(QString& texto, long& RecordsAffected);
   bool IntentaReconexion(int Intentos, const QString& Texto);
   long TrataConexionPerdida(long NumError, int& Intentos, const QString& Rutina);
+  // The answer to a failed step of an operation that needs the connection.
+  vb::ErrorAnswer alPerderConexion(int& intentos, const QString& rutina);
 
   void ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS,
                        bool remota);
   bool ejecutaTexto(const QString& texto, long* RecordsAffected, ado::RecordsetPtr* LRCS);
   bool pideDatosConexion();
+  void decideAdministrador(bool MuestraError);
+  vb::ErrorAnswer alFallarApertura(bool& reintento3705, bool MuestraError);
   bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                      ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
                      bool SoloLectura, bool st);
@@ -191,7 +176,8 @@ DB_Dll& gDBGrupo();
 // Releases the five together (session end).
 void LiberaInstanciasDB();
 
-// Ends the program at once, without the usual end of the session (lost connection).
-// Tests install an end that throws FinDePrograma, which no handler of the class keeps.
+// Ends the program at once, without the usual end of the session (lost connection), through
+// the installed ServiciosDatos. Tests install an end that throws vb::EndOfProgram, which no
+// handler of the class keeps.
 using FinDePrograma = vb::EndOfProgram;
 void FinalizaProgramaInmediato();

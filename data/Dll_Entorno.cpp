@@ -1,8 +1,8 @@
 #include "data/Dll_Entorno.h"
 
 #include "data/InstanciaGlobal.h"
+#include "platform/vb/AppPath.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -40,11 +40,7 @@ long Dll_Entorno::EjecutaArchivo(long, const QString&, const QString& archivo,
   return QDesktopServices::openUrl(url) ? 33 : 2;
 }
 
-QString CarpetaAplicacion() {
-  const QString dir = qEnvironmentVariable("ORVOLAN_DIR");
-  if (!dir.trimmed().isEmpty()) return dir;
-  return QCoreApplication::applicationDirPath();
-}
+QString CarpetaAplicacion() { return vb::AppPath(); }
 
 QString CarpetaTemporal() {
   QString dir = qEnvironmentVariable("TEMP");

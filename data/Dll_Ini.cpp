@@ -1,13 +1,14 @@
 #include "data/Dll_Ini.h"
 
-#include "data/InstanciaGlobal.h"
-
 #include "data/Dll_Entorno.h"
+#include "data/InstanciaGlobal.h"
+#include "platform/vb/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -19,8 +20,11 @@ QStringList leeLineas(const QString& ruta, bool* legible = nullptr) {
   if (legible) *legible = !f.exists() || f.open(QIODevice::ReadOnly);
   if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
-  QString texto = QString::fromUtf8(bytes);
-  if (texto.contains(QChar::ReplacementCharacter)) texto = QString::fromLatin1(bytes);
+  // UTF-8 as we write it, else the Windows code page of the files the suite wrote; a
+  // U+FFFD stored in a UTF-8 file is a character like any other.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString texto = utf8(bytes);
+  if (utf8.hasError()) texto = vb::fromWindows1252(bytes);
   texto.replace("\r\n", "\n");
   texto.replace('\r', '\n');
   QStringList lineas = texto.split('\n');
@@ -67,13 +71,44 @@ QString Dll_Ini::LeeValorIni(const QString& archivo, const QString& seccion, con
   return porDefecto;
 }
 
+namespace {
+
+bool tieneSaltoDeLinea(const QString& t) { return t.contains(u'\n') || t.contains(u'\r'); }
+
+// Why the file could not keep the entry as given, or empty.
+QString faltaEnLaEntrada(const QString& seccion, const QString& clave, const QString& valor) {
+  if (tieneSaltoDeLinea(seccion) || seccion.contains(u']'))
+    return QStringLiteral(
+               "El nombre de la sección \"%1\" no puede contener saltos de línea ni \"]\".")
+        .arg(seccion.simplified());
+  if (tieneSaltoDeLinea(clave) || clave.contains(u'=') || clave.trimmed().isEmpty())
+    return QStringLiteral(
+               "El nombre de la clave \"%1\" no puede estar vacío ni contener saltos de línea ni "
+               "\"=\".")
+        .arg(clave.simplified());
+  if (tieneSaltoDeLinea(valor))
+    return QStringLiteral("El valor de la clave \"%1\" no puede contener saltos de línea.")
+        .arg(clave.trimmed());
+  return QString();
+}
+
+bool falla(QString* error, const QString& motivo) {
+  if (error) *error = motivo;
+  return false;
+}
+
+}  // namespace
+
 bool Dll_Ini::GrabaValorIni(const QString& archivo, const QString& seccion, const QString& clave,
-                            const QString& valor) const {
+                            const QString& valor, QString* error, bool soloDueno) const {
+  // A line break would add keys of its own when the file is read back.
+  const QString motivo = faltaEnLaEntrada(seccion, clave, valor);
+  if (!motivo.isEmpty()) return falla(error, motivo);
   const QString ruta = RutaIni(archivo);
   bool legible = true;
   QStringList lineas = leeLineas(ruta, &legible);
   // A file that exists but cannot be read is left alone rather than rewritten with one key.
-  if (!legible) return false;
+  if (!legible) return falla(error, QStringLiteral("No se pudo leer el archivo %1.").arg(ruta));
   const QString nueva = clave.trimmed() + "=" + valor;
   int inicio = -1;  // line of the section header
   int ultima = -1;  // last line that belongs to the section
@@ -103,9 +138,11 @@ bool Dll_Ini::GrabaValorIni(const QString& archivo, const QString& seccion, cons
     }
   }
   QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(lineas.join("\r\n").toUtf8() + "\r\n");
-  return f.commit();
+  const bool escrito =
+      f.open(QIODevice::WriteOnly) &&
+      (!soloDueno || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) &&
+      f.write(lineas.join("\r\n").toUtf8() + "\r\n") >= 0 && f.commit();
+  return escrito || falla(error, QStringLiteral("No se pudo escribir el archivo %1.").arg(ruta));
 }
 
 namespace {

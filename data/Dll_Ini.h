@@ -8,9 +8,12 @@ class Dll_Ini {
  public:
   QString LeeValorIni(const QString& archivo, const QString& seccion, const QString& clave,
                       const QString& porDefecto = QString()) const;
-  // Answers false when the file cannot be written.
+  // Answers false, with the reason in error, when the file cannot be written or when the
+  // section, key or value holds what the file cannot keep (a line break, "=" or "]" in a
+  // key or section). soloDueno writes the file readable by its owner only (it holds
+  // secrets).
   bool GrabaValorIni(const QString& archivo, const QString& seccion, const QString& clave,
-                     const QString& valor) const;
+                     const QString& valor, QString* error = nullptr, bool soloDueno = false) const;
   QString RutaIni(const QString& archivo) const;
 };
 

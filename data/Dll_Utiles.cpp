@@ -199,14 +199,9 @@ int Dll_Utiles::MuestraErrorProcedimiento(const vb::RuntimeError& error, const Q
   if (!procedimiento.isEmpty()) titulo += QStringLiteral(" - ") + procedimiento;
   titulo += QStringLiteral(" Aviso al operador!!! ");
   const int respuesta = dialogs::MsgBox(mensaje, 18, titulo);
-  try {
-    const QVariant rutina = procedimiento.isEmpty() ? QVariant() : QVariant(procedimiento);
-    vb::appendLine(
-        QDir(CarpetaAplicacion()).filePath(QStringLiteral("KVERR.LOG")),
-        LineaRegistroError(QDateTime::currentDateTime(), rutina, mensaje, respuesta, true));
-  } catch (...) {
-    // An unwritable log does not keep the answer from the caller.
-  }
+  AgregaLineaRegistro(QDir(CarpetaAplicacion()).filePath(QStringLiteral("KVERR.LOG")),
+                      procedimiento.isEmpty() ? QVariant() : QVariant(procedimiento), mensaje,
+                      respuesta);
   return respuesta;
 }
 

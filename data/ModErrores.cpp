@@ -4,6 +4,7 @@
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,14 @@ QString LineaRegistroError(const QDateTime& momento, const QVariant& Rutina, con
          palabraRespuesta(respuesta, conAcentos);
 }
 
+void AgregaLineaRegistro(const QString& ruta, const QVariant& Rutina, const QString& mensaje,
+                         int respuesta) {
+  vb::IgnoreErrors([&] {
+    vb::appendLine(
+        ruta, LineaRegistroError(QDateTime::currentDateTime(), Rutina, mensaje, respuesta, true));
+  });
+}
+
 int InformaError(const vb::RuntimeError& error, int Botones, const QVariant& Rutina) {
   QString carpeta = gUtiles().AgregaSeparadorRuta(CarpetaTemporal());
   QFile registro(QDir(carpeta).filePath(QStringLiteral("KVERR.LOG")));
@@ -89,4 +98,9 @@ void LanzaErrorDe(const ado::Connection& cn, long porDefecto) {
   }
   throw vb::RuntimeError(porDefecto, ado::errorText(porDefecto),
                          QStringLiteral("ADODB.Connection"));
+}
+
+vb::ErrorAnswer CajaAvisoOperador(const vb::RuntimeError& error) {
+  return vb::AnswerOfBox(
+      dialogs::MsgBox(error.Description, 2 + 16, QStringLiteral("Aviso al Operador")));
 }

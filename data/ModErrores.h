@@ -3,6 +3,7 @@
 // 4 repeat the failed statement, 5 go on with the next one, anything else leave.
 
 #include "platform/vb/RuntimeError.h"
+#include "platform/vb/StepRunner.h"
 
 namespace ado {
 class Connection;
@@ -22,6 +23,11 @@ int InformaError(const vb::RuntimeError& error, int Botones = 18,
 QString LineaRegistroError(const QDateTime& momento, const QVariant& Rutina, const QString& mensaje,
                            int respuesta, bool conAcentos);
 
+// Appends that line (with the accents) to the log at ruta; an unwritable log does not keep
+// the answer from the caller, so a failure is silent.
+void AgregaLineaRegistro(const QString& ruta, const QVariant& Rutina, const QString& mensaje,
+                         int respuesta);
+
 // "Ha ocurrido el Siguiente Error (" + number + ") " + the trimmed description.
 QString MensajeError(const vb::RuntimeError& error);
 
@@ -29,3 +35,7 @@ QString MensajeError(const vb::RuntimeError& error);
 vb::RuntimeError ErrorActual();
 // Raises the connection's first error (or porDefecto when it recorded none).
 [[noreturn]] void LanzaErrorDe(const ado::Connection& cn, long porDefecto);
+
+// The lookups' box for a failed step: the description, Abort, Retry and Ignore, titled
+// "Aviso al Operador"; its answer for the step runner.
+vb::ErrorAnswer CajaAvisoOperador(const vb::RuntimeError& error);

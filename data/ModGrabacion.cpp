@@ -6,13 +6,57 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+constexpr long kAvisoDeCierre = 3621;
+
+// A NUL would make the server refuse the row itself: it is written as the two characters
+// "\0", so that every refused batch keeps its record.
+QString sinNul(QString texto) {
+  if (texto.contains(QChar(0))) texto.replace(QChar(0), QStringLiteral("\\0"));
+  return texto;
 }
+}  // namespace
+
+namespace {
+
+// The batch's errors as the caller sees them; the list is emptied.
+void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraReferencias,
+                       bool& HayError, long& nro, QString& texto, QString& DescripcionError) {
+  if (errs.Count() < 1) return;
+  // SQL Server closes a failed statement with the notice 3621 ("The statement has been
+  // terminated."): it says nothing of its own when a real entry stands beside it.
+  std::vector<int> reales;
+  for (int i = 0; i < errs.Count(); ++i)
+    if (errs(i).NativeError() != kAvisoDeCierre) reales.push_back(i);
+  if (reales.empty())
+    for (int i = 0; i < errs.Count(); ++i) reales.push_back(i);
+  nro = errs(reales.front()).NativeError();
+  HayError = true;
+  texto.clear();
+  for (int i : reales)
+    texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
+             errs(i).Description() + CRLF;
+  DescripcionError = texto;
+  if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
+    DescripcionError = errs(0).Description();
+    texto.clear();
+  }
+  if (IgnoraReferencias && errs(0).NativeError() == 547) {
+    DescripcionError = errs(0).Description();
+    texto.clear();
+  }
+  errs.Clear();
+}
+
+}  // namespace
 
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& NroError,
                            bool IgnoraDuplicados, bool IgnoraReferencias, QString& SQLEjecutado,
@@ -37,99 +81,64 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
   auto deshace = [&]() {
     if (!pendiente) return;
     pendiente = false;
-    try {
-      db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-      db.gCnn->Errors().Clear();  // a failing rollback is not the caller's error
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
+    vb::IgnoreErrors([&] { db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); });
+    db.gCnn->Errors().Clear();  // a failing rollback is not the caller's error
   };
-  int paso = 1;
-  while (paso <= 5) {
-    try {
-      switch (paso) {
-        case 1:
-          SQLEjecutado = lote;
-          pendiente = true;
-          try {
-            db.EjecutaConsultaSQL(lote);
-          } catch (const FinDePrograma&) {
-            throw;
-          } catch (...) {
+  auto registra = [&]() {
+    QString proceso = NombreEjecutable();
+    GrabaAuxErr(lote, proceso, nro, texto);
+  };
+  const bool completo = vb::RunSteps(
+      1, 5,
+      [&](int paso) {
+        switch (paso) {
+          case 1:
+            SQLEjecutado = lote;
+            pendiente = true;
             // Errors of the batch itself are read from the connection next.
-          }
-          break;
-        case 2: {
-          ado::Errors& errs = db.gCnn->Errors();
-          if (errs.Count() >= 1) {
-            nro = errs(0).NativeError();
-            HayError = true;
-            texto.clear();
-            // With several entries the last one is the server's closing notice.
-            const int hasta = errs.Count() == 1 ? 1 : errs.Count() - 1;
-            for (int i = 0; i < hasta; ++i)
-              texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
-                       errs(i).Description() + CRLF;
-            DescripcionError = texto;
-            if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
-              DescripcionError = errs(0).Description();
-              texto.clear();
-            }
-            if (IgnoraReferencias && errs(0).NativeError() == 547) {
-              DescripcionError = errs(0).Description();
-              texto.clear();
-            }
-            errs.Clear();
-          }
-          break;
-        }
-        case 3:
-          if (HayError) {
-            deshace();
-            QString proceso = NombreEjecutable();
-            GrabaAuxErr(lote, proceso, nro, texto);
-          }
-          break;
-        case 4:
-          if (HayError) {
-            if (!vb::Trim(texto).isEmpty() && MuestraMensaje)
-              dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
-          } else {
-            db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-            ado::Errors& errs = db.gCnn->Errors();
-            if (errs.Count() >= 1) {
-              // A commit the server refused saved nothing: it is the batch's error.
-              HayError = true;
-              nro = errs(0).NativeError();
-              texto = QString::number(nro) + QStringLiteral(" : ") + errs(0).Description() + CRLF;
-              DescripcionError = texto;
+            vb::IgnoreErrors([&] { db.EjecutaConsultaSQL(lote); });
+            break;
+          case 2:
+            leeErroresDelLote(db.gCnn->Errors(), IgnoraDuplicados, IgnoraReferencias, HayError, nro,
+                              texto, DescripcionError);
+            break;
+          case 3:
+            if (HayError) {
               deshace();
-              QString proceso = NombreEjecutable();
-              GrabaAuxErr(lote, proceso, nro, texto);
-              if (MuestraMensaje) dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+              registra();
             }
-            pendiente = false;
-          }
-          break;
-        case 5:
-          NroError = nro;
-          break;
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("GActualizarDatoScript"));
-      if (r == 4) continue;
-      if (r == 5) {
-        ++paso;
-        continue;
-      }
-      deshace();
-      return;
-    }
-  }
+            break;
+          case 4:
+            if (HayError) {
+              if (!vb::Trim(texto).isEmpty() && MuestraMensaje)
+                dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+            } else {
+              db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+              ado::Errors& errs = db.gCnn->Errors();
+              if (errs.Count() >= 1) {
+                // A commit the server refused saved nothing: it is the batch's error.
+                HayError = true;
+                nro = errs(0).NativeError();
+                texto = QString::number(nro) + QStringLiteral(" : ") + errs(0).Description() + CRLF;
+                DescripcionError = texto;
+                deshace();
+                registra();
+                if (MuestraMensaje)
+                  dialogs::MsgBox(texto, 16, QStringLiteral("Aviso al Operador!"));
+              }
+              pendiente = false;
+            }
+            break;
+          case 5:
+            NroError = nro;
+            break;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(
+            InformaError(ErrorActual(), 18, QStringLiteral("GActualizarDatoScript")));
+      });
+  if (!completo) deshace();
 }
 
 int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo) {
@@ -176,7 +185,8 @@ int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo) {
 }
 
 void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString& Descripcion) {
-  try {
+  // A row that cannot be written is simply missing.
+  vb::IgnoreErrors([&] {
     if (vb::Trim(Proceso).isEmpty()) Proceso = NombreEjecutable();
     // Opened straight on the connection: a failure here must stay silent.
     ado::Recordset rs;
@@ -186,15 +196,16 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
       return;
     }
     rs.AddNew();
-    rs.Fields(QStringLiteral("Proceso")).setValue(Proceso);
+    rs.Fields(QStringLiteral("Proceso")).setValue(sinNul(Proceso));
     // The moment to the minute, as a date: a dd/mm/yy text would be read month first by a
     // server with another date order, and the row would be lost.
     QDateTime ahora = QDateTime::currentDateTime();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
     rs.Fields(QStringLiteral("fecha")).setValue(ahora);
     rs.Fields(QStringLiteral("Error")).setValue(static_cast<qlonglong>(Error));
-    rs.Fields(QStringLiteral("Descripcion")).setValue(gUtiles().RellenaDerecha(Descripcion, 250));
-    rs.Fields(QStringLiteral("sql")).setValue(sql);
+    rs.Fields(QStringLiteral("Descripcion"))
+        .setValue(gUtiles().RellenaDerecha(sinNul(Descripcion), 250));
+    rs.Fields(QStringLiteral("sql")).setValue(sinNul(sql));
     rs.Fields(QStringLiteral("PC")).setValue(gEntorno().ObtieneNombreEquipo());
     rs.Fields(QStringLiteral("Usuario")).setValue(gUsuarioLogeado);
     if (!rs.Update()) {
@@ -202,7 +213,5 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
       gDB().gCnn->Errors().Clear();
     }
     rs.Close();
-  } catch (...) {
-    // A row that cannot be written is simply missing.
-  }
+  });
 }

@@ -19,6 +19,19 @@ QString NumeroSQL(double v) {
   return t;
 }
 
+QString LiteralDeClave(int Tipodato, const QString& valor) {
+  switch (Tipodato) {
+    case 3:
+    case 4:
+    case 5:
+      return NumeroSQL(vb::Val(valor));
+    case 7:
+      return gDB().SQLValue(vb::Trim(valor), QStringLiteral("'"));
+    default:
+      return gDB().SQLValue(valor, QStringLiteral("'"));
+  }
+}
+
 void AgregaCampo(const QString& Campo, QString& Valor, const QString& Delimitador, bool Nuevo) {
   if (Nuevo) gCamposSQL.clear();
   CampoValorSQL par;
@@ -139,15 +152,11 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
               QStringLiteral("'");
         break;
       case 7:
-        sql = cabeza + Campo + QStringLiteral(" = ") + vb::Trim(ValorBuscado) + QStringLiteral(" ");
-        break;
-      case 3:
-      case 4:
-      case 5:
-        sql = cabeza + Campo + QStringLiteral(" = ") + NumeroSQL(vb::Val(ValorBuscado));
+        sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(7, ValorBuscado) +
+              QStringLiteral(" ");
         break;
       default:
-        sql = cabeza + Campo + QStringLiteral(" = ") + ValorBuscado;
+        sql = cabeza + Campo + QStringLiteral(" = ") + LiteralDeClave(Tipodato, ValorBuscado);
         break;
     }
   } else {
@@ -158,12 +167,13 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
           Condicion;
   }
   bool resultado = false;
-  int paso = 1;
-  while (paso <= 2) {
-    try {
-      if (paso == 1) {
-        sql = gDB().SS_TSinonimos(sql);
-      } else {
+  vb::RunSteps(
+      1, 2,
+      [&](int paso) {
+        if (paso == 1) {
+          sql = gDB().SS_TSinonimos(sql);
+          return;
+        }
         ado::RecordsetPtr propio;
         ado::RecordsetPtr& rs = LRCS ? *LRCS : propio;
         if (!rs) rs = std::make_shared<ado::Recordset>();
@@ -176,20 +186,7 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
           LanzaErrorDe(*gDB().gCnn, ado::adErrInvalidConnection);
         resultado = !rs->EOF();
         if (!LRCS) rs->Close();
-      }
-      ++paso;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const vb::RuntimeError err = ErrorActual();
-      const int r = dialogs::MsgBox(err.Description, 2 + 16, QStringLiteral("Aviso al Operador"));
-      if (r == 4) continue;
-      if (r == 5) {
-        ++paso;
-        continue;
-      }
-      break;
-    }
-  }
+      },
+      [](int) { return CajaAvisoOperador(ErrorActual()); });
   return resultado;
 }

@@ -39,3 +39,8 @@ bool ExisteRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
 
 // A number written plainly with a point as decimal separator: no grouping, no exponent.
 QString NumeroSQL(double valor);
+
+// The literal a lookup compares its key column with, by the kind of the key (Tipodato): 3, 4
+// or 5 the leading number; 7 a date and any other kind a text, both quoted (a key value
+// never becomes SQL of its own); the date without its outer blanks.
+QString LiteralDeClave(int Tipodato, const QString& valor);

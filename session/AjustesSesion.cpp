@@ -3,6 +3,7 @@
 #include "data/AjustesInstalacion.h"
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Ini.h"
+#include "platform/vb/AppPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ const QString kSeccion = QStringLiteral("Instalacion");
 QString AjusteSesion(const QString& clave, const QString& porDefecto) {
   const QString v = AjusteInstalacion(clave);
   if (!v.isEmpty()) return v;
-  QStringList carpetas{CarpetaAplicacion()};
+  QStringList carpetas{vb::AppPath()};
   const QString exe = QCoreApplication::applicationDirPath();
   if (!exe.isEmpty() && QFileInfo(exe) != QFileInfo(carpetas.first())) carpetas << exe;
   for (const QString& c : carpetas) {

@@ -2,8 +2,8 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
-#include "session/IgnoraErrores.h"
 #include "session/ModSesion.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
   base->setText(QStringLiteral("Db: ") + db.gDBName);
   if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
   QString descripcion;
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     if (!db.gOpenFlag) return;
     descripcion = db.DatosTabla(QStringLiteral("@Admin_V_TA_Cajas"), vb::Trim(gCaja),
                                 QStringLiteral("Descripcion"), QStringLiteral("IdCajas"), 8,
@@ -84,7 +84,7 @@ void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
           QStringLiteral(")"));
     }
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     descripcion.clear();
     if (db.gOpenFlag)
       descripcion = db.DatosTabla(QStringLiteral("V_TA_Cajas"), vb::Trim(gCaja),

@@ -2,11 +2,15 @@
 
 #include "data/AjustesInstalacion.h"
 #include "data/DB_Dll.h"
+#include "data/Dll_Ini.h"
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/StepRunner.h"
 #include "schema/CreaBaseDatos.h"
 #include "session/AjustesSesion.h"
+#include "session/ArchivosPrivados.h"
 #include "session/LBM_Common.h"
 
 #include <QDir>
@@ -20,14 +24,19 @@ QString ServidorBaseDemo() { return QStringLiteral("sqlite"); }
 
 namespace {
 
+const QString kArchivoInstalacion = QStringLiteral("orvolan.cfg");
+
 // A new installation gets its enciphering key here; an existing one keeps its own.
 bool aseguraClaveCifrado(QString* error) {
   if (!AjusteInstalacion(QStringLiteral("CLAVE_CIFRADO")).trimmed().isEmpty()) return true;
   QByteArray azar(32, '\0');
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(azar.data()), 8);
-  if (GrabaAjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"),
+  // The file holds the key: only its owner reads it, from before the key is in it.
+  const QString archivo = gIni().RutaIni(kArchivoInstalacion);
+  if (AseguraArchivoPrivado(archivo) &&
+      GrabaAjusteInstalacion(QStringLiteral("CLAVE_CIFRADO"),
                              QString::fromLatin1(azar.toBase64())) &&
-      !gUtiles().EncriptaTexto(QStringLiteral("x")).isEmpty())
+      AseguraArchivoPrivado(archivo) && !gUtiles().EncriptaTexto(QStringLiteral("x")).isEmpty())
     return true;
   if (error) *error = QStringLiteral("No se pudo guardar la clave de cifrado de la instalación");
   return false;
@@ -40,8 +49,9 @@ QString primerError(ado::Connection& cn) {
 // The demo rows carry the passwords as typed; the session compares deciphered ones.
 bool cifraClaves(const QString& ruta, QString* error) {
   auto cn = std::make_shared<ado::Connection>();
-  if (!cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + ruta +
-                QStringLiteral(";"))) {
+  if (!cn->Open(ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("SQLOLEDB")) +
+                ado::connectionPair(QStringLiteral("Server"), ServidorBaseDemo()) +
+                ado::connectionPair(QStringLiteral("Database"), ruta))) {
     if (error) *error = primerError(*cn);
     return false;
   }
@@ -86,41 +96,32 @@ bool PreparaBaseDemo(const QString& carpeta, QString* error) {
   if (!aseguraClaveCifrado(error)) return false;
   const QString ruta =
       QDir(carpeta).filePath(QStringLiteral("datos/") + NombreBaseDemo() + QStringLiteral(".db"));
+  // The data folder is its owner's only, also when an earlier installation made it.
+  if (!CreaCarpetaPrivada(QFileInfo(ruta).absolutePath())) {
+    if (error)
+      *error = QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath();
+    return false;
+  }
   if (!QFileInfo::exists(ruta)) {
-    if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) {
-      if (error)
-        *error = QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath();
-      return false;
-    }
     // Built aside and renamed: a half-made database never carries the demo's name.
     const QString temporal = ruta + QStringLiteral(".nueva");
     QFile::remove(temporal);
     if (!schema::CreaBaseDatos(temporal, true, true, error) || !cifraClaves(temporal, error) ||
-        !QFile::rename(temporal, ruta)) {
+        !AseguraArchivoPrivado(temporal) || !QFile::rename(temporal, ruta)) {
       QFile::remove(temporal);
       return false;
     }
   }
   const QString bases = QDir(carpeta).filePath(QStringLiteral("BASES.TXT"));
-  if (!QFileInfo::exists(bases)) {
-    const LoginBaseDatos login = LoginDeBase(NombreBaseDemo());
+  if (QFileInfo::exists(bases)) return true;
+  const LoginBaseDatos login = LoginDeBase(NombreBaseDemo());
+  const DestinoBases destino(bases, QString());
+  const bool escrito = vb::IgnoreErrors([&] {
     bool oracle = false;
-    const QString anterior = gArchivoBases;
-    const QString puerto = gPuertoSecundario;
-    gArchivoBases = bases;
-    gPuertoSecundario.clear();
-    try {
-      AgregaBaseArchivo(
-          NombreBaseDemo().toUpper() + QStringLiteral(" / ") + ServidorBaseDemo().toUpper(),
-          NombreBaseDemo(), login.usuario, login.clave, ServidorBaseDemo(), QString(), oracle);
-    } catch (...) {
-      if (error) *error = QStringLiteral("No se pudo escribir ") + bases;
-      gArchivoBases = anterior;
-      gPuertoSecundario = puerto;
-      return false;
-    }
-    gArchivoBases = anterior;
-    gPuertoSecundario = puerto;
-  }
-  return true;
+    AgregaBaseArchivo(
+        NombreBaseDemo().toUpper() + QStringLiteral(" / ") + ServidorBaseDemo().toUpper(),
+        NombreBaseDemo(), login.usuario, login.clave, ServidorBaseDemo(), QString(), oracle);
+  });
+  if (!escrito && error) *error = QStringLiteral("No se pudo escribir ") + bases;
+  return escrito;
 }

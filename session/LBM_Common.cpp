@@ -3,15 +3,20 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/TextFile.h"
+#include "platform/vb/Windows1252.h"
 #include "session/AjustesSesion.h"
-#include "session/IgnoraErrores.h"
+#include "session/ArchivosPrivados.h"
 #include "session/ModInicio.h"
 #include "session/ModSesion.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 QString gArchivoBases;
 QString gServidorSecundario;
@@ -27,7 +32,31 @@ void fijaArchivo() {
 }  // namespace
 
 QString RutaArchivoBases() {
-  return gUtiles().AgregaSeparadorRuta(CarpetaAplicacion()) + QStringLiteral("BASES.TXT");
+  return gUtiles().AgregaSeparadorRuta(vb::AppPath()) + QStringLiteral("BASES.TXT");
+}
+
+QString MotivoCampoBases(const QString& Campo, const QString& Valor) {
+  for (const QChar c : Valor) {
+    if (c == QLatin1Char(','))
+      return QStringLiteral("El campo %1 no puede contener comas.").arg(Campo);
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+      return QStringLiteral("El campo %1 no puede contener saltos de línea.").arg(Campo);
+    if (vb::windows1252Code(c) < 0)
+      return QStringLiteral(
+                 "El campo %1 contiene el carácter «%2», que el archivo de conexiones "
+                 "registradas no admite.")
+          .arg(Campo, QString(c));
+  }
+  return QString();
+}
+
+DestinoBases::DestinoBases(const QString& archivo, const QString& puerto)
+    : archivo_(std::exchange(gArchivoBases, archivo)),
+      puerto_(std::exchange(gPuertoSecundario, puerto)) {}
+
+DestinoBases::~DestinoBases() {
+  gArchivoBases = archivo_;
+  gPuertoSecundario = puerto_;
 }
 
 QStringList LineasArchivoBases(const QString& Archivo) {
@@ -42,8 +71,16 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
   QString puerto;
   if (!Direccion.isEmpty())
     puerto = QStringLiteral("/") + Direccion + QStringLiteral(":") + gPuertoSecundario;
-  else if (!gPuertoSecundario.isEmpty())
+  else if (!gPuertoSecundario.isEmpty() && !Servidor.contains(QLatin1Char(':')))
+    // A server text with its own port keeps it; a second one would make it unreachable.
     puerto = QStringLiteral(":") + gPuertoSecundario;
+  const std::pair<const char*, QString> campos[] = {
+      {"nombre", Nombre},     {"base de datos", Base},  {"usuario", Usuario},
+      {"servidor", Servidor}, {"dirección", Direccion}, {"puerto", gPuertoSecundario}};
+  for (const auto& [campo, valor] : campos) {
+    const QString motivo = MotivoCampoBases(QString::fromUtf8(campo), valor);
+    if (!motivo.isEmpty()) throw vb::RuntimeError(5, motivo);
+  }
   QString servidor = Servidor;
   if (Oracle) servidor = QStringLiteral("#") + servidor;
   fijaArchivo();
@@ -65,6 +102,8 @@ void AgregaBaseArchivo(const QString& Nombre, const QString& Base, const QString
   const QString linea = previo + vb::Trim(Nombre) + QLatin1Char(',') + vb::Trim(Base) +
                         QLatin1Char(',') + vb::Trim(Usuario) + QLatin1Char(',') +
                         vb::Trim(cifrada) + QLatin1Char(',') + vb::Trim(servidor) + puerto;
+  // The entries hold database logins: the file is its owner's only.
+  AseguraArchivoPrivado(gArchivoBases);
   // The suite's other programs read the file in the workstation's code page.
   vb::appendLine(gArchivoBases, linea, vb::TextEncoding::Windows1252);
 }
@@ -73,41 +112,45 @@ void BuscaBaseArchivo(const QString& Nombre, QString& NombreEntrada, QString& Ba
                       QString& Usuario, QString& Clave, QString& Servidor, QString& Archivo) {
   fijaArchivo();
   if (vb::Trim(Archivo).isEmpty()) Archivo = gArchivoBases;
+  // Nothing found leaves nothing behind: the last line read is no answer.
+  NombreEntrada.clear();
+  Base.clear();
+  Usuario.clear();
+  Clave.clear();
+  Servidor.clear();
   if (!QFileInfo(Archivo).isFile()) return;
   gServidorSecundario.clear();
   gBaseSecundaria.clear();
   for (const QString& linea : LineasArchivoBases(Archivo)) {
     const QStringList campos = linea.split(QLatin1Char(','));
-    if (campos.size() == 5) {
-      NombreEntrada = vb::Trim(campos[0]);
-      Base = vb::Trim(campos[1]);
-      Usuario = vb::Trim(campos[2]);
-      Clave = vb::Trim(campos[3]);
-      Servidor = vb::Trim(campos[4]);
-    }
-    if (vb::Trim(NombreEntrada).compare(vb::Trim(Nombre), Qt::CaseInsensitive) == 0 &&
-        campos.size() == 5) {
-      gServidorSecundario = Servidor;
-      gBaseSecundaria = Base;
-      return;
-    }
+    if (campos.size() != 5 ||
+        vb::Trim(campos[0]).compare(vb::Trim(Nombre), Qt::CaseInsensitive) != 0)
+      continue;
+    NombreEntrada = vb::Trim(campos[0]);
+    Base = vb::Trim(campos[1]);
+    Usuario = vb::Trim(campos[2]);
+    Clave = vb::Trim(campos[3]);
+    Servidor = vb::Trim(campos[4]);
+    gServidorSecundario = Servidor;
+    gBaseSecundaria = Base;
+    return;
   }
 }
 
 void ConectaBaseSecundaria() {
   if (vb::Trim(gServidorSecundario).isEmpty()) return;
   DB_Dll& sec = gDBSecundaria();
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     if (sec.gOpenFlag && sec.gCnn) sec.gCnn->Close();
     sec.gOpenFlag = false;
   });
   // The entry's address (and port) is where the database is: split a copy only.
   const QString servidor = vb::Trim(gServidorSecundario);
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     QString copia = servidor;
     SeparaServidorPuerto(copia, gBaseSecundaria);
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     sec.gProveedor = gDB().gProveedor;
     sec.gServidor = ObtieneIP(servidor);
     sec.gDBName = vb::Trim(gBaseSecundaria);
@@ -115,18 +158,19 @@ void ConectaBaseSecundaria() {
     sec.gUsuario = login.usuario;
     sec.gUserPassWord = login.clave;
   });
-  IgnoraErrores([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] { sec.OpenServerADODB(false, 3, QString(), true, true); });
+  vb::IgnoreErrors([&] {
     if (!sec.gOpenFlag) {
       dialogs::MsgBox(QStringLiteral("No se pudo conectar a la Base de Datos ") +
-                          gServidorSecundario + QStringLiteral("/") + gBaseSecundaria +
+                          ServidorEnMensaje(gServidorSecundario) + QStringLiteral("/") +
+                          gBaseSecundaria +
                           QStringLiteral(", por favor, verifique la configuración del Sistema..."),
                       dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     } else {
       sec.gCnn->setCommandTimeout(gTimeOut);
     }
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     if (sec.gCnn && sec.gCnn->State() == ado::adStateOpen)
       sec.gCnn->setDefaultDatabase(vb::Trim(gBaseSecundaria));
   });

@@ -4,6 +4,7 @@
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModSentenciasSQL.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
@@ -11,7 +12,7 @@
 void GrabaBuchon(const QString& TC, const QString& IdComprobante, QString& IdComplemento,
                  bool Nuevo, bool Modificacion, bool, const QString& Descripcion,
                  const QString& Cuenta, bool EsError) {
-  try {
+  vb::IgnoreErrors([&] {
     DB_Dll& db = gDB();
     const Dll_Utiles& u = gUtiles();
     if (vb::Trim(IdComplemento).isEmpty()) IdComplemento = QStringLiteral("0");
@@ -45,8 +46,5 @@ void GrabaBuchon(const QString& TC, const QString& IdComprobante, QString& IdCom
     QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
     ArmaValoresInsert(sentencia, gCamposSQL, true);
     db.EjecutaConsultaSQL(sentencia);
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
 }

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
 #include <QHash>
@@ -42,70 +43,92 @@ bool esFechaRango(const QString& clave) {
          c.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0;
 }
 
-// Reads VALOR and VALORAUX of the first row; " " and "" when there is none.
-QString leeFila(DB_Dll& db, QString sql, QString& aux, bool& hayFila, const QString& rutina) {
+// Reads VALOR and VALORAUX of the first row; " " and "" when there is none. A fault is
+// answered in the error box: retry reads again, ignore keeps what was read, anything else
+// gives empty text.
+QString leeFila(DB_Dll& db, const QString& sql, QString& aux, bool& hayFila,
+                const QString& rutina) {
   hayFila = false;
   ado::RecordsetPtr rs;
   QString valor;
-  try {
-    db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                      ado::adOptionUnspecified, true);
-    if (!rs || rs->State() != ado::adStateOpen) {
-      db.CierraRecordset(rs);
-      return QString();
-    }
-    if (rs->EOF()) {
-      valor = QStringLiteral(" ");
-      aux.clear();
-    } else {
-      hayFila = true;
-      valor = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALOR")));
-      aux = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALORAUX")));
-    }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-    const int r = InformaError(ErrorActual(), 18, rutina);
-    if (r != 5) valor.clear();
-  }
+  vb::ErrorAnswer respuesta = vb::ErrorAnswer::Next;
+  vb::RunStep(
+      [&] {
+        db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                          ado::adOptionUnspecified, true);
+        if (!rs || rs->State() != ado::adStateOpen) return;
+        if (rs->EOF()) {
+          valor = QStringLiteral(" ");
+          aux.clear();
+        } else {
+          valor = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALOR")));
+          aux = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("VALORAUX")));
+          hayFila = true;
+        }
+      },
+      [&](int) {
+        respuesta = vb::AnswerOfBox(InformaError(ErrorActual(), 18, rutina));
+        return respuesta;
+      });
+  if (respuesta == vb::ErrorAnswer::Leave) valor.clear();
   db.CierraRecordset(rs);
   return valor;
 }
 
-// The recordset write shared by GrabaDfg and GrabaCfgKV; every failure is silent.
-void grabaFila(DB_Dll& db, const QString& tabla, const QString& Clave, const QVariant& Valor,
-               const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool Recorta,
-               bool Borra, bool porClaveSola, bool recortaAuxSiempre) {
-  if (!db.gCnn) return;
-  try {
-    QString sql = QStringLiteral("SELECT * FROM ") + tabla +
-                  QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, Clave);
-    if (!porClaveSola && !esDatos(Grupo))
-      sql += QStringLiteral(" AND GRUPO = ") + literal(db, Grupo);
-    auto rs = std::make_shared<ado::Recordset>();
-    if (!rs->Open(sql, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic)) return;
-    if (rs->EOF()) {
-      rs->AddNew();
-    } else if (Borra) {
-      rs->Delete();
-      rs->Close();
-      return;
-    }
-    const Dll_Utiles& u = gUtiles();
-    const QString valor = u.ObtieneValorCampo(Valor);
-    rs->Fields(QStringLiteral("GRUPO")) = u.ObtieneValorCampo(QVariant(Grupo));
-    rs->Fields(QStringLiteral("CLAVE")) = vb::UCase(vb::Trim(Clave));
-    rs->Fields(QStringLiteral("VALOR")) = Recorta ? vb::Trim(valor) : valor;
-    rs->Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio;
-    if (!ValorAux.isEmpty())
-      rs->Fields(QStringLiteral("VALORAUX")) =
-          (Recorta || recortaAuxSiempre) ? vb::Trim(ValorAux) : ValorAux;
-    rs->Update();
+struct FilaConfiguracion {
+  QString tabla;
+  QString clave;
+  QVariant valor;
+  QString valorAux;
+  bool politicaNegocio = false;
+  QString grupo;
+  bool recorta = true;
+  bool borra = false;
+  bool porClaveSola = false;  // the statistics table: by key whatever the group
+  bool recortaAuxSiempre = false;
+};
+
+// One write of the row through the recordset; a refusal of the server is raised.
+void escribeFila(DB_Dll& db, const FilaConfiguracion& f) {
+  // The key is stored trimmed: it is looked up trimmed too, or the write would add a twin
+  // that Cfg never reads.
+  const QString clave = vb::Trim(f.clave);
+  QString sql = QStringLiteral("SELECT * FROM ") + f.tabla +
+                QStringLiteral(" with(nolock) WHERE CLAVE = ") + literal(db, clave);
+  if (!f.porClaveSola && !esDatos(f.grupo))
+    sql += QStringLiteral(" AND GRUPO = ") + literal(db, f.grupo);
+  auto rs = std::make_shared<ado::Recordset>();
+  if (!rs->Open(sql, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic))
+    LanzaErrorDe(*db.gCnn, ado::adErrInvalidConnection);
+  if (f.borra) {
+    // Deleting a key that is not there leaves the table as it is.
+    const bool borrada = rs->EOF() || rs->Delete();
     rs->Close();
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
+    if (!borrada) LanzaErrorDe(*db.gCnn, ado::adErrInvalidConnection);
+    return;
   }
+  if (rs->EOF()) rs->AddNew();
+  const Dll_Utiles& u = gUtiles();
+  const QString valor = u.ObtieneValorCampo(f.valor);
+  rs->Fields(QStringLiteral("GRUPO")) = u.ObtieneValorCampo(QVariant(f.grupo));
+  rs->Fields(QStringLiteral("CLAVE")) = vb::UCase(clave);
+  rs->Fields(QStringLiteral("VALOR")) = f.recorta ? vb::Trim(valor) : valor;
+  rs->Fields(QStringLiteral("PoliticaNegocio")) = f.politicaNegocio;
+  if (!f.valorAux.isEmpty())
+    rs->Fields(QStringLiteral("VALORAUX")) =
+        (f.recorta || f.recortaAuxSiempre) ? vb::Trim(f.valorAux) : f.valorAux;
+  const bool grabada = rs->Update();
+  rs->Close();
+  if (!grabada) LanzaErrorDe(*db.gCnn, ado::adErrInvalidConnection);
+}
+
+// The write shared by GrabaDfg and GrabaCfgKV. Without an open connection nothing is
+// written; a refused write is shown in the error box (retry writes again). True when the
+// row was written.
+bool grabaFila(DB_Dll& db, const FilaConfiguracion& f, const QString& rutina) {
+  if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) return false;
+  return vb::RunStep([&] { escribeFila(db, f); },
+                     [&](int) { return vb::AnswerOfBox(InformaError(ErrorActual(), 18, rutina)); });
 }
 
 }  // namespace
@@ -148,11 +171,14 @@ QString CfgAux(const QString& Clave, const QString& Valor) {
   return aux;
 }
 
-void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
               bool PoliticaNegocio, const QString& Grupo, bool Recorta, bool Borra) {
-  grabaFila(gDB(), tablaConfiguracion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta,
-            Borra, false, false);
+  const bool grabada = grabaFila(gDB(),
+                                 {tablaConfiguracion(), Clave, Valor, ValorAux, PoliticaNegocio,
+                                  Grupo, Recorta, Borra, false, false},
+                                 QStringLiteral("GrabaDfg"));
   CfgCacheQuitar(Clave, Grupo);
+  return grabada;
 }
 
 QString CfgKV(const QString& Clave) {
@@ -172,10 +198,12 @@ QString CfgKV(const QString& Clave, QString& ValorAux) {
   return valor;
 }
 
-void GrabaCfgKV(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+bool GrabaCfgKV(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
                 bool PoliticaNegocio, const QString& Grupo, bool Recorta) {
-  grabaFila(gDBKV(), kTablaPorDefecto, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta,
-            false, true, true);
+  return grabaFila(gDBKV(),
+                   {kTablaPorDefecto, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recorta,
+                    false, true, true},
+                   QStringLiteral("GrabaCfgKV"));
 }
 
 // --- Cache ---
@@ -200,7 +228,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar) {
   cache()->clear();
   DB_Dll& db = gDB();
   ado::RecordsetPtr rs;
-  try {
+  vb::IgnoreErrors([&] {
     db.AbrirRecordset(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, VALORAUX FROM ") +
                           gTablaConfiguracion + QStringLiteral(" with(nolock)"),
                       rs);
@@ -216,10 +244,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar) {
       rs->MoveNext();
     }
     gCacheCfgCargada = true;
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
   db.CierraRecordset(rs);
 }
 

@@ -13,12 +13,14 @@ QString Cfg(const QString& Clave, QString& ValorAux,
             const QString& Grupo = QStringLiteral("DATOS"));
 QString Cfg(const QString& Clave, const QString& Grupo = QStringLiteral("DATOS"));
 QString CfgAux(const QString& Clave, const QString& Valor = QString());
-void GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
+// True when the row was written; a refused write is shown in the error box. A delete of a
+// key that has no row changes nothing.
+bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
               bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
               bool Recorta = true, bool Borra = false);
 QString CfgKV(const QString& Clave, QString& ValorAux);
 QString CfgKV(const QString& Clave);
-void GrabaCfgKV(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
+bool GrabaCfgKV(const QString& Clave, const QVariant& Valor, const QString& ValorAux = QString(),
                 bool PoliticaNegocio = false, const QString& Grupo = QStringLiteral("DATOS"),
                 bool Recorta = true);
 

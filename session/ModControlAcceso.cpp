@@ -3,13 +3,14 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
+#include "data/ModErrores.h"
 #include "data/ModGrabacion.h"
 #include "data/ModSentenciasSQL.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
-#include "session/IgnoraErrores.h"
 #include "session/ModSesion.h"
 
 QString FechaHoraRegistro(const QDateTime& momento) {
@@ -21,7 +22,7 @@ void RegistraIngresoTarea(QString& Proceso) {
   if (Proceso.isEmpty()) Proceso = NombreEjecutable();
   if (gUsuarioLogeado.isEmpty()) gUsuarioLogeado = db.gUsuario;
   QString tarea;
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     ado::RecordsetPtr rs;
     db.AbrirRecordset(
         QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
@@ -42,7 +43,7 @@ void RegistraIngresoTarea(QString& Proceso) {
     }
     db.CierraRecordset(rs);
   });
-  IgnoraErrores([&] {
+  vb::IgnoreErrors([&] {
     const QString maquina = vb::UCase(vb::Trim(gEntorno().ObtieneNombreEquipo()));
     const QString ahora = FechaHoraRegistro();
     AgregaCampo(QStringLiteral("Maquina"), maquina, QStringLiteral("'"), true);
@@ -71,18 +72,20 @@ void RegistraIngresoTarea(QString& Proceso) {
 
 void RegistraEgreso() {
   DB_Dll& db = gDB();
-  try {
-    QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") +
-                  FechaHoraRegistro() + QStringLiteral("'") +
-                  QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") +
-                  QString::number(gIdControlAcceso);
-    if (!db.gOpenFlag || !db.gCnn) return;
-    db.EjecutaConsultaSQL(sql);
-    if (db.gCnn->Errors().Count() > 0) dialogs::MsgBox(db.gCnn->Errors()(0).Description());
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (const vb::RuntimeError& e) {
-    dialogs::MsgBox(e.Description);
-  } catch (...) {
-  }
+  // A refused update is shown; the end of the session goes on.
+  const auto muestra = [](int) {
+    dialogs::MsgBox(ErrorActual().Description);
+    return vb::ErrorAnswer::Leave;
+  };
+  vb::RunStep(
+      [&] {
+        QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") +
+                      FechaHoraRegistro() + QStringLiteral("'") +
+                      QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") +
+                      QString::number(gIdControlAcceso);
+        if (!db.gOpenFlag || !db.gCnn) return;
+        db.EjecutaConsultaSQL(sql);
+        if (db.gCnn->Errors().Count() > 0) dialogs::MsgBox(db.gCnn->Errors()(0).Description());
+      },
+      muestra);
 }

@@ -6,8 +6,11 @@
 #include "data/Dll_Ini.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/ModAuditoria.h"
@@ -17,12 +20,10 @@
 #include "session/ServiciosSesion.h"
 #include "session/frmAcceso.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <QLineEdit>
 #include <algorithm>
 
 namespace {
@@ -31,22 +32,13 @@ const QString CRLF = QStringLiteral("\r\n");
 
 bool esCaracterDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-void cartelCerrar() {
-  if (gServiciosSesion().cartelCerrar) gServiciosSesion().cartelCerrar();
-}
+void cartelCerrar() { gServiciosSesion().cartel->Cerrar(); }
 
 // Ends the run; the tests' end throws and so leaves the start-up too.
 [[noreturn]] void terminaPrograma() {
   cartelCerrar();
   FinalizaProgramaInmediato();
-  throw FinDePrograma();
-}
-
-void muestraAcceso(frmAcceso& f) {
-  if (gServiciosSesion().muestraAcceso)
-    gServiciosSesion().muestraAcceso(f);
-  else
-    f.exec();
+  throw vb::EndOfProgram();
 }
 
 }  // namespace
@@ -74,6 +66,10 @@ QString LeeClaveLineaComando(const QString& Linea, const QString& Clave, bool* E
 QString ObtieneIP(const QString& Servidor) {
   const qsizetype barra = Servidor.indexOf(QLatin1Char('/'));
   return barra >= 0 ? Servidor.mid(barra + 1) : Servidor;
+}
+
+QString ServidorEnMensaje(const QString& Servidor) {
+  return vb::Trim(Servidor.section(QLatin1Char(';'), 0, 0));
 }
 
 QString LineaComandoProceso() {
@@ -123,58 +119,27 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
   return valido;
 }
 
-void RegistraDialogoAcceso() {
-  DB_Dll::setPideDatosConexion([](const DatosConexion& inicial) -> std::optional<DatosConexion> {
-    frmAcceso f;
-    // A blank value in hand leaves the registered connection the list has chosen.
-    auto pon = [](QLineEdit* caja, const QString& v) {
-      if (!vb::Trim(v).isEmpty()) caja->setText(v);
-    };
-    pon(f.TxtDbName, inicial.dbName);
-    pon(f.TxtServidor, inicial.servidor);
-    pon(f.TxtUserId, inicial.usuario);
-    pon(f.TxtUserPassword, inicial.clave);
-    f.CboPlataformaDB->setCurrentIndex(0);
-    muestraAcceso(f);
-    if (!f.Aceptar) return std::nullopt;
-    DatosConexion r;
-    r.dbName = f.TxtDbName->text();
-    r.servidor = f.TxtServidor->text();
-    r.usuario = f.TxtUserId->text();
-    r.clave = f.TxtUserPassword->text();
-    r.oracle = f.CboPlataformaDB->currentIndex() == 1;
-    const LoginBaseDatos login = LoginDeBase(vb::Trim(r.dbName));
-    r.loginUsuario = login.usuario;
-    r.loginClave = login.clave;
-    return r;
-  });
-}
-
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor) {
-  ServiciosSesion& s = gServiciosSesion();
+  const ServiciosSesion& s = gServiciosSesion();
   DB_Dll& db = gDB();
-  const QString carpeta = gUtiles().AgregaSeparadorRuta(CarpetaAplicacion());
+  const QString carpeta = gUtiles().AgregaSeparadorRuta(vb::AppPath());
   QString linea, servidor, base, usuario, clave;
   bool pasoA11 = false;
 
   // Each step may fail: error 5 goes on with the next step, anything else ends the run.
   auto paso = [&](auto&& cuerpo) {
-    try {
-      cuerpo();
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
+    vb::RunStep(cuerpo, [](int) {
       const vb::RuntimeError e = ErrorActual();
       cartelCerrar();
       if (e.Number != 5) terminaPrograma();
-    }
+      return vb::ErrorAnswer::Next;
+    });
   };
 
   paso([&] {
-    if (s.cartelInicio) s.cartelInicio(QStringLiteral("Conectando Base de Datos"));
-    if (s.cartelMostrar)
-      s.cartelMostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
+    s.cartel->Inicio(QStringLiteral("Conectando Base de Datos"));
+    s.cartel->Mostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
                       QStringLiteral("Espere por favor"));
   });
   paso([&] {
@@ -239,9 +204,11 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       if (!vb::Trim(servidor).isEmpty() && vb::Trim(servidor).startsWith(QLatin1Char('#'))) {
         servidor = vb::Trim(servidor).mid(1);
         if (CadenaConexion.isEmpty())
-          CadenaConexion = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + base +
-                           QStringLiteral(";User Id=") + usuario + QStringLiteral(";Password=") +
-                           clave + QStringLiteral(";");
+          CadenaConexion =
+              ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("OraOLEDB.Oracle.1")) +
+              ado::connectionPair(QStringLiteral("Data Source"), base) +
+              ado::connectionPair(QStringLiteral("User Id"), usuario) +
+              ado::connectionPair(QStringLiteral("Password"), clave);
       }
     });
   }
@@ -267,12 +234,12 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
     }
     paso([&] {
       if (vb::Trim(db.gDBName).isEmpty()) return;
-      gConexionODBC = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
-                      QStringLiteral("; PWD=") + db.gUserPassWord;
-      if (s.rutaImpresion) s.rutaImpresion(carpeta);
+      gConexionODBC = ado::connectionPair(QStringLiteral("DSN"), db.gDBName) +
+                      ado::connectionPair(QStringLiteral("UID"), db.gUsuario) +
+                      ado::connectionPair(QStringLiteral("PWD"), db.gUserPassWord);
+      s.impresion->RutaAplicacion(carpeta);
       db.gCnn->setDefaultDatabase(db.gDBName);
-      if (s.preparaConsultas)
-        s.preparaConsultas(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
+      s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
       db.gCnn->setDefaultDatabase(db.gDBName);
       QString c = carpeta;
       CfgMasUsadas(c);
@@ -289,18 +256,17 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
     });
     bool otraBase = false;
     for (int intento = 1; intento <= 3; ++intento) {
-      frmAcceso f;
-      f.TxtDbName->setText(db.gDBName);
-      f.TxtServidor->setText(db.gServidor);
-      f.TxtUserId->setText(gUsuarioLogeado);
-      f.TxtUserPassword->setText(gClaveUsuario);
-      f.CboPlataformaDB->setCurrentIndex(0);
-      muestraAcceso(f);
-      if (!f.Aceptar) terminaPrograma();
+      DatosConexion enMano;
+      enMano.dbName = db.gDBName;
+      enMano.servidor = db.gServidor;
+      enMano.usuario = gUsuarioLogeado;
+      enMano.clave = gClaveUsuario;
+      const std::optional<DatosConexion> tecleados = PreguntaAcceso(enMano);
+      if (!tecleados) terminaPrograma();
       // Start again on the database and server typed in the dialog.
       const auto vaALaBaseTecleada = [&] {
-        base = f.TxtDbName->text();
-        servidor = f.TxtServidor->text();
+        base = tecleados->dbName;
+        servidor = tecleados->servidor;
         usuario = gUsuarioLogeado;
         otraBase = true;
       };
@@ -313,8 +279,8 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       bool ok = false;
       paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
       if (ok) {
-        if (f.TxtDbName->text().compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
-            f.TxtServidor->text().compare(db.gServidor, Qt::CaseInsensitive) == 0) {
+        if (tecleados->dbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
+            tecleados->servidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
           valido = true;
           break;
         }
@@ -355,9 +321,9 @@ void FinalizaSesion() {
   RegistraEgreso();
   LiberaIni();
   LiberaUtiles();
-  if (gServiciosSesion().liberaDisplay) gServiciosSesion().liberaDisplay();
+  gServiciosSesion().cartel->Libera();
   LiberaControles();
   LiberaInstanciasDB();
   LiberaEntorno();
-  if (gServiciosSesion().liberaImpresion) gServiciosSesion().liberaImpresion();
+  gServiciosSesion().impresion->Libera();
 }

@@ -2,7 +2,11 @@
 // The start of a session: the command line, the connection of gDB, the user check with
 // the login dialog, the access row; and its end.
 
+#include "data/ServiciosDatos.h"
+
 #include <QString>
+
+#include <optional>
 
 // The value of one key of a session command line; Encontrada tells whether the key is
 // there. The first "=" after the key separates it from its value; an "=" inside the value
@@ -13,6 +17,9 @@ QString LeeClaveLineaComando(const QString& Linea, const QString& Clave,
 // The address to connect to: the part after the first "/" (when there is one). A port
 // after ":" stays ("HOST:1500"): the connection layer takes it.
 QString ObtieneIP(const QString& Servidor);
+// A server text as a message may show it: nothing past a ";", where keys of a connection
+// string (a password among them) could follow.
+QString ServidorEnMensaje(const QString& Servidor);
 
 // Opens the session or ends the program (no connection, dialog cancelled, three failed
 // attempts, an unexpected error).
@@ -29,5 +36,8 @@ float SegundosTranscurridos(float Inicio);
 
 void FinalizaSesion();
 
-// Registers the login dialog with the data layer for OpenServerADODB's prompt.
+// Puts the login dialog in front of the installed data services, for OpenServerADODB's
+// prompt.
 void RegistraDialogoAcceso();
+// Shows the login dialog on the values in hand; the typed values, nothing when cancelled.
+std::optional<DatosConexion> PreguntaAcceso(const DatosConexion& enMano);

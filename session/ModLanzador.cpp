@@ -5,6 +5,8 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/AppPath.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/ModSesion.h"
@@ -31,7 +33,7 @@ QString programaEnCarpeta(const QString& nombre) {
   if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
       nombre.contains(QStringLiteral("..")))
     return QString();
-  const QDir carpeta(CarpetaAplicacion());
+  const QDir carpeta(vb::AppPath());
   for (const QString& candidato : {nombre, QFileInfo(nombre).completeBaseName()}) {
     const QString ruta = carpeta.filePath(candidato);
     if (QFileInfo(ruta).isFile()) return ruta;
@@ -80,24 +82,22 @@ void sinImplementar(qint64 id) {
 void lanzaPrograma(const QString& Destino, const QString& linea, qint64& IdProceso) {
   const bool rutaCompleta =
       Destino.contains(QLatin1Char('\\')) || vb::Trim(Destino.mid(6)).startsWith(QLatin1Char('/'));
-  for (;;) {
-    try {
-      if (empiezaCon(vb::Trim(Destino), QStringLiteral("shell:")) && rutaCompleta)
-        IdProceso = arrancaTexto(vb::Trim(Destino.mid(6)), linea, true);
-      else if (!Destino.contains(QStringLiteral("SHELL"), Qt::CaseInsensitive))
-        IdProceso = arrancaTexto(vb::Trim(Destino), linea, false);
-      else
-        IdProceso = arrancaTexto(vb::Trim(vb::Trim(Destino).mid(6)), linea, false);
-      break;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("MenuExes"));
-      if (r == 4) continue;
-      if (r != 5) return;
-      break;
-    }
-  }
+  // "Ignore" goes on as though the start had been tried; anything but "retry" leaves.
+  vb::ErrorAnswer respuesta = vb::ErrorAnswer::Next;
+  const bool lanzado = vb::RunStep(
+      [&] {
+        if (empiezaCon(vb::Trim(Destino), QStringLiteral("shell:")) && rutaCompleta)
+          IdProceso = arrancaTexto(vb::Trim(Destino.mid(6)), linea, true);
+        else if (!Destino.contains(QStringLiteral("SHELL"), Qt::CaseInsensitive))
+          IdProceso = arrancaTexto(vb::Trim(Destino), linea, false);
+        else
+          IdProceso = arrancaTexto(vb::Trim(vb::Trim(Destino).mid(6)), linea, false);
+      },
+      [&](int) {
+        respuesta = vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("MenuExes")));
+        return respuesta;
+      });
+  if (!lanzado && respuesta == vb::ErrorAnswer::Leave) return;
   if (IdProceso < 0) {
     IdProceso = 0;
     return;
@@ -112,7 +112,7 @@ void setArrancaPrograma(ArrancaProgramaFn fn) { arranque() = fn; }
 qint64 ArrancaPrograma(const QString& programa, const QStringList& argumentos) {
   if (arranque()) return arranque()(programa, argumentos);
   qint64 pid = 0;
-  if (!QProcess::startDetached(programa, argumentos, CarpetaAplicacion(), &pid)) return 0;
+  if (!QProcess::startDetached(programa, argumentos, vb::AppPath(), &pid)) return 0;
   return pid;
 }
 
@@ -138,7 +138,7 @@ void MenuExes(QString& Destino, QString& Parametro, qint64& IdProceso) {
   if (empiezaCon(trabajo, QStringLiteral("shell:"))) trabajo = vb::Trim(trabajo.mid(6));
   if (empiezaCon(trabajo, QStringLiteral("msedge ")) ||
       trabajo.compare(QStringLiteral("msedge"), Qt::CaseInsensitive) == 0) {
-    if (gServiciosSesion().abrirOrvoCore && gServiciosSesion().abrirOrvoCore(trabajo, true)) {
+    if (gServiciosSesion().navegador->AbrirOrvoCore(trabajo, true)) {
       IdProceso = 1;
       return;
     }
@@ -157,7 +157,7 @@ void MenuExes(QString& Destino, QString& Parametro, qint64& IdProceso) {
     QString host = gDB().gServidor;
     host = host.section(QLatin1Char('/'), 0, 0).section(QLatin1Char('\\'), 0, 0);
     direccion.replace(QStringLiteral("localhost"), host, Qt::CaseInsensitive);
-    if (gServiciosSesion().abreURL) gServiciosSesion().abreURL(direccion);
+    gServiciosSesion().navegador->AbreURL(direccion);
     IdProceso = 1;
     return;
   }

@@ -4,15 +4,16 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 
-QDateTime ObtieneFechaServidor() {
+QDateTime ObtieneFechaServidor(bool* DelServidor) {
   DB_Dll& db = gDB();
   QDateTime resultado;
   ado::RecordsetPtr rs;
-  try {
+  vb::IgnoreErrors([&] {
     db.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
     if (rs && rs->State() == ado::adStateOpen && !rs->EOF()) {
       // Read as a date, to the second; never through a regional text.
@@ -23,11 +24,9 @@ QDateTime ObtieneFechaServidor() {
         resultado =
             QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
     }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
   db.CierraRecordset(rs);
+  if (DelServidor) *DelServidor = resultado.isValid();
   if (resultado.isValid()) return resultado;
   if (gUtilizarFechaDia) {
     const QString f = vb::Trim(Cfg(QStringLiteral("FECHAOPERHASTA")));
@@ -38,7 +37,7 @@ QDateTime ObtieneFechaServidor() {
 
 void ConfirmaTransaccionesAbiertas() {
   DB_Dll& db = gDB();
-  try {
+  vb::IgnoreErrors([&] {
     if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) return;
     ado::RecordsetPtr rs = db.gCnn->Execute(QStringLiteral("SELECT @@TRANCOUNT"));
     if (!rs || rs->State() != ado::adStateOpen || rs->EOF()) return;
@@ -48,10 +47,7 @@ void ConfirmaTransaccionesAbiertas() {
       db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
       if (db.gCnn->Errors().Count() > 0) dialogs::MsgBox(db.gCnn->Errors()(0).Description());
     }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-  }
+  });
 }
 
 bool EsUsuarioAdministrador(QString& Usuario) {

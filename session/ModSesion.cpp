@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
 
@@ -65,16 +66,13 @@ void CfgMasUsadas(QString& Carpeta) {
   DB_Dll& db = gDB();
   if (db.gOpenFlag) {
     ado::RecordsetPtr rs;
-    try {
+    vb::IgnoreErrors([&] {
       db.AbrirRecordset(QStringLiteral("SELECT * FROM ta_usuarios with(nolock) WHERE Nombre = ") +
                             db.SQLValue(gUsuarioLogeado, QStringLiteral("'")),
                         rs);
       if (rs && rs->State() == ado::adStateOpen && !rs->EOF())
         gUnidadNegocio = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("UNegocio")));
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-    }
+    });
     db.CierraRecordset(rs);
   }
   if (gUnidadNegocio.isEmpty()) gUnidadNegocio = QStringLiteral("   1");

@@ -1,21 +1,17 @@
 #include "session/frmAcceso.h"
 
 #include "data/DB_Dll.h"
-#include "data/Dll_Entorno.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
 #include "session/LBM_Common.h"
-#include "session/ModLanzador.h"
 #include "session/ServiciosSesion.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -24,18 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
-
-QString& carpetaEscritorio() {
-  static QString c;
-  return c;
-}
 
 constexpr int kTwips = 15;
 
@@ -47,23 +36,7 @@ QLabel* banda(const QString& texto, const QString& fondo, QWidget* padre) {
   return l;
 }
 
-// A value for the Exec key of a .desktop file: quoted, with its reserved characters escaped.
-QString argumentoDesktop(const QString& a) {
-  QString r;
-  for (const QChar c : a) {
-    if (c == QLatin1Char('\\'))
-      r += QStringLiteral("\\\\\\");  // four in the file: one after both unescapings
-    else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
-      r += QStringLiteral("\\\\");
-    if (c == QLatin1Char('%')) r += QLatin1Char('%');
-    r += c;
-  }
-  return QLatin1Char('"') + r + QLatin1Char('"');
-}
-
 }  // namespace
-
-void frmAcceso::setCarpetaEscritorio(const QString& carpeta) { carpetaEscritorio() = carpeta; }
 
 frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAcceso"));
@@ -188,14 +161,13 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
     move(pantalla->geometry().center() - rect().center());
   llenarlist();
   for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(caja);
-  if (gServiciosSesion().aplicaEstilo) gServiciosSesion().aplicaEstilo(this);
+  gServiciosSesion().estilo->Aplica(this);
 }
 
 bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == TxtUserId && evento->type() == QEvent::FocusIn) MensajeInicial(TxtUserId);
-  if (objeto == Label8 && evento->type() == QEvent::MouseButtonRelease &&
-      !Label8->text().isEmpty() && gServiciosSesion().abreURL)
-    gServiciosSesion().abreURL(Label8->text());
+  if (objeto == Label8 && evento->type() == QEvent::MouseButtonRelease && !Label8->text().isEmpty())
+    gServiciosSesion().navegador->AbreURL(Label8->text());
   return QDialog::eventFilter(objeto, evento);
 }
 
@@ -221,59 +193,91 @@ void frmAcceso::MensajeInicial(QLineEdit* ObjTxt) {
   enPlaceholder_ = false;
 }
 
-QString frmAcceso::NombreConexion() const {
-  QString servidor = vb::UCase(vb::Trim(TxtServidor->text()));
+QString frmAcceso::textoDe(const QLineEdit* caja) const {
+  const QString t = caja->text();
+  return t == placeholderDe(caja) ? QString() : t;
+}
+
+DatosConexion frmAcceso::Datos() const {
+  DatosConexion d;
+  d.usuario = textoDe(TxtUserId);
+  d.clave = textoDe(TxtUserPassword);
+  d.dbName = textoDe(TxtDbName);
+  d.servidor = textoDe(TxtServidor);
+  d.oracle = CboPlataformaDB->currentIndex() == 1;
+  return d;
+}
+
+void frmAcceso::PonDatos(const DatosConexion& datos) {
+  // A blank value in hand leaves what the box shows (the registered connection chosen).
+  auto pon = [](QLineEdit* caja, const QString& v) {
+    if (!vb::Trim(v).isEmpty()) caja->setText(v);
+  };
+  pon(TxtDbName, datos.dbName);
+  pon(TxtServidor, datos.servidor);
+  pon(TxtUserId, datos.usuario);
+  pon(TxtUserPassword, datos.clave);
+  CboPlataformaDB->setCurrentIndex(datos.oracle ? 1 : 0);
+}
+
+QString frmAcceso::FaltaEnDatos(const DatosConexion& d) {
+  if (vb::Trim(d.usuario).isEmpty()) return QStringLiteral("Ingrese el usuario.");
+  if (vb::Trim(d.dbName).isEmpty() || vb::Trim(d.servidor).isEmpty())
+    return QStringLiteral(
+        "Ingrese la base de datos y el servidor, o elija una conexión "
+        "registrada.");
+  return QString();
+}
+
+QString frmAcceso::NombreConexion(const DatosConexion& d) {
+  QString servidor = vb::UCase(vb::Trim(d.servidor));
   const qsizetype dp = servidor.indexOf(QLatin1Char(':'));
   if (dp >= 0) servidor = servidor.left(dp);
-  return vb::UCase(vb::Trim(TxtDbName->text())) + QStringLiteral(" / ") + servidor;
+  return vb::UCase(vb::Trim(d.dbName)) + QStringLiteral(" / ") + servidor;
 }
+
+QString frmAcceso::NombreConexion() const { return NombreConexion(Datos()); }
 
 void frmAcceso::llenarlist() {
   archivo_ = RutaArchivoBases();
   lstBases->clear();
   if (!QFileInfo(archivo_).isFile()) return;
-  for (;;) {
-    try {
-      for (const QString& linea : LineasArchivoBases(archivo_)) {
-        const QString nombre = vb::Trim(linea.section(QLatin1Char(','), 0, 0));
-        if (!nombre.isEmpty() && linea.split(QLatin1Char(',')).size() == 5)
-          lstBases->addItem(nombre);
-      }
-      break;
-    } catch (const FinDePrograma&) {
-      throw;
-    } catch (...) {
-      const int r = InformaError(ErrorActual(), 18, QStringLiteral("FormLoad"));
-      if (r == 4) {
+  const bool leida = vb::RunStep(
+      [&] {
         lstBases->clear();
-        continue;
-      }
-      return;
-    }
-  }
-  if (lstBases->count() > 0) lstBases->setCurrentRow(0);
+        for (const QString& linea : LineasArchivoBases(archivo_)) {
+          const QString nombre = vb::Trim(linea.section(QLatin1Char(','), 0, 0));
+          if (!nombre.isEmpty() && linea.split(QLatin1Char(',')).size() == 5)
+            lstBases->addItem(nombre);
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("FormLoad")));
+      });
+  if (leida && lstBases->count() > 0) lstBases->setCurrentRow(0);
 }
 
 bool frmAcceso::DatosBase(const QString& Nombre) {
   servidorEntrada_.clear();
   baseEntrada_.clear();
   if (!QFileInfo(archivo_).isFile()) return false;
-  try {
-    for (const QString& linea : LineasArchivoBases(archivo_)) {
-      const QStringList campos = linea.split(QLatin1Char(','));
-      if (campos.size() != 5) continue;
-      if (vb::Trim(campos[0]) == vb::Trim(Nombre)) {
-        baseEntrada_ = vb::Trim(campos[1]);
-        servidorEntrada_ = vb::Trim(campos[4]);
-        return true;
-      }
-    }
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-    InformaError(ErrorActual(), 18, QStringLiteral("DatosBase"));
-  }
-  return false;
+  bool hallada = false;
+  vb::RunStep(
+      [&] {
+        for (const QString& linea : LineasArchivoBases(archivo_)) {
+          const QStringList campos = linea.split(QLatin1Char(','));
+          if (campos.size() != 5 || vb::Trim(campos[0]) != vb::Trim(Nombre)) continue;
+          baseEntrada_ = vb::Trim(campos[1]);
+          servidorEntrada_ = vb::Trim(campos[4]);
+          hallada = true;
+          return;
+        }
+      },
+      [](int) {
+        InformaError(ErrorActual(), 18, QStringLiteral("DatosBase"));
+        return vb::ErrorAnswer::Leave;
+      });
+  return hallada;
 }
 
 void frmAcceso::AsignarDatosBase() {
@@ -291,13 +295,24 @@ void frmAcceso::AsignarDatosBase() {
   TxtPuerto->setText(puerto_);
   TxtUserId->clear();
   TxtUserPassword->clear();
+  // The user box shows its placeholder again; the stored login is never shown.
+  MensajeInicial(TxtUserId);
 }
 
 void frmAcceso::Conectar() {
-  gUsuarioLogeado = TxtUserId->text();
-  gClaveUsuario = TxtUserPassword->text();
+  const DatosConexion d = Datos();
+  const QString falta = FaltaEnDatos(d);
+  if (!falta.isEmpty()) {
+    dialogs::MsgBox(falta, dialogs::vbExclamation, QStringLiteral("Atencion"));
+    TxtUserId->setFocus();
+    return;
+  }
+  // Without the file the typed connection is registered first; one that cannot be reached
+  // is not accepted.
+  if (!RegistrarBases()) return;
+  gUsuarioLogeado = d.usuario;
+  gClaveUsuario = d.clave;
   Aceptar = true;
-  RegistrarBases();
   hide();
   done(QDialog::Accepted);
 }
@@ -306,164 +321,4 @@ void frmAcceso::Cancelar() {
   Aceptar = false;
   hide();
   done(QDialog::Rejected);
-}
-
-void frmAcceso::RegistrarBases() {
-  if (!QFileInfo(RutaArchivoBases()).isFile()) Registrar();
-}
-
-bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname,
-                                  const QString& Usuario, const QString& Password,
-                                  const QString& Proveedor) {
-  DB_Dll& db = gDB();
-  try {
-    if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
-    const QString cadena = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";") +
-                           QStringLiteral("Server=") + Servidor + QStringLiteral(";") +
-                           QStringLiteral("Database =") + Dbname + QStringLiteral(";") +
-                           QStringLiteral("UId=") + Usuario + QStringLiteral(";") +
-                           QStringLiteral("Pwd=") + Password + QStringLiteral(";");
-    if (!db.gCnn->Open(cadena)) return false;
-    db.gCnn->Close();
-    return true;
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-    return false;
-  }
-}
-
-void frmAcceso::Registrar() {
-  DB_Dll& db = gDB();
-  const QString nombre = NombreConexion();
-  if (DatosBase(nombre) && !vb::Trim(servidorEntrada_).isEmpty()) {
-    dialogs::MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "),
-                    dialogs::vbInformation, QStringLiteral("Atencion"));
-    return;
-  }
-  const double puerto = gUtiles().ConvierteMoneda(TxtPuerto->text()).toDouble();
-  puerto_ = puerto == 0 ? QStringLiteral("1433") : QString::number(puerto);
-  for (QLineEdit* caja : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
-    caja->setText(vb::Trim(caja->text()));
-  const QString base = vb::UCase(TxtDbName->text());
-  const LoginBaseDatos login = LoginDeBase(base);
-  // The test connections borrow gDB; its session comes back afterwards.
-  struct Previa {
-    QString servidor, dbName, usuario, clave, cadena;
-    bool abierta;
-  } const previa{db.gServidor,   db.gDBName,
-                 db.gUsuario,    db.gUserPassWord,
-                 db.gConnString, db.gOpenFlag && db.gCnn && db.gCnn->State() == ado::adStateOpen};
-  auto restaura = [&] {
-    if (db.gCnn) db.gCnn->Close();
-    db.gServidor = previa.servidor;
-    db.gDBName = previa.dbName;
-    db.gUsuario = previa.usuario;
-    db.gUserPassWord = previa.clave;
-    db.gConnString = previa.cadena;
-    db.gOpenFlag = previa.abierta && db.gCnn && db.gCnn->Open(previa.cadena);
-    if (db.gOpenFlag && !vb::Trim(previa.dbName).isEmpty())
-      db.gCnn->setDefaultDatabase(previa.dbName);
-  };
-  try {
-    if (!ExisteBaseDeDatos(TxtServidor->text(), base, login.usuario, login.clave,
-                           QStringLiteral("SQLOLEDB"))) {
-      if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
-      db.gServidor = TxtServidor->text();
-      db.gUsuario = TxtUserId->text();
-      db.gUserPassWord = TxtUserPassword->text();
-      db.gDBName = TxtDbName->text();
-      db.OpenServerADODB(false, 3, QString(), true, true);
-      if (!db.gOpenFlag) {
-        dialogs::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text() +
-                            QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-                        dialogs::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
-        restaura();
-        return;
-      }
-    }
-    bool oracle = false;
-    AgregaBaseArchivo(nombre, TxtDbName->text(), login.usuario, login.clave, TxtServidor->text(),
-                      QString(), oracle);
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-    const vb::RuntimeError e = ErrorActual();
-    static const QList<long> ignorados = {3704, -2147023840L, 1056, 440, 20480};
-    if (!ignorados.contains(e.Number))
-      dialogs::MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") +
-                      QStringLiteral("SQL-DMO error:  ") + QString::number(e.Number) +
-                      QStringLiteral(" ") + e.Description);
-  }
-  // The suite's data-source registration tool, when the installation has one.
-  const QString herramienta = AjusteSesion(QStringLiteral("HERRAMIENTA_REGISTRO"));
-  if (!herramienta.isEmpty() && !herramienta.contains(QLatin1Char('/'))) {
-    const QString ruta = QDir(CarpetaAplicacion()).filePath(herramienta);
-    if (QFileInfo(ruta).isFile())
-      ArrancaPrograma(ruta, {QStringLiteral("Server=") + TxtServidor->text() +
-                             QStringLiteral(";DB=") + TxtDbName->text() + QStringLiteral(";")});
-  }
-  restaura();
-  llenarlist();
-}
-
-bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
-  QStringList partes = QProcess::splitCommand(Archivo);
-  QProcess proceso;
-  if (!partes.isEmpty()) {
-    const QString programa = partes.takeFirst();
-    proceso.setWorkingDirectory(CarpetaAplicacion());
-    proceso.start(programa, partes);
-  }
-  if (proceso.state() == QProcess::NotRunning || !proceso.waitForStarted(5000)) {
-    ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
-    return false;
-  }
-  // The dialog keeps painting while the tool runs.
-  while (proceso.state() != QProcess::NotRunning) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    proceso.waitForFinished(50);
-  }
-  return true;
-}
-
-void frmAcceso::CreaAccesoDirecto() {
-  try {
-    QString carpeta = carpetaEscritorio();
-    if (carpeta.isEmpty())
-      carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QString titulo = vb::Trim(QCoreApplication::applicationName());
-    if (titulo.isEmpty()) titulo = NombreEjecutable();
-    const QString archivo = QDir(carpeta).filePath(titulo + QStringLiteral(".desktop"));
-    const QString destino = QCoreApplication::applicationFilePath();
-    if (QFileInfo::exists(archivo)) {
-      dialogs::MsgBox(QStringLiteral("El acceso directo ya existe."), dialogs::vbInformation,
-                      QStringLiteral("Acceso Directo"));
-      return;
-    }
-    // No password goes into the shortcut.
-    const QString argumentos =
-        LineaComandoSesion(TxtServidor->text(), TxtDbName->text(), TxtUserId->text(), QString(),
-                           QString(), QString())
-            .replace(QStringLiteral("@UsuarioLogeado = ") + TxtUserId->text(),
-                     QStringLiteral("@UsuarioLogeado = "));
-    QFile f(archivo);
-    if (!QDir().mkpath(carpeta) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw vb::RuntimeError(75, QStringLiteral("No se pudo escribir ") + archivo);
-    const QString texto = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + titulo +
-                          QStringLiteral("\nExec=") + argumentoDesktop(destino) + QLatin1Char(' ') +
-                          argumentoDesktop(argumentos) + QStringLiteral("\nIcon=") + destino +
-                          QStringLiteral("\nTerminal=false\n");
-    f.write(texto.toUtf8());
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-  } catch (const FinDePrograma&) {
-    throw;
-  } catch (...) {
-    dialogs::MsgBox(QStringLiteral("Se ha producido un error: ") + ErrorActual().Description,
-                    dialogs::vbCritical, QStringLiteral("Error"));
-    return;
-  }
-  dialogs::MsgBox(QStringLiteral("Acceso directo creado correctamente en el escritorio."),
-                  dialogs::vbInformation, QStringLiteral("Acceso Directo"));
 }

@@ -14,15 +14,15 @@ void BaseDatosPrueba::SetUp() {
   qputenv("TEMP", dir_.path().toUtf8());
   if (clave_) qputenv("ORVOLAN_CLAVE_CIFRADO", clave_);
   cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
-  DB_Dll::setFinalizaPrograma([] { throw FinDePrograma(); });
-  DB_Dll::setPausaReconexion(5);
+  servicios_ = std::make_shared<ServiciosDatosPrueba>();
+  InstalaServiciosDatos(servicios_);
 }
 
 void BaseDatosPrueba::TearDown() {
   LiberaInstanciasDB();
   ado::Connection::setEngineFactory({});
-  DB_Dll::setFinalizaPrograma({});
-  DB_Dll::setPideDatosConexion({});
+  InstalaServiciosDatos(nullptr);
+  servicios_.reset();
   cajas_.reset();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // What the tests on gDB share: the program folder and the temporary folder in a temporary
-// directory, the end of the program turned into an exception, scripted answers to every box,
-// and statements run straight on the connection.
+// directory, the data services of ServiciosDatosPrueba (the end of the program turned into
+// an exception), scripted answers to every box, and statements run straight on the
+// connection.
 
 #include "data/DB_Dll.h"
+#include "data/testing/ServiciosDatosPrueba.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ class BaseDatosPrueba : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::unique_ptr<dialogs::ScriptedDialogs> cajas_;
+  std::shared_ptr<ServiciosDatosPrueba> servicios_;
 
  private:
   const char* clave_;

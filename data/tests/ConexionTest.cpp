@@ -3,12 +3,15 @@
 #include "data/tests/BaseDePrueba.h"
 
 #include "data/ModErrores.h"
+#include "data/ServiciosDatosVentanas.h"
 #include "data/frmReconectar.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/testing/FakeEngine.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -32,7 +35,7 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
       {"SRV", "DEMO", "u", "p", "App=X;",
        "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=p;Connect Timeout=5;App=X;"},
       {"SRV", "DEMO", "u", "connect timeout=9", "",
-       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=connect timeout=9;"},
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=\"connect timeout=9\";"},
       {"#ORA", "XE", "scott", "tiger", "App=X;",
        "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"},
       {"10.0.0.1#", "XE", "a", "b", "",
@@ -52,13 +55,28 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
     db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");  // never used for SQL Server
     EXPECT_EQ(db.ArmaCadenaConexion(), QString::fromUtf8(c.esperada)) << c.esperada;
   }
-  DB_Dll db;
-  db.gServidor = "SRV";
-  db.gDBName = "DEMO";
-  db.gUserPassWord = "a;Database=otra";
-  const ado::ConnectionString leida(db.ArmaCadenaConexion());
-  EXPECT_EQ(leida.value({"Pwd"}), "a;Database=otra");
-  EXPECT_EQ(leida.value({"Database"}), "DEMO");
+}
+
+// Every field comes back from the built string exactly, whatever it holds.
+TEST_F(Conexion, CadenaDeConexionDevuelveCadaDatoTalCual) {
+  for (const char* servidor : {"SRV", "{srv,1", "#ORA"}) {
+    for (const char* clave : {"a;Database=otra", "{ab", " ab ", "a;b=c", "}x{", "\"x"}) {
+      DB_Dll db;
+      db.gServidor = QString::fromUtf8(servidor);
+      db.gDBName = QStringLiteral("DEMO");
+      db.gUsuario = QStringLiteral(" sa");
+      db.gUserPassWord = QString::fromUtf8(clave);
+      const QString cadena = db.ArmaCadenaConexion();
+      const ado::ConnectionString leida(cadena);
+      SCOPED_TRACE(cadena.toStdString());
+      EXPECT_EQ(leida.value({"Pwd", "Password"}), db.gUserPassWord);
+      EXPECT_EQ(leida.value({"UId", "User Id"}), db.gUsuario);
+      EXPECT_EQ(leida.value({"Database", "Data Source"}), "DEMO");
+      const bool oracle = db.gServidor.contains('#');
+      EXPECT_EQ(leida.value({"Server"}), oracle ? QString() : db.gServidor);
+      EXPECT_EQ(leida.pairs().size(), oracle ? 4u : 6u);
+    }
+  }
 }
 
 TEST_F(Conexion, AbreElMotorEmbebidoYGuardaLaCadena) {
@@ -137,15 +155,16 @@ TEST_F(Conexion, DialogoDeConexion) {
   EXPECT_FALSE(db.gOpenFlag);
   EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
 
+  EXPECT_EQ(servicios_->dialogos, 1);
   DatosConexion visto;
-  DB_Dll::setPideDatosConexion([&](const DatosConexion& d) -> std::optional<DatosConexion> {
+  servicios_->pideDatos = [&](const DatosConexion& d) -> std::optional<DatosConexion> {
     visto = d;
     DatosConexion r = d;
     r.dbName = creaBase(QStringLiteral("b.db"), false);
     r.loginUsuario = QStringLiteral("lu");
     r.loginClave = QStringLiteral("lc");
     return r;
-  });
+  };
   gUsuarioLogeado = QStringLiteral("ana");
   db.OpenServerADODB(true, 3, QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =x;"), false,
                      false);
@@ -155,17 +174,26 @@ TEST_F(Conexion, DialogoDeConexion) {
   EXPECT_TRUE(db.gConnString.contains("b.db;UId=lu;Pwd=lc;"));
 
   // Choosing Oracle puts "#" in front of a server that has none, once.
-  DB_Dll::setPideDatosConexion([](const DatosConexion& d) -> std::optional<DatosConexion> {
+  servicios_->pideDatos = [](const DatosConexion& d) -> std::optional<DatosConexion> {
     DatosConexion r = d;
     r.oracle = true;
     return r;
-  });
+  };
   DB_Dll otra;
   otra.gServidor = QStringLiteral("ORA");
   otra.OpenServerADODB(true, 3, QString(), false, false);
   EXPECT_EQ(otra.gServidor, "#ORA");
   EXPECT_EQ(otra.gProveedor, "OraOLEDB.Oracle.1");
   EXPECT_TRUE(otra.gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source="));
+}
+
+TEST_F(Conexion, BaseLocalSinNombrePideElArchivo) {
+  DB_Dll db;
+  db.OpenLocalADODB();
+  EXPECT_EQ(servicios_->archivosPedidos,
+            QStringList{"Buscar Base de Datos|Base de Datos de Microsoft Access |*.MDB"});
+  EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
+  EXPECT_TRUE(db.gDBName.isEmpty());
 }
 
 // --- The error box and KVERR.LOG ---
@@ -317,22 +345,32 @@ TEST_F(ConexionPerdida, ServidorCaidoPreguntaYNoCierraElPrograma) {
 TEST_F(ConexionPerdida, LaVentanaReconectaCuandoVuelveElServidor) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  QTimer::singleShot(30, [this] { estado_.up = true; });
+  servicios_->alPausar = [this](int n) { estado_.up = n == 3; };
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
   EXPECT_TRUE(gDB().gOpenFlag);
+  // Shown at 0, then once before each of the four attempts; closed afterwards.
+  ASSERT_EQ(servicios_->estados.size(), 5u);
+  EXPECT_EQ(servicios_->estados[0].mensaje,
+            "Intentando reconectar con el servidor...\r\nAbrirRecordset");
+  EXPECT_EQ(servicios_->estados[0].progreso, 0);
+  EXPECT_EQ(servicios_->estados[4].progreso, 40);
+  EXPECT_FALSE(servicios_->estados[4].reintentarHabilitado);
+  EXPECT_FALSE(servicios_->ventanaAbierta);
 }
 
 TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  QTimer::singleShot(30, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<frmReconectar*>(w)) f->cmdCancelar->click();
-  });
+  servicios_->alPausar = [this](int n) {
+    if (n == 2) servicios_->respuesta = RespuestaReconexion::Cancelar;
+  };
   ado::RecordsetPtr rs;
   EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+  EXPECT_EQ(servicios_->pausas, 2);
+  EXPECT_EQ(servicios_->finales, 1);
+  EXPECT_FALSE(servicios_->ventanaAbierta);
 }
 
 TEST_F(ConexionPerdida, SentenciaRepetidaTrasUnFalloDeRed) {
@@ -371,34 +409,45 @@ TEST_F(ConexionPerdida, UnaBusquedaRepiteEnSilencioDosVecesComoMucho) {
 TEST_F(ConexionPerdida, ReintentarEmpiezaOtraSerie) {
   estado_.up = false;
   cajas_->expectMsgBox(6, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
-  DB_Dll::setPausaReconexion(20);
   int aperturasAlPulsar = 0;
-  QTimer::singleShot(50, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<frmReconectar*>(w)) {
-        aperturasAlPulsar = estado_.opens;
-        f->CmdReintentar_Click();
-        QTimer::singleShot(50, [this] { estado_.up = true; });
-      }
-  });
+  servicios_->alPausar = [&](int n) {
+    if (n == 2) {
+      aperturasAlPulsar = estado_.opens;
+      servicios_->respuesta = RespuestaReconexion::Reintentar;
+    }
+    if (n == 4) estado_.up = true;
+  };
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs);
   EXPECT_EQ(rs->State(), ado::adStateOpen);
   EXPECT_GT(aperturasAlPulsar, 0);
   EXPECT_GT(estado_.opens, aperturasAlPulsar);
+  // The new series starts again at 0 and counts ten attempts.
+  ASSERT_EQ(servicios_->estados.size(), 7u);
+  EXPECT_EQ(servicios_->estados[3].progreso, 0);
+  EXPECT_EQ(servicios_->estados[4].progreso, 10);
 }
 
-TEST_F(ConexionPerdida, ReintentaConectarRespetaElTiempoDeEspera) {
-  gDB().gConnString =
-      QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo;CONNECT TIMEOUT=30");
-  EXPECT_TRUE(gDB().ReintentaConectar());
-  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString);
-  gDB().gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=CENTRAL;Database =demo");
-  EXPECT_TRUE(gDB().ReintentaConectar());
-  EXPECT_EQ(gDB().gCnn->ConnectionString(), gDB().gConnString + ";Connect Timeout=5");
-  estado_.up = false;
-  EXPECT_FALSE(gDB().ReintentaConectar());
-  EXPECT_FALSE(gDB().gOpenFlag);
+// The window on screen: its buttons are the operator's answers, read once.
+TEST(VentanaReconexion, LosBotonesSonLaRespuestaYSeLeenUnaVez) {
+  ServiciosDatosVentanas ventanas(1);
+  ventanas.MuestraReconexion({QStringLiteral("Intentando"), 40, true});
+  frmReconectar* f = ventanas.ventana();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->lblMensaje->text(), "Intentando");
+  EXPECT_EQ(f->prgIntentos->value(), 40);
+  EXPECT_TRUE(f->CmdReintentar->isEnabled());
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Ninguna);
+  f->CmdReintentar->click();
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Reintentar);
+  f->CmdReintentar->click();
+  f->cmdCancelar->click();
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Cancelar);
+  EXPECT_EQ(ventanas.LeeRespuestaReconexion(), RespuestaReconexion::Ninguna);
+  ventanas.PausaReconexion();
+  ventanas.CierraReconexion();
+  EXPECT_EQ(ventanas.ventana(), nullptr);
 }
 
 }  // namespace

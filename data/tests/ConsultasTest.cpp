@@ -46,6 +46,13 @@ TEST_F(Consultas, ExisteEnTablaTextoYResultado) {
       {false, "1,5", "N", 5, "", "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE N = 1", true},
       {false, "1.5", "N", 5, "", "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE N = 1.5", true},
       {false, "x", "N", 3, "", "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE N = 0", false},
+      // A date or a key of any other kind is quoted: it never becomes SQL of its own.
+      {false, " 05/01/2024 ", "CODIGO", 7, "",
+       "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE CODIGO = '05/01/2024' ", false},
+      {false, "x' OR '1'='1", "CODIGO", 0, "",
+       "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE CODIGO = 'x'' OR ''1''=''1'", false},
+      {true, "1 OR 1=1", "CODIGO", 200, "",
+       "SELECT * FROM T_COD with(nolock)   WHERE CODIGO = '1 OR 1=1'", false},
   };
   for (const vb::Regional& r : {vb::Regional::spanish(), vb::Regional::spanishWithPoint()}) {
     vb::ScopedRegional regional(r);
@@ -118,6 +125,11 @@ TEST_F(Consultas, DatosTablaTextoYResultado) {
        "O'Brien"},
       {"ZZ", "NOMBRE", 8, "", true,
        "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='ZZ' ", ""},
+      // A date or a key of any other kind is quoted: it never becomes SQL of its own.
+      {" 05/01/2024 ", "NOMBRE", 7, "", true,
+       "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE CODIGO = '05/01/2024' ", ""},
+      {"x' OR '1'='1", "NOMBRE", 0, "", true,
+       "SELECT TOP 1 * FROM T_COD with(nolock)  WHERE CODIGO = 'x'' OR ''1''=''1'", ""},
   };
   for (const Caso& c : casos) {
     enviados_.clear();
@@ -126,10 +138,24 @@ TEST_F(Consultas, DatosTablaTextoYResultado) {
         gDB().DatosTabla("T_COD", c.valor, c.devuelto, "CODIGO", tipo, c.condicion, c.usaTrim),
         QString::fromUtf8(c.resultado))
         << c.sql;
-    EXPECT_EQ(tipo, QVariant(8));
+    EXPECT_EQ(tipo, c.tipo == QVariant(QStringLiteral("'")) ? QVariant(8) : c.tipo);
     ASSERT_EQ(enviados_.size(), 1);
     EXPECT_EQ(enviados_[0], QString::fromUtf8(c.sql));
   }
+}
+
+// Each instance looks in its own database.
+TEST_F(Consultas, ExisteEnTablaSTMiraLaConexionDeLaInstancia) {
+  DB_Dll& otra = gDBKV();
+  otra.gServidor = QStringLiteral("sqlite");
+  otra.gDBName = creaBase(QStringLiteral("otra.db"), false);
+  otra.OpenServerADODB(false, 3, QString(), false, false);
+  ASSERT_TRUE(otra.gOpenFlag);
+  otra.gCnn->Execute(QStringLiteral("CREATE TABLE T_OTRA (ID VARCHAR(5) COLLATE TSQL)"));
+  otra.gCnn->Execute(QStringLiteral("INSERT INTO T_OTRA VALUES ('k')"));
+  EXPECT_TRUE(otra.ExisteEnTablaST("T_OTRA", "k", "ID"));
+  EXPECT_FALSE(otra.ExisteEnTablaST("T_OTRA", "z", "ID"));
+  EXPECT_TRUE(cajas_->shown().isEmpty());
 }
 
 TEST_F(Consultas, DatosTablaAnteUnaColumnaQueNoExiste) {

@@ -128,6 +128,10 @@ TEST_F(Grabacion, ExisteRegistroRecortaLaColumna) {
   EXPECT_TRUE(ExisteRegistro("T_ART", "", "", &rs, 8, "NOMBRE = 'uno'"));
   EXPECT_EQ(rs->Fields("ID").Value().toString(), "1");
   EXPECT_FALSE(ExisteRegistro("T_ART", "O'Hara", "ID"));
+  // A key of another kind is quoted too.
+  EXPECT_TRUE(ExisteRegistro("T_ART", "1", "ID", nullptr, 0));
+  EXPECT_FALSE(ExisteRegistro("T_ART", "9' OR '1'='1", "ID", nullptr, 0));
+  EXPECT_FALSE(ExisteRegistro("T_ART", "9 OR 1=1", "ID", nullptr, 7));
 }
 
 TEST_F(Grabacion, UnLoteCorrectoSeConfirma) {
@@ -292,6 +296,75 @@ TEST_F(Grabacion, UnCommitRechazadoEsUnErrorYSeDeshace) {
   EXPECT_TRUE(enviados_.contains(QStringLiteral("ROLLBACK TRANSACTION")));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM T_ART").toInt(), 0);
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// A batch the server refuses with the entries given.
+class MotorQueRechaza : public MotorGrabador {
+ public:
+  MotorQueRechaza(QStringList* enviados, std::vector<ado::EngineError> errores)
+      : MotorGrabador(enviados), errores_(std::move(errores)) {}
+  ado::EngineOutcome execute(const QString& text, int timeout) override {
+    if (!text.startsWith(QLatin1String("BEGIN TRANSACTION \r")))
+      return MotorGrabador::execute(text, timeout);
+    MotorGrabador::execute(QStringLiteral("BEGIN TRANSACTION"), timeout);
+    ado::EngineOutcome out;
+    out.errors = errores_;
+    return out;
+  }
+
+ private:
+  std::vector<ado::EngineError> errores_;
+};
+
+ado::EngineError entrada(long nativo, const char* texto) {
+  return {ado::adConstraintViolation, QString::fromUtf8(texto), nativo, QStringLiteral("23000"),
+          QString()};
+}
+
+// Only SQL Server's closing notice (3621) is left out of the message (unless it is all
+// there is); every real entry stays, the last one too.
+TEST_F(Grabacion, SoloElAvisoDeCierreQuedaFueraDelMensaje) {
+  struct Caso {
+    std::vector<ado::EngineError> errores;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {{entrada(547, "FK"), entrada(3621, "terminated")}, "547 : FK\r\n"},
+      {{entrada(547, "FK"), entrada(515, "NULL")}, "547 : FK\r\n515 : NULL\r\n"},
+      {{entrada(2627, "PK"), entrada(3621, "terminated"), entrada(8152, "trunc")},
+       "2627 : PK\r\n8152 : trunc\r\n"},
+      {{entrada(3621, "terminated")}, "3621 : terminated\r\n"},
+  };
+  for (const Caso& c : casos) {
+    ado::Connection::setEngineFactory([&](const QString&) -> std::unique_ptr<ado::Engine> {
+      return std::make_unique<MotorQueRechaza>(&enviados_, c.errores);
+    });
+    abre(QStringLiteral("rechazo.db"));
+    bool hayError = false;
+    long nro = 0;
+    QString ejecutado, descripcion;
+    GActualizarDatoScript({QStringLiteral("INSERT INTO X VALUES (1)")}, hayError, nro, false, false,
+                          ejecutado, descripcion, false);
+    EXPECT_TRUE(hayError);
+    EXPECT_EQ(nro, c.errores[0].nativeError);
+    EXPECT_EQ(descripcion.toStdString(), c.texto);
+  }
+}
+
+// A refused batch is recorded whatever its text holds, a NUL included.
+TEST_F(Grabacion, UnLoteConNulRechazadoDejaSuFila) {
+  const QString conNul =
+      QStringLiteral("INSERT INTO T_ART VALUES ('4', 'a") + QChar(0) + QStringLiteral("b')");
+  bool hayError = false;
+  long nro = 0;
+  QString ejecutado, descripcion;
+  GActualizarDatoScript({conNul}, hayError, nro, false, false, ejecutado, descripcion, false);
+  EXPECT_TRUE(hayError);
+  EXPECT_EQ(cuenta("T_ART"), 1);
+  ASSERT_EQ(cuenta("AUX_ERR"), 1);
+  const QString guardado = valor("SELECT sql FROM AUX_ERR").toString();
+  EXPECT_TRUE(guardado.contains("INSERT INTO T_ART VALUES ('4', 'a")) << guardado.toStdString();
+  EXPECT_FALSE(guardado.contains(QChar(0)));
 }
 
 }  // namespace

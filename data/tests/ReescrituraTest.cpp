@@ -3,6 +3,8 @@
 
 #include "data/tests/BaseDePrueba.h"
 
+#include "data/TextoSQL.h"
+
 #include "platform/vb/Regional.h"
 
 namespace {
@@ -58,6 +60,10 @@ TEST(Seguridad, VistasPorUsuario) {
       {"UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '",
        "UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '",
        "UPDATE T SET d = ' MA_CUENTAS ' WHERE n = 'O''Brien MA_CUENTAS '"},
+      // Nor do comments: a ledger table named in one does not switch the views off.
+      {"SELECT * FROM V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n",
+       "SELECT * FROM V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n",
+       "SELECT * FROM SS_V_TA_CAJAS /* MV_ASIENTOS */ c -- @Admin_\r\n"},
   };
   DB_Dll db;
   gConfidencialidad = false;
@@ -72,6 +78,17 @@ TEST(Seguridad, VistasPorUsuario) {
   EXPECT_EQ(db.SS_TSinonimos("SELECT * FROM MV_ASIENTOS a, V_TA_DEPOSITO d").toStdString(),
             "SELECT * FROM SS_MV_ASIENTOS a, SS_V_TA_DEPOSITO d");
   gConfidencialidad = false;
+}
+
+TEST(Seguridad, LasMarcasSeQuitanSinCopiarUnTextoQueNoLasTiene) {
+  const QString sin = QStringLiteral("SELECT * FROM T WHERE A = '@Admin_x' AND @Adminx = 1");
+  EXPECT_EQ(TextoSQL(sin).sinMarcas().constData(), sin.constData());
+  EXPECT_EQ(TextoSQL(QStringLiteral("INSERT INTO @Admin_T SELECT * FROM @ADMIN_U, '@Admin_'"))
+                .sinMarcas(),
+            "INSERT INTO T SELECT * FROM U, '@Admin_'");
+  // An unclosed literal is kept as it stands, markers in it included.
+  EXPECT_EQ(TextoSQL(QStringLiteral("SELECT @Admin_A, 'x @Admin_B")).sinMarcas(),
+            "SELECT A, 'x @Admin_B");
 }
 
 class Reescritura : public BaseDePrueba {};
@@ -142,8 +159,23 @@ TEST(Oracle, Dialecto) {
        "SELECT  A FROM T WHERE X = 1    AND ROWNUM <= 10  ORDER BY A"},
       {"SELECT TOP 1 * FROM T", "SELECT  * FROM T  WHERE ROWNUM <= 1  "},
       {"SELECT [Nombre] FROM T WHERE X = 1", "SELECT \"Nombre\" FROM T WHERE X = 1"},
-      {"SELECT A FROM T WHERE F = '25/12/2024'",
-       "SELECT A FROM T WHERE F = TO_DATE('25/12/2024','DD/MM/YYYY')"},
+      // A literal becomes a date only where it meets one; a column's type is not known here,
+      // so a literal compared with a column reaches Oracle as it was written.
+      {"SELECT A FROM T WHERE F = '25/12/2024'", "SELECT A FROM T WHERE F = '25/12/2024'"},
+      {"UPDATE T SET NOTA = '1/2' WHERE ID = 1", "UPDATE T SET NOTA = '1/2' WHERE ID = 1"},
+      {"SELECT A FROM T WHERE SYSDATE > '25/12/2024' AND '01/12/2024' <= GETDATE()",
+       "SELECT A FROM T WHERE SYSDATE > TO_DATE('25/12/2024','DD/MM/YYYY') AND "
+       "TO_DATE('01/12/2024','DD/MM/YYYY') <= GETDATE()"},
+      {"SELECT A FROM T WHERE GETDATE() BETWEEN '1/12/2024' AND '31/12/2024'",
+       "SELECT A FROM T WHERE GETDATE() BETWEEN TO_DATE('01/12/2024','DD/MM/YYYY') AND "
+       "TO_DATE('31/12/2024','DD/MM/YYYY')"},
+      {"SELECT DATEADD(d, 1, '25/12/2024') FROM T",
+       "SELECT DATEADD(d, 1, TO_DATE('25/12/2024','DD/MM/YYYY')) FROM T"},
+      {"SELECT A FROM T WHERE N = '25/12/2024' OR M = 'O''Brien 1/2'",
+       "SELECT A FROM T WHERE N = '25/12/2024' OR M = 'O''Brien 1/2'"},
+      // TOP only as a word of its own.
+      {"SELECT desktop, top 5 A FROM T", "SELECT desktop,  A FROM T  WHERE ROWNUM <= 5  "},
+      {"SELECT stop_top FROM T WHERE A = 'top 1'", "SELECT stop_top FROM T WHERE A = 'top 1'"},
       {"SELECT A FROM T WHERE F = TO_DATE('25/12/2024','DD/MM/YYYY')",
        "SELECT A FROM T WHERE F = TO_DATE('25/12/2024','DD/MM/YYYY')"},
       {"SELECT A FROM T WHERE N = 'ABC'", "SELECT A FROM T WHERE N = 'ABC'"},
@@ -188,6 +220,43 @@ TEST_F(Reescritura, GuionOracleSentenciaPorSentencia) {
   enviados_.clear();
   db.EjecutaConsultaSQL(QStringLiteral("SELECT * FROM T"));
   EXPECT_TRUE(enviados_.isEmpty());
+}
+
+TEST_F(Reescritura, GuionOracleSeCortaSoloEnSusPalabras) {
+  abre(QStringLiteral("oracle_cortes.db"), true, false);
+  ejecuta("CREATE TABLE T (A INT, LAST_UPDATE VARCHAR(30) COLLATE TSQL)");
+  DB_Dll& db = gDB();
+  enviados_.clear();
+  const QString guion = QStringLiteral(
+      "INSERT INTO T (A, LAST_UPDATE ) VALUES (1, 'DELETE FROM T')\r"
+      "UPDATE T SET LAST_UPDATE = 'x' /* DROP T */ WHERE A = 1\r");
+  db.EjecutaConsultaSQL(guion);
+  EXPECT_EQ(db.gCnn->Errors().Count(), 0);
+  EXPECT_EQ(enviados_, QStringList({"INSERT INTO T (A, LAST_UPDATE ) VALUES (1, 'DELETE FROM T')",
+                                    "UPDATE T SET LAST_UPDATE = 'x' /* DROP T */ WHERE A = 1"}));
+  EXPECT_EQ(valor("SELECT LAST_UPDATE FROM T").toString(), "x");
+}
+
+// A statement that fails rolls back the transaction the same text began; the caller still
+// reads the statement's error.
+TEST_F(Reescritura, GuionOracleDeshaceLaTransaccionQueAbrio) {
+  abre(QStringLiteral("oracle_fallo.db"), true, false);
+  ejecuta("CREATE TABLE T (A INT PRIMARY KEY)");
+  DB_Dll& db = gDB();
+  db.EjecutaConsultaSQL(
+      QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES (1)\rINSERT INTO T VALUES (1)\r"
+                     "INSERT INTO T VALUES (2)\r"));
+  ASSERT_GE(db.gCnn->Errors().Count(), 1);
+  EXPECT_EQ(db.gCnn->Errors()(0).NativeError(), 2627);
+  EXPECT_EQ(db.gCnn->tranCount(), 0);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM T").toInt(), 0);
+
+  // A transaction begun by an earlier text is left to its caller.
+  db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES (5)\r"));
+  db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO T VALUES (5)"));
+  EXPECT_EQ(db.gCnn->tranCount(), 1);
+  db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+  EXPECT_EQ(db.gCnn->tranCount(), 0);
 }
 
 }  // namespace

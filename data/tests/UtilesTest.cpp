@@ -115,6 +115,67 @@ TEST_F(Utiles, ArchivoIni) {
   EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "Nueva", "K"), "v");
 }
 
+// What the file cannot keep is refused, and the file stays as it was.
+TEST_F(Utiles, ArchivoIniRechazaLoQueAgregariaClaves) {
+  const QString ruta = QDir(dir_.path()).filePath("KM000ZT.INI");
+  Dll_Ini& ini = gIni();
+  ASSERT_TRUE(ini.GrabaValorIni("KM000ZT.INI", "S", "A", "1"));
+  const QString antes = leeArchivo(ruta);
+  struct Caso {
+    const char* seccion;
+    const char* clave;
+    const char* valor;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"S", "A", "x\r\nB=2", "El valor de la clave \"A\" no puede contener saltos de línea."},
+      {"S", "A", "x\nB=2", "saltos de línea"},
+      {"S", "A", "x\rB=2", "saltos de línea"},
+      {"S", "B=2", "x", "El nombre de la clave"},
+      {"S", "B\nC", "x", "El nombre de la clave"},
+      {"S]\n[T", "A", "x", "El nombre de la sección"},
+  };
+  for (const Caso& c : casos) {
+    QString error;
+    EXPECT_FALSE(ini.GrabaValorIni("KM000ZT.INI", c.seccion, c.clave, c.valor, &error)) << c.valor;
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo))) << error.toStdString();
+  }
+  EXPECT_EQ(leeArchivo(ruta), antes);
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "B", "no"), "no");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "A"), "1");
+}
+
+// A UTF-8 file that holds U+FFFD stays UTF-8; only a file that is not UTF-8 is read in the
+// Windows code page.
+TEST_F(Utiles, ArchivoIniLeeSuCodificacion) {
+  const QString ruta = QDir(dir_.path()).filePath("KM000ZT.INI");
+  auto escribe = [&](const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  Dll_Ini& ini = gIni();
+  escribe("[S]\r\nA=\xEF\xBF\xBD\r\nB=a\xC3\xB1o\r\n");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "A"), QString(QChar::ReplacementCharacter));
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "B"), QString::fromUtf8("año"));
+  ASSERT_TRUE(ini.GrabaValorIni("KM000ZT.INI", "S", "C", "3"));
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "B"), QString::fromUtf8("año"));
+  escribe("[S]\r\nB=a\xF1o \x80\r\n");
+  EXPECT_EQ(ini.LeeValorIni("KM000ZT.INI", "S", "B"), QString::fromUtf8("año €"));
+}
+
+TEST_F(Utiles, AjustesDeInstalacionSoloParaElDueno) {
+  const QString ruta = QDir(dir_.path()).filePath("orvolan.cfg");
+  const auto otros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const char* clave : {"CLAVE_X", "OTRA"}) {  // a new file, then one that exists
+    ASSERT_TRUE(GrabaAjusteInstalacion(clave, "secreto"));
+    const QFileDevice::Permissions p = QFile::permissions(ruta);
+    EXPECT_TRUE(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
+    EXPECT_FALSE(p & otros) << clave;
+  }
+}
+
 TEST_F(Utiles, CajasDeDatosPorCampo) {
   abre(QStringLiteral("cajas.db"), true, false);
   ejecuta("CREATE TABLE T (nombre VARCHAR(20) COLLATE TSQL, DETALLE VARCHAR(20) COLLATE TSQL)");

@@ -19,6 +19,19 @@ bool ConnectionString::has(const char* name) const {
   return false;
 }
 
+QString connectionValue(const QString& value) {
+  static const QString special = QStringLiteral(";=\"'{}");
+  bool quote = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+  for (qsizetype i = 0; !quote && i < value.size(); ++i) quote = special.contains(value.at(i));
+  if (!quote) return value;
+  return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+         QLatin1Char('"');
+}
+
+QString connectionPair(const QString& key, const QString& value) {
+  return key + QLatin1Char('=') + connectionValue(value) + QLatin1Char(';');
+}
+
 bool isSqliteConnection(const QString& connectionString) {
   const QString server = ConnectionString(connectionString).value({"Server", "Data Source"});
   return server.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;

@@ -21,6 +21,13 @@ class ConnectionString {
   std::vector<std::pair<QString, QString>> pairs_;
 };
 
+// The writer that goes with the reader above: a value holding ";", "=", a quote or a brace,
+// or with blanks at either end, is written between double quotes (a quote inside doubled),
+// so that ConnectionString gives it back exactly and it never ends or opens a key.
+QString connectionValue(const QString& value);
+// "key=value;" with the value written as connectionValue does.
+QString connectionPair(const QString& key, const QString& value);
+
 // True when the string selects the embedded engine (Server or Data Source is "sqlite").
 bool isSqliteConnection(const QString& connectionString);
 

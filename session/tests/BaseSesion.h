@@ -4,6 +4,10 @@
 
 #include "data/testing/BaseDatosPrueba.h"
 
+#include <functional>
+
+class frmAcceso;
+
 class BaseSesion : public BaseDatosPrueba {
  protected:
   BaseSesion() : BaseDatosPrueba("clave de prueba de sesion") {}
@@ -19,6 +23,11 @@ class BaseSesion : public BaseDatosPrueba {
                      const QString& sistema = QStringLiteral("ORVO"),
                      const QString& unidad = QString());
   QString ruta(const QString& nombre) const { return dir_.filePath(nombre); }
+  // From now on the embedded engine runs sustituto instead of the batches that begin with
+  // prefijo, veces times (-1: always).
+  void sustituyeConsulta(const QString& prefijo, const QString& sustituto, int veces);
+  // The login dialog is answered by this function instead of being shown.
+  void respondeDialogo(std::function<void(frmAcceso&)> responde);
 
   QString base_;
 };

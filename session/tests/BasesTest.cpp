@@ -2,6 +2,9 @@
 
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteEngine.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/testing/TestSupport.h"
 #include "session/LBM_Common.h"
@@ -182,7 +185,7 @@ TEST_F(Bases, ConectarWithoutFileRegistersTheTypedConnection) {
   EXPECT_EQ(gDB().gDBName, base_);
 }
 
-TEST_F(Bases, ConectarWhenTheConnectionCannotBeRegisteredStillAccepts) {
+TEST_F(Bases, ConectarIsNotAcceptedWhenTheConnectionCannotBeRegistered) {
   frmAcceso f;
   f.TxtServidor->setText(QStringLiteral("sqlite"));
   f.TxtDbName->setText(QStringLiteral("no-existe"));
@@ -191,8 +194,142 @@ TEST_F(Bases, ConectarWhenTheConnectionCannotBeRegisteredStillAccepts) {
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR sqlite"),
                        QStringLiteral("AVISO AL OPERADOR"));
   f.Conectar();
-  EXPECT_TRUE(f.Aceptar);
+  EXPECT_FALSE(f.Aceptar);
+  EXPECT_TRUE(gUsuarioLogeado.isEmpty());
   EXPECT_FALSE(QFile::exists(archivo()));
+}
+
+TEST_F(Bases, UntouchedBoxesGiveEmptyValuesAndIncompleteOnesAreNotAccepted) {
+  escribe("STOCK / SRV,STOCK,STOCK,x,SRV\r\n");
+  frmAcceso f;
+  // The chosen entry fills database and server; the user box shows its placeholder.
+  EXPECT_EQ(f.TxtUserId->text(), QStringLiteral("Ingrese el usuario"));
+  DatosConexion d = f.Datos();
+  EXPECT_EQ(d.usuario, QString());
+  EXPECT_EQ(d.clave, QString());
+  EXPECT_EQ(d.dbName, QStringLiteral("STOCK"));
+  f.TxtDbName->clear();  // its placeholder comes back: still no value
+  EXPECT_EQ(f.TxtDbName->text(), QStringLiteral("ingrese el nombre de la base de datos"));
+  EXPECT_EQ(f.Datos().dbName, QString());
+
+  // A double-click on the entry: database and server, but no user.
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Ingrese el usuario."),
+                       QStringLiteral("Atencion"));
+  emit f.lstBases->itemDoubleClicked(f.lstBases->item(0));
+  EXPECT_FALSE(f.Aceptar);
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  f.TxtServidor->clear();
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Ingrese la base de datos y el servidor"));
+  f.Conectar();
+  EXPECT_FALSE(f.Aceptar);
+  EXPECT_EQ(cajas_->pending(), 0);
+  EXPECT_TRUE(gUsuarioLogeado.isEmpty());
+}
+
+TEST_F(Bases, FieldsTheFileCannotKeepAreRefusedAndNothingIsWritten) {
+  const struct {
+    const char* que;
+    QString base;
+    QString servidor;
+    const char* mensaje;
+  } casos[] = {
+      {"comma in the database", QStringLiteral("STOCK,2"), QStringLiteral("SRV"), "comas"},
+      {"comma in the server", QStringLiteral("STOCK"), QStringLiteral("SRV,1433"), "comas"},
+      {"line break", QStringLiteral("STOCK\nX"), QStringLiteral("SRV"), "saltos de línea"},
+      {"outside Windows-1252", QStringLiteral("ALMACÉN\u4e2d"), QStringLiteral("SRV"), "no admite"},
+  };
+  for (const auto& c : casos) {
+    bool oracle = false;
+    try {
+      AgregaBaseArchivo(c.base + QStringLiteral(" / SRV"), c.base, QStringLiteral("u"),
+                        QStringLiteral("x"), c.servidor, QString(), oracle);
+      ADD_FAILURE() << c.que << ": written";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number, 5) << c.que;
+      EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.mensaje))) << c.que;
+    }
+    EXPECT_FALSE(QFile::exists(archivo())) << c.que;
+
+    // The dialog says why before it tries to connect.
+    frmAcceso f;
+    f.TxtDbName->setText(c.base);
+    f.TxtServidor->setText(c.servidor);
+    f.TxtUserId->setText(QStringLiteral("ANA"));
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(c.mensaje), QStringLiteral("Atencion"));
+    EXPECT_FALSE(f.Registrar()) << c.que;
+    EXPECT_FALSE(QFile::exists(archivo())) << c.que;
+  }
+  // Accented letters of the code page are kept and found again.
+  bool oracle = false;
+  AgregaBaseArchivo(QStringLiteral("ALMACÉN / SRV"), QStringLiteral("ALMACÉN"), QStringLiteral("u"),
+                    QStringLiteral("x"), QStringLiteral("SRV"), QString(), oracle);
+  EXPECT_EQ(busca(QStringLiteral("almacén / srv")).base, QStringLiteral("ALMACÉN"));
+}
+
+TEST_F(Bases, ANameNoLineCarriesLeavesNothingOfTheLastLine) {
+  escribe("UNA,B1,U1,x,SRV1\r\nOTRA,B2,U2,y,SRV2\r\n");
+  Entrada e{QStringLiteral("previo"), QStringLiteral("previo"), QStringLiteral("previo"),
+            QStringLiteral("previo"), QStringLiteral("previo")};
+  QString a;
+  BuscaBaseArchivo(QStringLiteral("NINGUNA"), e.nombre, e.base, e.usuario, e.clave, e.servidor, a);
+  for (const QString& campo : {e.nombre, e.base, e.usuario, e.clave, e.servidor})
+    EXPECT_EQ(campo, QString());
+  EXPECT_TRUE(gServidorSecundario.isEmpty());
+  EXPECT_EQ(busca(QStringLiteral("una")).servidor, QStringLiteral("SRV1"));
+}
+
+TEST_F(Bases, APortOfAnEarlierSplitIsNotAddedToAnotherServer) {
+  abre();
+  QString otro = QStringLiteral("OTRO:1500");
+  SeparaServidorPuerto(otro);
+  ASSERT_EQ(gPuertoSecundario, QStringLiteral("1500"));
+  frmAcceso f;
+  f.TxtServidor->setText(QStringLiteral("sqlite"));
+  f.TxtDbName->setText(base_);
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  EXPECT_TRUE(f.Registrar());
+  EXPECT_EQ(busca(base_.toUpper() + QStringLiteral(" / SQLITE")).servidor,
+            QStringLiteral("sqlite"));
+  EXPECT_EQ(gPuertoSecundario, QStringLiteral("1500"));
+  // A server text with its own port keeps only that one.
+  bool oracle = false;
+  AgregaBaseArchivo(QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("u"), QString(),
+                    QStringLiteral("SRV:1600"), QString(), oracle);
+  EXPECT_EQ(busca(QStringLiteral("P")).servidor, QStringLiteral("SRV:1600"));
+}
+
+// The embedded engine, keeping every connection string it is opened with.
+class MotorDeAperturas : public ado::SqliteEngine {
+ public:
+  explicit MotorDeAperturas(QStringList* abiertas) : abiertas_(abiertas) {}
+  bool open(const QString& cadena, int espera, std::vector<ado::EngineError>& errores) override {
+    abiertas_->append(cadena);
+    return ado::SqliteEngine::open(cadena, espera, errores);
+  }
+
+ private:
+  QStringList* abiertas_;
+};
+
+TEST_F(Bases, RegistrarConnectsWithTheDatabaseLoginNeverTheSuiteUser) {
+  QStringList abiertas;
+  ado::Connection::setEngineFactory([&](const QString& cadena) -> std::unique_ptr<ado::Engine> {
+    if (ado::isSqliteConnection(cadena)) return std::make_unique<MotorDeAperturas>(&abiertas);
+    return nullptr;
+  });
+  abre();
+  abiertas.clear();
+  frmAcceso f;
+  f.TxtServidor->setText(QStringLiteral("sqlite"));
+  f.TxtDbName->setText(base_);
+  f.TxtUserId->setText(QStringLiteral("UsuarioDeLaSuite"));
+  f.TxtUserPassword->setText(QStringLiteral("clave-de-ana"));
+  EXPECT_TRUE(f.Registrar());
+  ASSERT_FALSE(abiertas.isEmpty());
+  for (const QString& cadena : abiertas) {
+    EXPECT_FALSE(cadena.contains(QStringLiteral("UsuarioDeLaSuite"))) << cadena.toStdString();
+    EXPECT_FALSE(cadena.contains(QStringLiteral("clave-de-ana"))) << cadena.toStdString();
+  }
 }
 
 TEST_F(Bases, DesktopShortcutCarriesTheConnectionWithoutPassword) {

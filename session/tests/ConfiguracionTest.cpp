@@ -7,6 +7,9 @@
 #include "session/tests/BaseSesion.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteEngine.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Strings.h"
 
 namespace {
 
@@ -125,6 +128,70 @@ TEST_F(Configuracion, GrabaDfgDeletesWithTheDeleteFlag) {
   GrabaDfg(QStringLiteral("DepositoDefault"), QString(), QString(), false, QStringLiteral("DATOS"),
            true, true);
   EXPECT_EQ(Cfg(QStringLiteral("DepositoDefault")), QStringLiteral(" "));
+}
+
+TEST_F(Configuracion, WritesFindTheKeyTheyStoreAndADeleteOfNothingAddsNothing) {
+  struct Caso {
+    const char* que;
+    const char* clave;
+    bool borra;
+    const char* leido;  // what Cfg answers afterwards
+    int filas;          // rows of that key afterwards
+  };
+  const Caso casos[] = {
+      {"key with blanks updates its row", " DEPOSITODEFAULT ", false, "7", 1},
+      {"key in another case with blanks", "  depositodefault", false, "7", 1},
+      {"delete of a missing key", "NOEXISTE", true, " ", 0},
+      {"delete of a key with blanks", " DEPOSITODEFAULT", true, " ", 0},
+  };
+  for (const Caso& c : casos) {
+    ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'DEPOSITODEFAULT'");
+    ejecuta(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'DEPOSITODEFAULT', "
+        "'1')");
+    EXPECT_TRUE(GrabaDfg(c.clave, QStringLiteral("7"), QString(), false, QStringLiteral("DATOS"),
+                         true, c.borra))
+        << c.que;
+    EXPECT_EQ(Cfg(vb::Trim(c.clave)), QString::fromLatin1(c.leido)) << c.que;
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = '%1'")
+                        .arg(vb::Trim(c.clave)))
+                  .toInt(),
+              c.filas)
+        << c.que;
+  }
+}
+
+TEST_F(Configuracion, ARefusedWriteIsShownAndAnsweredFalse) {
+  // A key longer than its column is refused by the server.
+  const QString larga(120, QLatin1Char('K'));
+  cajas_->expectMsgBox(dialogs::vbRetry, QStringLiteral("truncated"));
+  cajas_->expectMsgBox(dialogs::vbAbort, QStringLiteral("truncated"));
+  EXPECT_FALSE(GrabaDfg(larga, QStringLiteral("x")));
+  EXPECT_EQ(cajas_->pending(), 0);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE LIKE 'KKK%'").toInt(), 0);
+  // Without a connection nothing is written and no box is shown.
+  gDB().gCnn->Close();
+  EXPECT_FALSE(GrabaDfg(QStringLiteral("Otra"), QStringLiteral("x")));
+}
+
+TEST_F(Configuracion, RetryInTheErrorBoxReadsAgain) {
+  struct Caso {
+    int respuesta;
+    const char* valor;
+  };
+  const Caso casos[] = {{dialogs::vbRetry, "   1"}, {dialogs::vbAbort, ""}};
+  for (const Caso& c : casos) {
+    // The first settings read comes back without its columns.
+    sustituyeConsulta(QStringLiteral("SELECT VALOR, VALORAUX"), QStringLiteral("SELECT 1 AS OTRA"),
+                      1);
+    abre(QStringLiteral("falla%1.db").arg(c.respuesta));
+    ejecuta(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'DEPOSITODEFAULT', "
+        "'   1')");
+    cajas_->expectMsgBox(c.respuesta, QStringLiteral("3265"));
+    EXPECT_EQ(Cfg(QStringLiteral("DepositoDefault")), QString::fromLatin1(c.valor)) << c.respuesta;
+    EXPECT_EQ(cajas_->pending(), 0);
+  }
 }
 
 TEST_F(Configuracion, StatisticsTwinsUseTheirOwnConnection) {

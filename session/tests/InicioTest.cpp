@@ -75,6 +75,18 @@ TEST(ObtieneIP, AddressAfterTheSlashWithItsPort) {
     EXPECT_EQ(ObtieneIP(QString::fromLatin1(entrada)), QString::fromLatin1(salida)) << entrada;
 }
 
+TEST(ServidorEnMensaje, NothingPastASemicolonReachesAMessage) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"SRV\\INST", "SRV\\INST"},
+      {"A/B:1500", "A/B:1500"},
+      {"{srv;Pwd=secreta", "{srv"},
+      {" SRV ;UID=sa;PWD=x", "SRV"},
+  };
+  for (const auto& [entrada, salida] : casos)
+    EXPECT_EQ(ServidorEnMensaje(QString::fromLatin1(entrada)), QString::fromLatin1(salida))
+        << entrada;
+}
+
 class Inicio : public BaseSesion {
  protected:
   void SetUp() override {
@@ -98,7 +110,7 @@ class Inicio : public BaseSesion {
     QString cadena;
     try {
       VerificaConexion(false, lineaComando, cadena, 3);
-    } catch (const FinDePrograma&) {
+    } catch (const vb::EndOfProgram&) {
       return true;
     }
     return false;
@@ -106,7 +118,7 @@ class Inicio : public BaseSesion {
 
   // Answers the login dialog with these values, without showing it.
   void respondeAcceso(QStringList usuarios, QStringList claves) {
-    gServiciosSesion().muestraAcceso = [usuarios, claves, this](frmAcceso& f) mutable {
+    respondeDialogo([usuarios, claves, this](frmAcceso& f) mutable {
       ++dialogos_;
       if (usuarios.isEmpty()) {
         f.Cancelar();
@@ -115,7 +127,7 @@ class Inicio : public BaseSesion {
       f.TxtUserId->setText(usuarios.takeFirst());
       f.TxtUserPassword->setText(claves.takeFirst());
       f.Conectar();
-    };
+    });
   }
 
   int filas(const char* tabla) {
@@ -141,7 +153,7 @@ TEST_F(Inicio, CommandLineOpensTheSessionWithItsValues) {
   const QString maquina = gEntorno().ObtieneNombreEquipo().toUpper() + QLatin1Char('|') +
                           gEntorno().ObtieneUsuarioSistema().toUpper();
   EXPECT_EQ(gMaquinaUsuario, maquina.left(50));
-  EXPECT_EQ(gConexionODBC, QStringLiteral("DSN=%1; UID=%1; PWD=%1").arg(base_));
+  EXPECT_EQ(gConexionODBC, QStringLiteral("DSN=%1;UID=%1;PWD=%1;").arg(base_));
   EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
   EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
   EXPECT_EQ(dialogos_, 0);
@@ -331,14 +343,14 @@ TEST_F(Inicio, AnUnreadableUsersTableEndsTheRun) {
 
 TEST_F(Inicio, WithoutServerTheDialogAsksForTheConnection) {
   RegistraDialogoAcceso();
-  gServiciosSesion().muestraAcceso = [this](frmAcceso& f) {
+  respondeDialogo([this](frmAcceso& f) {
     ++dialogos_;
     f.TxtServidor->setText(QStringLiteral("sqlite"));
     f.TxtDbName->setText(base_);
     f.TxtUserId->setText(QStringLiteral("ANA"));
     f.TxtUserPassword->setText(QStringLiteral("Secreta=1"));
     f.Conectar();
-  };
+  });
   // No BASES.TXT: "Conectar" registers the typed connection.
   EXPECT_FALSE(inicia(QStringLiteral(" ")));
   EXPECT_EQ(dialogos_, 1);

@@ -20,11 +20,15 @@
 #include "session/frmAcceso.h"
 #include "session/tests/BaseSesion.h"
 
+#include "data/AjustesInstalacion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,15 +122,24 @@ TEST_F(Servicios, AFullPathTheInstallationNamesIsStarted) {
 }
 
 TEST_F(Servicios, WebTargetsGoToTheirOpeners) {
-  QStringList abiertas, modulos;
-  gServiciosSesion().abreURL = [&](const QString& d) {
-    abiertas << d;
-    return true;
+  // Records what the session asks to open.
+  struct Navegador : NavegadorSesion {
+    QStringList abiertas, modulos;
+    bool AbreURL(const QString& d) override {
+      abiertas << d;
+      return true;
+    }
+    bool AbrirOrvoCore(const QString& c, bool) override {
+      modulos << c;
+      return true;
+    }
   };
-  gServiciosSesion().abrirOrvoCore = [&](const QString& c, bool) {
-    modulos << c;
-    return true;
-  };
+  auto navegador = std::make_shared<Navegador>();
+  ServiciosSesion servicios;
+  servicios.navegador = navegador;
+  InstalaServiciosSesion(servicios);
+  const QStringList& abiertas = navegador->abiertas;
+  const QStringList& modulos = navegador->modulos;
   gDB().gServidor = QStringLiteral("SRV\\INST");
   QString pagina = QStringLiteral("shell:http://LOCALHOST:5055/stock"), parametro;
   qint64 id = 0;
@@ -155,10 +168,32 @@ TEST_F(Servicios, OpenTransactionsAreCommitted) {
 TEST_F(Servicios, ServerDateIsADateToTheSecond) {
   abre();
   const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
-  const QDateTime f = ObtieneFechaServidor();
+  bool delServidor = false;
+  const QDateTime f = ObtieneFechaServidor(&delServidor);
+  EXPECT_TRUE(delServidor);
   EXPECT_TRUE(f.isValid());
   EXPECT_GE(f, antes);
   EXPECT_EQ(f.time().msec(), 0);
+}
+
+TEST_F(Servicios, AServerDateThatCannotBeReadSaysWhereItCameFrom) {
+  sustituyeConsulta(QStringLiteral("select  getDate()"), QStringLiteral("SELECT 1 AS otra"), -1);
+  abre();
+  ejecuta(
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'FECHAOPERHASTA', "
+      "'31/12/2024')");
+  for (const bool fechaDia : {true, false}) {
+    gUtilizarFechaDia = fechaDia;
+    bool delServidor = true;
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime f = ObtieneFechaServidor(&delServidor);
+    EXPECT_FALSE(delServidor) << fechaDia;
+    if (fechaDia)
+      EXPECT_EQ(f.date(), QDate(2024, 12, 31));
+    else
+      EXPECT_GE(f, antes);
+  }
+  gUtilizarFechaDia = false;
 }
 
 TEST_F(Servicios, AdministratorFlagAndUsersWarehouse) {
@@ -285,6 +320,9 @@ TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {
   qputenv("ORVOLAN_KV_BASE", kv.toUtf8());
   VerificaConexionKV();
   EXPECT_TRUE(gDBKV().gOpenFlag);
+  // No password is made up from the database name: the installation gives it or none.
+  EXPECT_EQ(gDBKV().gUsuario, kv);
+  EXPECT_EQ(gDBKV().gUserPassWord, QString());
   EXPECT_EQ(gTimeOut, 45);
   EXPECT_EQ(CfgKV(QStringLiteral("TimeOut")), QStringLiteral("0"));  // written back
   GrabaCfgKV(QStringLiteral("TimeOut"), 30, QString(), false, QStringLiteral("BaseDeDatos"));
@@ -347,6 +385,43 @@ TEST_F(Servicios, ExplicitCentralServerMarksItsPointOfSale) {
       valor("SELECT ULTIMA_DETECCION FROM V_TA_TPV WHERE CODIGO = '   7'").toString().isEmpty());
 }
 
+int modo(const QString& ruta) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 0777)
+                                                               : -1;
+}
+
+TEST_F(Servicios, SecretsOnDiskAreReadableByTheirOwnerOnly) {
+  // A new installation: the enciphering key is made and written to orvolan.cfg.
+  qunsetenv("ORVOLAN_CLAVE_CIFRADO");
+  // A data folder an earlier installation left open to everyone.
+  ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("datos"))));
+  ::chmod(QFile::encodeName(ruta(QStringLiteral("datos"))).constData(), 0755);
+  QString error;
+  ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
+  EXPECT_FALSE(AjusteInstalacion(QStringLiteral("CLAVE_CIFRADO")).isEmpty());
+  const std::pair<const char*, int> casos[] = {
+      {"orvolan.cfg", 0600}, {"BASES.TXT", 0600}, {"datos/demo.db", 0600}, {"datos", 0700}};
+  for (const auto& [nombre, esperado] : casos)
+    EXPECT_EQ(modo(ruta(QString::fromLatin1(nombre))), esperado) << nombre;
+
+  // A BASES.TXT of an earlier version, readable by everyone, is closed on the next entry.
+  ::chmod(QFile::encodeName(ruta(QStringLiteral("BASES.TXT"))).constData(), 0644);
+  bool oracle = false;
+  AgregaBaseArchivo(QStringLiteral("OTRA"), QStringLiteral("B"), QStringLiteral("u"),
+                    QStringLiteral("x"), QStringLiteral("SRV"), QString(), oracle);
+  EXPECT_EQ(modo(ruta(QStringLiteral("BASES.TXT"))), 0600);
+}
+
+TEST_F(Servicios, ADemoFolderWithASemicolonGetsItsDatabase) {
+  const QString carpeta = ruta(QStringLiteral("uno;Database=otra"));
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  QString error;
+  ASSERT_TRUE(PreparaBaseDemo(carpeta, &error)) << error.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("datos/demo.db"))));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("otra")));
+}
+
 TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
   QString error;
   ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
@@ -358,7 +433,7 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
 
   RegistraDialogoAcceso();
   int mostrados = 0;
-  gServiciosSesion().muestraAcceso = [&](frmAcceso& f) {
+  respondeDialogo([&](frmAcceso& f) {
     ++mostrados;
     ASSERT_EQ(f.lstBases->count(), 1);
     EXPECT_EQ(f.lstBases->item(0)->text(), QStringLiteral("DEMO / SQLITE"));
@@ -368,11 +443,11 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
     f.TxtUserId->setText(QStringLiteral("ADMIN"));
     f.TxtUserPassword->setText(QStringLiteral("admin"));
     f.Conectar();
-  };
+  });
   QString linea = QStringLiteral(" "), cadena;
   try {
     VerificaConexion(false, linea, cadena, 3);
-  } catch (const FinDePrograma&) {
+  } catch (const vb::EndOfProgram&) {
     FAIL() << "the demo administrator could not log in";
   }
   EXPECT_EQ(mostrados, 1);

@@ -1,0 +1,52 @@
+#include "app/Servicios.h"
+
+#include "data/ServiciosDatosVentanas.h"
+#include "session/ModInicio.h"
+#include "session/ServiciosSesion.h"
+#include "ui/common/Dll_Display.h"
+#include "ui/common/EstiloFormulario.h"
+#include "ui/common/Lbf_CtrlDisplay.h"
+#include "ui/common/UtilArchivos.h"
+
+#include <QVariant>
+
+namespace {
+
+class CartelDisplay : public CartelSesion {
+ public:
+  void Inicio(const QString& titulo) override { gDisplay().CartelInicio(titulo, 0); }
+  void Mostrar(const QString& l1, const QString& l2, const QString& l3) override {
+    bool cancelado = false;
+    gDisplay().CartelMostrar(cancelado, QVariant(l1), QVariant(l2), QVariant(l3));
+  }
+  void Cerrar() override { gDisplay().CartelCerrar(); }
+  void Libera() override { LiberaDisplay(); }
+};
+
+class EstiloIni : public EstiloFormularios {
+ public:
+  void Aplica(QWidget* formulario) override { AplicaEstiloFormulario(formulario); }
+};
+
+class NavegadorEscritorio : public NavegadorSesion {
+ public:
+  bool AbreURL(const QString& direccion) override {
+    ::AbreURL(direccion);
+    return true;
+  }
+};
+
+}  // namespace
+
+void InstalaServiciosPrograma() {
+  InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
+  // The login dialog goes in front of the data layer's windows.
+  RegistraDialogoAcceso();
+  ServiciosSesion s;
+  s.cartel = std::make_shared<CartelDisplay>();
+  s.estilo = std::make_shared<EstiloIni>();
+  s.navegador = std::make_shared<NavegadorEscritorio>();
+  // The lookup engine and the printing component are not part of this program yet: their
+  // services stay the ones that do nothing.
+  InstalaServiciosSesion(std::move(s));
+}
