@@ -412,11 +412,16 @@ void FlexGrid::ForTargetCells(Apply&& apply) {
     for (long c = c0; c <= c1; ++c) apply(r, c);
 }
 
-CellFormat& FlexGrid::FormatOf(long row, long col) { return formats_[KeyOf(row, col)]; }
-
-void FlexGrid::DropEmptyFormat(long row, long col) {
-  const auto it = formats_.find(KeyOf(row, col));
-  if (it != formats_.end() && it->isEmpty()) formats_.erase(it);
+// A format that ends up empty is dropped, so that the map holds only cells that differ.
+template <class Set>
+void FlexGrid::SetCellFormat(Set&& set) {
+  if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
+  ForTargetCells([&](long r, long c) {
+    const auto it = formats_.insert(KeyOf(r, c), formats_.value(KeyOf(r, c)));
+    set(*it);
+    if (it->isEmpty()) formats_.erase(it);
+  });
+  Touch();
 }
 
 const CellFormat* FlexGrid::FormatAt(long row, long col) const {
@@ -433,9 +438,7 @@ int FlexGrid::CellAlignment() const {
 void FlexGrid::SetCellAlignment(int alignment) {
   if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
     RaiseGrid(flexErrInvalidProperty);
-  if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
-  ForTargetCells([&](long r, long c) { FormatOf(r, c).alignment = alignment; });
-  Touch();
+  SetCellFormat([&](CellFormat& f) { f.alignment = alignment; });
 }
 
 // A colour never set reads 0, as on the control; setting 0 gives the cell back its default.
@@ -445,12 +448,7 @@ qint64 FlexGrid::CellBackColor() const {
 }
 
 void FlexGrid::SetCellBackColor(qint64 color) {
-  if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
-  ForTargetCells([&](long r, long c) {
-    FormatOf(r, c).backColor = color == 0 ? -1 : color;
-    DropEmptyFormat(r, c);
-  });
-  Touch();
+  SetCellFormat([&](CellFormat& f) { f.backColor = color == 0 ? -1 : color; });
 }
 
 qint64 FlexGrid::CellForeColor() const {
@@ -459,12 +457,7 @@ qint64 FlexGrid::CellForeColor() const {
 }
 
 void FlexGrid::SetCellForeColor(qint64 color) {
-  if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
-  ForTargetCells([&](long r, long c) {
-    FormatOf(r, c).foreColor = color == 0 ? -1 : color;
-    DropEmptyFormat(r, c);
-  });
-  Touch();
+  SetCellFormat([&](CellFormat& f) { f.foreColor = color == 0 ? -1 : color; });
 }
 
 bool FlexGrid::CellFontBold() const {
@@ -473,12 +466,7 @@ bool FlexGrid::CellFontBold() const {
 }
 
 void FlexGrid::SetCellFontBold(bool bold) {
-  if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
-  ForTargetCells([&](long r, long c) {
-    FormatOf(r, c).bold = bold;
-    DropEmptyFormat(r, c);
-  });
-  Touch();
+  SetCellFormat([&](CellFormat& f) { f.bold = bold; });
 }
 
 void FlexGrid::SetWordWrap(bool on) {

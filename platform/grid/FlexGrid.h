@@ -168,8 +168,8 @@ class FlexGrid : public QObject {
   void ShiftFormats(long fromRow, long delta);
   template <class Apply>
   void ForTargetCells(Apply&& apply);
-  CellFormat& FormatOf(long row, long col);
-  void DropEmptyFormat(long row, long col);
+  template <class Set>
+  void SetCellFormat(Set&& set);
   void Touch();
   void ClampScroll();
   void ClampCurrent();
