@@ -36,7 +36,7 @@ void CommandButton::SetCancel(bool on) {
 // Enter presses the focused button as Space does.
 void CommandButton::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-    animateClick();
+    click();
     return;
   }
   QPushButton::keyPressEvent(event);

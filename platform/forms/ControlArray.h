@@ -20,6 +20,7 @@ class ControlArray {
     if (members_.contains(index)) vb::Raise(360, QStringLiteral("El objeto ya está cargado"));
     control->setObjectName(name_);
     control->setProperty("Index", index);
+    control->setProperty("orvArrayMember", true);
     members_.insert(index, control);
     return control;
   }
@@ -53,8 +54,9 @@ class ControlArray {
   }
 
   // connect(signal of every member) -> handler(index, arguments...).
-  template <class Emitter, class Signal, class Handler>
-  void OnEach(Emitter (*emitterOf)(T*), Signal signal, Handler handler) const {
+  // The same for a signal of an object that goes with each member (Events(member)).
+  template <class EmitterOf, class Signal, class Handler>
+  void OnEach(EmitterOf emitterOf, Signal signal, Handler handler) const {
     for (auto it = members_.cbegin(); it != members_.cend(); ++it) {
       const int index = it.key();
       QObject::connect(emitterOf(it.value()), signal, it.value(),

@@ -20,7 +20,12 @@ Form::Form(QWidget* parent) : QDialog(parent) {
   qApp->installEventFilter(this);
 }
 
-Form::~Form() { qApp->removeEventFilter(this); }
+// The derived form's members are gone by now: its controls must not raise events into
+// them while they are destroyed (a focused box's LostFocus).
+Form::~Form() {
+  qApp->removeEventFilter(this);
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
 
 Form* Form::Of(const QWidget* control) {
   return control ? qobject_cast<Form*>(control->window()) : nullptr;
@@ -206,7 +211,7 @@ QAction* Form::AddMenuItem(QMenu* menu, const QString& name, const QString& capt
 
 QAction* Form::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
 
-int Form::MenuHeight() const { return menuBar_ ? menuBar_->height() : 0; }
+int Form::MenuHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
 
 void Form::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);

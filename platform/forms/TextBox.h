@@ -15,7 +15,6 @@ class TextBox : public QLineEdit {
   Q_PROPERTY(QString Tag READ Tag WRITE SetTag)
   Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
   Q_PROPERTY(int Index READ Index WRITE SetIndex)
-  Q_PROPERTY(bool CausesValidation READ CausesValidation WRITE SetCausesValidation)
 
  public:
   explicit TextBox(QWidget* parent = nullptr, const QString& name = QString());
