@@ -73,8 +73,9 @@ Entorno& entorno() {
   return e;
 }
 
-stock::Grilla GrillaDe(long lineas) {
-  stock::Grilla g(lineas + 1, 101);
+void LlenaGrilla(stock::Grilla& g, long lineas) {
+  g.SetCols(101);
+  g.SetRows(lineas + 1);
   for (long f = 1; f <= lineas; ++f) {
     const bool par = f % 2 == 0;
     g.SetTextMatrix(f, c::Articulo, par ? QStringLiteral("101") : QStringLiteral("108"));
@@ -87,7 +88,6 @@ stock::Grilla GrillaDe(long lineas) {
     g.SetTextMatrix(f, c::Importe, QStringLiteral("4,84"));
     g.SetTextMatrix(f, c::Costo, QStringLiteral("2,5"));
   }
-  return g;
 }
 
 QString Postea(stock::Grilla& g) {
@@ -116,9 +116,9 @@ void Anota(const QString& nombre, double segundos) {
 
 void Lote(benchmark::State& state) {
   entorno();
-  stock::Grilla base = GrillaDe(state.range(0));
   for (auto _ : state) {
-    stock::Grilla g = base;
+    stock::Grilla g;
+    LlenaGrilla(g, state.range(0));
     Borra();
     const auto t0 = std::chrono::steady_clock::now();
     const QString sql = Postea(g);
@@ -137,9 +137,9 @@ void Lote(benchmark::State& state) {
 // one transaction.
 void Posteo(benchmark::State& state) {
   entorno();
-  stock::Grilla base = GrillaDe(state.range(0));
   for (auto _ : state) {
-    stock::Grilla g = base;
+    stock::Grilla g;
+    LlenaGrilla(g, state.range(0));
     Borra();
     const auto t0 = std::chrono::steady_clock::now();
     const QString sql = Postea(g);
@@ -156,9 +156,9 @@ void Posteo(benchmark::State& state) {
 // The posting alone: the grid turned into its statements, nothing run.
 void Armado(benchmark::State& state) {
   entorno();
-  stock::Grilla base = GrillaDe(state.range(0));
   for (auto _ : state) {
-    stock::Grilla g = base;
+    stock::Grilla g;
+    LlenaGrilla(g, state.range(0));
     const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(Postea(g));
     state.SetIterationTime(
@@ -168,7 +168,8 @@ void Armado(benchmark::State& state) {
 
 void Sqlite(benchmark::State& state) {
   entorno();
-  stock::Grilla g = GrillaDe(state.range(0));
+  stock::Grilla g;
+  LlenaGrilla(g, state.range(0));
   QByteArray lote = "BEGIN TRANSACTION;";
   for (const QString& s : Postea(g).split(QLatin1Char('\r')))
     if (s.startsWith(QLatin1String("INSERT"))) lote += s.toUtf8() + ';';

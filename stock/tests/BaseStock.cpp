@@ -52,6 +52,8 @@ void BaseStock::SetUp() {
   gUnidadMedidaM3 = QStringLiteral("   7");
   gUnidadMedidaBL = QStringLiteral("   6");
   gUsaStockUdKg = false;
+  grilla_.SetCols(101);
+  grilla_.SetRows(1);
   stock::InstalaServiciosComprobante(std::make_unique<ServiciosDePrueba>(&numeroPE_, &asientos_));
 }
 

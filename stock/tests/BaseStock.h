@@ -30,7 +30,7 @@ class BaseStock : public BaseDatosPrueba {
   void comparaFilas(const QList<QStringList>& obtenidas, const QList<QStringList>& esperadas);
   void ponCfg(const QString& clave, const QString& valor);
 
-  stock::Grilla grilla_{1, 101};
+  stock::Grilla grilla_;
   QString numeroPE_ = QStringLiteral("00000001");
   QStringList asientos_;  // ledger kinds asked for
 };
