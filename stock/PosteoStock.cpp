@@ -46,6 +46,16 @@ PosteoStock::PosteoStock(ClsCmnCptes& clase, Grilla& grilla, ParametrosPosteo& p
 
 void PosteoStock::Ejecuta() {
   p_.HayError = false;
+  // The run yields to the window's events; a second save meanwhile must not start a second run.
+  static bool enCurso = false;
+  if (enCurso) {
+    p_.HayError = true;
+    return;
+  }
+  enCurso = true;
+  struct Fin {
+    ~Fin() { enCurso = false; }
+  } fin;
   if (EsBlanco(gUnidadNegocio)) {
     dialogs::MsgBox(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO\r\nVerifique si el "
                                    "usuario tiene asignado una unidad de negocio"),
@@ -81,8 +91,13 @@ void PosteoStock::corre() {
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
   for (int n = 1; n <= pasadas_; ++n) pasada(n);
-  consumeInsumos(pasadas_ + 1, signoPasada_);
-  if (p_.EsTransferencia) consumeInsumos(3, -signoPasada_);
+  if (p_.EsTransferencia) {
+    // The inputs go the way of their lines: out of the origin, then into the destination.
+    consumeInsumos(3, -1);
+    consumeInsumos(3, 1);
+  } else {
+    consumeInsumos(pasadas_ + 1, signoPasada_);
+  }
   if (p_.MuestraCartel) gDisplay().CartelCerrar();
   const QString sucursal = p_.SucNroLetra.mid(0, 4), numero = p_.SucNroLetra.mid(4, 8),
                 letra = p_.SucNroLetra.mid(12, 1);

@@ -315,3 +315,99 @@ TEST_F(PosteoTest, MissingBusinessUnitStopsBeforeAnything) {
   EXPECT_FALSE(postea(p));
   EXPECT_TRUE(p.SqlTemp.isEmpty());
 }
+
+TEST_F(PosteoTest, InputsTakeTheirLotsInThePostingDepositLowestFirst) {
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "
+      "('                      110', 'Kit pintura', '   1')");
+  ejecuta(
+      "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, Cantidad, IdUnidadInsumo) "
+      "VALUES ('                      110', '                      103', 3, '   4')");
+  ejecuta(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, NroLote, "
+      "Cantidad, CantidadUD) VALUES ('AJP', '000100000009X', 1, '   2', "
+      "'                      103', 'L-2026-00', 5, 5)");
+  linea({{c::Articulo, "110"},
+         {c::Deposito, "2"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "3"},
+         {c::Costo, "1"}});
+  auto p = parametros("VS");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("PE", "000100000001X",
+                     "Secuencia, LTRIM(IdDeposito), LTRIM(IdArticulo), NroLote, Cantidad, "
+                     "CantidadUD, LTRIM(IdUnidad), LTRIM(IdUnidadBase)"),
+               {{"1", "2", "103", "L-2026-00", "-5", "-5", "4", "1"},
+                {"2", "2", "103", "L-2026-02", "-4", "-4", "4", "1"}});
+}
+
+TEST_F(PosteoTest, PercentageInputsFollowTheOwnRowWithTheSameSign) {
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "
+      "('                      111', 'Mezcla', '   1')");
+  ejecuta(
+      "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, Cantidad, IdUnidadInsumo) "
+      "VALUES ('                      111', '                      101', 60, '   1'), "
+      "('                      111', '                      108', 40, '   1')");
+  linea({{c::Articulo, "111"},
+         {c::Descripcion, "Mezcla"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "10"},
+         {c::IdUnidadBase, "1"},
+         {c::CantidadUD, "12"},
+         {c::InsumosPorPorcentaje, "-1"},
+         {c::Costo, "3"}});
+  auto p = parametros("VS");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(
+      filas("PE", "000100000001X", "Secuencia, LTRIM(IdArticulo), Cantidad, CantidadUD"),
+      {{"1", "111", "-12", "-10"}, {"2", "101", "-7,2", "-7,2"}, {"3", "108", "-4,8", "-4,8"}});
+}
+
+TEST_F(PosteoTest, TransferMovesTheInputsFromTheOriginToTheDestination) {
+  linea({{c::Articulo, "107"}, {c::Unidad, "1"}, {c::Cantidad, "1"}, {c::Costo, "1"}});
+  auto p = parametros("TR");
+  p.EsTransferencia = true;
+  p.IdDepositoDestino = QStringLiteral("3");
+  ASSERT_TRUE(postea(p));
+  EXPECT_EQ(p.SqlTemp.count("UPDATE V_TA_CPTE"), 1) << "one PE voucher";
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(
+      filas("PE", "000100000001X", "Secuencia, LTRIM(IdDeposito), LTRIM(IdArticulo), Cantidad"),
+      {{"3", "1", "101", "-10"},
+       {"4", "1", "108", "-10"},
+       {"5", "3", "101", "10"},
+       {"6", "3", "108", "10"}});
+}
+
+TEST_F(PosteoTest, PerLineDepositAndMotive) {
+  linea({{c::Articulo, "107"},
+         {c::Deposito, "2"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "1"},
+         {c::MotivoStock, "3"},
+         {c::Costo, "1"}});
+  linea({{c::Articulo, "108"},
+         {c::Deposito, "1"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "1"},
+         {c::MotivoStock, "2"},
+         {c::Costo, "1"}});
+  auto p = parametros("VS");
+  p.IdDeposito = ValorCabecera::DeTexto("ELDELGRID");
+  p.IdMotivoStock = ValorCabecera::DeTexto("eldelgrid");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("VS", "000100000005X", "LTRIM(IdDeposito), LTRIM(IdMotivoStock)"),
+               {{"2", "3"}, {"1", "2"}});
+  comparaFilas(filas("PE", "000100000001X", "LTRIM(IdDeposito), LTRIM(IdMotivoStock)"),
+               {{"2", "3"}, {"2", "3"}});
+
+  grilla_.SetTextMatrix(2, c::Deposito, "");
+  auto q = parametros("VS", "000100000006X");
+  q.IdDeposito = ValorCabecera::DelGrid();
+  cajas_->expectMsgBox(3, "La línea 2 no tiene depósito");
+  EXPECT_FALSE(postea(q));
+}
