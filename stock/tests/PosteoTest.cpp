@@ -411,3 +411,36 @@ TEST_F(PosteoTest, PerLineDepositAndMotive) {
   cajas_->expectMsgBox(3, "La línea 2 no tiene depósito");
   EXPECT_FALSE(postea(q));
 }
+
+TEST_F(PosteoTest, FieldsLeftOutOrTakenFromTheEquivalentUnit) {
+  linea({{c::Articulo, "101"},
+         {c::Unidad, "3"},
+         {c::Cantidad, "2"},
+         {c::UDEquiv, " 1 "},
+         {c::CantEquiv, "24"},
+         {c::Costo, "1"},
+         {c::Descripcion, "'" + QString(100, 'd')}});
+  ponCfg("ConfirmaUDEquiv", "SI");
+  ponCfg("LenDescripcion", "100");
+  auto p = parametros("VS");
+  p.IdTecnico = QStringLiteral("7");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(
+      filas("VS", "000100000005X", "CantidadUD, IdUnidadBase, LEN(Descripcion), IdTecnico, IdCaja"),
+      {{"-24", "   1", "99", "   7", "   1"}});
+  EXPECT_EQ(grilla_.TextMatrix(1, c::UDEquiv), "   1");
+
+  grilla_.SetRows(1);
+  linea({{c::Articulo, "108"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "1"},
+         {c::EnUnidadBase, "-1"},
+         {c::Costo, "1"}});
+  gCaja.clear();
+  auto q = parametros("AJP", "000100000006X");
+  ASSERT_TRUE(postea(q));
+  EXPECT_FALSE(q.SqlTemp.contains("CantidadUD")) << "final stock-unit figures without a unit";
+  EXPECT_FALSE(q.SqlTemp.contains("IdCaja"));
+  EXPECT_FALSE(q.SqlTemp.contains("IdTecnico"));
+}
