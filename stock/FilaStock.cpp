@@ -241,6 +241,13 @@ void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& line
   const bool exento = vb::Round(Moneda(celda(col::EsExento)), 0) == vb::Currency(-1);
   c.agrega(QStringLiteral("IVARI"), Numero(iva == vb::Currency() && !exento ? clase_.PIVA : iva));
   c.agrega(QStringLiteral("IVARNI"), numero(col::IVARNI));
+  camposExtensiones(c, fila, linea, indice);
+}
+
+void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& linea,
+                                    long indice) {
+  auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
+  auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
   if (!Igual(p_.IdTecnico.trimmed(), QStringLiteral("NULL")))
     c.agrega(QStringLiteral("IdTecnico"), Texto(Codigo(p_.IdTecnico)));
   if (celda(col::Coeficiente).isEmpty()) g_.SetTextMatrix(fila, col::Coeficiente, "1");

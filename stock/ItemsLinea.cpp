@@ -10,121 +10,156 @@ namespace {
 
 const QChar kPar(0xFF);
 
-struct Linea {
-  Grilla& g;
-  long fila;
-  QString celda(int c) const { return g.TextMatrix(fila, c); }
-  QString entrada(int c, long j) const { return ClsCmnCptes::ExtraeSerieLote(celda(c), j); }
-  vb::Currency cantidadEntrada(int c, long j) const { return Moneda(entrada(c, j)); }
+// The two halves of a pair entry; without the separator the whole entry is the first half.
+struct Partes {
+  QString primera, segunda;
+  bool par = false;
 };
 
-// The two halves of a pair entry; without the separator the whole entry is the first half.
-void Separa(const QString& entrada, QString& primera, QString& segunda, bool& tenia) {
+Partes Separa(const QString& entrada) {
   const qsizetype i = entrada.indexOf(kPar);
-  tenia = i >= 0;
-  primera = tenia ? entrada.left(i) : entrada;
-  segunda = tenia ? entrada.mid(i + 1) : QString();
+  if (i < 0) return {entrada, QString(), false};
+  return {entrada.left(i), entrada.mid(i + 1), true};
 }
 
 QString Forma(const QString& t) { return Codigo(t.trimmed(), 25); }
 
-long CuentaItems(const Linea& l, int signo, bool talle, bool serie, bool transferencia) {
-  const QString c24 = l.celda(col::NroLote), c25 = l.celda(col::NroSerie);
-  if (signo < 0 || talle || transferencia) return ClsCmnCptes::Cuenta_Series_Lotes(c24, {}, false);
-  if (serie) return ClsCmnCptes::Cuenta_Series_Lotes(c25, c24, true);
-  return ClsCmnCptes::Cuenta_Series_Lotes(c25, c24, false);
-}
+// One line being expanded: its flags, read once, and the lot and series that an item
+// which sets neither keeps from the one before.
+class Expansion {
+ public:
+  Expansion(Grilla& g, long fila, int signo, bool transferencia, const QString& loteFijo)
+      : g_(g), fila_(fila), signo_(signo), transferencia_(transferencia), loteFijo_(loteFijo) {
+    talle_ = Bandera(celda(col::PideTalle));
+    serie_ = Bandera(celda(col::PideSerie));
+    conLote_ = Bandera(celda(col::PideLote));
+    perecedero_ = Bandera(celda(col::EsPerecedero));
+    cantidadLinea_ = Moneda(celda(col::Cantidad));
+    cuenta_ = cuentaItems();
+  }
+
+  long cuenta() const { return cuenta_; }
+  // The item j; false when it is skipped.
+  bool item(long j, ItemStock& r) {
+    cantidad_ = cantidadLinea_;
+    salta_ = false;
+    if (signo_ > 0)
+      entrada(j);
+    else
+      salida(j);
+    r = {lote_, serieItem_, cantidad_};
+    return !salta_;
+  }
+  bool sigue(long j) const {
+    if (signo_ > 0 && !talle_ && !serie_)
+      return vb::Currency(int(j)) < cantidadLinea_ && cuenta_ > 1 && j < cuenta_;
+    return j < cuenta_ && cuenta_ > 1;
+  }
+
+ private:
+  QString celda(int c) const { return g_.TextMatrix(fila_, c); }
+  QString lista(int c, long j) const { return ClsCmnCptes::ExtraeSerieLote(celda(c), j); }
+  vb::Currency cantidadDe(long j) const { return Moneda(lista(col::NroSerie, j)); }
+  void tomaCantidad(vb::Currency c) { cantidad_ = c, salta_ = c == vb::Currency(); }
+  bool hayLoteFijo() const { return !EsBlanco(loteFijo_); }
+
+  long cuentaItems() const {
+    const QString c24 = celda(col::NroLote), c25 = celda(col::NroSerie);
+    if (signo_ < 0 || talle_ || transferencia_)
+      return ClsCmnCptes::Cuenta_Series_Lotes(c24, {}, false);
+    return ClsCmnCptes::Cuenta_Series_Lotes(c25, c24, serie_);
+  }
+
+  void entrada(long j) {
+    lote_ = Forma(lista(col::NroLote, j));
+    serieItem_ = Forma(lista(col::NroSerie, j));
+    if (perecedero_) {
+      lote_ = Forma(celda(col::NroLote));
+      if (lote_.isEmpty() && hayLoteFijo()) lote_ = Forma(loteFijo_);
+    } else if (talle_) {
+      if (EsBlanco(lista(col::NroLote, j))) return;
+      lote_ = Forma(Separa(lista(col::NroLote, j)).primera), serieItem_.clear();
+      tomaCantidad(cantidadDe(j));
+    } else {
+      if (lote_.contains(kPar)) lote_ = Forma(Separa(lote_).primera);
+      if (lote_.isEmpty() && hayLoteFijo()) lote_ = Forma(loteFijo_);
+      if (serie_)
+        entradaSerie(j);
+      else if (!hayLoteFijo())
+        entradaLote(j);
+    }
+  }
+
+  void entradaSerie(long j) {
+    const QString e = lista(transferencia_ ? col::NroLote : col::NroSerie, j);
+    if (!EsBlanco(e)) {
+      const Partes p = Separa(e);
+      if (p.par)
+        lote_ = Forma(p.primera), serieItem_ = Forma(p.segunda);
+      else if (transferencia_)
+        lote_ = Forma(p.primera);
+      else
+        serieItem_ = Forma(p.primera);
+    }
+    tomaCantidad(transferencia_ ? cantidadDe(j) : vb::Currency(1));
+  }
+
+  void entradaLote(long j) {
+    // Each lot of a line with several takes its own quantity, the first one included.
+    const vb::Currency propia = cantidadDe(j);
+    if (j > 1 || (conLote_ && transferencia_) || (cuenta_ > 1 && propia != vb::Currency()))
+      cantidad_ = propia;
+    if (cantidad_ != vb::Currency()) return;
+    if (conLote_)
+      salta_ = true;
+    else
+      cantidad_ = cantidadLinea_;
+  }
+
+  void salida(long j) {
+    const QString e = lista(col::NroLote, j);
+    if (talle_) {
+      lote_ = Forma(Separa(e).primera), serieItem_.clear();
+      tomaCantidad(cantidadDe(j));
+    } else if (!EsBlanco(e)) {
+      const Partes p = Separa(e);
+      lote_ = Forma(p.primera);
+      if (p.par) serieItem_ = Forma(p.segunda);
+      tomaCantidad(cantidadDe(j));
+    }
+  }
+
+  Grilla& g_;
+  long fila_;
+  int signo_;
+  bool transferencia_;
+  QString loteFijo_;
+  bool talle_ = false, serie_ = false, conLote_ = false, perecedero_ = false;
+  vb::Currency cantidadLinea_, cantidad_;
+  long cuenta_ = 0;
+  QString lote_, serieItem_;
+  bool salta_ = false;
+};
 
 }  // namespace
 
 LineaExpandida ExpandeLinea(Grilla& g, long fila, int signo, bool transferencia,
                             const QString& loteFijo, bool cortaNegativos) {
-  Linea l{g, fila};
-  const bool talle = Bandera(l.celda(col::PideTalle));
-  const bool serie = Bandera(l.celda(col::PideSerie));
-  const bool conLote = Bandera(l.celda(col::PideLote));
-  const bool perecedero = Bandera(l.celda(col::EsPerecedero));
-  const vb::Currency cantidadLinea = Moneda(l.celda(col::Cantidad));
-  const bool hayLoteFijo = !EsBlanco(loteFijo);
-  if (signo < 0 && EsBlanco(l.celda(col::PideTalle))) g.SetTextMatrix(fila, col::PideTalle, "0");
-
+  if (signo < 0 && EsBlanco(g.TextMatrix(fila, col::PideTalle)))
+    g.SetTextMatrix(fila, col::PideTalle, QStringLiteral("0"));
+  Expansion e(g, fila, signo, transferencia, loteFijo);
   LineaExpandida r;
-  r.cuenta = CuentaItems(l, signo, talle, serie, transferencia);
-  QString lote, serieItem;
+  r.cuenta = e.cuenta();
   for (long j = 1;; ++j) {
-    vb::Currency cantidad = cantidadLinea;
-    bool salta = false;
-    if (signo > 0) {
-      lote = Forma(l.entrada(col::NroLote, j));
-      serieItem = Forma(l.entrada(col::NroSerie, j));
-      if (perecedero) {
-        lote = Forma(l.celda(col::NroLote));
-        if (lote.isEmpty() && hayLoteFijo) lote = Forma(loteFijo);
-      } else if (talle && !EsBlanco(l.entrada(col::NroLote, j))) {
-        QString a, b;
-        bool par = false;
-        Separa(l.entrada(col::NroLote, j), a, b, par);
-        lote = Forma(a), serieItem.clear();
-        cantidad = l.cantidadEntrada(col::NroSerie, j);
-        salta = cantidad == vb::Currency();
-      } else if (!talle) {
-        if (lote.contains(kPar)) lote = Forma(lote.left(lote.indexOf(kPar)));
-        if (lote.isEmpty() && hayLoteFijo) lote = Forma(loteFijo);
-        if (serie) {
-          const QString e = l.entrada(transferencia ? col::NroLote : col::NroSerie, j);
-          if (!EsBlanco(e)) {
-            QString a, b;
-            bool par = false;
-            Separa(e, a, b, par);
-            if (par)
-              lote = Forma(a), serieItem = Forma(b);
-            else if (transferencia)
-              lote = Forma(a);
-            else
-              serieItem = Forma(a);
-          }
-          cantidad = transferencia ? l.cantidadEntrada(col::NroSerie, j) : vb::Currency(1);
-          salta = cantidad == vb::Currency();
-        } else if (!hayLoteFijo) {
-          // Each lot of a line with several takes its own quantity, the first one included.
-          const vb::Currency propia = l.cantidadEntrada(col::NroSerie, j);
-          if (j > 1 || (conLote && transferencia) || (r.cuenta > 1 && propia != vb::Currency()))
-            cantidad = propia;
-          if (cantidad == vb::Currency()) {
-            if (talle || serie || conLote)
-              salta = true;
-            else
-              cantidad = cantidadLinea;
-          }
-        }
-      }
-    } else if (talle) {
-      QString a, b;
-      bool par = false;
-      Separa(l.entrada(col::NroLote, j), a, b, par);
-      lote = Forma(a), serieItem.clear();
-      cantidad = l.cantidadEntrada(col::NroSerie, j);
-      salta = cantidad == vb::Currency();
-    } else if (!EsBlanco(l.entrada(col::NroLote, j))) {
-      QString a, b;
-      bool par = false;
-      Separa(l.entrada(col::NroLote, j), a, b, par);
-      lote = Forma(a);
-      if (par) serieItem = Forma(b);
-      cantidad = l.cantidadEntrada(col::NroSerie, j);
-      salta = cantidad == vb::Currency();
-    }
-    if (!salta) {
-      if (cantidad < vb::Currency() && cortaNegativos) {
+    ItemStock item;
+    if (e.item(j, item)) {
+      if (item.cantidad < vb::Currency() && cortaNegativos) {
         r.cortada = true;
         return r;
       }
-      r.items.append({lote, serieItem, cantidad});
+      r.items.append(item);
     }
-    const bool sigue = signo > 0 && !talle && !serie
-                           ? vb::Currency(int(j)) < cantidadLinea && r.cuenta > 1 && j < r.cuenta
-                           : j < r.cuenta && r.cuenta > 1;
-    if (!sigue) return r;
+    if (!e.sigue(j)) return r;
   }
 }
 

@@ -48,6 +48,7 @@ class PosteoStock {
   void camposCantidad(Campos& c, long fila, const ItemStock& item, const LineaExpandida& linea,
                       long indice);
   void camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice);
+  void camposExtensiones(Campos& c, long fila, const LineaExpandida& linea, long indice);
   void consumeInsumos(int contadorPasada, int signo);
   struct FilaInsumo;
   void insumosLinea(long fila, int signo, bool aDestino);
