@@ -120,7 +120,7 @@ void PosteoStock::camposClave(Campos& c) {
   if (!caja_.isEmpty()) c.agrega(QStringLiteral("IdCaja"), Texto(caja_));
 }
 
-void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item, int numeroPasada) {
+void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item) {
   const QString lote = item.lote;
   c.agrega(QStringLiteral("NroLote"), LoteOSerie(lote));
   const Despacho d = EsBlanco(lote) ? Despacho() : despacho(lote);
@@ -134,7 +134,6 @@ void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item, int nu
   const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
   const bool sinSerie = p_.EsTransferencia && signoPasada_ > 0 && !serie;
   c.agrega(QStringLiteral("NroSerie"), sinSerie ? QStringLiteral("NULL") : LoteOSerie(item.serie));
-  (void)numeroPasada;
 }
 
 void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
@@ -153,7 +152,7 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
   c.agrega(
       QStringLiteral("Descripcion"),
       Texto(SinApostrofes(g_.TextMatrix(fila, col::Descripcion).trimmed().left(clase_.gLenDesc))));
-  camposLote(c, fila, item, numeroPasada);
+  camposLote(c, fila, item);
   const QString unidad = g_.TextMatrix(fila, col::Unidad).trimmed();
   c.agrega(QStringLiteral("IdUnidad"),
            unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad)));
@@ -197,7 +196,10 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
   QString ud, unidadBase;
   if (Bandera(g_.TextMatrix(fila, col::EnUnidadBase))) {
     if (base.isEmpty()) return;
-    ud = Numero(parte(g_.TextMatrix(fila, col::CantidadUD)) * signo), unidadBase = base;
+    // Final figures: a stock-unit quantity of 0 stays 0.
+    const QString figura = g_.TextMatrix(fila, col::CantidadUD);
+    ud = Numero(Moneda(figura) == vb::Currency() ? vb::Currency() : parte(figura) * signo);
+    unidadBase = base;
   } else if (confirmaUDEquiv_) {
     ud = Numero(parte(g_.TextMatrix(fila, col::CantEquiv)) * signo);
     unidadBase = g_.TextMatrix(fila, col::UDEquiv);

@@ -44,7 +44,7 @@ class PosteoStock {
   void filaLinea(long fila, int numeroPasada, const ItemStock& item, const LineaExpandida& linea,
                  long indice);
   void camposClave(Campos& c);
-  void camposLote(Campos& c, long fila, const ItemStock& item, int numeroPasada);
+  void camposLote(Campos& c, long fila, const ItemStock& item);
   void camposCantidad(Campos& c, long fila, const ItemStock& item, const LineaExpandida& linea,
                       long indice);
   void camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice);
