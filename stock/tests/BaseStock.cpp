@@ -10,9 +10,11 @@ namespace {
 
 class ServiciosDePrueba : public stock::ServiciosComprobante {
  public:
-  ServiciosDePrueba(QString* numero, QStringList* asientos)
-      : numero_(numero), asientos_(asientos) {}
+  ServiciosDePrueba(QString* numero, QStringList* asientos, int* fallas)
+      : numero_(numero), asientos_(asientos), fallas_(fallas) {}
   QString Obtener_Nro_Comprobante(const QString&, const QString&, const QString&) override {
+    if (*fallas_ > 0 && (*fallas_)--)
+      throw vb::RuntimeError(-2147217871, QStringLiteral("Tiempo de espera agotado"));
     return *numero_;
   }
   QString ActualizaTalonario(const QString& tc, const QString&, const QString&,
@@ -29,6 +31,7 @@ class ServiciosDePrueba : public stock::ServiciosComprobante {
  private:
   QString* numero_;
   QStringList* asientos_;
+  int* fallas_;
 };
 
 }  // namespace
@@ -54,7 +57,8 @@ void BaseStock::SetUp() {
   gUsaStockUdKg = false;
   grilla_.SetCols(101);
   grilla_.SetRows(1);
-  stock::InstalaServiciosComprobante(std::make_unique<ServiciosDePrueba>(&numeroPE_, &asientos_));
+  stock::InstalaServiciosComprobante(
+      std::make_unique<ServiciosDePrueba>(&numeroPE_, &asientos_, &fallasNumero_));
 }
 
 void BaseStock::TearDown() {

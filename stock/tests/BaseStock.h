@@ -33,4 +33,5 @@ class BaseStock : public BaseDatosPrueba {
   stock::Grilla grilla_;
   QString numeroPE_ = QStringLiteral("00000001");
   QStringList asientos_;  // ledger kinds asked for
+  int fallasNumero_ = 0;  // numbering requests that fail before one succeeds
 };

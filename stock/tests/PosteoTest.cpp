@@ -444,3 +444,18 @@ TEST_F(PosteoTest, FieldsLeftOutOrTakenFromTheEquivalentUnit) {
   EXPECT_FALSE(q.SqlTemp.contains("IdCaja"));
   EXPECT_FALSE(q.SqlTemp.contains("IdTecnico"));
 }
+
+TEST_F(PosteoTest, RetryRepeatsTheFailedStepAndAnyOtherAnswerAbandons) {
+  linea({{c::Articulo, "107"}, {c::Unidad, "1"}, {c::Cantidad, "1"}, {c::Costo, "1"}});
+  fallasNumero_ = 1;
+  cajas_->expectMsgBox(4, "Ha ocurrido");
+  auto p = parametros("VS");
+  ASSERT_TRUE(postea(p));
+  EXPECT_EQ(p.SqlTemp.count("INSERT INTO ZX_ALMACEN"), 3);
+
+  fallasNumero_ = 1;
+  cajas_->expectMsgBox(5, "Ha ocurrido");
+  auto q = parametros("VS");
+  EXPECT_FALSE(postea(q)) << "going on would leave the inputs out of the batch";
+  EXPECT_TRUE(q.SqlTemp.isEmpty());
+}
