@@ -1,0 +1,113 @@
+#include "stock/Equivalencias.h"
+
+#include "data/DB_Dll.h"
+#include "session/ModSesion.h"
+#include "stock/LiteralStock.h"
+
+using namespace stock;
+
+namespace {
+
+// The coefficient of the row (primera, segunda) of the article; a Null one is an error.
+bool BuscaFila(const QString& articulo, const QString& primera, const QString& segunda,
+               vb::Currency& coeficiente) {
+  ado::RecordsetPtr rs =
+      Consulta(QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ") +
+               Texto(Codigo(articulo.trimmed(), 25)) + QStringLiteral(" AND IDUNIDAD = ") +
+               Texto(Codigo(primera.trimmed())) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+               Texto(Codigo(segunda.trimmed())));
+  if (rs->EOF()) return false;
+  coeficiente = vb::CCur(rs->Fields(QStringLiteral("Coeficiente")).Value());
+  return true;
+}
+
+}  // namespace
+
+QString ObtieneUnidadBase(const QString& IdArticulo) {
+  ado::RecordsetPtr rs =
+      Consulta(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = ") +
+               Texto(Codigo(IdArticulo, 25)));
+  if (rs->EOF())
+    throw vb::RuntimeError(3021, QStringLiteral("El artículo ") + IdArticulo.trimmed() +
+                                     QStringLiteral(" no existe."));
+  return gUtiles().ObtieneValorCampo(rs->Fields(0)).trimmed();
+}
+
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
+                                  QString& Operador, QString& UnidadBase, vb::Currency& Coeficiente,
+                                  bool& SinUnidadBase) {
+  Coeficiente = vb::Currency();
+  SinUnidadBase = false;
+  bool hallada = false;
+  ConReintento(QStringLiteral("IdArticuloTieneEquivalencias"), [&] {
+    hallada = false;
+    const QString base = UnidadBase.isEmpty() ? ObtieneUnidadBase(IdArticulo) : UnidadBase;
+    if (EsBlanco(base)) {
+      SinUnidadBase = true;
+      return;
+    }
+    UnidadBase = base;
+    vb::Currency c;
+    if (BuscaFila(IdArticulo, UnidadBase, Unidad, c)) {
+      Operador = QStringLiteral("/"), Coeficiente = c, hallada = true;
+      return;
+    }
+    if (BuscaFila(IdArticulo, Unidad, UnidadBase, c)) {
+      Operador = QStringLiteral("*"), Coeficiente = c, hallada = true;
+      return;
+    }
+    if (!Igual(Codigo(Unidad.trimmed()), Codigo(gUnidadMedidaKG.trimmed())) || EsBlanco(Unidad))
+      return;
+    // Through the article's own unit A: one base is c1 of A and one kilogram c2 of A, so a
+    // quantity in kilograms times c2 / c1 is the quantity in the base unit.
+    ado::RecordsetPtr rs = Consulta(
+        QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS  with(nolock)  WHERE IdArticulo = ") +
+        Texto(Codigo(IdArticulo.trimmed(), 25)));
+    if (rs->EOF()) return;
+    const QString propia = gUtiles().ObtieneValorCampo(rs->Fields(0));
+    if (Igual(Codigo(propia), Codigo(UnidadBase))) return;
+    vb::Currency c1, c2;
+    if (!BuscaFila(IdArticulo, UnidadBase, propia, c1)) return;
+    if (!BuscaFila(IdArticulo, Unidad, propia, c2)) return;
+    Coeficiente = c2 / c1;
+    Operador = QStringLiteral("*");
+    hallada = true;
+  });
+  return hallada;
+}
+
+vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOrigen,
+                              vb::Currency Cantidad, const QString& UnidadDestino) {
+  if (Cantidad == vb::Currency()) return Cantidad;
+  if (Igual(UnidadOrigen, UnidadDestino)) return Cantidad;
+  QString operador, base = UnidadOrigen;
+  vb::Currency c;
+  bool sinBase = false;
+  if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadDestino, operador, base, c, sinBase))
+    return vb::Currency();
+  if (operador == QLatin1String("*")) return Cantidad / c;
+  if (operador == QLatin1String("/")) return c * Cantidad;
+  return vb::Currency();
+}
+
+vb::Currency ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
+                                  vb::Currency Cantidad, const QString& UnidadOrigen) {
+  if (Cantidad == vb::Currency()) return Cantidad;
+  if (Igual(UnidadDestino, UnidadOrigen)) return Cantidad;
+  QString operador, base = UnidadDestino;
+  vb::Currency c;
+  bool sinBase = false;
+  if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadOrigen, operador, base, c, sinBase))
+    return Cantidad;
+  if (operador == QLatin1String("*")) return c * Cantidad;
+  if (operador == QLatin1String("/")) return Cantidad / c;
+  return vb::Currency();
+}
+
+vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
+                                vb::Currency Coeficiente) {
+  if (Cantidad == vb::Currency() || Coeficiente == vb::Currency()) return Cantidad;
+  if (Operador == QLatin1String("*")) return Cantidad * Coeficiente;
+  if (Operador == QLatin1String("/")) return Cantidad / Coeficiente;
+  return vb::Currency();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Unit equivalences of an article (S_TA_EQUIV: a row (U1, U2, c) says one U1 is c of U2).
+
+#include "platform/vb/Currency.h"
+
+#include <QString>
+
+// The article's base unit, trimmed; an error when the article does not exist.
+QString ObtieneUnidadBase(const QString& IdArticulo);
+// The relation between Unidad and the base unit (UnidadBase, or the article's when empty):
+// a quantity in Unidad times Coeficiente ("*") or divided by it ("/") is the quantity in
+// the base unit. UnidadBase receives the base unit used.
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
+                                  QString& Operador, QString& UnidadBase, vb::Currency& Coeficiente,
+                                  bool& SinUnidadBase);
+// Cantidad (in UnidadOrigen) in UnidadDestino; 0 without an equivalence.
+vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOrigen,
+                              vb::Currency Cantidad, const QString& UnidadDestino);
+// Cantidad (in UnidadOrigen) in UnidadDestino; unchanged without an equivalence.
+vb::Currency ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
+                                  vb::Currency Cantidad, const QString& UnidadOrigen);
+vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
+                                vb::Currency Coeficiente);

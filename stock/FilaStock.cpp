@@ -1,0 +1,277 @@
+// The ZX_ALMACEN row of one item of a voucher line: its fields in their order, the cases in
+// which a field is left out, and the literal form of every value.
+
+#include "data/DB_Dll.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Numeric.h"
+#include "session/ModSesion.h"
+#include "stock/ClsCmnCptes.h"
+#include "stock/ColumnasGrilla.h"
+#include "stock/LiteralStock.h"
+#include "stock/PosteoStock.h"
+
+#include <QCoreApplication>
+
+namespace stock {
+
+namespace {
+
+[[noreturn]] void Rechaza(const QString& mensaje) {
+  throw vb::RuntimeError(vb::vbObjectError + 1, mensaje, QStringLiteral("ActualizaStock"));
+}
+
+QString LoteOSerie(const QString& valor) {
+  if (EsBlanco(valor)) return QStringLiteral("NULL");
+  // A longer text would be cut and merge distinct lots or series.
+  if (valor.trimmed().size() > 25)
+    Rechaza(QStringLiteral("El lote o serie \"") + valor.trimmed() +
+            QStringLiteral("\" supera los 25 caracteres."));
+  return Texto(valor);
+}
+
+QString Primero(std::initializer_list<QString> candidatos) {
+  for (const QString& c : candidatos)
+    if (!EsBlanco(c)) return c.trimmed();
+  return QString();
+}
+
+// Share of a line figure for one item: by the item's part of the line, the last item taking
+// what is left so that the items add up to the figure. Packages stay whole.
+vb::Currency Parte(vb::Currency total, const LineaExpandida& linea, long indice, bool entero) {
+  if (entero) total = vb::Round(total, 0);
+  if (linea.items.size() <= 1) return total;
+  vb::Currency suma;
+  for (const ItemStock& i : linea.items) suma += i.cantidad;
+  if (suma == vb::Currency()) return indice == 0 ? total : vb::Currency();
+  vb::Currency antes;
+  for (long k = 0; k < indice; ++k) {
+    vb::Currency p = total * linea.items[k].cantidad / suma;
+    antes += entero ? vb::Round(p, 0) : p;
+  }
+  if (indice == linea.items.size() - 1) return total - antes;
+  const vb::Currency p = total * linea.items[indice].cantidad / suma;
+  return entero ? vb::Round(p, 0) : p;
+}
+
+}  // namespace
+
+QString PosteoStock::depositoLinea(long fila) const {
+  const QString propio = g_.TextMatrix(fila, col::Deposito).trimmed();
+  if (!propio.isEmpty()) return Codigo(propio);
+  if (p_.IdDeposito.esDelGrid())
+    Rechaza(QStringLiteral("La línea ") + QString::number(fila) +
+            QStringLiteral(" no tiene depósito."));
+  return deposito_;
+}
+
+QString PosteoStock::literalDeposito(long fila, int numeroPasada) const {
+  if (numeroPasada == 1) {
+    if (p_.SignoRemota == 1 && !p_.IdDeposito.esDelGrid()) return Texto(deposito_);
+    return Texto(depositoLinea(fila));
+  }
+  if (destino_.isEmpty()) Rechaza(QStringLiteral("Falta el depósito de destino."));
+  return Texto(destino_);
+}
+
+QString PosteoStock::motivoLinea(long fila) const {
+  return p_.IdMotivoStock.esDelGrid() ? Codigo(g_.TextMatrix(fila, col::MotivoStock)) : motivo_;
+}
+
+PosteoStock::Articulo& PosteoStock::articulo(const QString& codigo) {
+  const QString clave = Codigo(codigo.trimmed(), 25);
+  Articulo& a = articulos_[clave];
+  if (!a.leido) {
+    ado::RecordsetPtr rs =
+        Consulta(QStringLiteral("SELECT CUENTAPROVEEDOR, Costo FROM V_MA_ARTICULOS with(nolock) "
+                                "WHERE IDARTICULO = ") +
+                 Texto(clave));
+    if (!rs->EOF()) {
+      a.cuenta = gUtiles().ObtieneValorCampo(rs->Fields(0)).trimmed();
+      a.costo = Moneda(gUtiles().ObtieneValorCampo(rs->Fields(1)));
+    }
+    a.leido = true;
+  }
+  return a;
+}
+
+PosteoStock::Despacho PosteoStock::despacho(const QString& lote) {
+  const QString clave = lote.trimmed();
+  auto it = despachos_.find(clave);
+  if (it != despachos_.end()) return *it;
+  Despacho d;
+  ado::RecordsetPtr rs = Consulta(
+      QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") + Texto(clave));
+  if (!rs->EOF()) {
+    d.controladoPor = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("ControladoPor")));
+    if (!EsBlanco(gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Descripcion")))))
+      d.origen = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("IdOrigen")));
+  }
+  despachos_.insert(clave, d);
+  return d;
+}
+
+void PosteoStock::camposClave(Campos& c) {
+  c.agrega(QStringLiteral("TC"), Texto(tc_));
+  c.agrega(QStringLiteral("IdComprobante"), Texto(p_.SucNroLetra));
+  if (!compras_)
+    c.agrega(QStringLiteral("IdComplemento"), Entero(gUtiles().ConvierteEntero(p_.IdComplemento)));
+  c.agrega(QStringLiteral("Secuencia"), Entero(secuencia_));
+  c.agrega(QStringLiteral("Fecha"), Texto(fecha_));
+  if (!caja_.isEmpty()) c.agrega(QStringLiteral("IdCaja"), Texto(caja_));
+}
+
+void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item) {
+  const QString lote = item.lote;
+  c.agrega(QStringLiteral("NroLote"), LoteOSerie(lote));
+  const Despacho d = EsBlanco(lote) ? Despacho() : despacho(lote);
+  c.agrega(QStringLiteral("ControladoPor"),
+           Texto(Primero({g_.TextMatrix(fila, col::ControladoPor),
+                          SinApostrofes(g_.TextMatrix(fila, col::LoteAduana)),
+                          SinApostrofes(p_.Aduana), d.controladoPor})));
+  const QString origen = Primero({g_.TextMatrix(fila, col::LoteOrigen), p_.LoteOrigen, d.origen});
+  c.agrega(QStringLiteral("IdOrigen"),
+           origen.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(origen)));
+  const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
+  const bool sinSerie = p_.EsTransferencia && signoPasada_ > 0 && !serie;
+  c.agrega(QStringLiteral("NroSerie"), sinSerie ? QStringLiteral("NULL") : LoteOSerie(item.serie));
+}
+
+void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
+                            const LineaExpandida& linea, long indice) {
+  Campos c;
+  camposClave(c);
+  c.agrega(QStringLiteral("IdDeposito"), literalDeposito(fila, numeroPasada));
+  if (p_.EsTransferencia)
+    c.agrega(QStringLiteral("IDDEPOSITO_DESTINO"),
+             numeroPasada == 1 ? (destino_.isEmpty() ? QStringLiteral("NULL") : Texto(destino_))
+                               : literalDeposito(fila, 1));
+  c.agrega(QStringLiteral("IdPosicion"),
+           Texto(SinApostrofes(g_.TextMatrix(fila, col::Posicion).trimmed())));
+  const QString articuloLinea = g_.TextMatrix(fila, col::Articulo).trimmed();
+  c.agrega(QStringLiteral("IdArticulo"), Texto(Codigo(articuloLinea, 25)));
+  c.agrega(
+      QStringLiteral("Descripcion"),
+      Texto(SinApostrofes(g_.TextMatrix(fila, col::Descripcion).trimmed().left(clase_.gLenDesc))));
+  camposLote(c, fila, item);
+  const QString unidad = g_.TextMatrix(fila, col::Unidad).trimmed();
+  c.agrega(QStringLiteral("IdUnidad"),
+           unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad)));
+  camposCantidad(c, fila, item, linea, indice);
+  QString cuenta = p_.Cuenta.trimmed();
+  if (Igual(cuenta, QStringLiteral("PorDefault"))) {
+    cuenta = articulo(articuloLinea).cuenta;
+    if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
+  }
+  if (!Igual(cuenta, QStringLiteral("NULL")))
+    c.agrega(QStringLiteral("CuentaProveedor"), Texto(cuenta));
+  camposValores(c, fila, linea, indice);
+  agregaSentencia(c.insert());
+}
+
+void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
+                                 const LineaExpandida& linea, long) {
+  const vb::Currency cantidadLinea = Moneda(g_.TextMatrix(fila, col::Cantidad));
+  const bool conListas = !item.lote.isEmpty() || !item.serie.isEmpty();
+  vb::Currency cantidad = item.cantidad;
+  if (signoPasada_ > 0) {
+    const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
+    if (!Bandera(g_.TextMatrix(fila, col::PideTalle)) && serie && !item.lote.isEmpty())
+      cantidad = linea.cuenta > 1 ? vb::Currency(1) : cantidadLinea;
+  } else if (!(item.cantidad > vb::Currency() || conListas)) {
+    cantidad = cantidadLinea;
+  }
+  const vb::Currency signo(signoPasada_);
+  c.agrega(QStringLiteral("Cantidad"), Numero(cantidad * signo));
+
+  g_.SetTextMatrix(fila, col::UDEquiv, Codigo(g_.TextMatrix(fila, col::UDEquiv).trimmed()));
+  if (g_.TextMatrix(fila, col::EnUnidadBase).isEmpty())
+    g_.SetTextMatrix(fila, col::EnUnidadBase, "0");
+  // The item's own part of the line's stock-unit figures, never the whole line per item.
+  auto parte = [&](const QString& figura) {
+    const vb::Currency total = Moneda(figura);
+    if (total == vb::Currency() || cantidadLinea == vb::Currency()) return cantidad;
+    return cantidad * total / cantidadLinea;
+  };
+  const QString base = g_.TextMatrix(fila, col::IdUnidadBase).trimmed();
+  QString ud, unidadBase;
+  if (Bandera(g_.TextMatrix(fila, col::EnUnidadBase))) {
+    if (base.isEmpty()) return;
+    // Final figures: a stock-unit quantity of 0 stays 0.
+    const QString figura = g_.TextMatrix(fila, col::CantidadUD);
+    ud = Numero(Moneda(figura) == vb::Currency() ? vb::Currency() : parte(figura) * signo);
+    unidadBase = base;
+  } else if (confirmaUDEquiv_) {
+    ud = Numero(parte(g_.TextMatrix(fila, col::CantEquiv)) * signo);
+    unidadBase = g_.TextMatrix(fila, col::UDEquiv);
+  } else if (!base.isEmpty()) {
+    ud = Numero(parte(g_.TextMatrix(fila, col::CantidadUD)) * signo), unidadBase = base;
+  } else {
+    ud = Numero(cantidad * signo), unidadBase = g_.TextMatrix(fila, col::Unidad);
+  }
+  c.agrega(QStringLiteral("CantidadUD"), ud);
+  c.agrega(QStringLiteral("IdUnidadBase"), Texto(Codigo(unidadBase.trimmed())));
+}
+
+void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice) {
+  auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
+  auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
+  motivo_ = SinApostrofes(motivoLinea(fila));
+  c.agrega(QStringLiteral("IdMotivoStock"), Texto(Codigo(motivo_.trimmed())));
+  c.agrega(QStringLiteral("PrecioVenta"), numero(col::Importe));
+  c.agrega(QStringLiteral("Importe_S_Iva"), numero(col::PrecioSinIVA));
+  vb::Currency costo = Moneda(celda(col::Costo));
+  if (costo == vb::Currency()) costo = articulo(celda(col::Articulo)).costo;
+  c.agrega(QStringLiteral("Costo"), Numero(costo));
+  c.agrega(QStringLiteral("Impuestos"),
+           Numero(Moneda(celda(col::Impuestos)) + Moneda(celda(col::ImpuestoCombustible))));
+  c.agrega(QStringLiteral("DtoItem"), numero(col::Dto));
+  if (p_.TcOrigen.esDelGrid()) {
+    tcOrigen_ = SinApostrofes(celda(col::CpteOrigen).left(4).trimmed());
+    c.agrega(QStringLiteral("Tc_Origen"), Texto(tcOrigen_));
+  } else {
+    c.agrega(QStringLiteral("Tc_Origen"),
+             tcOrigen_.isEmpty() ? QStringLiteral("NULL") : Texto(SinApostrofes(tcOrigen_)));
+  }
+  if (p_.ComprobanteOrigen.esDelGrid())
+    c.agrega(QStringLiteral("IdComprobante_Origen"),
+             Texto(celda(col::CpteOrigen).mid(4, 13).trimmed()));
+  else
+    c.agrega(QStringLiteral("IdComprobante_Origen"),
+             cpteOrigen_.isEmpty() ? QStringLiteral("NULL") : Texto(cpteOrigen_));
+  c.agrega(QStringLiteral("Id_Origen"), numero(col::IdCpteOrigen));
+  const vb::Currency iva = Moneda(celda(col::IVA));
+  const bool exento = vb::Round(Moneda(celda(col::EsExento)), 0) == vb::Currency(-1);
+  c.agrega(QStringLiteral("IVARI"), Numero(iva == vb::Currency() && !exento ? clase_.PIVA : iva));
+  c.agrega(QStringLiteral("IVARNI"), numero(col::IVARNI));
+  camposExtensiones(c, fila, linea, indice);
+}
+
+void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& linea,
+                                    long indice) {
+  auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
+  auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
+  if (!Igual(p_.IdTecnico.trimmed(), QStringLiteral("NULL")))
+    c.agrega(QStringLiteral("IdTecnico"), Texto(Codigo(p_.IdTecnico)));
+  if (celda(col::Coeficiente).isEmpty()) g_.SetTextMatrix(fila, col::Coeficiente, "1");
+  c.agrega(QStringLiteral("EQUIV_UDBASE"), numero(col::Coeficiente));
+  c.agrega(QStringLiteral("IDINSERT"), numero(col::IdInsert));
+  c.agrega(QStringLiteral("IDCOMPULSA"), numero(col::IdCompulsa));
+  c.agrega(QStringLiteral("Oferta"), numero(col::Oferta));
+  c.agrega(QStringLiteral("IdVendedor"), Texto(p_.IdVendedor));
+  c.agrega(QStringLiteral("Importe_Ud"), numero(col::ImporteUd));
+  c.agrega(QStringLiteral("Ud_Pr"), Texto(Codigo(celda(col::UdPrecio))));
+  c.agrega(QStringLiteral("UNEGOCIO"), Texto(Codigo(gUnidadNegocio.trimmed())));
+  c.agrega(QStringLiteral("ARTMONEDA"), Texto(Codigo(p_.ArtMoneda)));
+  c.agrega(QStringLiteral("ARTCOTIZACION"), Numero(p_.ArtCotizacion));
+  c.agrega(QStringLiteral("EnComodato"), numero(col::EnComodato));
+  if (!comodato_ && vb::Val(celda(col::EnComodato)) == 1) comodato_ = true;
+  const vb::Currency signo(signoPasada_);
+  c.agrega(QStringLiteral("CANT_BL"),
+           Numero(Parte(Moneda(celda(col::Bultos)), linea, indice, true) * signo));
+  c.agrega(QStringLiteral("CANT_KG"),
+           Numero(Parte(Moneda(celda(col::CantKG)), linea, indice, false) * signo));
+  c.agrega(QStringLiteral("CANT_M3"),
+           Numero(Parte(Moneda(celda(col::CantM3)), linea, indice, false) * signo));
+}
+
+}  // namespace stock

@@ -1,0 +1,68 @@
+#include "stock/LiteralStock.h"
+
+#include "data/DB_Dll.h"
+#include "data/ModErrores.h"
+#include "platform/vb/Strings.h"
+#include "ui/common/UtilArchivos.h"
+
+#include <exception>
+
+namespace stock {
+
+QString Codigo(const QString& codigo, int ancho) { return gUtiles().FormateaCodigo(codigo, ancho); }
+
+QString Texto(const QString& valor) {
+  QString cuerpo = valor;
+  cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + cuerpo + QLatin1Char('\'');
+}
+
+QString Numero(vb::Currency valor) {
+  return gDB().SQLValue(QVariant::fromValue(valor), QStringLiteral("@"));
+}
+
+QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }
+
+QString Entero(qint64 valor) { return QString::number(valor); }
+
+vb::Currency Moneda(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
+
+bool Bandera(const QString& texto) { return ValorBooleano(texto.trimmed(), true); }
+
+bool EsBlanco(const QString& texto) { return texto.trimmed().isEmpty(); }
+
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString SinApostrofes(const QString& texto) {
+  QString r = texto;
+  return r.remove(QLatin1Char('\''));
+}
+
+ado::RecordsetPtr Consulta(const QString& sql) {
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(sql, rs);
+  if (!rs || rs->State() == ado::adStateClosed)
+    throw ErrorInformado(3704, QStringLiteral("No se pudo leer la base de datos."),
+                         QStringLiteral("Stock"));
+  return rs;
+}
+
+QString PrimerValor(const QString& sql) {
+  ado::RecordsetPtr rs = Consulta(sql);
+  if (rs->EOF()) return QString();
+  return gUtiles().ObtieneValorCampo(rs->Fields(0));
+}
+
+bool ReintentaTrasError(const QString& rutina) {
+  try {
+    throw;
+  } catch (const vb::EndOfProgram&) {
+    throw;
+  } catch (const ErrorInformado&) {
+    return false;
+  } catch (...) {
+    return gDB().TratamientoErrores(ErrorActual(), 18, rutina) == 4;
+  }
+}
+
+}  // namespace stock

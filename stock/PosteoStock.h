@@ -1,0 +1,76 @@
+#pragma once
+// One run of the stock posting: the grid of a voucher turned into the statements of its
+// ZX_ALMACEN rows, its production inputs and its ledger entries, all in the caller's batch.
+
+#include "stock/GrillaStock.h"
+#include "stock/ItemsLinea.h"
+#include "stock/ParametrosPosteo.h"
+
+#include <QHash>
+#include <QStringList>
+
+class ClsCmnCptes;
+
+namespace stock {
+
+class PosteoStock {
+ public:
+  PosteoStock(ClsCmnCptes& clase, Grilla& grilla, ParametrosPosteo& p);
+  // Appends every statement to p.SqlTemp; on any fault sets p.HayError and leaves SqlTemp as
+  // it came in, so that no partial batch is ever run.
+  void Ejecuta();
+
+ private:
+  struct Articulo {
+    QString cuenta;  // blank when none
+    vb::Currency costo;
+    bool leido = false;
+  };
+  struct Despacho {
+    QString controladoPor, origen;
+  };
+  struct Campos {
+    QStringList nombres, valores;
+    void agrega(const QString& n, const QString& v) { nombres << n, valores << v; }
+    QString insert() const;
+  };
+
+  void corre();
+  void preparaCabecera();
+  void pasada(int numero);
+  void agregaSentencia(const QString& sql);
+  QString literalDeposito(long fila, int numeroPasada) const;
+  QString depositoLinea(long fila) const;
+  void filaLinea(long fila, int numeroPasada, const ItemStock& item, const LineaExpandida& linea,
+                 long indice);
+  void camposClave(Campos& c);
+  void camposLote(Campos& c, long fila, const ItemStock& item);
+  void camposCantidad(Campos& c, long fila, const ItemStock& item, const LineaExpandida& linea,
+                      long indice);
+  void camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice);
+  void camposExtensiones(Campos& c, long fila, const LineaExpandida& linea, long indice);
+  void consumeInsumos(int contadorPasada, int signo);
+  struct FilaInsumo;
+  void insumosLinea(long fila, int signo, bool aDestino);
+  void filaInsumo(const FilaInsumo& f, int signo);
+  int tipoMovimiento() const;
+  Articulo& articulo(const QString& codigo);
+  Despacho despacho(const QString& lote);
+  QString motivoLinea(long fila) const;
+
+  ClsCmnCptes& clase_;
+  Grilla& g_;
+  ParametrosPosteo& p_;
+  QString sql_;
+  // Prepared once.
+  QString tc_, fecha_, caja_, deposito_, destino_, motivo_, tcOrigen_, cpteOrigen_;
+  bool compras_ = false, confirmaUDEquiv_ = false, op_ = false, spnl_ = false;
+  bool comodato_ = false;
+  int signo_ = 1, signoPasada_ = 1, pasadas_ = 1;
+  long secuencia_ = 0;
+  QString peNumero_;
+  QHash<QString, Articulo> articulos_;
+  QHash<QString, Despacho> despachos_;
+};
+
+}  // namespace stock
