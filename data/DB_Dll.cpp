@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 bool contiene(const QString& texto, const QString& buscado) {
   return texto.contains(buscado, Qt::CaseInsensitive);
 }
