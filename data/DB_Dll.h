@@ -152,6 +152,14 @@ class DB_Dll {
   bool pideDatosConexion();
   void decideAdministrador(bool MuestraError);
   vb::ErrorAnswer alFallarApertura(bool& reintento3705, bool MuestraError);
+  // Reconnects until the connection answers; once the tries reach three the operator is
+  // asked (naming nombrada's database) after every failure. False: the operator chose to
+  // close the program.
+  bool reconectaOPregunta(int& intentos, const DB_Dll& nombrada);
+  // The lost-connection question until a reconnection succeeds (true); No ends the program.
+  bool preguntaHastaReconectar();
+  vb::ErrorAnswer alFallarBusqueda(int& reintentos);
+  vb::ErrorAnswer alFallarDatosTabla(int& reintentos);
   bool existeEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                      ado::RecordsetPtr* LRCS, const QVariant& Tipodato, const QString& Condicion,
                      bool SoloLectura, bool st);

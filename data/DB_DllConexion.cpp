@@ -24,6 +24,13 @@ bool contiene(const QString& texto, const QString& buscado) {
   return texto.contains(buscado, Qt::CaseInsensitive);
 }
 
+QString preguntaRedPerdida(const DB_Dll& db) {
+  return CRLF + CRLF + CRLF + QStringLiteral("Se perdio la conexion con la base de datos ") +
+         db.gDBName + CRLF + QStringLiteral(" Servidor ") + db.gServidor + CRLF + CRLF +
+         QStringLiteral("Elija SI para reintentar conectarse") + CRLF +
+         QStringLiteral("Elija NO para cerrar la aplicacion") + CRLF + CRLF + CRLF;
+}
+
 }  // namespace
 
 void FinalizaProgramaInmediato() { gServiciosDatos().FinalizaPrograma(); }
@@ -218,6 +225,22 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
 }
 
 // --- Error treatment and lost connections ---
+
+bool DB_Dll::reconectaOPregunta(int& intentos, const DB_Dll& nombrada) {
+  for (;;) {
+    if (ReintentaConectar()) return true;
+    if (++intentos < 3) continue;
+    if (dialogs::MsgBox(preguntaRedPerdida(nombrada), 20, QStringLiteral("AVISO AL OPERADOR")) != 6)
+      return false;
+  }
+}
+
+bool DB_Dll::preguntaHastaReconectar() {
+  while (dialogs::MsgBox(preguntaRedPerdida(*this), 20, QStringLiteral("AVISO AL OPERADOR")) == 6)
+    if (ReintentaConectar()) return true;
+  FinalizaProgramaInmediato();
+  return false;
+}
 
 int DB_Dll::TratamientoErrores(const vb::RuntimeError& CodErr, int Botones,
                                const QVariant& Rutina) {
