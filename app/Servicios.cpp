@@ -5,6 +5,7 @@
 #include "session/ServiciosSesion.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/EstiloFormulario.h"
+#include "ui/common/FuentesLinux.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
 #include "ui/common/UtilArchivos.h"
 
@@ -39,6 +40,8 @@ class NavegadorEscritorio : public NavegadorSesion {
 }  // namespace
 
 void InstalaServiciosPrograma() {
+  // Forms built before the first styled one (the login dialog) get the free fonts too.
+  InstalaFuentesLinux();
   InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
   // The login dialog goes in front of the data layer's windows.
   RegistraDialogoAcceso();
