@@ -124,6 +124,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Every control that takes the focus gets the form's key preview and Validate, also
+  // plain widgets and the grid.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && ControlOf(w) == w && !w->isWindow())
+      Events(w);
   if (windowHandle()) {
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
