@@ -64,9 +64,15 @@ TEST(TextBox, MaxLengthAndLockedStopTheUser) {
   FormDriver d(&f);
   d.Type(QStringLiteral("txtCodigo"), QStringLiteral("123456"));
   EXPECT_EQ(t->Text(), QStringLiteral("1234"));
+  // A longer text from code is kept; once shortened, the limit holds again.
+  t->SetText(QStringLiteral("ABCDEF"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCDEF"));
+  t->SetSelStart(6);
+  d.Type(QStringLiteral("\b\b\bxyz"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCx"));
   t->SetLocked(true);
   d.Type(QStringLiteral("\b\bx"));
-  EXPECT_EQ(t->Text(), QStringLiteral("1234"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCx"));
 }
 
 TEST(TextBox, PasswordShowsTheFormsCharacter) {
