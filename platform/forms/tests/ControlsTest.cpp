@@ -229,7 +229,12 @@ TEST(Menus, ShortcutsAndCheckableItemsFoundByName) {
   QAction* check = f.MenuItem(QStringLiteral("mnuPerecederos"));
   ASSERT_TRUE(check);
   EXPECT_TRUE(check->isCheckable());
-  check->trigger();
+  FormDriver d(&f);
+  int saved = 0;
+  QObject::connect(grabar, &QAction::triggered, [&] { ++saved; });
+  d.Menu(QStringLiteral("mnuGrabar"));
+  EXPECT_EQ(saved, 1);
+  d.Menu(QStringLiteral("mnuPerecederos"));
   EXPECT_TRUE(check->isChecked());
   EXPECT_GT(f.MenuHeight(), 0);
 }

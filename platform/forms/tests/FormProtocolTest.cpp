@@ -81,7 +81,7 @@ TEST(FormProtocol, QueryUnloadMayRefuse) {
   FormDriver d(&frm);
   frm.refuseUnload = true;
   EXPECT_FALSE(frm.UnloadForm());
-  EXPECT_FALSE(frm.close());  // the window's close button asks too
+  EXPECT_FALSE(d.Close());  // the window's close button asks too
   EXPECT_TRUE(frm.isVisible());
   EXPECT_EQ(frm.unloadAsked, 2);
   frm.refuseUnload = false;
