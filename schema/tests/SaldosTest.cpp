@@ -40,6 +40,18 @@ JOIN S_TA_EQUIV e ON e.IdArticulo = s.IDARTICULO AND e.IDUNIDAD_EQUIV = a.IdUnid
 CREATE TEMP VIEW g_MA_ARTICULOS AS
 SELECT a.IDARTICULO, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock
 FROM V_MA_ARTICULOS a LEFT JOIN g_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO;
+CREATE TEMP VIEW g_SALDOSLAYOUT AS
+SELECT z.IdDeposito AS IDDEPOSITO, z.IdPosicion AS idposicion, z.IdArticulo AS IDarticulo,
+       COALESCE(z.IdUnidadBase, a.IdUnidad) AS idunidadBASE, a.IdRubro AS idRubro,
+       SUM(COALESCE(z.CantidadUD, z.Cantidad)) AS saldo
+FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo
+WHERE COALESCE(z.Anulado, 0) = 0 AND COALESCE(z.IdPosicion, '') <> ''
+GROUP BY z.IdDeposito, z.IdPosicion, z.IdArticulo, COALESCE(z.IdUnidadBase, a.IdUnidad), a.IdRubro;
+CREATE TEMP VIEW g_ZX_Almacen_Cons AS
+SELECT Tc_Origen AS TC, IdComprobante_Origen AS IDCOMPROBANTE, IdArticulo AS IDARTICULO,
+       SUM(ABS(Cantidad)) AS CANTIDAD
+FROM ZX_ALMACEN WHERE COALESCE(Anulado, 0) = 0 AND Tc_Origen IS NOT NULL
+GROUP BY Tc_Origen, IdComprobante_Origen, IdArticulo;
 )";
 
 // Codes in several cases and with trailing blanks, Null keys, annulled rows (1, 0 and Null),
@@ -64,6 +76,14 @@ INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, Nr
   ('IR', '0001000000001', 9, '   3', NULL, NULL, NULL, NULL, 2, 2, 0, 0),
   ('RM', '0001000000002', 1, '   1', '                      101', 'L1', NULL, '', -8, -8, -0.5, 0),
   ('RM', '0001000000002', 2, '   3', 'OTRO', 'L9', NULL, '', -3, -3, 0, 1);
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, IdUnidad, IdRubro) VALUES ('PINTURA', '   4', '  12');
+INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, IdPosicion,
+                        IdUnidadBase, Tc_Origen, IdComprobante_Origen, Cantidad, Anulado) VALUES
+  ('RM', '0001000000003', 1, '   1', 'PINTURA', 'B0202', NULL, 'NP', '000100000001X', -2, 0),
+  ('RM', '0001000000003', 2, '   1', 'pintura ', 'b0202', '   4', 'np ', '000100000001x', -3, 0),
+  ('RM', '0001000000003', 3, '   1', 'PINTURA', 'B0202', '   7', 'NP', '000100000001X', -1, 0),
+  ('RM', '0001000000003', 4, '   1', 'PINTURA', 'B0202', NULL, 'NP', '000100000002X', 5, 1),
+  ('RM', '0001000000003', 5, '   2', 'SINFICHA', 'C0101', NULL, 'OC', '000100000001X', 4, NULL);
 )";
 
 // Writes that move the pairs: annul and restore, move a row to another article and warehouse,
@@ -134,6 +154,10 @@ class Saldos : public ::testing::Test {
     mismasFilas("STK_SALDOS_UNIDADES", "g_SALDOS_UNIDADES",
                 {"IDARTICULO", "EQUIVALENCIA", "IDDEPOSITO", "STOCK"});
     mismasFilas("STK_MA_ARTICULOS", "g_MA_ARTICULOS", {"IDARTICULO", "Deposito", "Stock"});
+    mismasFilas("AC_SALDOSLAYOUT", "g_SALDOSLAYOUT",
+                {"IDDEPOSITO", "idposicion", "IDarticulo", "idunidadBASE", "idRubro", "saldo"});
+    mismasFilas("VT_ZX_Almacen_Cons", "g_ZX_Almacen_Cons",
+                {"TC", "IDCOMPROBANTE", "IDARTICULO", "CANTIDAD"});
   }
   // One balance read as the program reads it, from the view and from its grouped form.
   void mismoSaldo(const char* consulta, const char* vista, const char* grupo) {
@@ -194,6 +218,12 @@ TEST_F(Saldos, GiveTheAnswersOfTheGroupedViewsAsRowsAreWrittenAnnulledMovedAndDe
   EXPECT_EQ(uno("SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDARTICULO = 'TUERCA-Ñ' AND "
                 "IDDEPOSITO = '   1'"),
             "3");
+  EXPECT_EQ(uno("SELECT sum(saldo) || '/' || count(*) FROM AC_SALDOSLAYOUT WHERE idposicion = "
+                "'b0202'"),
+            "-6/2");
+  EXPECT_EQ(uno("SELECT CANTIDAD FROM VT_ZX_Almacen_Cons WHERE TC = 'np' AND IDARTICULO = "
+                "'PINTURA' AND IDCOMPROBANTE = '000100000001X'"),
+            "6");
   exec(kCambios);
   comparaTodo();
   comparaConsultas();
