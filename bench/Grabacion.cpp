@@ -71,9 +71,9 @@ void MideGrabacion(const BaseBench& base) {
   // Each run saves a voucher of its own, so that every run inserts new rows.
   auto programa = [&](int filas) { grabaPorPrograma(filasComprobante(++numero, filas)); };
   auto referencia = [&](int filas) { grabaPorExec(base.db(), filasComprobante(++numero, filas)); };
-  const Cifras mil = Compara([&] { programa(1000); }, [&] { referencia(1000); }, 7, 1);
+  const Cifras mil = Compara([&] { programa(1000); }, [&] { referencia(1000); }, 11, 1);
   Imprime("generic save 1000 stock rows", mil, 1.5);
-  const Cifras diezMil = Compara([&] { programa(10000); }, [&] { referencia(10000); }, 3, 1);
+  const Cifras diezMil = Compara([&] { programa(10000); }, [&] { referencia(10000); }, 5, 1);
   Imprime("generic save 10000 stock rows", diezMil, 1.5);
   Imprime("generic save 10000 rows against 10 x 1000 (linear)",
           {diezMil.programa, mil.programa * 10}, 1.2);
@@ -88,7 +88,7 @@ void MideDisparadores(const BaseBench& base) {
   int numero = 100000;
   Imprime("1000 stock rows with the balance triggers, against without",
           Compara([&] { grabaPorExec(base.db(), filasComprobante(++numero, 1000)); },
-                  [&] { grabaPorExec(sin.db(), filasComprobante(++numero, 1000)); }, 7, 1),
+                  [&] { grabaPorExec(sin.db(), filasComprobante(++numero, 1000)); }, 11, 1),
           1.25);
 }
 
