@@ -80,14 +80,15 @@ void MideGrabacion(const BaseBench& base) {
   gDB().gCnn->Close();
 }
 
-void MideDisparadores(const BaseBench& base) {
-  BaseBench sin(100000, 5000);
+void MideDisparadores() {
+  // Two fresh databases of the same size, one without the triggers.
+  const BaseBench con(100000, 5000), sin(100000, 5000);
   sin.exec(
       "DROP TRIGGER tr_ZX_ALMACEN_alta; DROP TRIGGER tr_ZX_ALMACEN_baja; "
       "DROP TRIGGER tr_ZX_ALMACEN_cambio");
   int numero = 100000;
   Imprime("1000 stock rows with the balance triggers, against without",
-          Compara([&] { grabaPorExec(base.db(), filasComprobante(++numero, 1000)); },
+          Compara([&] { grabaPorExec(con.db(), filasComprobante(++numero, 1000)); },
                   [&] { grabaPorExec(sin.db(), filasComprobante(++numero, 1000)); }, 11, 1),
           1.25);
 }

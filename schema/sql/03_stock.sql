@@ -69,46 +69,42 @@ CREATE TABLE STK_DESPACHOS (
   PRIMARY KEY (NroLote)
 );
 
--- The article and warehouse pairs that have stock rows not annulled, with how many: kept by
--- the triggers of ZX_ALMACEN in the statement that writes the rows, so that a balance is
--- found by an index seek rather than by grouping the whole stock table.
+-- The article and warehouse pairs that have stock rows not annulled: kept by the triggers of
+-- ZX_ALMACEN in the statement that writes the rows, so that a balance is found by an index
+-- seek rather than by grouping the whole stock table.
 CREATE TABLE ZX_ALMACEN_ARTDEP (
   IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
-  IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4),
-  Filas INTEGER NOT NULL DEFAULT 0
+  IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4)
 );
 
 CREATE INDEX ix_ZX_ALMACEN_ARTDEP ON ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito);
 
--- A pair counts while it has rows not annulled. Keys compare with IS: a Null article or
--- warehouse is a pair of its own, as in a GROUP BY.
+-- A row that counts adds its pair when missing; a pair goes when the last row that counts
+-- leaves it (deleted, annulled or moved). Keys compare with IS: a Null article or warehouse
+-- is a pair of its own, as in a GROUP BY.
 CREATE TRIGGER tr_ZX_ALMACEN_alta AFTER INSERT ON ZX_ALMACEN WHEN COALESCE(NEW.Anulado, 0) = 0
 BEGIN
-  UPDATE ZX_ALMACEN_ARTDEP SET Filas = Filas + 1
-   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito;
-  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito, Filas)
-  SELECT NEW.IdArticulo, NEW.IdDeposito, 1 WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
    WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
 END;
 
 CREATE TRIGGER tr_ZX_ALMACEN_baja AFTER DELETE ON ZX_ALMACEN WHEN COALESCE(OLD.Anulado, 0) = 0
 BEGIN
-  UPDATE ZX_ALMACEN_ARTDEP SET Filas = Filas - 1
-   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito;
   DELETE FROM ZX_ALMACEN_ARTDEP
-   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito AND Filas <= 0;
+   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito
+     AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE z.IdArticulo IS OLD.IdArticulo
+                     AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
 END;
 
 CREATE TRIGGER tr_ZX_ALMACEN_cambio AFTER UPDATE OF IdArticulo, IdDeposito, Anulado ON ZX_ALMACEN
 BEGIN
-  UPDATE ZX_ALMACEN_ARTDEP SET Filas = Filas - 1 WHERE COALESCE(OLD.Anulado, 0) = 0
-   AND IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito;
   DELETE FROM ZX_ALMACEN_ARTDEP
-   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito AND Filas <= 0;
-  UPDATE ZX_ALMACEN_ARTDEP SET Filas = Filas + 1 WHERE COALESCE(NEW.Anulado, 0) = 0
-   AND IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito;
-  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito, Filas)
-  SELECT NEW.IdArticulo, NEW.IdDeposito, 1 WHERE COALESCE(NEW.Anulado, 0) = 0
+   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito
+     AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE z.IdArticulo IS OLD.IdArticulo
+                     AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE COALESCE(NEW.Anulado, 0) = 0
    AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
    WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
 END;
