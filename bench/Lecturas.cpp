@@ -73,69 +73,84 @@ void MideConsultas(const BaseBench& base) {
   }
 }
 
-void MideSaldos(const BaseBench& base) {
-  const auto cnn = abre(base);
-  // The indexed sum on the table: what a balance costs at the least.
-  const char* suma =
-      "SELECT SUM(COALESCE(CantidadUD, Cantidad)) FROM ZX_ALMACEN WHERE IdArticulo = "
-      "'                      101' AND IdDeposito = '   1' AND COALESCE(Anulado, 0) = 0";
-  const Consulta saldos[] = {
-      {"balance STK_STOCK_UDKG",
-       "SELECT CantidadUd FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = "
-       "'                      101' AND IDDEPOSITO = '   1'",
-       "SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDARTICULO = '                      101' "
-       "AND IDDEPOSITO = '   1'"},
-      {"balance STK_SALDOS_UNIDADES",
-       "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = "
-       "'                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'",
-       "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = "
-       "'                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'"},
-      {"balance STK_SERIES_Y_LOTES",
-       " SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = "
-       "'                      101' AND IdDeposito = '   1'",
-       "SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = "
-       "'                      101' AND IdDeposito = '   1'"},
-      {"balance STK_MA_ARTICULOS",
-       "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = "
-       "'                      101' AND Deposito = '   1' group by idarticulo",
-       "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = "
-       "'                      101' AND Deposito = '   1' group by idarticulo"},
-  };
-  for (const Consulta& c : saldos) {
+namespace {
+
+// The indexed sum on the table: what a balance costs at the least.
+const char* const kSuma =
+    "SELECT SUM(COALESCE(CantidadUD, Cantidad)) FROM ZX_ALMACEN WHERE IdArticulo = "
+    "'                      101' AND IdDeposito = '   1' AND COALESCE(Anulado, 0) = 0";
+
+// One article's balance in one warehouse through each balance view, as the program asks it.
+const Consulta kSaldos[] = {
+    {"balance STK_STOCK_UDKG",
+     "SELECT CantidadUd FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = "
+     "'                      101' AND IDDEPOSITO = '   1'",
+     "SELECT CantidadUd FROM STK_STOCK_UDKG WHERE IDARTICULO = '                      101' "
+     "AND IDDEPOSITO = '   1'"},
+    {"balance STK_SALDOS_UNIDADES",
+     "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = "
+     "'                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'",
+     "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = "
+     "'                      101' AND EQUIVALENCIA = '   1' AND IDDEPOSITO = '   1'"},
+    {"balance STK_SERIES_Y_LOTES",
+     " SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES  WHERE IDARTICULO = "
+     "'                      101' AND IdDeposito = '   1'",
+     "SELECT SUM(CANTIDAD) AS SaldoStock FROM STK_SERIES_Y_LOTES WHERE IDARTICULO = "
+     "'                      101' AND IdDeposito = '   1'"},
+    {"balance STK_MA_ARTICULOS",
+     "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = "
+     "'                      101' AND Deposito = '   1' group by idarticulo",
+     "SELECT sum(STOCK) as stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = "
+     "'                      101' AND Deposito = '   1' group by idarticulo"},
+};
+
+void mideVistas(const BaseBench& base, const ado::ConnectionPtr& cnn) {
+  for (const Consulta& c : kSaldos) {
     const QString tsql = QString::fromUtf8(c.tsql);
     Imprime((QByteArray(c.medida) + " through ADO").constData(),
-            Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeCrudo(base.db(), suma); }, 15, 100),
+            Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeCrudo(base.db(), kSuma); }, 15, 100),
             2.0);
     Imprime((QByteArray(c.medida) + " raw").constData(),
-            Compara([&] { LeeCrudo(base.db(), c.sqlite); }, [&] { LeeCrudo(base.db(), suma); }, 15,
+            Compara([&] { LeeCrudo(base.db(), c.sqlite); }, [&] { LeeCrudo(base.db(), kSuma); }, 15,
                     100),
             2.0);
   }
-  // Prepared once and only stepped, as a statement cache runs them: what the views cost
-  // beyond their longer preparation.
-  sqlite3_stmt* sumaPreparada = Prepara(base.db(), suma);
-  for (const Consulta& c : saldos) {
+}
+
+// Prepared once and only stepped, as a statement cache runs them: what the views cost beyond
+// their longer preparation.
+void mideVistasPreparadas(const BaseBench& base) {
+  sqlite3_stmt* suma = Prepara(base.db(), kSuma);
+  for (const Consulta& c : kSaldos) {
     sqlite3_stmt* vista = Prepara(base.db(), c.sqlite);
     Imprime((QByteArray(c.medida) + " prepared").constData(),
-            Compara([&] { Paso(vista); }, [&] { Paso(sumaPreparada); }, 15, 1000), 2.0);
+            Compara([&] { Paso(vista); }, [&] { Paso(suma); }, 15, 1000), 2.0);
     sqlite3_finalize(vista);
   }
-  sqlite3_finalize(sumaPreparada);
-  // The same balance from the view as it was, grouping the whole stock table.
+  sqlite3_finalize(suma);
+}
+
+// The same balance from the view as it was, grouping the whole stock table.
+void mideVistaAgrupada(const BaseBench& base) {
   base.exec(
       "CREATE TEMP VIEW agrupada AS SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO, "
       "SUM(COALESCE(CantidadUD, Cantidad)) AS CantidadUd FROM ZX_ALMACEN WHERE "
       "COALESCE(Anulado, 0) = 0 GROUP BY IdArticulo, IdDeposito");
+  const char* saldo =
+      "SELECT CantidadUd FROM agrupada WHERE IDARTICULO = '                      101' AND "
+      "IDDEPOSITO = '   1'";
   Imprime("balance grouped view (before) raw",
-          Compara(
-              [&] {
-                LeeCrudo(base.db(),
-                         "SELECT CantidadUd FROM agrupada WHERE IDARTICULO = "
-                         "'                      101' AND IDDEPOSITO = '   1'");
-              },
-              [&] { LeeCrudo(base.db(), suma); }, 5, 2),
+          Compara([&] { LeeCrudo(base.db(), saldo); }, [&] { LeeCrudo(base.db(), kSuma); }, 5, 2),
           2.0);
   base.exec("DROP VIEW agrupada");
+}
+
+}  // namespace
+
+void MideSaldos(const BaseBench& base) {
+  mideVistas(base, abre(base));
+  mideVistasPreparadas(base);
+  mideVistaAgrupada(base);
 }
 
 void MideRecorrido(const BaseBench& base) {
