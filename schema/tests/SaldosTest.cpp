@@ -255,6 +255,8 @@ TEST_F(Saldos, OneArticlesBalanceSeeksTheIndex) {
            "SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = 'x' AND EQUIVALENCIA = '1' "
            "AND IDDEPOSITO = '1'",
            "SELECT sum(STOCK) FROM STK_MA_ARTICULOS WHERE IDARTICULO = 'x' GROUP BY IDARTICULO",
+           "SELECT saldo FROM AC_SALDOSLAYOUT WHERE IDarticulo = 'x' AND IDDEPOSITO = '1' AND "
+           "idposicion = 'A0101'",
        }) {
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, (QByteArray("EXPLAIN QUERY PLAN ") + consulta).constData(), -1,
