@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bench/BaseBench.h"
-#include "bench/Lecturas.h"
+#include "bench/Medidas.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "bench/BaseBench.h"
-#include "bench/Lecturas.h"
 #include "bench/Medicion.h"
+#include "bench/Medidas.h"
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
 

@@ -1,4 +1,4 @@
-#include "bench/Lecturas.h"
+#include "bench/Medidas.h"
 
 #include <sqlite3.h>
 

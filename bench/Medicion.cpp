@@ -49,8 +49,8 @@ double Mediana(const std::function<void()>& f, int rondas, int veces) {
 
 void Imprime(const char* medida, const Cifras& c, double meta) {
   const double ratio = c.referencia > 0 ? c.programa / c.referencia : 0;
-  std::printf("%s, %.1f us, %.1f us, %.2fx, %gx%s\n", medida, c.programa, c.referencia, ratio,
-              meta, ratio > meta ? " (over)" : "");
+  std::printf("%s, %.1f us, %.1f us, %.2fx, %gx%s\n", medida, c.programa, c.referencia, ratio, meta,
+              ratio > meta ? " (over)" : "");
   std::fflush(stdout);
 }
 
