@@ -99,13 +99,15 @@ UPDATE ZX_ALMACEN SET Cantidad = 7, CantidadUD = 7 WHERE TC = 'IR' AND Secuencia
 
 class Saldos : public ::testing::Test {
  protected:
+  // The demo company, or the rows above on an empty database.
+  virtual bool conDemo() const { return false; }
   void SetUp() override {
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     QString error;
-    ASSERT_TRUE(schema::AplicaEsquema(db, false, &error)) << error.toStdString();
+    ASSERT_TRUE(schema::AplicaEsquema(db, conDemo(), &error)) << error.toStdString();
     session = new tsql::Session(db);
     exec(kVistasAgrupadas);
-    exec(kFilas);
+    if (!conDemo()) exec(kFilas);
   }
   void TearDown() override {
     delete session;
@@ -234,6 +236,17 @@ TEST_F(Saldos, GiveTheAnswersOfTheGroupedViewsAsRowsAreWrittenAnnulledMovedAndDe
   // deleting every row leaves no pair behind
   exec("DELETE FROM ZX_ALMACEN");
   EXPECT_EQ(uno("SELECT count(*) FROM ZX_ALMACEN_ARTDEP"), "0");
+  comparaTodo();
+}
+
+class SaldosDemo : public Saldos {
+ protected:
+  bool conDemo() const override { return true; }
+};
+
+// The demo company's opening stock (lots, series, units with equivalences, positions).
+TEST_F(SaldosDemo, GiveTheAnswersOfTheGroupedViews) {
+  EXPECT_NE(uno("SELECT count(*) FROM ZX_ALMACEN_ARTDEP"), "0");
   comparaTodo();
 }
 
