@@ -250,6 +250,22 @@ TEST_F(SaldosDemo, GiveTheAnswersOfTheGroupedViews) {
   comparaTodo();
 }
 
+// An article whose first stock row was stored with a trailing blank: grouped, SQLite lost the
+// row of the box (converted unit) of its balance.
+TEST_F(Saldos, AConvertedUnitIsFoundWhateverFormTheFirstRowStoredTheCodeIn) {
+  exec(
+      "DELETE FROM ZX_ALMACEN; INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, "
+      "IdArticulo, Cantidad) VALUES ('IR', '0001000000009', 1, '   1', "
+      "'                      101 ', 20), ('IR', '0001000000009', 2, '   1', "
+      "'                      101', 30)");
+  EXPECT_EQ(uno("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = "
+                "'                      101' AND IDDEPOSITO = '   1' AND EQUIVALENCIA = '   3'"),
+            "0.5");
+  EXPECT_EQ(uno("SELECT STOCK FROM STK_SALDOS_UNIDADES WHERE IDARTICULO = "
+                "'                      101' AND IDDEPOSITO = '   1' AND EQUIVALENCIA = '   1'"),
+            "50");
+}
+
 // A rolled-back save leaves the pairs as they were: they change in the writing statement.
 TEST_F(Saldos, PairsRollBackWithTheRowsThatMovedThem) {
   exec(
