@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteLocks.h"
 #include "platform/tsql/Session.h"
 
 #include <sqlite3.h>
@@ -277,6 +278,21 @@ EngineError cannotOpen(const QString& database) {
           .arg(database));
 }
 
+// Why a file did not open: another station's lock that outlasted the wait, a journal that
+// is not safe where the file lives, or what SQLite said.
+EngineError openFailure(const QString& database, sqlite3* db, int rc, const QString& refusal) {
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+    return serverError(adProviderError, sqlite::kLockTimeoutNative, QStringLiteral("HYT00"),
+                       sqlite::lockTimeoutMessage());
+  EngineError e = cannotOpen(database);
+  if (!refusal.isEmpty())
+    e.description = refusal;
+  else if (db)
+    e.description +=
+        QStringLiteral(" (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
+  return e;
+}
+
 }  // namespace
 
 SqliteEngine::SqliteEngine() = default;
@@ -290,10 +306,12 @@ QString SqliteEngine::databasePath(const QString& name) {
   return QDir(programFolder()).filePath(QStringLiteral("datos/") + n + QStringLiteral(".db"));
 }
 
-bool SqliteEngine::open(const QString& connectionString, int, std::vector<EngineError>& errors) {
+bool SqliteEngine::open(const QString& connectionString, int timeoutSeconds,
+                        std::vector<EngineError>& errors) {
   close();
   const QString database =
       ConnectionString(connectionString).value({"Database", "Initial Catalog"});
+  openTimeout_ = timeoutSeconds;
   return openFile(database, errors);
 }
 
@@ -305,17 +323,17 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     return false;
   }
   sqlite3* db = nullptr;
-  const int rc =
+  int rc =
       sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-          SQLITE_OK) {
-    EngineError e = cannotOpen(name.trimmed());
-    if (db)
-      e.description +=
-          QStringLiteral(" (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
-    errors.push_back(e);
+  // Before anything reads the file: another station may be writing it right now.
+  if (db) sqlite::setBusyWait(db, openTimeout_);
+  QString refusal;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) refusal = sqlite::chooseJournal(db, path);
+  if (rc != SQLITE_OK || !refusal.isEmpty()) {
+    errors.push_back(openFailure(name.trimmed(), db, rc, refusal));
     sqlite3_close(db);
     return false;
   }
@@ -362,8 +380,7 @@ EngineOutcome SqliteEngine::execute(const QString& text, int commandTimeoutSecon
         serverError(adProviderError, 0, QStringLiteral("08003"), errorText(adProviderError)));
     return out;
   }
-  // ADO's 0 means no limit.
-  sqlite3_busy_timeout(db_, commandTimeoutSeconds > 0 ? commandTimeoutSeconds * 1000 : INT_MAX);
+  sqlite::setBusyWait(db_, commandTimeoutSeconds);
   tsql::BatchOutcome batch = session_->run(text);
   out.recordsAffected = batch.recordsAffected;
   QHash<QString, TableInfo> tables;
@@ -504,7 +521,8 @@ EngineError SqliteEngine::mapFailure(int code, const QString& message,
   if (primary == SQLITE_CONSTRAINT)
     return serverError(adConstraintViolation, 50000, QStringLiteral("23000"), message);
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-    return serverError(adCommandTimeout, 0, QStringLiteral("HYT00"), errorText(adCommandTimeout));
+    return serverError(adCommandTimeout, sqlite::kLockTimeoutNative, QStringLiteral("HYT00"),
+                       sqlite::lockTimeoutMessage());
   if (primary == SQLITE_IOERR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
       primary == SQLITE_CANTOPEN || primary == SQLITE_FULL || primary == SQLITE_READONLY)
     return serverError(adProviderError, 0, QStringLiteral("08S01"), message);

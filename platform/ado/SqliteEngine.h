@@ -46,6 +46,7 @@ class SqliteEngine : public Engine {
   std::unique_ptr<tsql::Session> session_;
   QString database_;
   QString path_;
+  int openTimeout_ = 15;  // seconds a new connection waits for another station's lock
 };
 
 }  // namespace ado

@@ -110,10 +110,28 @@ QVariant storedDateValue(const QString& s) {
   return QDateTime(date, time);
 }
 
+// What a batch does to the database, for the transaction it runs in.
+struct BatchShape {
+  bool writes = false;        // a statement changes rows or the schema
+  bool transactions = false;  // the batch begins, commits or rolls back itself
+};
+
+void shapeOf(const std::vector<Statement>& list, BatchShape& shape) {
+  for (const Statement& st : list) {
+    if (st.kind == Statement::Kind::Begin || st.kind == Statement::Kind::Commit ||
+        st.kind == Statement::Kind::Rollback)
+      shape.transactions = true;
+    shape.writes = shape.writes || st.changesRows || st.ddl;
+    shapeOf(st.body, shape);
+    shapeOf(st.elseBody, shape);
+  }
+}
+
 struct Runner {
   Engine& d;
   BatchOutcome& out;
   bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
+  bool implicit = false;     // the batch runs in a transaction of its own
 
   bool failSqlite(const Statement& st) {
     out.failure = Failure{false, sqlite3_extended_errcode(d.db),
@@ -144,6 +162,25 @@ struct Runner {
     return true;
   }
 
+  // A write batch outside a transaction runs in one of its own, begun with the write lock so
+  // that its reads and writes cannot interleave with another station's: an
+  // "IF NOT EXISTS (SELECT ...) INSERT" from two stations adds one row, and waits instead of
+  // failing. What ran before a failing statement is kept, as statement by statement.
+  bool beginImplicit(const Statement& first) {
+    if (!exec(first, "BEGIN IMMEDIATE")) return false;
+    implicit = true;
+    return true;
+  }
+
+  void endImplicit(const Statement& first) {
+    if (!implicit || sqlite3_get_autocommit(d.db)) return;
+    const std::optional<Failure> earlier = out.failure;
+    if (exec(first, "COMMIT")) return;
+    // The commit itself was refused: nothing of the batch stays, and the batch says so.
+    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (earlier) out.failure = earlier;
+  }
+
   bool runAll(std::vector<Statement>& list) {
     for (Statement& st : list)
       if (!runOne(st)) return false;
@@ -157,7 +194,8 @@ struct Runner {
       case Statement::Kind::Block:
         return runAll(st.body);
       case Statement::Kind::Begin:
-        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN"))
+        // Take the write lock now: a read before the first write could not wait for it later.
+        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN IMMEDIATE"))
           return false;
         ++d.state.tranCount;
         return true;
@@ -297,7 +335,13 @@ BatchOutcome Session::run(const QString& batch) {
     return out;
   }
   Runner r{*d, out};
+  BatchShape shape;
+  shapeOf(statements, shape);
+  const bool implicit = shape.writes && !shape.transactions && !statements.empty() &&
+                        d->state.tranCount == 0 && sqlite3_get_autocommit(d->db);
+  if (implicit && !r.beginImplicit(statements.front())) return out;
   r.runAll(statements);
+  if (implicit) r.endImplicit(statements.front());
   return out;
 }
 
