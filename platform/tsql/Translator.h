@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/tsql/DeclaredType.h"
 #include "platform/tsql/Session.h"
 #include "platform/tsql/Tokenizer.h"
 
@@ -24,8 +25,6 @@ using TableInfo = std::vector<ColumnInfo>;
 
 // Declared columns of a table or view; nullptr when there is no such table.
 using SchemaLookup = std::function<const TableInfo*(const QString& table)>;
-
-ColumnKind kindOfDeclaredType(const QString& declType);
 
 struct Statement {
   enum class Kind { Sql, Begin, Commit, Rollback, If, Block, Nothing };

@@ -1,0 +1,114 @@
+#include "platform/tsql/Template.h"
+
+#include "platform/tsql/Dates.h"
+#include "platform/tsql/StatementTranslator.h"
+
+namespace tsql {
+
+namespace detail {
+
+void appendMarker(QString& out, int slot, char16_t how) {
+  out += QChar(kMark);
+  out += QString::number(slot);
+  out += QChar(how);
+}
+
+QString notADate(const QString& text, const QString& where) {
+  return QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).").arg(text, where);
+}
+
+void StatementTranslator::markDate(Node& n, const QString& where) {
+  n.asDate = true;
+  if (tmpl && n.tok.slot >= 0) {
+    if (tmpl->dateWhere.size() <= size_t(n.tok.slot)) tmpl->dateWhere.resize(n.tok.slot + 1);
+    tmpl->dateWhere[n.tok.slot] = where;
+  }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+bool holdsMarkers(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= kMark && c.unicode() <= kAsSource) return true;
+  return false;
+}
+
+namespace {
+
+// Replaces the markers of a template text by the batch's literals.
+bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
+          const LiteralScan& scan, QString& out, QString* error) {
+  out.clear();
+  out.reserve(templ.size() + 64);
+  const qsizetype n = templ.size();
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (templ.at(i).unicode() != kMark) continue;
+    out += QStringView(templ).mid(from, i - from);
+    qsizetype j = i + 1;
+    int slot = 0;
+    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    if (j >= n || slot >= int(scan.literals.size())) return false;
+    const LiteralSlot& s = scan.literals[size_t(slot)];
+    const char16_t how = templ.at(j).unicode();
+    QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
+    if (how == kAsSource) {
+      out += written;
+    } else {
+      if (s.national) written = written.mid(1);
+      if (how == kAsDate) {
+        QString value = written.mid(1, written.size() - 2).toString();
+        value.replace(QStringLiteral("''"), QStringLiteral("'"));
+        const QString date = storedDateFromLiteral(value);
+        if (date.isEmpty()) {
+          const QString where =
+              size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();
+          *error = notADate(value, where);
+          return false;
+        }
+        out += u'\'';
+        out += date;
+        out += u'\'';
+      } else {
+        out += written;
+      }
+    }
+    from = i = j;
+    ++from;
+  }
+  out += QStringView(templ).mid(from);
+  return true;
+}
+
+}  // namespace
+
+std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
+                                            const BatchTemplate& info, const QString& batch,
+                                            const LiteralScan& scan, std::vector<Statement>& out) {
+  out.clear();
+  out.reserve(templ.size());
+  for (const Statement& t : templ) {
+    Statement st;
+    st.kind = t.kind;
+    st.columnKinds = t.columnKinds;
+    st.changesRows = t.changesRows;
+    st.ddl = t.ddl;
+    st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
+    st.insertsIdentity = t.insertsIdentity;
+    QString error;
+    if (!fill(t.source, info, batch, scan, st.source, &error))
+      return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};
+    if (!fill(t.sql, info, batch, scan, st.sql, &error))
+      return TranslationError{
+          error.isEmpty() ? QStringLiteral("Texto de la instrucción no válido.") : error,
+          st.source};
+    if (auto e = instantiate(t.body, info, batch, scan, st.body)) return e;
+    if (auto e = instantiate(t.elseBody, info, batch, scan, st.elseBody)) return e;
+    out.push_back(std::move(st));
+  }
+  return std::nullopt;
+}
+
+}  // namespace tsql
