@@ -9,6 +9,7 @@
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Functions.h"
+#include "platform/tsql/SchemaCache.h"
 #include "platform/tsql/Translator.h"
 
 namespace tsql {
@@ -16,9 +17,10 @@ namespace tsql {
 namespace {
 
 struct Engine {
+  explicit Engine(sqlite3* connection) : db(connection), schema(connection) {}
   sqlite3* db = nullptr;
   RuntimeState state;
-  QHash<QString, std::optional<TableInfo>> tables;  // upper-case name -> columns (none: no table)
+  SchemaCache schema;
   SchemaLookup lookup;
 
   // Translations of batches seen before, by their text without literals.
@@ -32,51 +34,18 @@ struct Engine {
   static constexpr int kLongestTemplate = 16000;
 
   void forgetSchema() {
-    tables.clear();
+    schema.forget();
     templates.clear();
+  }
+  // Another connection (or SQL outside run()) may have changed the schema.
+  bool checkSchema() {
+    if (!schema.changed()) return false;
+    templates.clear();
+    return true;
   }
   // The statements of a batch, through the templates when it can.
   std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
-
-  const TableInfo* table(const QString& name);
-  void loadTable(const QString& name, std::optional<TableInfo>& slot);
 };
-
-void Engine::loadTable(const QString& name, std::optional<TableInfo>& slot) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?1)", -1, &st,
-                         nullptr) != SQLITE_OK)
-    return;
-  const QByteArray n = name.toUtf8();
-  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-  TableInfo info;
-  int pkColumns = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    ColumnInfo c;
-    c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    c.declType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    c.kind = kindOfDeclaredType(c.declType);
-    const int pk = sqlite3_column_int(st, 2);
-    if (pk > 0) ++pkColumns;
-    c.rowidAlias =
-        pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-    info.push_back(std::move(c));
-  }
-  sqlite3_finalize(st);
-  if (pkColumns > 1)
-    for (ColumnInfo& c : info) c.rowidAlias = false;
-  if (!info.empty()) slot = std::move(info);
-}
-
-const TableInfo* Engine::table(const QString& name) {
-  const QString key = name.toUpper();
-  auto it = tables.find(key);
-  if (it == tables.end()) {
-    it = tables.insert(key, std::nullopt);
-    loadTable(name, it.value());
-  }
-  return it.value() ? &*it.value() : nullptr;
-}
 
 std::optional<TranslationError> Engine::translate(const QString& batch,
                                                   std::vector<Statement>& out) {
@@ -312,11 +281,12 @@ struct Runner {
 
 }  // namespace
 
-struct Session::Impl : Engine {};
+struct Session::Impl : Engine {
+  using Engine::Engine;
+};
 
-Session::Session(sqlite3* db) : d(new Impl) {
-  d->db = db;
-  d->lookup = [this](const QString& name) { return d->table(name); };
+Session::Session(sqlite3* db) : d(new Impl(db)) {
+  d->lookup = [this](const QString& name) { return d->schema.translatorInfo(name); };
   registerCollation(db);
   registerFunctions(db, &d->state);
 }
@@ -326,20 +296,32 @@ Session::~Session() { delete d; }
 int Session::tranCount() const { return d->state.tranCount; }
 long long Session::lastIdentity() const { return d->state.identity; }
 void Session::schemaChanged() { d->forgetSchema(); }
+const TableColumns* Session::tableColumns(const QString& table) { return d->schema.columns(table); }
 
 BatchOutcome Session::run(const QString& batch) {
   BatchOutcome out;
   std::vector<Statement> statements;
-  if (auto error = d->translate(batch, statements)) {
-    out.failure = Failure{true, 0, error->message, error->statement};
-    return out;
-  }
+  auto translated = [&] {
+    d->checkSchema();
+    statements.clear();
+    if (auto error = d->translate(batch, statements)) {
+      out.failure = Failure{true, 0, error->message, error->statement};
+      return false;
+    }
+    return true;
+  };
+  if (!translated()) return out;
   Runner r{*d, out};
   BatchShape shape;
   shapeOf(statements, shape);
   const bool implicit = shape.writes && !shape.transactions && !statements.empty() &&
                         d->state.tranCount == 0 && sqlite3_get_autocommit(d->db);
   if (implicit && !r.beginImplicit(statements.front())) return out;
+  // Another station may have changed the schema while this one waited for the lock.
+  if (implicit && d->checkSchema() && !translated()) {
+    sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return out;
+  }
   r.runAll(statements);
   if (implicit) r.endImplicit(statements.front());
   return out;

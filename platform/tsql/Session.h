@@ -3,6 +3,7 @@
 // collation TSQL, SQL Server's LIKE and the functions the translation emits, then runs
 // SQL Server batch text (translated statement by statement) on that connection.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,20 @@ struct BatchOutcome {
   std::optional<Failure> failure;  // the batch stops at its first failing statement
 };
 
+// A table's or view's columns as declared.
+struct TableColumn {
+  QString name;
+  QString declType;
+  bool notNull = false;
+  int pk = 0;  // place in the primary key, 0 when not in it
+};
+struct TableColumns {
+  std::vector<TableColumn> columns;
+  bool rowidKey = false;       // one INTEGER PRIMARY KEY: SQLite numbers it, like an identity
+  QHash<QString, int> byName;  // case-folded name -> first column of that name
+  const TableColumn* find(const QString& name) const;  // ignoring case; nullptr when none
+};
+
 class Session {
  public:
   // Registers the collation and functions on db. The caller keeps ownership of db.
@@ -58,8 +73,13 @@ class Session {
 
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
-  // Forgets the cached column types and translations: call it after DDL run outside run().
+  // Forgets the cached column types and translations. Not needed after DDL, here or on
+  // another connection: each batch checks the schema version first.
   void schemaChanged();
+
+  // The declared columns of a table or view, kept until the schema changes; nullptr when
+  // there is no such table. Valid until the next call of run() or schemaChanged().
+  const TableColumns* tableColumns(const QString& table);
 
  private:
   struct Impl;
