@@ -51,8 +51,8 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   EngineResult first = std::move(results.front());
   pending_.assign(std::make_move_iterator(results.begin() + 1),
                   std::make_move_iterator(results.end()));
-  fields_.items_.clear();
-  fields_.items_.reserve(first.columns.size());
+  std::vector<Field> fields;
+  fields.reserve(first.columns.size());
   QString base;
   bool oneTable = true;
   for (size_t i = 0; i < first.columns.size(); ++i) {
@@ -63,8 +63,9 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
       else if (base.compare(c.baseTable, Qt::CaseInsensitive) != 0)
         oneTable = false;
     }
-    fields_.items_.emplace_back(this, int(i), c);
+    fields.emplace_back(this, int(i), c);
   }
+  fields_.assign(std::move(fields));
   table_ = oneTable ? base : QString();
   rows_.clear();
   rows_.reserve(first.rows.size());
@@ -83,7 +84,7 @@ void Recordset::Close() {
   editMode_ = adEditNone;
   editValues_.clear();
   editTouched_.clear();
-  fields_.items_.clear();
+  fields_.clear();
   rows_.clear();
   live_ = 0;
   pending_.clear();

@@ -29,7 +29,9 @@ struct Engine {
     BatchTemplate info;
   };
   QHash<QString, Template> templates;
-  LiteralScan lastScan;  // reused from batch to batch
+  LiteralScan lastScan;           // reused from batch to batch
+  QHash<qint64, QVariant> dates;  // stored moments read before, by day and millisecond
+  static constexpr int kMaxDates = 8192;
   static constexpr int kMaxTemplates = 512;
   static constexpr int kLongestTemplate = 16000;
 
@@ -45,6 +47,8 @@ struct Engine {
   }
   // The statements of a batch, through the templates when it can.
   std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
+  // A stored date as a QDateTime; a text that is none stays text.
+  QVariant storedDateValue(const QString& s);
 };
 
 std::optional<TranslationError> Engine::translate(const QString& batch,
@@ -72,11 +76,17 @@ std::optional<TranslationError> Engine::translate(const QString& batch,
   return instantiate(it->statements, it->info, batch, scan, out);
 }
 
-QVariant storedDateValue(const QString& s) {
+QVariant Engine::storedDateValue(const QString& s) {
   QDate date;
   QTime time;
   if (!readStored(s, date, time) && !readStored(storedDate(s), date, time)) return s;
-  return QDateTime(date, time);
+  // A local QDateTime asks the C library for the time zone (mktime, and a stat of
+  // /etc/localtime) each time one is made: the same moment is made once and shared.
+  const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+  auto it = dates.constFind(key);
+  if (it != dates.cend()) return *it;
+  if (dates.size() >= kMaxDates) dates.clear();
+  return *dates.insert(key, QDateTime(date, time));
 }
 
 // What a batch does to the database, for the transaction it runs in.
@@ -260,7 +270,8 @@ struct Runner {
             const QString s =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                   sqlite3_column_bytes(stmt, i));
-            row[i] = rs.columns[i].kind == ColumnKind::DateTime ? storedDateValue(s) : QVariant(s);
+            row[i] =
+                rs.columns[i].kind == ColumnKind::DateTime ? d.storedDateValue(s) : QVariant(s);
             break;
           }
           default:

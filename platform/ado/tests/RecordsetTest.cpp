@@ -85,6 +85,24 @@ TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndUnknownOnesRaise) {
   EXPECT_EQ(raisedNumber([&] { cnn->Errors()(0); }), adErrItemNotFound);
 }
 
+// Many columns (the index wraps around), twins, and names beyond ASCII in either case.
+TEST_F(RecordsetTest, FieldsByNameAmongManyTwinsAndAccentedNames) {
+  QStringList columns;
+  for (int i = 0; i < 40; ++i) columns << QStringLiteral("%1 AS C%1").arg(i);
+  columns << QStringLiteral("'a' AS [Año]") << QStringLiteral("'b' AS [AÑO]")
+          << QStringLiteral("'c' AS [Überweisung]");
+  RecordsetPtr rs = openOn(cnn, QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')));
+  ASSERT_EQ(rs->Fields().Count(), 43);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(rs->Fields(QStringLiteral("c%1").arg(i)).Value().toInt(), i) << i;
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("año")), 40);  // the first of the twins
+  EXPECT_EQ(rs->Fields(QStringLiteral("ÜBERWEISUNG")).Value(), QVariant(QStringLiteral("c")));
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("C40")), -1);
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("C")), -1);
+  rs->Close();
+  EXPECT_EQ(raisedNumber([&] { rs->Fields(QStringLiteral("c1")); }), adErrObjectClosed);
+}
+
 TEST_F(RecordsetTest, EmptyAndNonEmptyResultsMoveAsAdoDoes) {
   RecordsetPtr empty = openOn(cnn, QStringLiteral("SELECT * FROM T_ART WHERE ID = 0"));
   EXPECT_TRUE(empty->BOF());

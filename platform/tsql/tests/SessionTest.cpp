@@ -219,6 +219,33 @@ TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
   EXPECT_EQ(plain.rows[0][1].typeId(), QMetaType::QString);
 }
 
+// More distinct moments than the connection keeps made, each one read as stored, repeats
+// and the ones read again after the keeper was emptied included.
+TEST(Values, ManyStoredDatesComeBackExactly) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE MOMENTOS (N INT, F DATETIME);"
+                         "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE "
+                         "n < 8999) INSERT INTO MOMENTOS SELECT n, strftime('%Y-%m-%d "
+                         "%H:%M:%S.000', '2026-03-27', '+' || (n % 6000) || ' minutes') FROM c",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto out = fx.run("SELECT N, F FROM MOMENTOS ORDER BY N");
+    ASSERT_EQ(out.results.size(), 1u);
+    const auto& rows = out.results[0].rows;
+    ASSERT_EQ(rows.size(), 9000u);
+    int wrong = 0;
+    for (const auto& row : rows) {
+      const int minutes = int(row[0].toLongLong() % 6000);
+      const QDateTime d = row[1].toDateTime();
+      wrong += d.date() != QDate(2026, 3, 27).addDays(minutes / 1440) ||
+               d.time() != QTime(0, 0).addSecs(minutes % 1440 * 60);
+    }
+    EXPECT_EQ(wrong, 0) << "pass " << pass;
+  }
+}
+
 TEST(Values, RecordsAffectedAndIdentity) {
   Fixture fx;
   auto out = fx.run("UPDATE ZX_ALMACEN SET CONTROLADOPOR = 'X' WHERE TC = 'ir'\rSELECT 1");
