@@ -26,6 +26,7 @@ struct Splitter {
   const SchemaLookup& schema;
   BatchTemplate* tmpl = nullptr;
   size_t i = 0;
+  bool translating = true;  // false: only cut the batch into its statements
 
   QString sourceOf(size_t b, size_t e) const {
     if (b >= e) return {};
@@ -117,6 +118,7 @@ struct Splitter {
   }
 
   void translateSimple(Statement& st) {
+    if (!translating) return;
     StatementTranslator tr(schema, tmpl);
     try {
       tr.translate(st);
@@ -273,29 +275,40 @@ struct Splitter {
   }
 };
 
-}  // namespace
-
-Translation translateBatch(const QString& batch, const SchemaLookup& schema, BatchTemplate* tmpl) {
-  Translation result;
-  std::vector<Token> tokens;
-  if (auto err = tokenize(batch, tokens)) {
-    result.error = TranslationError{err->message, batch.trimmed()};
-    return result;
-  }
-  // GO alone on its line ends a batch in SQL Server's tools: here it ends a statement.
+// True when only blanks stand between [pos, end) and the line breaks (or the text's ends).
+bool aloneOnItsLine(QStringView text, qsizetype pos, qsizetype end) {
   auto lineEdge = [&](qsizetype i, int step) {
-    for (; i >= 0 && i < batch.size(); i += step) {
-      const QChar c = batch.at(i);
+    for (; i >= 0 && i < text.size(); i += step) {
+      const QChar c = text.at(i);
       if (c == u'\n' || c == u'\r') return true;
       if (c != u' ' && c != u'\t') return false;
     }
     return true;
   };
+  return lineEdge(pos - 1, -1) && lineEdge(end, 1);
+}
+
+// The batch's tokens, with each GO alone on its line made a ";" (in SQL Server's tools it
+// ends a batch: here it ends a statement).
+std::optional<TranslationError> readBatch(const QString& batch, std::vector<Token>& tokens) {
+  if (auto err = tokenize(batch, tokens)) return TranslationError{err->message, batch.trimmed()};
   for (Token& t : tokens)
-    if (t.isWord("GO") && lineEdge(t.pos - 1, -1) && lineEdge(t.end, 1)) {
+    if (t.isWord("GO") && aloneOnItsLine(batch, t.pos, t.end)) {
       t.kind = TokenKind::Op;
       t.text = QStringLiteral(";");
     }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Translation translateBatch(const QString& batch, const SchemaLookup& schema, BatchTemplate* tmpl) {
+  Translation result;
+  std::vector<Token> tokens;
+  if (auto err = readBatch(batch, tokens)) {
+    result.error = err;
+    return result;
+  }
   if (tmpl) {
     *tmpl = BatchTemplate{};
     tmpl->dateWhere.resize(tokens.size());
@@ -308,6 +321,38 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema, Bat
     result.statements.clear();
   }
   return result;
+}
+
+std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out) {
+  out.clear();
+  std::vector<Token> tokens;
+  if (auto err = readBatch(batch, tokens)) return err;
+  const SchemaLookup noSchema;
+  Splitter sp{batch, tokens, noSchema, nullptr};
+  sp.translating = false;
+  try {
+    for (sp.skipSemicolons(); sp.i < tokens.size(); sp.skipSemicolons()) {
+      const size_t b = sp.i;
+      std::vector<Statement> unused;
+      sp.statement(unused);
+      const Token &first = tokens[b], &last = tokens[sp.i - 1];
+      // A GO the batch reads as a word could stand alone on its line in the statement's own
+      // text, and read there as a separator: such a batch stays whole.
+      const QStringView own = QStringView(batch).mid(first.pos, last.end - first.pos);
+      auto separatorAlone = [&](const Token& k) {
+        return k.isWord("GO") && aloneOnItsLine(own, k.pos - first.pos, k.end - first.pos);
+      };
+      if (separatorAlone(first) || separatorAlone(last)) {
+        out.assign(1, StatementText{0, int(batch.size()), batch});
+        return std::nullopt;
+      }
+      out.push_back({first.pos, last.end, batch.mid(first.pos, last.end - first.pos)});
+    }
+  } catch (const TranslationError& e) {
+    out.clear();
+    return e;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tsql

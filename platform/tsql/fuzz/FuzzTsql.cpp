@@ -32,6 +32,27 @@ bool same(const std::vector<tsql::Statement>& a, const std::vector<tsql::Stateme
   return true;
 }
 
+// Statements cut from the batch and translated one by one give the whole batch's statements,
+// and a batch that cannot be cut cannot be translated either.
+void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
+                        const tsql::Translation& whole) {
+  std::vector<tsql::StatementText> texts;
+  if (tsql::cutBatch(text, texts)) {
+    if (!whole.error) std::abort();
+    return;
+  }
+  std::vector<tsql::Statement> pieces;
+  bool failed = false;
+  for (const tsql::StatementText& piece : texts) {
+    if (text.mid(piece.pos, piece.end - piece.pos) != piece.text) std::abort();
+    tsql::Translation one = tsql::translateBatch(piece.text, lookup);
+    failed = failed || one.error.has_value();
+    for (tsql::Statement& st : one.statements) pieces.push_back(std::move(st));
+  }
+  if (failed != whole.error.has_value()) std::abort();
+  if (!failed && !same(pieces, whole.statements)) std::abort();
+}
+
 // Runs the text twice (the second time through the template) on a small database; a step
 // budget keeps runaway joins short.
 void runOnDatabase(const QString& text) {
@@ -69,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return name.size() % 2 ? &table() : nullptr;
   };
   tsql::Translation t = tsql::translateBatch(text, lookup);
+  checkCutStatements(text, lookup, t);
   for (tsql::Statement& st : t.statements) tsql::retranslate(st, lookup);
 
   // The literal scan sees the literals the tokenizer numbers, and a template filled with the

@@ -1,0 +1,113 @@
+// Cutting a batch into its statements' texts, without translating them.
+
+#include <gtest/gtest.h>
+
+#include "platform/tsql/Translator.h"
+
+namespace {
+
+// The texts a batch is cut into, joined by "|"; "error: ..." when it cannot be cut.
+std::string cut(const QString& batch) {
+  std::vector<tsql::StatementText> texts;
+  if (auto err = tsql::cutBatch(batch, texts)) return "error: " + err->message.toStdString();
+  QStringList parts;
+  for (const tsql::StatementText& t : texts) {
+    EXPECT_EQ(batch.mid(t.pos, t.end - t.pos), t.text);
+    parts << t.text;
+  }
+  return parts.join(u'|').toStdString();
+}
+
+struct CutCase {
+  const char* batch;
+  const char* texts;
+};
+
+class Cut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(Cut, GivesEachStatementAsWritten) {
+  EXPECT_EQ(cut(QString::fromUtf8(GetParam().batch)), GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, Cut,
+    ::testing::Values(
+        CutCase{"SELECT 1\r\nSELECT 2;;SELECT 3", "SELECT 1|SELECT 2|SELECT 3"},
+        CutCase{"DELETE FROM T WHERE a = 1 UPDATE T SET b = 'x;y' WHERE c = 2",
+                "DELETE FROM T WHERE a = 1|UPDATE T SET b = 'x;y' WHERE c = 2"},
+        CutCase{"INSERT INTO T (a) SELECT a FROM U UNION SELECT 1 -- fin\n",
+                "INSERT INTO T (a) SELECT a FROM U UNION SELECT 1"},
+        CutCase{"SELECT 1\n  GO  \r\n/* x */ SELECT 2 AS GO", "SELECT 1|SELECT 2 AS GO"},
+        CutCase{"BEGIN TRAN\nIF NOT EXISTS (SELECT 1 FROM T) INSERT INTO T VALUES (1) ELSE "
+                "BEGIN UPDATE T SET a = 2 DELETE FROM U END\nCOMMIT TRANSACTION",
+                "BEGIN TRAN|IF NOT EXISTS (SELECT 1 FROM T) INSERT INTO T VALUES (1) ELSE BEGIN "
+                "UPDATE T SET a = 2 DELETE FROM U END|COMMIT TRANSACTION"},
+        CutCase{"SET NOCOUNT ON SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM T",
+                "SET NOCOUNT ON|SELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END FROM T"},
+        CutCase{"  -- nada\n ;; ", ""},
+        // A GO the batch reads as a word would read as a separator alone: kept whole.
+        CutCase{"SELECT 1\nGO -- fin", "SELECT 1\nGO -- fin"},
+        CutCase{"SELECT 'sin cerrar",
+                "error: Comilla sin cerrar después de la cadena 'sin cerrar'."},
+        CutCase{"SELECT 1 SELECT (2", "error: Falta cerrar un paréntesis."},
+        CutCase{"SELECT 1 EXEC sp_x",
+                "error: La instrucción EXEC no se traduce en el motor integrado."}));
+
+// Table T of the batches below, its kinds read from the declarations.
+const tsql::TableInfo& table() {
+  static const tsql::TableInfo t = [] {
+    tsql::TableInfo info;
+    for (const char* column : {"CODIGO VARCHAR(25)", "FECHA DATETIME", "IMPORTE NUMERIC(18,4)"}) {
+      const QString name = QString::fromLatin1(column).section(u' ', 0, 0);
+      const QString type = QString::fromLatin1(column).section(u' ', 1);
+      info.push_back({name, type, tsql::kindOfDeclaredType(type), false});
+    }
+    info.push_back(
+        {QStringLiteral("ID"), QStringLiteral("INTEGER"), tsql::ColumnKind::Integer, true});
+    return info;
+  }();
+  return t;
+}
+
+std::string described(const std::vector<tsql::Statement>& statements) {
+  std::string s;
+  for (const tsql::Statement& st : statements)
+    s += (st.source + u'\x1f' + st.sql + u'\x1f' + QString::number(st.columnKinds.size()) +
+          u'\x1f' + st.insertTable + u'\n')
+             .toStdString() +
+         "{" + described(st.body) + "}{" + described(st.elseBody) + "}";
+  return s;
+}
+
+class CutThenTranslate : public ::testing::TestWithParam<const char*> {};
+
+// Each text on its own translates as it does inside the batch, so each can be cached alone.
+TEST_P(CutThenTranslate, GivesTheWholeBatchsStatements) {
+  const QString batch = QString::fromUtf8(GetParam());
+  const tsql::SchemaLookup lookup = [](const QString& name) -> const tsql::TableInfo* {
+    return name.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? &table() : nullptr;
+  };
+  const tsql::Translation whole = tsql::translateBatch(batch, lookup);
+  ASSERT_FALSE(whole.error) << whole.error->message.toStdString();
+  std::vector<tsql::StatementText> texts;
+  ASSERT_FALSE(tsql::cutBatch(batch, texts));
+  std::vector<tsql::Statement> pieces;
+  for (const tsql::StatementText& t : texts) {
+    tsql::Translation one = tsql::translateBatch(t.text, lookup);
+    ASSERT_FALSE(one.error) << one.error->message.toStdString();
+    for (tsql::Statement& st : one.statements) pieces.push_back(std::move(st));
+  }
+  EXPECT_EQ(described(pieces), described(whole.statements));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, CutThenTranslate,
+    ::testing::Values(
+        "IF NOT EXISTS (SELECT 1 FROM T WHERE CODIGO = 'A') INSERT INTO T (CODIGO, FECHA, "
+        "IMPORTE) VALUES ('A', '25/12/2024', 1.5) ELSE UPDATE T SET IMPORTE = IMPORTE + 1, "
+        "FECHA = '26/12/2024 10:00' WHERE CODIGO = 'A'\r\nSELECT TOP 3 CODIGO + 'x' AS C, "
+        "SUM(IMPORTE) FROM T WITH (NOLOCK) WHERE FECHA >= '20240101' GROUP BY CODIGO + 'x'",
+        "BEGIN TRANSACTION\nDELETE T WHERE CODIGO = 'B'\nINSERT T VALUES ('B', NULL, 2, 7)\n"
+        "GO\nCOMMIT\nSELECT @@TRANCOUNT, CONVERT(VARCHAR(10), FECHA, 103) FROM dbo.T"));
+
+}  // namespace
