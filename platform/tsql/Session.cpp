@@ -6,10 +6,12 @@
 #include <QDateTime>
 #include <QHash>
 
+#include "platform/tsql/BatchCache.h"
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Functions.h"
 #include "platform/tsql/SchemaCache.h"
+#include "platform/tsql/StatementCache.h"
 #include "platform/tsql/Translator.h"
 
 namespace tsql {
@@ -17,64 +19,36 @@ namespace tsql {
 namespace {
 
 struct Engine {
-  explicit Engine(sqlite3* connection) : db(connection), schema(connection) {}
+  explicit Engine(sqlite3* connection)
+      : db(connection),
+        schema(connection),
+        lookup([this](const QString& name) { return schema.translatorInfo(name); }),
+        translations(lookup),
+        statements(connection) {}
   sqlite3* db = nullptr;
   RuntimeState state;
   SchemaCache schema;
   SchemaLookup lookup;
-
-  // Translations of batches seen before, by their text without literals.
-  struct Template {
-    std::vector<Statement> statements;
-    BatchTemplate info;
-  };
-  QHash<QString, Template> templates;
-  LiteralScan lastScan;           // reused from batch to batch
+  BatchCache translations;
+  StatementCache statements;
   QHash<qint64, QVariant> dates;  // stored moments read before, by day and millisecond
   static constexpr int kMaxDates = 8192;
-  static constexpr int kMaxTemplates = 512;
-  static constexpr int kLongestTemplate = 16000;
 
   void forgetSchema() {
     schema.forget();
-    templates.clear();
+    translations.clear();
+    statements.clear();
   }
   // Another connection (or SQL outside run()) may have changed the schema.
   bool checkSchema() {
     if (!schema.changed()) return false;
-    templates.clear();
+    translations.clear();
+    statements.clear();
     return true;
   }
-  // The statements of a batch, through the templates when it can.
-  std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
   // A stored date as a QDateTime; a text that is none stays text.
   QVariant storedDateValue(const QString& s);
 };
-
-std::optional<TranslationError> Engine::translate(const QString& batch,
-                                                  std::vector<Statement>& out) {
-  auto plain = [&] {
-    Translation t = translateBatch(batch, lookup);
-    out = std::move(t.statements);
-    return t.error;
-  };
-  LiteralScan& scan = lastScan;
-  // Long batches (a whole voucher) rarely repeat.
-  if (holdsMarkers(batch) || !scanLiterals(batch, scan) || scan.key.size() > kLongestTemplate)
-    return plain();
-  auto it = templates.constFind(scan.key);
-  if (it == templates.cend()) {
-    Template tp;
-    Translation t = translateBatch(batch, lookup, &tp.info);
-    // An error is told with its literals; a batch with DDL is translated again once the DDL
-    // has run, so it keeps its real tokens and texts.
-    if (t.error || !tp.info.cacheable) return plain();
-    tp.statements = std::move(t.statements);
-    if (templates.size() >= kMaxTemplates) templates.clear();
-    it = templates.insert(scan.key, std::move(tp));
-  }
-  return instantiate(it->statements, it->info, batch, scan, out);
-}
 
 QVariant Engine::storedDateValue(const QString& s) {
   QDate date;
@@ -226,9 +200,16 @@ struct Runner {
     return true;
   }
 
-  bool query(const Statement& st, ResultSet& rs) {
+  // A statement made from a template, when it changes rows or is an IF's condition, runs
+  // from the connection's prepared statements with its literals bound.
+  sqlite3_stmt* cachedStatement(const Statement& st) {
+    if (schemaMoved || !(st.changesRows || st.kind == Statement::Kind::If)) return nullptr;
+    const Origin* origin = d.translations.originOf(st);
+    return origin ? d.statements.bound(*origin, st.kind == Statement::Kind::If ? 1 : 0) : nullptr;
+  }
+
+  bool prepare(const Statement& st, sqlite3_stmt*& stmt) {
     const QByteArray sql = st.sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
       return failSqlite(st);
@@ -236,10 +217,27 @@ struct Runner {
     for (const char* p = tail; p && p < sql.constData() + sql.size(); ++p) {
       if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') continue;
       sqlite3_finalize(stmt);
+      stmt = nullptr;
       return failText(st, QStringLiteral("El texto de la instrucción tiene caracteres que el "
                                          "motor integrado no lee."));
     }
+    return true;
+  }
+
+  bool query(const Statement& st, ResultSet& rs) {
+    sqlite3_stmt* stmt = cachedStatement(st);
+    const bool cached = stmt != nullptr;
+    if (!cached && !prepare(st, stmt)) return false;
     if (!stmt) return true;
+    const bool ok = read(st, stmt, rs);
+    if (cached)
+      d.statements.release(stmt);
+    else
+      sqlite3_finalize(stmt);
+    return ok;
+  }
+
+  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
     const int ncol = sqlite3_column_count(stmt);
     const bool inferred = int(st.columnKinds.size()) == ncol;
     for (int i = 0; i < ncol; ++i) {
@@ -280,13 +278,7 @@ struct Runner {
       }
       rs.rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-      failSqlite(st);
-      sqlite3_finalize(stmt);
-      return false;
-    }
-    sqlite3_finalize(stmt);
-    return true;
+    return rc == SQLITE_DONE || failSqlite(st);
   }
 };
 
@@ -297,7 +289,6 @@ struct Session::Impl : Engine {
 };
 
 Session::Session(sqlite3* db) : d(new Impl(db)) {
-  d->lookup = [this](const QString& name) { return d->schema.translatorInfo(name); };
   registerCollation(db);
   registerFunctions(db, &d->state);
 }
@@ -315,7 +306,7 @@ BatchOutcome Session::run(const QString& batch) {
   auto translated = [&] {
     d->checkSchema();
     statements.clear();
-    if (auto error = d->translate(batch, statements)) {
+    if (auto error = d->translations.translate(batch, statements)) {
       out.failure = Failure{true, 0, error->message, error->statement};
       return false;
     }
