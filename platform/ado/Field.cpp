@@ -41,8 +41,10 @@ size_t foldedHash(QStringView name) {
   size_t h = 14695981039346656037ULL;
   for (qsizetype i = 0; i < name.size(); ++i) {
     char32_t c = name[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
-      c = QChar::surrogateToUcs4(name[i].unicode(), name[++i].unicode());
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(char16_t(c), name[i + 1].unicode());
+      ++i;
+    }
     h = (h ^ QChar::toCaseFolded(c)) * 1099511628211ULL;
   }
   return h;

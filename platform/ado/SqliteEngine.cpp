@@ -158,7 +158,7 @@ EngineResult SqliteEngine::result(tsql::ResultSet& rs) {
   }
   for (auto& row : rs.rows)
     for (size_t i : converted)
-      if (i < row.size()) row[i] = sqlite::convertValue(row[i], r.columns[i]);
+      if (i < row.size()) sqlite::convertValue(row[i], r.columns[i]);
   r.rows = std::move(rs.rows);
   return r;
 }

@@ -108,31 +108,43 @@ TypeInfo typeOfExpression(tsql::ColumnKind kind, const std::vector<std::vector<Q
   }
 }
 
-QVariant convertValue(const QVariant& v, const EngineColumn& c) {
-  if (!v.isValid() || v.isNull()) return QVariant();
+void convertValue(QVariant& v, const EngineColumn& c) {
   const int id = v.typeId();
-  const bool number = id == QMetaType::LongLong || id == QMetaType::Double;
+  if (id == QMetaType::UnknownType) return;  // Null
+  // The session gives integers as qlonglong and reals as double: read them as such, without
+  // QVariant's conversion machinery, and leave a value of the right type alone.
+  const bool integer = id == QMetaType::LongLong;
+  const bool real = id == QMetaType::Double;
+  auto asInteger = [&] { return *static_cast<const qlonglong*>(v.constData()); };
   switch (c.type) {
     case adChar:
     case adWChar:
       // SQL Server pads fixed-length texts to their length.
-      if (id == QMetaType::QString && v.toString().size() < c.definedSize)
-        return v.toString().leftJustified(int(c.definedSize), QLatin1Char(' '));
-      return v;
+      if (id == QMetaType::QString) {
+        const QString* text = static_cast<const QString*>(v.constData());
+        if (text->size() < c.definedSize)
+          v = text->leftJustified(int(c.definedSize), QLatin1Char(' '));
+      }
+      return;
     case adBoolean:
-      return number ? QVariant(v.toDouble() != 0) : v;
+      if (integer) v = QVariant(asInteger() != 0);
+      if (real) v = QVariant(*static_cast<const double*>(v.constData()) != 0);
+      return;
     case adInteger:
     case adSmallInt:
     case adUnsignedTinyInt:
-      return id == QMetaType::LongLong ? QVariant(v.toInt()) : v;
+      if (integer) v = QVariant(int(asInteger()));
+      return;
     case adDouble:
     case adSingle:
     case adCurrency:
-      return number ? QVariant(v.toDouble()) : v;
+      if (integer) v = QVariant(double(asInteger()));
+      return;
     case adNumeric:
-      return number && c.numericScale > 0 ? QVariant(v.toDouble()) : v;
+      if (integer && c.numericScale > 0) v = QVariant(double(asInteger()));
+      return;
     default:
-      return v;
+      return;
   }
 }
 

@@ -25,8 +25,8 @@ TypeInfo typeOfDecl(const QString& decl);
 // from the values it gave.
 TypeInfo typeOfExpression(tsql::ColumnKind kind, const std::vector<std::vector<QVariant>>& rows,
                           size_t col);
-// Values as the provider hands them for the column's type.
-QVariant convertValue(const QVariant& v, const EngineColumn& c);
+// A value as the provider hands it for the column's type, changed in place.
+void convertValue(QVariant& v, const EngineColumn& c);
 // False when convertValue gives every value of the column as it stands.
 bool convertsValues(const EngineColumn& c);
 // The types whose NUMERIC_PRECISION the schema rowset gives.

@@ -237,6 +237,25 @@ struct Runner {
     return ok;
   }
 
+  QVariant value(sqlite3_stmt* stmt, int i, bool date) {
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+      case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+      case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
+      case SQLITE_TEXT: {
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i));
+        return date ? d.storedDateValue(s) : QVariant(std::move(s));
+      }
+      default:
+        return QVariant();
+    }
+  }
+
   bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
     const int ncol = sqlite3_column_count(stmt);
     const bool inferred = int(st.columnKinds.size()) == ncol;
@@ -249,34 +268,13 @@ struct Runner {
       if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
       rs.columns.push_back(std::move(c));
     }
+    std::vector<bool> dates(size_t(ncol), false);
+    for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      std::vector<QVariant> row(ncol);
-      for (int i = 0; i < ncol; ++i) {
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER:
-            row[i] = qlonglong(sqlite3_column_int64(stmt, i));
-            break;
-          case SQLITE_FLOAT:
-            row[i] = sqlite3_column_double(stmt, i);
-            break;
-          case SQLITE_BLOB:
-            row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                sqlite3_column_bytes(stmt, i));
-            break;
-          case SQLITE_TEXT: {
-            const QString s =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                  sqlite3_column_bytes(stmt, i));
-            row[i] =
-                rs.columns[i].kind == ColumnKind::DateTime ? d.storedDateValue(s) : QVariant(s);
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      rs.rows.push_back(std::move(row));
+      std::vector<QVariant>& row = rs.rows.emplace_back();
+      row.reserve(size_t(ncol));
+      for (int i = 0; i < ncol; ++i) row.push_back(value(stmt, i, dates[size_t(i)]));
     }
     return rc == SQLITE_DONE || failSqlite(st);
   }
