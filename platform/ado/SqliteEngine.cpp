@@ -148,13 +148,28 @@ EngineColumn SqliteEngine::column(const tsql::ResultSet& rs, size_t i) {
   return e;
 }
 
+void SqliteEngine::decide(const std::vector<tsql::Column>& columns,
+                          std::vector<tsql::ValueForm>& forms) {
+  forms.resize(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].declType.isEmpty()) continue;
+    const sqlite::TypeInfo& t = declaredType(columns[i].declType);
+    EngineColumn c;
+    c.type = t.type;
+    c.definedSize = t.size;
+    c.numericScale = t.scale;
+    forms[i] = sqlite::valueForm(c);
+  }
+}
+
 EngineResult SqliteEngine::result(tsql::ResultSet& rs) {
   EngineResult r;
   r.columns.reserve(rs.columns.size());
-  std::vector<size_t> converted;  // the columns whose values change type
+  std::vector<size_t> converted;  // expressions, whose type their values decide
   for (size_t i = 0; i < rs.columns.size(); ++i) {
     r.columns.push_back(column(rs, i));
-    if (sqlite::convertsValues(r.columns.back())) converted.push_back(i);
+    if (rs.columns[i].declType.isEmpty() && sqlite::convertsValues(r.columns.back()))
+      converted.push_back(i);
   }
   for (auto& row : rs.rows)
     for (size_t i : converted)
@@ -171,7 +186,7 @@ EngineOutcome SqliteEngine::execute(const QString& text, int commandTimeoutSecon
     return out;
   }
   sqlite::setBusyWait(db_, commandTimeoutSeconds);
-  tsql::BatchOutcome batch = session_->run(text);
+  tsql::BatchOutcome batch = session_->run(text, this);
   out.recordsAffected = batch.recordsAffected;
   for (tsql::ResultSet& rs : batch.results) out.results.push_back(result(rs));
   if (batch.failure) {

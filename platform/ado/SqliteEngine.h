@@ -4,6 +4,7 @@
 
 #include "platform/ado/Engine.h"
 #include "platform/ado/SqliteTypes.h"
+#include "platform/tsql/Session.h"
 
 #include <QHash>
 #include <QString>
@@ -19,7 +20,7 @@ struct ResultSet;
 
 namespace ado {
 
-class SqliteEngine : public Engine {
+class SqliteEngine : public Engine, private tsql::ValueForms {
  public:
   SqliteEngine();
   ~SqliteEngine() override;
@@ -46,6 +47,9 @@ class SqliteEngine : public Engine {
   // A result set of the session as ADO gives it; takes the rows.
   EngineResult result(tsql::ResultSet& rs);
   EngineColumn column(const tsql::ResultSet& rs, size_t i);
+  // Declared columns get their values in the provider's types as the session reads them.
+  void decide(const std::vector<tsql::Column>& columns,
+              std::vector<tsql::ValueForm>& forms) override;
   const sqlite::TypeInfo& declaredType(const QString& decl);
 
   sqlite3* db_ = nullptr;

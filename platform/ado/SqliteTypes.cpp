@@ -167,6 +167,37 @@ bool convertsValues(const EngineColumn& c) {
   }
 }
 
+tsql::ValueForm valueForm(const EngineColumn& c) {
+  using Integer = tsql::ValueForm::Integer;
+  tsql::ValueForm f;
+  switch (c.type) {
+    case adChar:
+    case adWChar:
+      f.padTo = int(std::min<long>(c.definedSize, INT_MAX));
+      break;
+    case adBoolean:
+      f.integer = Integer::Bool;
+      f.realAsBool = true;
+      break;
+    case adInteger:
+    case adSmallInt:
+    case adUnsignedTinyInt:
+      f.integer = Integer::Int;
+      break;
+    case adDouble:
+    case adSingle:
+    case adCurrency:
+      f.integer = Integer::Double;
+      break;
+    case adNumeric:
+      if (c.numericScale > 0) f.integer = Integer::Double;
+      break;
+    default:
+      break;
+  }
+  return f;
+}
+
 bool isPrecisionType(int type) {
   switch (type) {
     case adInteger:

@@ -29,6 +29,8 @@ TypeInfo typeOfExpression(tsql::ColumnKind kind, const std::vector<std::vector<Q
 void convertValue(QVariant& v, const EngineColumn& c);
 // False when convertValue gives every value of the column as it stands.
 bool convertsValues(const EngineColumn& c);
+// convertValue as the session applies it while it reads the rows.
+tsql::ValueForm valueForm(const EngineColumn& c);
 // The types whose NUMERIC_PRECISION the schema rowset gives.
 bool isPrecisionType(int type);
 

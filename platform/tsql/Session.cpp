@@ -31,7 +31,7 @@ struct Engine {
   SchemaLookup lookup;
   BatchCache translations;
   StatementCache statements;
-  QHash<qint64, QVariant> dates;  // stored moments read before, by day and millisecond
+  QHash<qint64, QVariant> dates;  // stored moments read before, by momentKey
   static constexpr int kMaxDates = 8192;
 
   void forgetSchema() {
@@ -46,21 +46,46 @@ struct Engine {
     statements.clear();
     return true;
   }
-  // A stored date as a QDateTime; a text that is none stays text.
-  QVariant storedDateValue(const QString& s);
+  // A stored date (UTF-8) as a QDateTime; a text that is none stays text.
+  QVariant storedDateValue(const char* text, int size);
 };
 
-QVariant Engine::storedDateValue(const QString& s) {
+// A moment as the digits of its stored form, yyyyMMddhhmmsszzz.
+qint64 momentKey(QDate date, QTime time) {
+  return ((((qint64(date.year()) * 100 + date.month()) * 100 + date.day()) * 100 + time.hour()) *
+              100 +
+          time.minute()) *
+             100000 +
+         time.second() * 1000 + time.msec();
+}
+
+// The same key read straight from stored text ("2026-12-20 10:30:00.000"); -1 when the text
+// is not in that form.
+qint64 momentKey(const char* p, int n) {
+  if (n != 23 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':' ||
+      p[19] != '.')
+    return -1;
+  qint64 key = 0;
+  for (int i = 0; i < 23; ++i) {
+    if (i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19) continue;
+    if (p[i] < '0' || p[i] > '9') return -1;
+    key = key * 10 + (p[i] - '0');
+  }
+  return key;
+}
+
+QVariant Engine::storedDateValue(const char* text, int size) {
+  // A local QDateTime asks the C library for the time zone (mktime, and a stat of
+  // /etc/localtime) each time one is made: the same moment is made once and shared.
+  const qint64 known = momentKey(text, size);
+  if (known >= 0)
+    if (auto it = dates.constFind(known); it != dates.cend()) return *it;
+  const QString s = QString::fromUtf8(text, size);
   QDate date;
   QTime time;
   if (!readStored(s, date, time) && !readStored(storedDate(s), date, time)) return s;
-  // A local QDateTime asks the C library for the time zone (mktime, and a stat of
-  // /etc/localtime) each time one is made: the same moment is made once and shared.
-  const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
-  auto it = dates.constFind(key);
-  if (it != dates.cend()) return *it;
   if (dates.size() >= kMaxDates) dates.clear();
-  return *dates.insert(key, QDateTime(date, time));
+  return *dates.insert(momentKey(date, time), QDateTime(date, time));
 }
 
 // What a batch does to the database, for the transaction it runs in.
@@ -85,6 +110,7 @@ struct Runner {
   BatchOutcome& out;
   bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
   bool implicit = false;     // the batch runs in a transaction of its own
+  ValueForms* forms = nullptr;
 
   bool failSqlite(const Statement& st) {
     out.failure = Failure{false, sqlite3_extended_errcode(d.db),
@@ -237,22 +263,55 @@ struct Runner {
     return ok;
   }
 
-  QVariant value(sqlite3_stmt* stmt, int i, bool date) {
+  // Appends the value of column i, built in place in the row.
+  void append(std::vector<QVariant>& row, sqlite3_stmt* stmt, int i, bool date,
+              const ValueForm& form) {
     switch (sqlite3_column_type(stmt, i)) {
-      case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-      case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
+      case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(stmt, i);
+        switch (form.integer) {
+          case ValueForm::Integer::Int:
+            row.emplace_back(int(v));
+            return;
+          case ValueForm::Integer::Double:
+            row.emplace_back(double(v));
+            return;
+          case ValueForm::Integer::Bool:
+            row.emplace_back(v != 0);
+            return;
+          case ValueForm::Integer::LongLong:
+            row.emplace_back(v);
+            return;
+        }
+        return;
+      }
+      case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, i);
+        if (form.realAsBool)
+          row.emplace_back(v != 0);
+        else
+          row.emplace_back(v);
+        return;
+      }
       case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                   sqlite3_column_bytes(stmt, i)));
+        row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                    sqlite3_column_bytes(stmt, i)));
+        return;
       case SQLITE_TEXT: {
-        QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i));
-        return date ? d.storedDateValue(s) : QVariant(std::move(s));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int size = sqlite3_column_bytes(stmt, i);
+        if (date) {
+          row.push_back(d.storedDateValue(text, size));
+          return;
+        }
+        QString s = QString::fromUtf8(text, size);
+        if (s.size() < form.padTo) s = s.leftJustified(form.padTo, QLatin1Char(' '));
+        row.emplace_back(std::move(s));
+        return;
       }
       default:
-        return QVariant();
+        row.emplace_back();
+        return;
     }
   }
 
@@ -270,11 +329,14 @@ struct Runner {
     }
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
+    std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
+    if (forms) forms->decide(rs.columns, shapes);
+    shapes.resize(size_t(ncol));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       std::vector<QVariant>& row = rs.rows.emplace_back();
       row.reserve(size_t(ncol));
-      for (int i = 0; i < ncol; ++i) row.push_back(value(stmt, i, dates[size_t(i)]));
+      for (int i = 0; i < ncol; ++i) append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)]);
     }
     return rc == SQLITE_DONE || failSqlite(st);
   }
@@ -298,7 +360,7 @@ long long Session::lastIdentity() const { return d->state.identity; }
 void Session::schemaChanged() { d->forgetSchema(); }
 const TableColumns* Session::tableColumns(const QString& table) { return d->schema.columns(table); }
 
-BatchOutcome Session::run(const QString& batch) {
+BatchOutcome Session::run(const QString& batch, ValueForms* forms) {
   BatchOutcome out;
   std::vector<Statement> statements;
   auto translated = [&] {
@@ -312,6 +374,7 @@ BatchOutcome Session::run(const QString& batch) {
   };
   if (!translated()) return out;
   Runner r{*d, out};
+  r.forms = forms;
   BatchShape shape;
   shapeOf(statements, shape);
   const bool implicit = shape.writes && !shape.transactions && !statements.empty() &&

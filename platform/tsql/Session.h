@@ -59,6 +59,23 @@ struct TableColumns {
   const TableColumn* find(const QString& name) const;  // ignoring case; nullptr when none
 };
 
+// The form a caller hands a column's values out in (ADO's field types: int for INT, bool for
+// BIT, ...), applied as each value is read instead of in a second pass over the rows.
+struct ValueForm {
+  enum class Integer { LongLong, Int, Double, Bool };
+  Integer integer = Integer::LongLong;  // what an integer becomes
+  bool realAsBool = false;              // a real becomes a bool (BIT)
+  int padTo = 0;                        // a shorter text is padded with blanks (CHAR(n))
+};
+
+// Decides the forms of a result set's columns once its columns are known; a column left at
+// the default form gets the values described in ResultSet.
+class ValueForms {
+ public:
+  virtual ~ValueForms() = default;
+  virtual void decide(const std::vector<Column>& columns, std::vector<ValueForm>& forms) = 0;
+};
+
 class Session {
  public:
   // Registers the collation and functions on db. The caller keeps ownership of db.
@@ -69,7 +86,8 @@ class Session {
 
   // Runs a T-SQL batch: statements split on line breaks, ";" and keywords as SQL Server would.
   // "BEGIN/COMMIT/ROLLBACK TRANSACTION" keep SQL Server's nesting count.
-  BatchOutcome run(const QString& batch);
+  // forms, when given, shapes the values of every result set as they are read.
+  BatchOutcome run(const QString& batch, ValueForms* forms = nullptr);
 
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY

@@ -65,6 +65,19 @@ TEST_F(RecordsetTest, FieldsGiveAdoTypesSizesAndValues) {
     EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).ActualSize(), -1) << name;
   }
   EXPECT_EQ(rs->Fields(QStringLiteral("ACTIVO")).Value(), QVariant(false));
+  // Row 3 stores whole numbers as integers: each comes in its column's type all the same.
+  rs->MoveNext();
+  for (const auto& [name, value] : {std::pair{"PRECIO", QVariant(1.0)},
+                                    {"COSTO", QVariant(1.0)},
+                                    {"ACTIVO", QVariant(true)},
+                                    {"PESO", QVariant(2.0)},
+                                    {"CANT", QVariant(1)}}) {
+    EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).Value().typeId(), value.typeId()) << name;
+    EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).Value(), value) << name;
+  }
+  rs = openOn(cnn, QStringLiteral("SELECT CANT + 1 AS MAS FROM T_ART WHERE ID = 1"));
+  EXPECT_EQ(rs->Fields(0).Type(), adInteger);
+  EXPECT_EQ(rs->Fields(0).Value().typeId(), QMetaType::Int);
 
   // Fixed-length texts come back padded to their length, as from SQL Server.
   cnn->Execute(QStringLiteral("INSERT INTO T_MOV (TC, NUMERO) VALUES ('FC', 1)"));
