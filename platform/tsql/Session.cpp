@@ -226,12 +226,13 @@ struct Runner {
     return true;
   }
 
-  // A statement made from a template, when it changes rows or is an IF's condition, runs
-  // from the connection's prepared statements with its literals bound.
+  // A statement made from a template runs from the connection's prepared statements with
+  // its literals bound. The names of its columns matter where its rows are the caller's.
   sqlite3_stmt* cachedStatement(const Statement& st) {
-    if (schemaMoved || !(st.changesRows || st.kind == Statement::Kind::If)) return nullptr;
+    if (schemaMoved) return nullptr;
     const Origin* origin = d.translations.originOf(st);
-    return origin ? d.statements.bound(*origin, st.kind == Statement::Kind::If ? 1 : 0) : nullptr;
+    const bool names = st.kind == Statement::Kind::Sql && !st.changesRows;
+    return origin ? d.statements.bound(*origin, st.sql, names) : nullptr;
   }
 
   bool prepare(const Statement& st, sqlite3_stmt*& stmt) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/tsql/Dates.h"
@@ -15,10 +16,25 @@ using detail::kMark;
 
 namespace {
 
-// A literal there is a column number, not a value: such statements keep their text.
-bool ordinalsPossible(const QString& sql) {
-  return sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive) ||
-         sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
+// True when the literal at pos stands in an ORDER BY or GROUP BY list, where a number is a
+// column and not a value: such statements keep their text.
+bool inOrdering(const QString& sql, qsizetype pos) {
+  auto wordChar = [&](qsizetype i) {
+    return i >= 0 && i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
+  };
+  // The last place before pos where word stands as a word of its own.
+  auto last = [&](const char* word) {
+    const QLatin1String w(word);
+    for (qsizetype at = sql.lastIndexOf(w, pos, Qt::CaseInsensitive); at >= 0;
+         at = at > 0 ? sql.lastIndexOf(w, at - 1, Qt::CaseInsensitive) : -1)
+      if (!wordChar(at - 1) && !wordChar(at + w.size())) return at;
+    return qsizetype(-1);
+  };
+  const qsizetype ordering = std::max(last("ORDER BY"), last("GROUP BY"));
+  if (ordering < 0) return false;
+  for (const char* clause : {"SELECT", "FROM", "WHERE", "HAVING", "SET", "VALUES", "LIMIT"})
+    if (last(clause) > ordering) return false;
+  return true;
 }
 
 bool onlyBlanks(const char* tail) {
@@ -39,9 +55,23 @@ void StatementCache::clear() {
   entries_.clear();
 }
 
-StatementCache::Entry StatementCache::prepare(const QString& templ, int columns) {
+bool StatementCache::sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names) {
+  const QByteArray utf8 = literalSql.toUtf8();
+  sqlite3_stmt* written = nullptr;
+  bool same =
+      sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &written, nullptr) == SQLITE_OK &&
+      written && sqlite3_column_count(written) == sqlite3_column_count(st);
+  // An expression's column is named by its text: one that holds a literal would be named
+  // by the parameter instead.
+  for (int i = 0; same && names && i < sqlite3_column_count(st); ++i)
+    same = qstrcmp(sqlite3_column_name(st, i), sqlite3_column_name(written, i)) == 0;
+  sqlite3_finalize(written);
+  return same;
+}
+
+StatementCache::Entry StatementCache::prepare(const QString& templ, const QString& literalSql,
+                                              bool names) {
   Entry e;
-  if (ordinalsPossible(templ)) return e;
   QString sql;
   sql.reserve(templ.size());
   const qsizetype n = templ.size();
@@ -52,7 +82,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, int columns)
     qsizetype j = i + 1;
     int slot = 0;
     while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
-    if (j >= n) return e;
+    if (j >= n || inOrdering(templ, i)) return e;
     const char16_t how = templ.at(j).unicode();
     if (how != kAsWritten && how != kAsDate) return e;
     e.params.push_back(Param{slot, how});
@@ -67,7 +97,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, int columns)
   const char* tail = nullptr;
   if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st,
                          &tail) != SQLITE_OK ||
-      !st || !onlyBlanks(tail) || sqlite3_column_count(st) != columns) {
+      !st || !onlyBlanks(tail) || !sameColumns(st, literalSql, names)) {
     sqlite3_finalize(st);  // a literal where SQLite takes no parameter: run it as text
     return e;
   }
@@ -75,12 +105,12 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, int columns)
   return e;
 }
 
-sqlite3_stmt* StatementCache::bound(const Origin& origin, int columns) {
+sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
   const QString& templ = origin.templ->sql;
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     if (entries_.size() >= kMaxStatements) clear();
-    it = entries_.insert(templ, prepare(templ, columns));
+    it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
   if (!it->stmt) return nullptr;
   if (bind(*it, origin)) return it->stmt;

@@ -1,7 +1,8 @@
 #pragma once
 // Prepared statements kept per connection: a statement made from a template runs as one
 // prepared statement, its literals bound, instead of being prepared again for each set of
-// values (a voucher saves a thousand rows through the same INSERT).
+// values (a voucher saves a thousand rows through the same INSERT; every line checks a
+// balance through the same SELECT).
 
 #include <QHash>
 #include <QString>
@@ -26,9 +27,10 @@ class StatementCache {
   void clear();
 
   // The template's statement prepared with the literals of origin bound, or nullptr when it
-  // cannot stand for the text with its literals written in (the caller prepares that text).
-  // columns is how many result columns the statement must have. Give it back with release().
-  sqlite3_stmt* bound(const Origin& origin, int columns);
+  // cannot stand for literalSql, the text with its literals written in (the caller prepares
+  // that text): it must give the same columns, and with names the same column names.
+  // Give it back with release().
+  sqlite3_stmt* bound(const Origin& origin, const QString& literalSql, bool names);
   void release(sqlite3_stmt* st);
 
  private:
@@ -40,7 +42,8 @@ class StatementCache {
     sqlite3_stmt* stmt = nullptr;  // nullptr: the statement is run from its text
     std::vector<Param> params;     // ?1, ?2 ... in order
   };
-  Entry prepare(const QString& templ, int columns);
+  Entry prepare(const QString& templ, const QString& literalSql, bool names);
+  bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
   bool bindNumber(sqlite3_stmt* st, int index, QStringView text);
 

@@ -541,6 +541,10 @@ TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
   fx.run("INSERT INTO COPIA (A, B) SELECT A, B FROM ORIGEN WHERE A < 3 ORDER BY 2");
   fx.run("INSERT INTO COPIA (A, B) SELECT A, B FROM ORIGEN WHERE A < 4 ORDER BY 2");
   EXPECT_EQ(fx.rows("SELECT A FROM COPIA ORDER BY rowid"), "2;1;3;2;1");
+  // A name that holds a clause's word does not end the list.
+  for (int pass = 0; pass < 2; ++pass)
+    EXPECT_EQ(fx.rows("SELECT A, B AS LIMITE FROM ORIGEN WHERE A > 0 ORDER BY LIMITE - LIMITE, 2"),
+              "3|0;2|1;1|2");
   fx.run("INSERT INTO COPIA (A) VALUES (-9223372036854775808)");
   fx.run("INSERT INTO COPIA (A) VALUES (99999999999999999999)");
   EXPECT_EQ(fx.rows("SELECT typeof(A) FROM COPIA WHERE B IS NULL ORDER BY rowid"), "integer;real");
@@ -549,4 +553,30 @@ TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
   const auto out = fx.session().run(withNul);
   ASSERT_TRUE(out.failure);
   EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM COPIA WHERE A = 5"), "0");
+}
+
+TEST(Batch, RepeatedSelectsRunPreparedAndKeepTheirColumnNames) {
+  Fixture fx;
+  for (int i = 0; i < 4; ++i) {
+    const auto out = fx.run(
+        QStringLiteral("SELECT Descripcion AS D FROM V_TA_DEPOSITO WHERE IdDeposito = '   %1'")
+            .arg(i % 2 + 1));
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_EQ(out.results[0].columns[0].name, "D");
+    EXPECT_EQ(out.results[0].columns[0].table, "V_TA_DEPOSITO");
+    EXPECT_EQ(out.results[0].rows.size(), 1u);
+  }
+  sqlite3_stmt* select = liveStatement(fx.db(), "SELECT Descripcion AS D");
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(sqlite3_stmt_status(select, SQLITE_STMTSTATUS_RUN, 0), 4);
+  // A column named by its expression's text is named by the literal it holds, each time.
+  for (const char* literal : {"uno", "dos"}) {
+    const auto out = fx.run(QStringLiteral("SELECT '%1' FROM V_TA_DEPOSITO WHERE IdDeposito = "
+                                           "'   1'")
+                                .arg(QLatin1String(literal)));
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_TRUE(out.results[0].columns[0].name.contains(QLatin1String(literal)))
+        << out.results[0].columns[0].name.toStdString();
+    EXPECT_EQ(tsql_test::render(out.results[0]), QLatin1String(literal));
+  }
 }
