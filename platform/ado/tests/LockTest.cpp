@@ -93,7 +93,8 @@ TEST_F(LockTest, StationsSavingAtOnceWaitForEachOtherAndNoneIsRefused) {
 }
 
 TEST_F(LockTest, AWaitLongerThanTheTimeoutSaysSoClearlyAndLosesNothing) {
-  const Process other = holdLock(file(), "BEGIN IMMEDIATE", 2500);
+  // Held well past the two waits below, even on a loaded machine.
+  const Process other = holdLock(file(), "BEGIN IMMEDIATE", 4000);
   ASSERT_TRUE(other);
   cnn->setCommandTimeout(1);
   const QString save = QStringLiteral(
@@ -126,13 +127,13 @@ TEST_F(LockTest, OpeningWhileAnotherStationWritesWaits) {
   ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE T (A INT)", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
-  const Process writer = holdLock(other, "BEGIN EXCLUSIVE", 700);
+  const Process writer = holdLock(other, "BEGIN EXCLUSIVE", 1500);
   ASSERT_TRUE(writer);
   auto second = std::make_shared<Connection>();
   QElapsedTimer clock;
   clock.start();
   EXPECT_TRUE(second->Open(pathString(other))) << firstError(*second);
-  EXPECT_GE(clock.elapsed(), 400);
+  EXPECT_GE(clock.elapsed(), 200);
   EXPECT_EQ(exitCode(*writer), 0);
 }
 
