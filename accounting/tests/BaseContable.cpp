@@ -8,7 +8,7 @@
 
 #include <QFileInfo>
 
-void BaseContable::abreBase(const QString& ruta) {
+void AbreBaseContable(const QString& ruta) {
   if (!QFileInfo::exists(ruta)) {
     QString error;
     ASSERT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
@@ -26,7 +26,7 @@ void BaseContable::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
   ruta_ = dir_.filePath(QStringLiteral("demo.db"));
-  abreBase(ruta_);
+  AbreBaseContable(ruta_);
   gUsuarioLogeado = QStringLiteral("ADMIN");
   gUnidadNegocio = QStringLiteral("   1");
   gCaja = QStringLiteral("1");

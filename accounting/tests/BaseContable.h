@@ -5,13 +5,14 @@
 
 #include <QString>
 
+// Opens gDB on the database file at ruta (the demo company when it does not exist yet).
+void AbreBaseContable(const QString& ruta);
+
 class BaseContable : public BaseDatosPrueba {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Opens gDB on the database file at ruta (the demo company when it does not exist yet).
-  static void abreBase(const QString& ruta);
   // A voucher book of letter X for branch 1.
   void agregaTalonario(const QString& tc, int talonario, qint64 ultimo, qint64 desde, qint64 hasta,
                        const QString& sistema = QStringLiteral("STOCK"));
