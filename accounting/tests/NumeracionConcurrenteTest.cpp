@@ -45,7 +45,8 @@ TEST_F(NumeracionConcurrente, TwoStationsNeverSaveOneNumberTwiceAndLoseNone) {
       if (l.startsWith("G ")) grabados << l.mid(2).toInt(), ++propios;
       if (l.startsWith("T ")) {
         ++tomados;
-        EXPECT_TRUE(l.contains("ya fue grabado por otra estación; se toma el siguiente.")) << l;
+        EXPECT_TRUE(l.contains("ya fue grabado por otra estación; se toma el siguiente."))
+            << l.toStdString();
       }
     }
     EXPECT_EQ(propios, kCadaUna) << s.toStdString();
