@@ -42,7 +42,8 @@ qint32 ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Peri
                               const std::optional<QString>& TipoReg) {
   const QString mes = QString::number(Entero(MesOperativo));
   const QString periodo = QString::number(Entero(Periodo));
-  const QString tipo = TipoReg ? vb::Trim(*TipoReg) : QString();
+  // Codes are right-aligned: only the trailing blanks go, or "   1" would count as "1".
+  const QString tipo = TipoReg ? vb::RTrim(*TipoReg) : QString();
   const QString condicion =
       QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") + mes +
       (tipo.isEmpty()
