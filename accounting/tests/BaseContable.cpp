@@ -59,5 +59,5 @@ void BaseContable::fijaCfg(const QString& clave, const QString& valor) {
   ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
   ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
                          "'%1', '%2')")
-              .arg(clave, valor));
+              .arg(clave, QString(valor).replace("'", "''")));
 }
