@@ -6,12 +6,12 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
+#include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
-
-#include <QDateTime>
 
 using namespace contab;
 
@@ -186,7 +186,7 @@ struct Avance {
                   QStringLiteral(" = ") + QString::number(numero);
     if (directa)
       set += QStringLiteral(", FechaHora_Modificacion = ") +
-             Texto(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+             Texto(vb::Format(vb::Now(), FmtFechaHora()));
     return set + donde + condicionAvance();
   }
 

@@ -7,6 +7,8 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Strings.h"
 
+#include <QDateTime>
+
 namespace {
 
 class Talonarios : public BaseContable {
@@ -177,7 +179,9 @@ TEST_F(Talonarios, DirectAdvanceMovesTheBookForwardOnly) {
   ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 110 WHERE CODIGO = 'TR'");
   EXPECT_EQ(actualiza("TR", "0001", "124", false, false, false), "");
   EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'TR'").toInt(), 124);
-  EXPECT_FALSE(valor("SELECT FechaHora_Modificacion FROM V_TA_CPTE WHERE CODIGO = 'TR'").isNull());
+  const QDateTime movido =
+      valor("SELECT FechaHora_Modificacion FROM V_TA_CPTE WHERE CODIGO = 'TR'").toDateTime();
+  EXPECT_LE(std::abs(movido.secsTo(QDateTime::currentDateTime())), 120);
   actualiza("TR", "0001", "100", false, false, false);
   EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'TR'").toInt(), 124);
 }
