@@ -86,9 +86,9 @@ int TipoMovimientoAsiento(const QString& TC, const QString& TcOrigen, bool hayCo
   if (EsTipo(TC, {QStringLiteral("IR")}) && EsTipo(TcOrigen, {QStringLiteral("RM")})) return 4;
   if (!EsTipo(TC, {QStringLiteral("RM")})) return 0;
   if (hayComodato) return 2;
-  if (vb::Trim(Cuenta).compare(vb::Trim(Cfg(QStringLiteral("CuentaCtroDist"))),
-                               Qt::CaseInsensitive) == 0)
-    return 3;
+  // Without a distribution centre no delivery note goes to it.
+  const QString centro = vb::Trim(Cfg(QStringLiteral("CuentaCtroDist")));
+  if (!centro.isEmpty() && vb::Trim(Cuenta).compare(centro, Qt::CaseInsensitive) == 0) return 3;
   return 1;
 }
 

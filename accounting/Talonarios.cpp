@@ -3,6 +3,7 @@
 #include "accounting/Comun.h"
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DateTime.h"
@@ -217,6 +218,8 @@ struct Avance {
       agregaRegistro(sistema);
     } else if (mueve) {
       gDB().EjecutaConsultaSQL(actualizacion(tabla, donde, true));
+      // The voucher is saved already: a refused advance is reported, not passed over.
+      if (gDB().gCnn->Errors().Count() > 0) LanzaErrorDe(*gDB().gCnn, ado::adProviderError);
     }
   }
 

@@ -233,6 +233,24 @@ TEST_F(Asientos, CostOfGoodsOfASaleIsWrittenUnderItsOwnVoucher) {
   EXPECT_EQ(escribe(sql), QStringList({"5.2.01.001|1|D|20", "A|2|H|20"}));
 }
 
+TEST_F(Asientos, MovementKindTheStockPostingPasses) {
+  struct Caso {
+    const char* tc;
+    const char* origen;
+    bool comodato;
+    const char* cuenta;
+    int tipo;
+  } casos[] = {{"IR", "OC", false, "", 5}, {"RMC", "", false, "", 5},    {"IR", "RM", false, "", 4},
+               {"RM", "", true, "CD", 2},  {"RM", "", false, " cd ", 3}, {"RM", "", false, "", 1},
+               {"IR", "", false, "", 0},   {"AJP", "OC", false, "", 0}};
+  for (const Caso& c : casos) {
+    fijaCfg("CuentaCtroDist", "CD");
+    EXPECT_EQ(TipoMovimientoAsiento(c.tc, c.origen, c.comodato, c.cuenta), c.tipo) << c.tc;
+  }
+  ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaCtroDist'");
+  EXPECT_EQ(TipoMovimientoAsiento("RM", "", false, ""), 1);
+}
+
 TEST_F(Asientos, RegistrationTypeOfAVoucherType) {
   ejecuta("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, Subdiario) VALUES ('VS', '   9')");
   EXPECT_EQ(ObtieneTipoRegCont("RM"), "    ");   // no subdiary assigned
