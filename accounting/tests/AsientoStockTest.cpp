@@ -130,6 +130,18 @@ TEST_F(Asientos, EveryEntryBalancesAlsoWithNegativeAccounts) {
   }
 }
 
+TEST_F(Asientos, FractionalAmountsBalanceExactly) {
+  fila("101", "3", "0,3333");
+  fila("102", "1,5", "2,3333");
+  fila("103", "7", "1,0001");
+  const QStringList lineas = escribe(genera("RM"));
+  EXPECT_EQ(lineas, QStringList({"5.1.01.001|1|D|11.5006", "A|2|H|4.4999", "B|3|H|7.0007"}));
+  EXPECT_EQ(valor("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN Importe ELSE -Importe END) FROM "
+                  "MV_ASIENTOS")
+                .toDouble(),
+            0.0);
+}
+
 TEST_F(Asientos, SideAndValueByVoucherTypeAndKind) {
   struct Caso {
     const char* tc;
