@@ -1,5 +1,7 @@
 #include "app/Servicios.h"
 
+#include "app/ComprobantesContables.h"
+
 #include "data/ServiciosDatosVentanas.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
@@ -52,4 +54,5 @@ void InstalaServiciosPrograma() {
   // The lookup engine and the printing component are not part of this program yet: their
   // services stay the ones that do nothing.
   InstalaServiciosSesion(std::move(s));
+  stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
 }
