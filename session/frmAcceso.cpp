@@ -1,5 +1,8 @@
 #include "session/frmAcceso.h"
 
+#include "platform/forms/Buttons.h"
+#include "platform/forms/TextBox.h"
+
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
@@ -61,30 +64,35 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent) {
   Label1[0] = banda(QStringLiteral("AUTENTICACION"), QStringLiteral("#1f4e99"), this);
   Label1[1] = banda(QStringLiteral("Conexiones registradas"), QStringLiteral("#1f4e99"), this);
 
-  TxtUserId = new QLineEdit(QStringLiteral(" "), this);
-  TxtUserId->setObjectName(QStringLiteral("TxtUserId"));
+  // The suite's own controls: a focused button takes Enter as well as Space, the password
+  // shows the form's "*", and a placeholder selected on focus stays selected on a click.
+  TxtUserId = new forms::TextBox(this, QStringLiteral("TxtUserId"));
+  TxtUserId->setText(QStringLiteral(" "));
   TxtUserId->setToolTip(QStringLiteral("Ingrese el nombre de usuario"));
-  TxtUserPassword = new QLineEdit(this);
-  TxtUserPassword->setObjectName(QStringLiteral("TxtUserPassword"));
-  TxtUserPassword->setEchoMode(QLineEdit::Password);
+  auto* clave = new forms::TextBox(this, QStringLiteral("TxtUserPassword"));
+  clave->SetPasswordChar(QStringLiteral("*"));
+  TxtUserPassword = clave;
   TxtUserPassword->setToolTip(QStringLiteral("Ingrese la contraseña"));
-  TxtDbName = new QLineEdit(this);
-  TxtDbName->setObjectName(QStringLiteral("TxtDbName"));
+  TxtDbName = new forms::TextBox(this, QStringLiteral("TxtDbName"));
   TxtDbName->setToolTip(QStringLiteral("ingrese el nombre de la base de datos"));
-  TxtServidor = new QLineEdit(this);
-  TxtServidor->setObjectName(QStringLiteral("TxtServidor"));
+  TxtServidor = new forms::TextBox(this, QStringLiteral("TxtServidor"));
   TxtServidor->setToolTip(QStringLiteral("ingrese el nombre del servidor e instancia"));
   CboPlataformaDB = new QComboBox(this);
   CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
-  TxtPuerto = new QLineEdit(QStringLiteral("1433"), this);
+  TxtPuerto = new forms::TextBox(this, QStringLiteral("TxtPuerto"));
+  TxtPuerto->setText(QStringLiteral("1433"));
   TxtPuerto->setToolTip(QStringLiteral("Ingrese el Puerto "));
   TxtPuerto->setMaximumWidth(60);
   lstBases = new QListWidget(this);
   lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
-  CmdRegistrar = new QPushButton(QStringLiteral("Registrar"), this);
-  CmdLineaComando = new QPushButton(QStringLiteral("Crear Acceso Directo"), this);
-  bcAceptar = new QPushButton(QStringLiteral("Conectar"), this);
-  bcCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  CmdRegistrar =
+      new forms::CommandButton(QStringLiteral("Registrar"), this, QStringLiteral("CmdRegistrar"));
+  CmdLineaComando = new forms::CommandButton(QStringLiteral("Crear Acceso Directo"), this,
+                                             QStringLiteral("CmdLineaComando"));
+  bcAceptar =
+      new forms::CommandButton(QStringLiteral("Conectar"), this, QStringLiteral("bcAceptar"));
+  bcCancelar =
+      new forms::CommandButton(QStringLiteral("Cancelar"), this, QStringLiteral("bcCancelar"));
   for (QPushButton* b : {CmdRegistrar, CmdLineaComando, bcAceptar, bcCancelar}) {
     b->setAutoDefault(false);
     b->setDefault(false);

@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -124,6 +126,20 @@ TEST_F(Bases, SecondaryConnectionGoesToTheEntrysAddress) {
   busca(QStringLiteral("NINGUNA"));
   ConectaBaseSecundaria();
   EXPECT_FALSE(gDBSecundaria().gOpenFlag);
+}
+
+// The dialog feels like the suite's: the password shows "*", a focused button takes Enter.
+TEST_F(Bases, ThePasswordShowsAStarAndAFocusedButtonTakesEnter) {
+  frmAcceso f;
+  EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(QChar(f.TxtUserPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                        nullptr, f.TxtUserPassword)),
+            QLatin1Char('*'));
+  int pulsado = 0;
+  QObject::connect(f.bcCancelar, &QPushButton::clicked, [&] { ++pulsado; });
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(f.bcCancelar, &enter);
+  EXPECT_EQ(pulsado, 1);
 }
 
 TEST_F(Bases, TheDialogListsTheConnectionsAndLoadsTheChosenOne) {
