@@ -28,7 +28,8 @@ QString ComprobantesContables::ActualizaTalonario(const QString& tc, const QStri
 QString ComprobantesContables::GeneraAsientoStock(stock::Grilla& grilla, const QString& motivo,
                                                   const QString& tc, const QString& sucursal,
                                                   const QString& numero, const QString& letra,
-                                                  const QString& fecha, int tipoMovimiento) {
+                                                  const QString& fecha, int tipoMovimiento,
+                                                  long soloRegistro) {
   if (!asiento_) {
     comprobantes_ = std::make_unique<ClsCmnCptes>();
     asiento_ = std::make_unique<AsientoStock>(
@@ -38,6 +39,6 @@ QString ComprobantesContables::GeneraAsientoStock(stock::Grilla& grilla, const Q
   QString m = motivo, t = tc, s = sucursal, n = numero, l = letra;
   bool esDebito = true;
   int secuencia = 1;
-  return asiento_->GeneraAsientoStock(grilla, m, t, s, n, l, fecha, esDebito, tipoMovimiento, 0,
-                                      secuencia);
+  return asiento_->GeneraAsientoStock(grilla, m, t, s, n, l, fecha, esDebito, tipoMovimiento,
+                                      soloRegistro, secuencia);
 }

@@ -21,7 +21,7 @@ class ComprobantesContables : public stock::ServiciosComprobante {
                              const QString& numero, const QString& letra) override;
   QString GeneraAsientoStock(stock::Grilla& grilla, const QString& motivo, const QString& tc,
                              const QString& sucursal, const QString& numero, const QString& letra,
-                             const QString& fecha, int tipoMovimiento) override;
+                             const QString& fecha, int tipoMovimiento, long soloRegistro) override;
 
  private:
   // Made on the first ledger entry, when the session's database is open: the voucher logic

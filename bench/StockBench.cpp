@@ -42,7 +42,7 @@ class Servicios : public stock::ServiciosComprobante {
     return QString();
   }
   QString GeneraAsientoStock(stock::Grilla&, const QString&, const QString&, const QString&,
-                             const QString&, const QString&, const QString&, int) override {
+                             const QString&, const QString&, const QString&, int, long) override {
     return QString();
   }
 };

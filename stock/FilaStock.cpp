@@ -165,7 +165,10 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
   if (!Igual(cuenta, QStringLiteral("NULL")))
     c.agrega(QStringLiteral("CuentaProveedor"), Texto(cuenta));
   camposValores(c, fila, linea, indice);
-  agregaSentencia(c.insert());
+  if (p_.GeneraSentenciaSQL)
+    agregaSentencia(c.insert());
+  else
+    filaDirecta(fila, c.insert());
 }
 
 void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,

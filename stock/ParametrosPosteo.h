@@ -46,6 +46,10 @@ struct ParametrosPosteo {
   long SecuenciaFija = 0;
   QString ArtMoneda = QStringLiteral("   1");
   vb::Currency ArtCotizacion = 1;
+  // False: the direct mode, which runs each row with its own ledger lines at once instead of
+  // handing the statements back. The run keeps those rows in one transaction of its own, so
+  // a refused row leaves none of the voucher's.
+  bool GeneraSentenciaSQL = true;
 
   // Out: the statements (each after a carriage return) and whether the run failed. On a
   // failure SqlTemp is left as it came in.

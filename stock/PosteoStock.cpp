@@ -63,12 +63,16 @@ void PosteoStock::Ejecuta() {
     p_.HayError = true;
     return;
   }
+  const bool directo = !p_.GeneraSentenciaSQL;
   const bool hecho = vb::RunStep(
       [&] {
         sql_.clear();
+        if (directo) EjecutaDirecto(QStringLiteral("BEGIN TRANSACTION"));
         corre();
+        if (directo) EjecutaDirecto(QStringLiteral("COMMIT TRANSACTION"));
       },
       [&](int) {
+        if (directo) DeshaceDirecto();
         if (p_.MuestraCartel) gDisplay().CartelCerrar();
         return ReintentaTrasError(QStringLiteral("ActualizaStock")) ? vb::ErrorAnswer::Retry
                                                                     : vb::ErrorAnswer::Leave;
@@ -78,6 +82,34 @@ void PosteoStock::Ejecuta() {
     return;
   }
   p_.SqlTemp += sql_;
+}
+
+void PosteoStock::EjecutaDirecto(const QString& sql) {
+  DB_Dll& db = gDB();
+  db.gCnn->Errors().Clear();
+  db.EjecutaConsultaSQL(sql);
+  if (db.gCnn->Errors().Count() == 0) return;
+  const QString descripcion = db.gCnn->Errors()(0).Description();
+  DeshaceDirecto();
+  dialogs::MsgBox(descripcion, dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+  throw ErrorInformado(3704, descripcion, QStringLiteral("ActualizaStock"));
+}
+
+void PosteoStock::DeshaceDirecto() {
+  DB_Dll& db = gDB();
+  if (db.gCnn->tranCount() == 0) return;
+  db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+  db.gCnn->Errors().Clear();
+}
+
+void PosteoStock::filaDirecta(long fila, const QString& insert) {
+  const QString sucursal = p_.SucNroLetra.mid(0, 4), numero = p_.SucNroLetra.mid(4, 8),
+                letra = p_.SucNroLetra.mid(12, 1);
+  const QString asiento = clase_.AsientosXStock
+                              ? Servicios().GeneraAsientoStock(g_, motivo_, tc_, sucursal, numero,
+                                                               letra, p_.fecha, 0, fila)
+                              : QString();
+  EjecutaDirecto(insert + QStringLiteral("\r\n ") + asiento);
 }
 
 void PosteoStock::agregaSentencia(const QString& sql) {
@@ -101,9 +133,10 @@ void PosteoStock::corre() {
   if (p_.MuestraCartel) gDisplay().CartelCerrar();
   const QString sucursal = p_.SucNroLetra.mid(0, 4), numero = p_.SucNroLetra.mid(4, 8),
                 letra = p_.SucNroLetra.mid(12, 1);
+  if (!p_.GeneraSentenciaSQL) return;
   const QString asiento = clase_.AsientosXStock
                               ? Servicios().GeneraAsientoStock(g_, motivo_, tc_, sucursal, numero,
-                                                               letra, p_.fecha, tipoMovimiento())
+                                                               letra, p_.fecha, tipoMovimiento(), 0)
                               : QString();
   agregaSentencia(asiento);
   QCoreApplication::processEvents();

@@ -39,6 +39,11 @@ class PosteoStock {
   void preparaCabecera();
   void pasada(int numero);
   void agregaSentencia(const QString& sql);
+  // The direct mode: one row and its ledger lines run at once, inside the run's transaction.
+  void filaDirecta(long fila, const QString& insert);
+  // Runs sql; on a refusal rolls the run back, tells the operator and leaves the run.
+  void EjecutaDirecto(const QString& sql);
+  void DeshaceDirecto();
   QString literalDeposito(long fila, int numeroPasada) const;
   QString depositoLinea(long fila) const;
   void filaLinea(long fila, int numeroPasada, const ItemStock& item, const LineaExpandida& linea,

@@ -20,11 +20,12 @@ class ServiciosComprobante {
   virtual QString ActualizaTalonario(const QString& tc, const QString& sistema,
                                      const QString& sucursal, const QString& numero,
                                      const QString& letra) = 0;
-  // The voucher's ledger statements; tipoMovimiento 0 to 5.
+  // The voucher's ledger statements; tipoMovimiento 0 to 5; soloRegistro 0 for every line,
+  // else the one grid row to book.
   virtual QString GeneraAsientoStock(Grilla& grilla, const QString& motivo, const QString& tc,
                                      const QString& sucursal, const QString& numero,
-                                     const QString& letra, const QString& fecha,
-                                     int tipoMovimiento) = 0;
+                                     const QString& letra, const QString& fecha, int tipoMovimiento,
+                                     long soloRegistro) = 0;
 };
 
 void InstalaServiciosComprobante(std::unique_ptr<ServiciosComprobante> servicios);

@@ -39,7 +39,7 @@ TEST_F(Contables, LedgerEntriesFollowTheSettingAndTheMotivesAccount) {
   ejecuta("UPDATE V_MA_ARTICULOS SET cuentacontableC = 'A' WHERE IDARTICULO = '" +
           QString("101").rightJustified(25) + "'");
   const QString sql =
-      servicios_.GeneraAsientoStock(grilla, "1", "RM", "0001", "00000001", "X", "15/03/2026", 1);
+      servicios_.GeneraAsientoStock(grilla, "1", "RM", "0001", "00000001", "X", "15/03/2026", 1, 0);
   ASSERT_TRUE(sql.contains("INSERT INTO MV_ASIENTOS")) << sql.toStdString();
   ejecuta(sql);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS").toInt(), 2);

@@ -23,8 +23,10 @@ class ServiciosDePrueba : public stock::ServiciosComprobante {
            numero + QStringLiteral(" WHERE CODIGO = '") + tc + QStringLiteral("'");
   }
   QString GeneraAsientoStock(stock::Grilla&, const QString&, const QString&, const QString&,
-                             const QString&, const QString&, const QString&, int tipo) override {
-    asientos_->append(QString::number(tipo));
+                             const QString&, const QString&, const QString&, int tipo,
+                             long soloRegistro) override {
+    asientos_->append(soloRegistro ? QStringLiteral("%1@%2").arg(tipo).arg(soloRegistro)
+                                   : QString::number(tipo));
     return QString();
   }
 

@@ -459,3 +459,28 @@ TEST_F(PosteoTest, RetryRepeatsTheFailedStepAndAnyOtherAnswerAbandons) {
   EXPECT_FALSE(postea(q)) << "going on would leave the inputs out of the batch";
   EXPECT_TRUE(q.SqlTemp.isEmpty());
 }
+
+// The direct mode runs each row at once, inside one transaction of the run: a refused row
+// leaves none of the voucher's rows and the operator is told once.
+TEST_F(PosteoTest, TheDirectModeRunsTheRowsAtOnceAndAllOrNothing) {
+  linea({{c::Articulo, "101"}, {c::Unidad, "1"}, {c::Cantidad, "3"}, {c::Costo, "2"}});
+  linea({{c::Articulo, "101"}, {c::Unidad, "1"}, {c::Cantidad, "1"}, {c::Costo, "2"}});
+  auto p = parametros("AJP");
+  p.GeneraSentenciaSQL = false;
+  ASSERT_TRUE(postea(p));
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM ZX_ALMACEN WHERE IdComprobante = '000100000005X'").toInt(),
+            2);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+
+  grilla_.SetRows(1);
+  linea({{c::Articulo, "101"}, {c::Unidad, "1"}, {c::Cantidad, "1"}, {c::Costo, "2"}});
+  linea({{c::Articulo, "108"}, {c::Deposito, "12345"}, {c::Unidad, "1"}, {c::Cantidad, "5"}});
+  auto q = parametros("AJP", "000100000009X");
+  q.GeneraSentenciaSQL = false;
+  cajas_->expectMsgBox(1, "");
+  EXPECT_FALSE(postea(q));
+  EXPECT_TRUE(q.HayError);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM ZX_ALMACEN WHERE IdComprobante = '000100000009X'").toInt(),
+            0);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
