@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/Placement.h"
 
 namespace dialogs {
 
@@ -50,9 +51,7 @@ QMessageBox::ButtonRole roleFor(int answer) {
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-QString effectiveTitle(const QString& title) {
-  return title.isEmpty() ? applicationTitle() : title;
-}
+QString effectiveTitle(const QString& title) { return TitleOver(title, OwnerWindow()); }
 
 // The prompt is plain text, whatever it holds (SQL with "<", a path), with the
 // original's CR LF line breaks.
@@ -65,10 +64,11 @@ QString plainPrompt(const QString& prompt) {
 
 }  // namespace
 
-QMessageBox* QtDialogs::createMessageBox(const QString& prompt, int buttons, const QString& title) {
-  auto* box = new QMessageBox(QApplication::activeWindow());
+QMessageBox* QtDialogs::createMessageBox(const QString& prompt, int buttons, const QString& title,
+                                         QWidget* owner) {
+  auto* box = new QMessageBox(owner);
   box->setIcon(iconFor(buttons));
-  box->setWindowTitle(effectiveTitle(title));
+  box->setWindowTitle(TitleOver(title, owner));
   box->setTextFormat(Qt::PlainText);
   box->setText(plainPrompt(prompt));
   const QList<int> answers = answersOf(buttons);
@@ -83,6 +83,7 @@ QMessageBox* QtDialogs::createMessageBox(const QString& prompt, int buttons, con
   if (escape == 0) box->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
   if (buttons & vbSystemModal) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box->setWindowModality(Qt::ApplicationModal);
+  PlaceOver(box, owner);
   return box;
 }
 
@@ -114,7 +115,7 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
     std::fprintf(stderr, "%s: %s\n", qPrintable(effectiveTitle(title)), qPrintable(prompt));
     return false;
   }
-  QInputDialog dialog(QApplication::activeWindow());
+  QInputDialog dialog(OwnerWindow());
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(effectiveTitle(title));
   dialog.setLabelText(plainPrompt(prompt));
@@ -122,6 +123,7 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
   dialog.setTextValue(defaultText);
   dialog.setOkButtonText(buttonText(vbOK));
   dialog.setCancelButtonText(buttonText(vbCancel));
+  PlaceOver(&dialog, OwnerWindow());
   if (dialog.exec() != QDialog::Accepted) return false;
   *answer = dialog.textValue();
   return true;

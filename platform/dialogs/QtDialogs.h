@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "platform/dialogs/DialogHook.h"
+#include "platform/dialogs/Placement.h"
 
 class QMessageBox;
 class QInputDialog;
@@ -18,7 +19,9 @@ class QtDialogs : public DialogHook {
                 QString* answer) override;
 
   // The widgets, set up but not shown (for tests of their look).
-  static QMessageBox* createMessageBox(const QString& prompt, int buttons, const QString& title);
+  // Its owner is the active window unless one is given.
+  static QMessageBox* createMessageBox(const QString& prompt, int buttons, const QString& title,
+                                       QWidget* owner = OwnerWindow());
   // The answer of the button clicked on a box made by createMessageBox.
   static int answerOf(QMessageBox* box);
 };

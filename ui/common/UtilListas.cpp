@@ -7,6 +7,7 @@
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/RuntimeError.h"
 #include "session/ModConfiguracion.h"
@@ -68,6 +69,11 @@ bool CargaListaDesdeRecordset(QWidget* lista, ado::Recordset& rs, const QString&
   lista->setUpdatesEnabled(true);
   ventana->unsetCursor();
   return true;
+}
+
+void LimpiaFilaDesdeColumna(grid::FlexGrid& grilla, long fila, long primeraColumna) {
+  for (long c = qMax(0L, primeraColumna); c < grilla.Cols(); ++c)
+    grilla.SetTextMatrix(fila, c, QString());
 }
 
 namespace {

@@ -3,13 +3,14 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <QtGlobal>
-#include <type_traits>
 
 #include "data/ModSentenciasSQL.h"
 
 namespace ado {
 class Recordset;
+}
+namespace grid {
+class FlexGrid;
 }
 
 // List, totaliser and family-level utilities of the shared module.
@@ -26,26 +27,9 @@ int BuscaEnListaTotales(const QString& Valor);
 bool CargaListaDesdeRecordset(QWidget* lista, ado::Recordset& rs, const QString& campoTexto,
                               const QString& campoCodigo);
 
-// Empties the cells of a grid row from a first column to the grid's last. Works on the flexible
-// grid's model (Cols and a TextMatrix setter); a first column beyond the last changes nothing.
-template <class Grilla>
-void LimpiaFilaDesdeColumna(Grilla& grilla, long fila, long primeraColumna) {
-  const long columnas = long(grilla.Cols());
-  for (long c = qMax(0L, primeraColumna); c < columnas; ++c) {
-    if constexpr (requires { grilla.SetTextMatrix(fila, c, QString()); }) {
-      grilla.SetTextMatrix(fila, c, QString());
-    } else if constexpr (requires { grilla.setTextMatrix(fila, c, QString()); }) {
-      grilla.setTextMatrix(fila, c, QString());
-    } else if constexpr (requires { grilla.TextMatrix(fila, c, QString()); }) {
-      grilla.TextMatrix(fila, c, QString());
-    } else {
-      // Assigning to a copy of the cell would blank nothing.
-      static_assert(std::is_lvalue_reference_v<decltype(grilla.TextMatrix(fila, c))>,
-                    "the grid model needs a TextMatrix setter");
-      grilla.TextMatrix(fila, c) = QString();
-    }
-  }
-}
+// Empties the cells of a grid row from a first column to the grid's last; a first column
+// beyond the last changes nothing.
+void LimpiaFilaDesdeColumna(grid::FlexGrid& grilla, long fila, long primeraColumna);
 
 // Family levels: the widths of FLIA_NIVEL1..6 (group DATOS) and their running sums.
 void CargaNivelesFamilia();

@@ -124,3 +124,56 @@ TEST(QtDialogs, EmptyTitleShowsTheApplicationTitle) {
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Movimientos de Stock"));
   setApplicationTitle(QString());
 }
+
+namespace {
+
+bool CentredOver(const QWidget* box, const QWidget* owner) {
+  const QPoint d = box->geometry().center() - owner->frameGeometry().center();
+  return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
+}
+
+bool PlainDialogFlags(const QWidget* box) {
+  const Qt::WindowFlags f = box->windowFlags();
+  return !(f & Qt::WindowMinimizeButtonHint) && !(f & Qt::WindowMaximizeButtonHint) &&
+         (f & Qt::WindowCloseButtonHint) && (f & Qt::WindowTitleHint);
+}
+
+}  // namespace
+
+TEST(QtDialogs, MessageBoxCentredOverItsOwnerWithTheOwnersTitle) {
+  QWidget owner;
+  owner.setWindowTitle(QStringLiteral("Movimientos de Stock - Ingreso"));
+  owner.setGeometry(300, 200, 700, 500);
+  owner.show();
+  std::unique_ptr<QMessageBox> box(
+      QtDialogs::createMessageBox(QStringLiteral("Grabado."), vbInformation, QString(), &owner));
+  EXPECT_EQ(box->windowTitle(), owner.windowTitle());
+  EXPECT_TRUE(CentredOver(box.get(), &owner));
+  EXPECT_TRUE(PlainDialogFlags(box.get()));
+  // A title given is kept.
+  std::unique_ptr<QMessageBox> titled(QtDialogs::createMessageBox(
+      QStringLiteral("Grabado."), vbInformation, QStringLiteral("Aviso al operador"), &owner));
+  EXPECT_EQ(titled->windowTitle(), QStringLiteral("Aviso al operador"));
+}
+
+TEST(QtDialogs, InputBoxCentredOverTheActiveWindow) {
+  QWidget owner;
+  owner.setWindowTitle(QStringLiteral("Consulta de Artículos"));
+  owner.setGeometry(100, 100, 800, 600);
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  bool centred = false, plain = false;
+  QString title;
+  whenModalShown([&](QWidget* modal) {
+    centred = CentredOver(modal, &owner);
+    plain = PlainDialogFlags(modal);
+    title = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  QString answer;
+  EXPECT_FALSE(
+      QtDialogs().inputBox(QStringLiteral("Nombre del borrador"), QString(), QString(), &answer));
+  EXPECT_TRUE(centred);
+  EXPECT_TRUE(plain);
+  EXPECT_EQ(title, owner.windowTitle());
+}

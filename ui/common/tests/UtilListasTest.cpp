@@ -5,6 +5,8 @@
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/vb/RuntimeError.h"
 #include "session/ModConfiguracion.h"
 #include "ui/common/UtilListas.h"
 #include "ui/common/tests/BaseUiComun.h"
@@ -44,13 +46,6 @@ TEST_F(NivelesFamiliaTest, ParentFamilyByCodeLength) {
   }
 }
 
-// The part of the flexible grid's model the row blanking uses.
-struct GrillaPrueba {
-  QList<QStringList> celdas;
-  long Cols() const { return long(celdas.value(0).size()); }
-  void SetTextMatrix(long f, long c, const QString& t) { celdas[f][c] = t; }
-};
-
 TEST(LimpiaFilaDesdeColumna, EmptiesTheRestOfTheRowOnly) {
   struct Caso {
     long desde;
@@ -58,15 +53,31 @@ TEST(LimpiaFilaDesdeColumna, EmptiesTheRestOfTheRowOnly) {
   };
   const Caso casos[] = {{2, {"a", "b", "", ""}},
                         {0, {"", "", "", ""}},
+                        {-3, {"", "", "", ""}},
                         {4, {"a", "b", "c", "d"}},
                         {9, {"a", "b", "c", "d"}}};
+  const QStringList filas[] = {{"0", "1", "2", "3"}, {"a", "b", "c", "d"}, {"x", "y", "z", "w"}};
+  auto fila = [](const grid::FlexGrid& g, long f) {
+    QStringList textos;
+    for (long c = 0; c < g.Cols(); ++c) textos << g.TextMatrix(f, c);
+    return textos;
+  };
   for (const auto& c : casos) {
-    GrillaPrueba g{{{"0", "1", "2", "3"}, {"a", "b", "c", "d"}, {"x", "y", "z", "w"}}};
+    grid::FlexGrid g;
+    g.SetRows(3);
+    g.SetCols(4);
+    for (long f = 0; f < 3; ++f) g.AddItem(filas[f].join('\t'), f);
+    g.SetRows(3);
     LimpiaFilaDesdeColumna(g, 1, c.desde);
-    EXPECT_EQ(g.celdas[1], c.fila1) << c.desde;
-    EXPECT_EQ(g.celdas[0], QStringList({"0", "1", "2", "3"}));
-    EXPECT_EQ(g.celdas[2], QStringList({"x", "y", "z", "w"}));
+    EXPECT_EQ(fila(g, 1), c.fila1) << c.desde;
+    EXPECT_EQ(fila(g, 0), filas[0]);
+    EXPECT_EQ(fila(g, 2), filas[2]);
   }
+}
+
+TEST(LimpiaFilaDesdeColumna, ARowOutsideTheGridIsTheGridsError) {
+  grid::FlexGrid g;
+  EXPECT_THROW(LimpiaFilaDesdeColumna(g, 5, 0), vb::RuntimeError);
 }
 
 TEST(BuscaEnListaTotales, TrimmedCodesWithoutMarksAndCase) {

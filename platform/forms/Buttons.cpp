@@ -1,0 +1,89 @@
+#include "platform/forms/Buttons.h"
+
+#include <QKeyEvent>
+
+#include "platform/forms/ControlEvents.h"
+#include "platform/forms/Form.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace forms {
+
+namespace {
+
+template <class W>
+void SetUp(W* w, const QString& name) {
+  if (!name.isEmpty()) w->setObjectName(name);
+  Events(w);
+}
+
+}  // namespace
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent, const QString& name)
+    : QPushButton(caption, parent) {
+  SetUp(this, name);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+}
+
+void CommandButton::SetDefault(bool on) {
+  if (Form* form = Form::Of(this)) form->SetDefaultButton(on ? this : nullptr);
+}
+
+void CommandButton::SetCancel(bool on) {
+  if (Form* form = Form::Of(this)) form->SetCancelButton(on ? this : nullptr);
+}
+
+// Enter presses the focused button as Space does.
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent, const QString& name)
+    : QCheckBox(caption, parent) {
+  SetUp(this, name);
+  connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
+}
+
+int CheckBox::Value() const {
+  switch (checkState()) {
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+void CheckBox::SetValue(int value) {
+  if (value < 0 || value > 2) vb::Raise(380);
+  if (value == 2) setTristate(true);
+  setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+// A click toggles checked and unchecked; a grayed box becomes checked.
+void CheckBox::nextCheckState() {
+  setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent, const QString& name)
+    : QRadioButton(caption, parent) {
+  SetUp(this, name);
+  connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) emit Click();
+  });
+}
+
+void OptionButton::SetValue(bool on) {
+  if (on || !autoExclusive()) return setChecked(on);
+  // An exclusive button cannot be turned off by itself.
+  setAutoExclusive(false);
+  setChecked(false);
+  setAutoExclusive(true);
+}
+
+}  // namespace forms
