@@ -105,7 +105,12 @@ void ListaConsulta::Leer(ado::Recordset& rs) {
   for (; !rs.EOF(); rs.MoveNext()) {
     FilaConsulta fila;
     fila.celdas.reserve(n);
-    for (int i = 0; i < n; ++i) fila.celdas << u.ObtieneValorCampo(campos(i).Value()).trimmed();
+    // The row text is trimmed; the other cells keep their value whole (a right-aligned code
+    // keeps its blanks, so that ids cut at fixed positions stay right).
+    for (int i = 0; i < n; ++i) {
+      const QString v = u.ObtieneValorCampo(campos(i).Value());
+      fila.celdas << (i == 0 ? v.trimmed() : v);
+    }
     if (colorea && iPunto >= 0 && iStock >= 0)
       fila.color = ColorStock(campos(iPunto).Value(), campos(iStock).Value());
     if (CheckBoxes && iDevuelto >= 0) {

@@ -25,6 +25,10 @@ QString PatronComienza(const QString& texto) {
   return EscapaComodines(texto).replace(QLatin1Char('*'), QLatin1Char('%')) + QLatin1Char('%');
 }
 
+QString PatronComienzaLiteral(const QString& texto) {
+  return EscapaComodines(texto) + QLatin1Char('%');
+}
+
 QString PatronContieneLiteral(const QString& texto) {
   return QLatin1Char('%') + EscapaComodines(texto) + QLatin1Char('%');
 }

@@ -12,6 +12,8 @@ QString EscapaComodines(const QString& texto);
 QString PatronContiene(const QString& texto);
 // A pattern for values that begin with texto ("*" in it matches anything).
 QString PatronComienza(const QString& texto);
+// A pattern for values that begin with texto, taken whole.
+QString PatronComienzaLiteral(const QString& texto);
 // A pattern for values that hold texto anywhere, taken whole.
 QString PatronContieneLiteral(const QString& texto);
 // The pattern as an SQL string literal (apostrophes doubled).
