@@ -124,5 +124,7 @@ void ListaConsulta::OrdenarPorFecha(const QString& Cual) {
       sql += QStringLiteral(" desc ");
   }
   Cargar();
+  // Later reloads and server searches go on from the query without this ordering.
   sql = anotada;
+  sqlBase_ = anotada;
 }
