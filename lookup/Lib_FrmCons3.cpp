@@ -157,7 +157,7 @@ void Lib_FrmCons3::LlenaGrilla() {
     const FilaConsulta& f = filas[r];
     if (extra) g.SetTextMatrix(r + 1, 0, f.tildada ? kTildada : kSinTilde);
     for (int c = 0; c < f.celdas.size() && c < Columnas().size(); ++c)
-      g.SetTextMatrix(r + 1, c + extra, f.celdas[c]);
+      g.SetTextMatrix(r + 1, c + extra, f.celdas[c].trimmed());
   }
   for (long r = 0; r < long(filas.size()); ++r) {
     if (filas[r].color < 0) continue;

@@ -75,6 +75,8 @@ void ListaConsulta::Cargar() {
             break;
           case 5:
             if (rs && rs->State() == ado::adStateOpen) Leer(*rs);
+            // As the list control, the first row is the selected one once rows are there.
+            if (!filas_.empty()) seleccion_ = 0;
             break;
           case 6:
             if (OrdenarPorLwv) Ordena(columnaOrden_);
