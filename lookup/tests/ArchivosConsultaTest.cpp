@@ -3,7 +3,9 @@
 
 #include "lookup/AnchosConsulta.h"
 #include "lookup/MascaraConsulta.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "lookup/ModMascaras.h"
+#include "lookup/MotorConsultasLookup.h"
 #include "lookup/tests/BaseConsultas.h"
 
 namespace {
@@ -137,4 +139,15 @@ TEST_F(ArchivosConsulta, MaskColumnsAsASelectList) {
     EXPECT_EQ(campos, QLatin1String(c.campos)) << c.tabla;
     EXPECT_EQ(busqueda, QLatin1String(c.busqueda)) << c.tabla;
   }
+}
+
+TEST_F(ArchivosConsulta, TheStartUpWritesTheDefaultMasksOnlyWhenTheFileIsMissing) {
+  MotorConsultasLookup motor;
+  motor.Prepara(QStringLiteral("cadena"), rutaMascaras());
+  EXPECT_EQ(Bytes(rutaMascaras()).size(), 13222);
+  EXPECT_EQ(gConsulta().gConnString, QStringLiteral("cadena"));
+  EXPECT_TRUE(gConsulta().gUsarMascarasConsultas);
+  EXPECT_EQ(gConsulta().gRutaMascaraConsultas, rutaMascaras());
+  motor.Prepara(QStringLiteral("cadena"), rutaMascaras());
+  EXPECT_EQ(Bytes(rutaMascaras()).size(), 13222);
 }
