@@ -187,7 +187,16 @@ void Lib_FrmCons3::FilasCambiaron() {
 void Lib_FrmCons3::SeleccionCambio() {
   if (Seleccion() < 0 || Seleccion() + 1 >= ListView1->model().Rows()) return;
   pintando_ = true;
-  ListView1->model().SetCurrentCell(Seleccion() + 1, ColumnaTilde());
+  grid::FlexGrid& g = ListView1->model();
+  const long fila = Seleccion() + 1;
+  g.SetCurrentCell(fila, ColumnaTilde());
+  // A far row is brought near in one step: the view scrolls a row at a time.
+  const long alto = std::max(1, PixelsOf(int(g.RowHeight(fila))));
+  const long visibles = std::max(1L, long(ListView1->viewport()->height()) / alto);
+  if (fila < g.TopRow())
+    g.SetTopRow(fila);
+  else if (fila >= g.TopRow() + visibles)
+    g.SetTopRow(std::max(g.FixedRows(), fila - visibles + 1));
   ListView1->ShowCurrentCell();
   pintando_ = false;
 }

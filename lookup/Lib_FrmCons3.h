@@ -25,6 +25,8 @@ class Lib_FrmCons3 : public forms::Form, public ListaConsulta {
 
   // Shows the loaded rows modally until accepted or cancelled.
   void Mostrar();
+  // The rows and columns put into the window, without showing it.
+  void Presenta() { FilasCambiaron(); }
 
   forms::CommandButton* CmdNuevo;
   forms::Label* Label1;

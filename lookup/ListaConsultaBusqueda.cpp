@@ -20,7 +20,7 @@ long ListaConsulta::Busqueda(int Clave, const QString& QueValor) {
   const int columna = Clave <= 0 ? 1 : Clave + 1;
   for (int f = 0; f < int(filas_.size()); ++f) {
     const QStringList& c = filas_[f].celdas;
-    const QString texto = columna <= c.size() ? c[columna - 1] : QString();
+    const QStringView texto = columna <= c.size() ? QStringView(c[columna - 1]) : QStringView();
     if (texto.trimmed().startsWith(QueValor, Qt::CaseInsensitive)) {
       Selecciona(f);
       return f + 1;
