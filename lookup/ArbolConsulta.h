@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "lookup/MiembrosConsulta.h"
+
 struct NodoConsulta {
   QString clave;   // "A" + the code as the query gives it; the root is "A"
   QString texto;   // code " - " description; the root "Consulta..."
@@ -18,22 +20,9 @@ struct NodoConsulta {
   QString Codigo() const { return clave.mid(1); }
 };
 
-class ArbolConsulta {
+class ArbolConsulta : public MiembrosConsulta {
  public:
   virtual ~ArbolConsulta() = default;
-
-  QString sql;
-  QString CampoDevuelto;
-  std::optional<QStringList> CmpsDevueltos;
-  bool CheckBoxes = false;
-  QString gConnString;
-  QString ValorDevuelto;
-  QString FiltroInicial;
-  QString CampoBusqueda;
-  bool OrdenarPorLwv = false;
-  std::optional<QStringList> Valores;
-  std::optional<QStringList> Cantidades;
-  bool UsaCantidades = false;
 
   // Load: Valores emptied and the tree built by the builder the query asks for.
   void Cargar();

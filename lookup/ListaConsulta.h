@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "lookup/MiembrosConsulta.h"
+
 namespace ado {
 class Recordset;
 }
@@ -38,25 +40,13 @@ struct MedidasLista {
   QList<std::pair<long, long>> cajas;  // left and width of each search box
 };
 
-class ListaConsulta {
+class ListaConsulta : public MiembrosConsulta {
  public:
   virtual ~ListaConsulta() = default;
 
   // Public members the caller sets before the load and reads after the dialog hides.
   QVariant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
   QString MuestraStock;
-  QString sql;
-  QString CampoDevuelto;
-  std::optional<QStringList> CmpsDevueltos;
-  bool CheckBoxes = false;
-  QString gConnString;
-  QString ValorDevuelto;
-  QString FiltroInicial;
-  QString CampoBusqueda;
-  bool OrdenarPorLwv = false;
-  std::optional<QStringList> Valores;
-  std::optional<QStringList> Cantidades;
-  bool UsaCantidades = false;
   QString ValoresDefault;
   bool CfgUsaConsultaLIKE = false;
   bool GrabarCfg = false;

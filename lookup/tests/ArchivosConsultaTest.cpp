@@ -2,8 +2,8 @@
 #include <QFile>
 
 #include "lookup/AnchosConsulta.h"
-#include "lookup/MascaraConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "lookup/MascaraConsulta.h"
 #include "lookup/ModMascaras.h"
 #include "lookup/MotorConsultasLookup.h"
 #include "lookup/tests/BaseConsultas.h"

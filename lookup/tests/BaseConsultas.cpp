@@ -4,6 +4,7 @@
 
 #include "data/GlobalesSesion.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "lookup/tests/PresentadorPrueba.h"
 #include "schema/CreaBaseDatos.h"
 
 void BaseConsultas::SetUp() {
@@ -40,4 +41,15 @@ void BaseConsultas::ajuste(const QString& clave, const QString& valor) {
   ejecuta(QStringLiteral(
               "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
               .arg(clave, valor));
+}
+
+void BaseConsultasSinVentanas::SetUp() {
+  BaseConsultas::SetUp();
+  p_ = std::make_shared<PresentadorPrueba>();
+  Lib_ClsCons3::setPresentador(p_);
+}
+
+void BaseConsultasSinVentanas::TearDown() {
+  Lib_ClsCons3::setPresentador(nullptr);
+  BaseConsultas::TearDown();
 }

@@ -5,19 +5,16 @@
 #include "lookup/tests/PresentadorPrueba.h"
 #include "session/ModSesion.h"
 
-class ConsultaLike : public BaseConsultas {
+class ConsultaLike : public BaseConsultasSinVentanas {
  protected:
   void SetUp() override {
-    BaseConsultas::SetUp();
-    p_ = std::make_shared<PresentadorPrueba>();
-    Lib_ClsCons3::setPresentador(p_);
+    BaseConsultasSinVentanas::SetUp();
     GeneraMascarasDefault(rutaMascaras());
   }
   void TearDown() override {
-    Lib_ClsCons3::setPresentador(nullptr);
     gTituloClientes.clear();
     gExigeClaveConsultaLike = false;
-    BaseConsultas::TearDown();
+    BaseConsultasSinVentanas::TearDown();
   }
   QString busca(QString tabla, QString texto, bool porCodigo = false, QString filtro = QString()) {
     QString elegido, a1, a2, a3;
@@ -26,7 +23,6 @@ class ConsultaLike : public BaseConsultas {
     EXPECT_EQ(tabla, antes);
     return elegido;
   }
-  std::shared_ptr<PresentadorPrueba> p_;
 };
 
 TEST_F(ConsultaLike, ArticleSearchesBuildTheirQueryAndReturnTheCode) {

@@ -9,19 +9,7 @@
 #include "lookup/tests/BaseConsultas.h"
 #include "lookup/tests/PresentadorPrueba.h"
 
-class DefinicionesTabla : public BaseConsultas {
- protected:
-  void SetUp() override {
-    BaseConsultas::SetUp();
-    p_ = std::make_shared<PresentadorPrueba>();
-    Lib_ClsCons3::setPresentador(p_);
-  }
-  void TearDown() override {
-    Lib_ClsCons3::setPresentador(nullptr);
-    BaseConsultas::TearDown();
-  }
-  std::shared_ptr<PresentadorPrueba> p_;
-};
+class DefinicionesTabla : public BaseConsultasSinVentanas {};
 
 TEST_F(DefinicionesTabla, NamesGiveTheirColumns) {
   struct Caso {

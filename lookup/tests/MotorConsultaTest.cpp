@@ -7,22 +7,12 @@
 #include "lookup/tests/BaseConsultas.h"
 #include "lookup/tests/PresentadorPrueba.h"
 
-class MotorConsulta : public BaseConsultas {
+class MotorConsulta : public BaseConsultasSinVentanas {
  protected:
-  void SetUp() override {
-    BaseConsultas::SetUp();
-    p_ = std::make_shared<PresentadorPrueba>();
-    Lib_ClsCons3::setPresentador(p_);
-  }
-  void TearDown() override {
-    Lib_ClsCons3::setPresentador(nullptr);
-    BaseConsultas::TearDown();
-  }
   void mascara(const char* tabla, const char* campos, const char* condicion = "") {
     consultas::AgregaMascara(rutaMascaras(), {QStringLiteral("T"), QLatin1String(tabla),
                                               QLatin1String(campos), QLatin1String(condicion)});
   }
-  std::shared_ptr<PresentadorPrueba> p_;
 };
 
 TEST_F(MotorConsulta, EachRoadBuildsItsStatementAndTheStatementRuns) {
