@@ -6,10 +6,12 @@
 #include <QScrollBar>
 
 #include "lookup/Lib_FrmCons3Nuevo.h"
+#include "platform/dialogs/MsgBox.h"
 #include "platform/forms/ControlEvents.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/grid/KeyCodes.h"
 #include "platform/grid/VbColor.h"
+#include "platform/vb/RuntimeError.h"
 #include "platform/vb/StepRunner.h"
 
 using grid::PixelsOf;
@@ -83,10 +85,6 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : forms::Form(parent) {
           [this](int v) { picFields->move(-v, picFields->y()); });
   connect(this, &forms::Form::KeyDown, this, [this](int& k, int) {
     if (k == grid::vbKeyF12 && ReportaFaltante()) k = 0;
-  });
-  connect(this, &forms::Form::Unload, this, [this](int&) {
-    UsarUDBC = false;
-    vb::IgnoreErrors([this] { GrabaAnchosLista(); });
   });
 }
 
@@ -245,6 +243,22 @@ void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {
 void Lib_FrmCons3::Mostrar() {
   FilasCambiaron();
   ShowModal();
+  Descarga();
+}
+
+// What the dialog does as it goes: the widths the columns have now are kept when asked.
+void Lib_FrmCons3::Descarga() {
+  UsarUDBC = false;
+  const grid::FlexGrid& g = ListView1->model();
+  for (int c = 0; c < Columnas().size() && c + ColumnaTilde() < g.Cols(); ++c)
+    Columnas()[c].ancho = g.ColWidth(c + ColumnaTilde());
+  try {
+    GrabaAnchosLista();
+  } catch (const vb::EndOfProgram&) {
+    throw;
+  } catch (const vb::RuntimeError& e) {
+    dialogs::MsgBox(e.Description, dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
+  }
 }
 
 // Characters typed into the list are the ones the user typed (the keypad's digits are

@@ -48,6 +48,7 @@ class Lib_FrmCons3 : public forms::Form, public ListaConsulta {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Descarga();
   void CreaCajas();
   void ConectaCaja(int i);
   void LlenaGrilla();
