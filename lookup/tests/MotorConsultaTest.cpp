@@ -182,3 +182,11 @@ TEST_F(MotorConsulta, OptionChoosersListEveryOptionAndReturnTheChoice) {
                                    QDir(carpeta()).filePath(QStringLiteral("no.txt"))),
             QString());
 }
+
+TEST_F(MotorConsulta, ATableOfLeftOutColumnsListsEverythingWithoutADanglingOrderBy) {
+  ejecuta(QStringLiteral("CREATE TABLE T_SOLO_ID (ID INTEGER)"));
+  ejecuta(QStringLiteral("INSERT INTO T_SOLO_ID VALUES (7)"));
+  gConsulta().ConsultaSearch(QStringLiteral("T_SOLO_ID"));
+  EXPECT_EQ(p_->sentencias.last(), QStringLiteral("SELECT TOP 1000  *  FROM T_SOLO_ID"));
+  EXPECT_EQ(p_->filas.last(), 1);
+}
