@@ -129,16 +129,15 @@ void ListLookup(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     // The load lets events run once; the dialog is cancelled once it is shown.
-    auto cierra = std::make_shared<std::function<void()>>();
-    *cierra = [cierra] {
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, &cierra, [&cierra] {
       if (auto* d = qobject_cast<Lib_FrmCons3*>(QApplication::activeModalWidget())) {
+        cierra.stop();
         benchmark::DoNotOptimize(d->grab());
         d->Cancelar();
-        return;
       }
-      QTimer::singleShot(0, *cierra);
-    };
-    QTimer::singleShot(0, *cierra);
+    });
+    cierra.start(0);
     QElapsedTimer t;
     t.start();
     Lib_ClsCons3& c = gConsulta();

@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -54,18 +56,20 @@ class Ventana : public forms::Form {
   forms::TextBox* txtFamilia;
 };
 
-// Runs paso on the modal dialog of type D as soon as it shows.
+// Runs paso on the modal dialog of type D as soon as it shows; the caller keeps the timer.
 template <class D>
-void AlMostrarse(std::function<void(D&)> paso) {
-  auto intento = std::make_shared<std::function<void()>>();
-  *intento = [paso, intento] {
+std::unique_ptr<QTimer> AlMostrarse(std::function<void(D&)> paso) {
+  auto t = std::make_unique<QTimer>();
+  t->setInterval(5);
+  QTimer* timer = t.get();
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, paso] {
     if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
       paso(*d);
-      return;
     }
-    QTimer::singleShot(10, *intento);
-  };
-  QTimer::singleShot(0, *intento);
+  });
+  timer->start();
+  return t;
 }
 
 }  // namespace
@@ -83,7 +87,7 @@ TEST_F(DialogosConsulta, F5OpensTheListTypingNarrowsItAndEnterReturnsTheCode) {
   Ventana v;
   FormDriver host(&v);
   bool visto = false;
-  AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+  auto espera = AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
     FormDriver lista(&d);
     EXPECT_EQ(d.ListView1->model().Rows() - 1, long(d.Filas().size()));
     EXPECT_GT(d.Filas().size(), 3u);
@@ -106,7 +110,7 @@ TEST_F(DialogosConsulta, F5OpensTheListTypingNarrowsItAndEnterReturnsTheCode) {
 TEST_F(DialogosConsulta, KeysTypedIntoTheListReachTheSearchBoxAsTyped) {
   Ventana v;
   FormDriver host(&v);
-  AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+  auto espera = AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
     FormDriver lista(&d);
     lista.Focus(QStringLiteral("ListView1"));
     QKeyEvent uno(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1"));
@@ -125,7 +129,7 @@ TEST_F(DialogosConsulta, EscapeReturnsNothing) {
   Ventana v;
   FormDriver host(&v);
   v.txtArticulo->SetText(QStringLiteral("torn"));
-  AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+  auto espera = AlMostrarse<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
     FormDriver lista(&d);
     d.Selecciona(0);
     lista.Press(grid::vbKeyEscape);
@@ -139,7 +143,7 @@ TEST_F(DialogosConsulta, EscapeReturnsNothing) {
 TEST_F(DialogosConsulta, TheTreeOpensTheFamiliesAndReturnsALeaf) {
   Ventana v;
   FormDriver host(&v);
-  AlMostrarse<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree& d) {
+  auto espera = AlMostrarse<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree& d) {
     FormDriver arbol(&d);
     EXPECT_EQ(d.TreeV->topLevelItemCount(), 1);
     EXPECT_EQ(d.TreeV->topLevelItem(0)->text(0), QStringLiteral("Consulta..."));
@@ -154,7 +158,7 @@ TEST_F(DialogosConsulta, TheTreeOpensTheFamiliesAndReturnsALeaf) {
   host.Press(grid::vbKeyF5);
   EXPECT_EQ(v.txtFamilia->Text(), QStringLiteral("020102"));
   bool cancelado = false;
-  AlMostrarse<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree& d) {
+  auto otra = AlMostrarse<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree& d) {
     FormDriver arbol(&d);
     arbol.Type(QStringLiteral("CmbSearch"), QStringLiteral("Queso"));
     arbol.Click(QStringLiteral("CmdCancelar"));
