@@ -1,0 +1,341 @@
+#include "lookup/ModConsultaLike.h"
+
+#include "data/ModErrores.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "lookup/MascaraConsulta.h"
+#include "lookup/ModMascaras.h"
+#include "lookup/SentenciaConsulta.h"
+#include "lookup/TextoLike.h"
+#include "lookup/ValidaMascara.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/vb/StepRunner.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModSesion.h"
+
+namespace {
+
+bool Es(const QString& a, const char* b) {
+  return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+void SinCampos(const QString& de) {
+  dialogs::MsgBox(
+      QStringLiteral("No hay seleccionados campos personalizados para la consulta de ") + de,
+      dialogs::vbCritical + dialogs::vbOKOnly, QStringLiteral("Aviso al Operador"));
+}
+
+struct Consulta {
+  QString tablaLlamador;
+  QString tabla;  // working name
+  QString texto;  // trimmed search text
+  QString filtro;
+  QString condicionMascara;
+  long n = 1000;
+  bool like = false;
+  bool imagen = false;
+};
+
+QString Top(const Consulta& q, const QString& campos) {
+  return QStringLiteral("SELECT top ") + QString::number(q.n) + QLatin1Char(' ') + campos;
+}
+
+QString Like(const QString& columna, const QString& texto) {
+  return columna + QStringLiteral(" LIKE ") +
+         consultas::LiteralLike(consultas::PatronContieneLiteral(texto));
+}
+
+QString Y(const QString& filtro) {
+  return filtro.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + filtro;
+}
+
+QString Donde(const QString& filtro) {
+  return filtro.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro;
+}
+
+// The mask's condition for the working name, checked against the table's columns.
+bool CondicionMascara(Consulta& q) {
+  const QString ruta = gConsulta().gRutaMascaraConsultas;
+  if (!consultas::ExisteArchivo(ruta)) return true;
+  std::optional<MascaraConsulta> m = consultas::BuscaMascara(ruta, q.tabla);
+  if (!m) {
+    GeneraMascarasTropa(q.tabla);
+    m = consultas::BuscaMascara(ruta, q.tabla);
+  }
+  if (!m) return true;
+  q.condicionMascara = consultas::TablaLimpia(m->Condicion);
+  if (q.condicionMascara.isEmpty()) return true;
+  const QString consultada = Es(q.tabla, "V_MA_ARTICULOS") ? q.tablaLlamador : q.tabla;
+  if (!consultas::MascaraUtilizable(consultada, QStringLiteral("*"), q.condicionMascara))
+    return false;
+  q.filtro = q.filtro.isEmpty() ? q.condicionMascara
+                                : q.condicionMascara + QStringLiteral(" and ") + q.filtro;
+  return true;
+}
+
+// Columns of the mask, checked against the table they are read from.
+bool Columnas(const QString& mascaraDe, const QString& consultada, QString& campos,
+              QString& busqueda) {
+  campos.clear();
+  ObtieneCamposMascara(mascaraDe, campos, busqueda);
+  if (campos == QLatin1String("*")) return true;
+  return consultas::MascaraUtilizable(consultada, campos, QString());
+}
+
+QString Articulos(Consulta& q, QString& TextoBuscado, bool PorCodigo,
+                  const QString& filtroLlamador) {
+  Lib_ClsCons3& c = gConsulta();
+  c.CampoDevuelto = QStringLiteral("IDARTICULO");
+  const QString join = q.filtro.contains(QLatin1String("idlista"), Qt::CaseInsensitive)
+                           ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + q.tablaLlamador +
+                                 QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ")
+                           : QString();
+  const bool porCodigo = !q.texto.isEmpty() && PorCodigo;
+  // By code only articles in use; the caller's filter (the warehouse) still applies.
+  if (porCodigo)
+    q.filtro = QStringLiteral("SUSPENDIDO = 0") +
+               (filtroLlamador.trimmed().isEmpty()
+                    ? QString()
+                    : QStringLiteral(" AND (") + filtroLlamador + QLatin1Char(')'));
+  QString campos, busqueda;
+  if (!Columnas(q.tablaLlamador, q.tablaLlamador, campos, busqueda)) return QString();
+  if (q.imagen)
+    campos += campos.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
+                  ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
+                  : QStringLiteral(",RutaImagen ");
+  if (!porCodigo && q.filtro.contains(QLatin1String("idlista"), Qt::CaseInsensitive)) {
+    campos.replace(QLatin1String("STK_MA_ARTICULOS.PRECIO"), QLatin1String("V_MA_PRECIOS.PRECIO"),
+                   Qt::CaseInsensitive);
+    campos.replace(QLatin1String("V_MA_ARTICULOS.PRECIO"), QLatin1String("V_MA_PRECIOS.PRECIO"),
+                   Qt::CaseInsensitive);
+    campos = campos.trimmed();
+  }
+  if (q.texto.isEmpty())
+    return Top(q, campos) + QStringLiteral(" FROM ") + q.tablaLlamador +
+           QStringLiteral("  with(nolock) ") + join +
+           (q.filtro.trimmed().isEmpty() ? QString() : QStringLiteral(" where ") + q.filtro);
+  if (porCodigo) busqueda = QStringLiteral("IdArticulo");
+  if (q.like && !porCodigo) TextoBuscado.replace(QLatin1Char(' '), QLatin1Char('%'));
+  const QString patron =
+      q.like ? consultas::PatronContiene(q.texto) : consultas::PatronComienzaLiteral(q.texto);
+  return Top(q, campos) + QStringLiteral(" FROM ") + q.tablaLlamador +
+         (q.like ? QStringLiteral(" with(nolock)  ") : QStringLiteral("  with(nolock) ")) + join +
+         QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE ") +
+         consultas::LiteralLike(patron) + Y(q.filtro);
+}
+
+// A branch of the general shape: columns of the mask, FROM part with and without a text.
+struct Rama {
+  const char* devuelto;
+  QString mascaraDe;
+  QString desdeConTexto;
+  QString desdeSinTexto;
+  QString sinCampos;  // the message's table; empty: the defaults below replace "*"
+  QString camposDefecto;
+  QString busquedaDefecto;
+};
+
+QString General(Consulta& q, const Rama& r, bool& termina) {
+  Lib_ClsCons3& c = gConsulta();
+  c.CampoDevuelto = QLatin1String(r.devuelto);
+  QString campos, busqueda;
+  if (!Columnas(r.mascaraDe, q.tabla, campos, busqueda)) {
+    termina = true;
+    return QString();
+  }
+  if (!r.camposDefecto.isEmpty() && (campos.trimmed().isEmpty() || campos == QLatin1String("*")))
+    campos = r.camposDefecto;
+  if (!r.busquedaDefecto.isEmpty() && busqueda.isEmpty()) busqueda = r.busquedaDefecto;
+  if (campos == QLatin1String("*")) {
+    SinCampos(r.sinCampos);
+    termina = true;
+    return QString();
+  }
+  if (q.texto.isEmpty()) return Top(q, campos) + r.desdeSinTexto + Donde(q.filtro);
+  return Top(q, campos) + r.desdeConTexto + Like(busqueda, q.texto) + Y(q.filtro);
+}
+
+}  // namespace
+
+void SubConsultaLike(QString& Tabla, QString& TextoBuscado, QString& ValorElegido, bool PorCodigo,
+                     QString& Filtro, QString& Auxiliar1, QString& Auxiliar2, QString& Auxiliar3) {
+  ValorElegido.clear();
+  const QString llamador = Tabla;
+  vb::RunStep(
+      [&] {
+        Lib_ClsCons3& c = gConsulta();
+        Consulta q;
+        q.tablaLlamador = llamador;
+        q.tabla = Es(llamador, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : llamador;
+        q.imagen =
+            Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed() ==
+            QLatin1String("SI");
+        q.n = LimiteConsulta();
+        q.like = Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed() ==
+                 QLatin1String("SI");
+        if ((!gTituloClientes.isEmpty() && TextoBuscado == gTituloClientes) ||
+            (!gTituloProveedores.isEmpty() && TextoBuscado == gTituloProveedores))
+          TextoBuscado.clear();
+        q.texto = TextoBuscado.trimmed();
+        q.filtro = Filtro;
+        if (!CondicionMascara(q)) return;
+
+        QString sentencia;
+        QStringList* cmps = nullptr;
+        bool termina = false;
+        const QString& t = q.tabla;
+        if (Es(t, "V_MA_ARTICULOS")) {
+          if (gExigeClaveConsultaLike && q.texto.isEmpty()) {
+            dialogs::MsgBox(
+                QStringLiteral("Atencion, por la gran cantidad de Articulos existentes al "
+                               "consultar se debe ingresar al menos parte de la clave..."),
+                dialogs::vbQuestion + dialogs::vbOKOnly, QStringLiteral("Aviso al Operador"));
+            return;
+          }
+          sentencia = Articulos(q, TextoBuscado, PorCodigo, Filtro);
+          termina = sentencia.isEmpty();
+          cmps = &c.CmpsDevueltos;
+        } else if (Es(t, "VT_CLIENTES") || Es(t, "VT_CLIENTESvs")) {
+          q.filtro = q.filtro.trimmed().isEmpty()
+                         ? QStringLiteral("Dada_De_Baja = 0")
+                         : q.filtro + QStringLiteral(" and Dada_De_Baja = 0");
+          c.CampoDevuelto = QStringLiteral("CODIGO");
+          QString campos, busqueda;
+          if (!Columnas(QStringLiteral("VT_CLIENTES"), t, campos, busqueda)) return;
+          if (campos == QLatin1String("*")) {
+            SinCampos(QStringLiteral("Clientes"));
+            sentencia =
+                Top(q, QStringLiteral("*")) + QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
+          } else if (q.texto.isEmpty()) {
+            sentencia = Top(q, campos) + QStringLiteral(" FROM ") + t +
+                        QStringLiteral(" with(nolock)  ") + Donde(q.filtro);
+          } else {
+            sentencia = Top(q, campos) + QStringLiteral(" FROM ") + t +
+                        QStringLiteral(" with(nolock)  WHERE (") + Like(busqueda, q.texto) +
+                        QStringLiteral(" OR ") + Like(QStringLiteral("NUMERO_DOCUMENTO"), q.texto) +
+                        QStringLiteral(") ") + Y(q.filtro);
+          }
+        } else if (Es(t, "MA_DESTINATARIOS")) {
+          c.CampoDevuelto = QStringLiteral("ID");
+          const QString cabeza = QStringLiteral(
+              "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From "
+              "ma_destinatarios ");
+          sentencia = q.texto.isEmpty() ? cabeza + Donde(q.filtro)
+                                        : cabeza + QStringLiteral("WHERE ") +
+                                              Like(QStringLiteral("Nombre"), q.texto) + Y(q.filtro);
+          cmps = &c.CmpsDevueltos;
+        } else {
+          if (Es(t, "VT_PROVEEDORES") && q.filtro.trimmed().isEmpty())
+            q.filtro = QStringLiteral("Dada_De_Baja = 0");
+          const QString desde = QStringLiteral(" FROM ") + t;
+          Rama r;
+          if (Es(t, "VT_PROVEEDORES"))
+            r = {"CODIGO",
+                 QStringLiteral("VT_PROVEEDORES"),
+                 QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) WHERE "),
+                 QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) "),
+                 QStringLiteral("Proveedores"),
+                 {},
+                 {}};
+          else if (Es(t, "MA_CONTACTOS"))
+            r = {"idContacto",
+                 QStringLiteral("MA_CONTACTOS"),
+                 QStringLiteral(" FROM MA_CONTACTOS  with(nolock) WHERE "),
+                 QStringLiteral(" FROM MA_CONTACTOS  with(nolock) "),
+                 QStringLiteral("Contactos"),
+                 {},
+                 {}};
+          else if (Es(t, "MA_CUENTAS"))
+            r = {"CODIGO",
+                 t,
+                 desde + QStringLiteral("  with(nolock)   WHERE "),
+                 desde + QStringLiteral("  with(nolock) "),
+                 QStringLiteral("Cuentas"),
+                 {},
+                 {}};
+          else if (Es(t, "VT_MAPINFO_CALLES"))
+            r = {"STREET",
+                 t,
+                 desde + QStringLiteral("  with(nolock)   WHERE "),
+                 desde + QStringLiteral("  with(nolock) "),
+                 QStringLiteral("Calles"),
+                 QStringLiteral(" STREET "),
+                 QStringLiteral(" STREET ")};
+          else if (Es(t, "MAPINFO_LOCALIDADES"))
+            r = {"LOCALIDAD",
+                 t,
+                 desde + QStringLiteral("  with(nolock)   WHERE "),
+                 desde + QStringLiteral("  with(nolock) "),
+                 QStringLiteral("Localidades"),
+                 QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal"),
+                 QStringLiteral(" LOCALIDAD ")};
+          else if (Es(t, "V_MA_EMAIL"))
+            r = {"EVENTO",
+                 QStringLiteral("V_MA_EMAIL"),
+                 QStringLiteral(" FROM V_MA_EMAIL  with(nolock) WHERE "),
+                 QStringLiteral(" FROM V_MA_EMAIL  with(nolock) "),
+                 QStringLiteral("E-MAIL"),
+                 QStringLiteral("Evento"),
+                 QStringLiteral("Evento")};
+          else if (Es(t, "V_MV_TROPA")) {
+            r = {"DTE",
+                 QStringLiteral("V_MV_TROPA"),
+                 QStringLiteral(", id FROM ") + t + QStringLiteral("  with(nolock) WHERE "),
+                 QStringLiteral(",id FROM ") + t + QStringLiteral("  with(nolock) "),
+                 QStringLiteral("Tropas"),
+                 {},
+                 {}};
+            c.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
+            cmps = &c.CmpsDevueltos;
+          } else if (Es(t, "V_TA_TECNICOS"))
+            r = {"IDTECNICO",
+                 t,
+                 desde + QStringLiteral(" with(nolock)    WHERE "),
+                 desde + QStringLiteral(" with(nolock)  "),
+                 QStringLiteral("Tecnicos"),
+                 {},
+                 {}};
+          else
+            r = {"",
+                 t,
+                 desde + QStringLiteral(" with(nolock)    WHERE "),
+                 desde + QStringLiteral(" with(nolock)  "),
+                 t.trimmed(),
+                 {},
+                 {}};
+          if (Es(t, "V_MV_TROPA")) r.busquedaDefecto = QStringLiteral("DTe");
+          sentencia = General(q, r, termina);
+          if (Es(t, "V_MV_TROPA") && !termina) {
+            // The search column of the troops is always DTe.
+            QString campos, busqueda;
+            ObtieneCamposMascara(r.mascaraDe, campos, busqueda);
+            sentencia = q.texto.isEmpty() ? Top(q, campos) + r.desdeSinTexto + Donde(q.filtro)
+                                          : Top(q, campos) + r.desdeConTexto +
+                                                Like(QStringLiteral("DTe"), q.texto) + Y(q.filtro);
+          }
+        }
+        if (termina || sentencia.isEmpty()) {
+          c.CmpsDevueltos.clear();
+          return;
+        }
+        c.ConsultaSearch(sentencia, cmps);
+        const QString elegido = c.ValorDevuelto;
+        if (Es(t, "MA_DESTINATARIOS")) {
+          // The id is cut at its fixed positions before any trimming.
+          if (!elegido.trimmed().isEmpty()) {
+            const QString id = elegido.leftJustified(26, QLatin1Char(' '));
+            ValorElegido = id.mid(4, 16).trimmed();
+            Auxiliar1 = id.mid(20, 6).trimmed();
+            Auxiliar3 = id.left(4).trimmed();
+            Auxiliar2.clear();
+          }
+          return;
+        }
+        ValorElegido = elegido.trimmed();
+        if (Es(t, "V_MV_TROPA") && !ValorElegido.isEmpty() && c.Valores && c.Valores->size() > 1)
+          Auxiliar1 = c.Valores->at(1);
+      },
+      [&](int) {
+        return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("SubConsultaLike")));
+      });
+  Tabla = llamador;
+}
