@@ -3,6 +3,7 @@
 #include "app/ComprobantesContables.h"
 
 #include "data/ServiciosDatosVentanas.h"
+#include "lookup/MotorConsultasLookup.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
 #include "ui/common/Dll_Display.h"
@@ -51,8 +52,9 @@ void InstalaServiciosPrograma() {
   s.cartel = std::make_shared<CartelDisplay>();
   s.estilo = std::make_shared<EstiloIni>();
   s.navegador = std::make_shared<NavegadorEscritorio>();
-  // The lookup engine and the printing component are not part of this program yet: their
-  // services stay the ones that do nothing.
+  s.consultas = std::make_shared<MotorConsultasLookup>();
+  // The printing component is not part of this program yet: its service stays the one that
+  // does nothing.
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
 }

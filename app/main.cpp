@@ -4,6 +4,7 @@
 #include "app/Servicios.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "session/BaseDemo.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
          << "). La ventana principal todavía no existe.\n";
   salida.flush();
   FinalizaSesion();
+  Lib_ClsCons3::Libera();
   return 0;
 }

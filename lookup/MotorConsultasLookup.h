@@ -11,19 +11,9 @@
 // are written when no normal file of that name exists.
 void PreparaConsultasSesion(const QString& cadenaConexion, const QString& rutaMascaras);
 
-#if ORV_SESION_SERVICIOS_CLASES
 class MotorConsultasLookup final : public MotorConsultas {
  public:
   void Prepara(const QString& cadenaConexion, const QString& rutaMascaras) override {
     PreparaConsultasSesion(cadenaConexion, rutaMascaras);
   }
 };
-#else
-class MotorConsultasLookup {
- public:
-  virtual ~MotorConsultasLookup() = default;
-  virtual void Prepara(const QString& cadenaConexion, const QString& rutaMascaras) {
-    PreparaConsultasSesion(cadenaConexion, rutaMascaras);
-  }
-};
-#endif
