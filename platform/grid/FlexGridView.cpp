@@ -127,9 +127,18 @@ void FlexGridView::ShowCurrentCell() {
   if (g.Rows() == 0 || g.Cols() == 0) return;
   if (g.Row() >= g.FixedRows()) {
     if (g.Row() < g.TopRow()) g.SetTopRow(g.Row());
-    while (g.TopRow() < g.Row() &&
-           PixelsOf(int(g.CellTop() + g.CellHeight())) > viewport()->height())
-      g.SetTopRow(g.TopRow() + 1);
+    if (g.TopRow() < g.Row() &&
+        PixelsOf(int(g.CellTop() + g.CellHeight())) > viewport()->height()) {
+      // The first top row that shows the whole current row, found by walking up from it
+      // (stepping the top row down one at a time costs a pass over the rows per step).
+      long room = TwipsOf(viewport()->height()) + kTwipsPerPixel - 1;
+      for (long r = 0; r < g.FixedRows(); ++r) room -= g.RowHeight(r);
+      long top = g.Row();
+      long used = g.RowHeight(top);
+      while (top - 1 > g.TopRow() && used + g.RowHeight(top - 1) <= room)
+        used += g.RowHeight(--top);
+      g.SetTopRow(top);
+    }
   }
   if (g.Col() >= g.FixedCols()) {
     if (g.Col() < g.LeftCol()) g.SetLeftCol(g.Col());

@@ -128,6 +128,18 @@ TEST(FlexGridView, KeepingTheCurrentCellInSightScrollsByRows) {
   EXPECT_LE(grid::PixelsOf(int(v.g.CellTop() + v.g.CellHeight())), v.view->viewport()->height());
   EXPECT_GT(scrolls, 0);
   EXPECT_EQ(v.view->verticalScrollBar()->value(), v.g.TopRow());
+  // The lowest top row that shows it: one row higher would not.
+  const long top = v.g.TopRow();
+  v.g.SetTopRow(top - 1);
+  EXPECT_GT(grid::PixelsOf(int(v.g.CellTop() + v.g.CellHeight())), v.view->viewport()->height());
+
+  // A jump to the end of a long list is one step, not one scroll per row.
+  v.g.SetRows(100001);
+  v.g.SetRow(100000);
+  v.view->ShowCurrentCell();
+  EXPECT_LE(grid::PixelsOf(int(v.g.CellTop() + v.g.CellHeight())), v.view->viewport()->height());
+  v.g.SetTopRow(v.g.TopRow() - 1);
+  EXPECT_GT(grid::PixelsOf(int(v.g.CellTop() + v.g.CellHeight())), v.view->viewport()->height());
 }
 
 TEST(FlexGridView, ScreenshotOfAWideGridWithAnEditor) {
