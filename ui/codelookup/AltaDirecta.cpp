@@ -5,6 +5,8 @@
 #include "ui/codelookup/ComandoPropio.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace {
 
@@ -101,19 +103,25 @@ ResultadoAlta AltaDirecta::Agrega(const DefinicionBusqueda& d, const QString& de
   ResultadoAlta r;
   // A code taken by another workstation between our reading and our insert fails on the
   // table's key: the transaction is undone and the code computed again.
-  for (int vez = 0; vez < 5; ++vez) {
+  // The embedded engine refuses at once a write lock that another workstation holds while
+  // this one has read: the attempt is undone and made again a moment later.
+  // A lock that was waited for until the time-out is not tried again.
+  for (int vez = 0; vez < 20; ++vez) {
+    if (vez > 0) QThread::msleep(unsigned(10 * vez));
     r = ResultadoAlta();
+    QElapsedTimer reloj;
+    reloj.start();
     const Paso p = intenta(d, descripcion, cuenta, largo, r);
-    if (p != Paso::Repetir) return r;
+    if (p != Paso::Repetir || reloj.elapsed() > 500) break;
   }
-  r.estado = ResultadoAlta::Estado::Fallo;
   return r;
 }
 
 AltaDirecta::Paso AltaDirecta::intenta(const DefinicionBusqueda& d, const QString& descripcion,
                                        const QString& cuenta, int largo, ResultadoAlta& r) {
   cnn_->Execute(QStringLiteral("BEGIN TRANSACTION"));
-  if (cnn_->Errors().Count() > 0 || !bloquea(d)) return falla(r), Paso::Fallo;
+  if (cnn_->Errors().Count() > 0) return falla(r), Paso::Fallo;
+  if (!bloquea(d)) return falla(r), Paso::Repetir;
   const QString almacenada = DescripcionAlmacenada(descripcion);
   if (existe(d, descripcion, r)) return falla(r), Paso::Fallo;
   if (r.estado == ResultadoAlta::Estado::YaExiste) {
@@ -205,31 +213,38 @@ bool AltaDirecta::insertaFila(const DefinicionBusqueda& d, const QString& almace
 }
 
 // Eight input rows, one per VAT condition, each copied from the model row of its condition
-// (the first motive's; its first row when the condition has none). No model, no inputs.
+// (the first motive's; its first row when the condition has none). No model, no inputs. A
+// copied column the table does not have is left out; a Null stays Null.
 bool AltaDirecta::insertaInputs(const QString& tabla, const QString& codigo, ResultadoAlta& r) {
   const bool ventas = es(tabla, "V_TA_MotivoVta");
   if (!ventas && !es(tabla, "V_TA_MotivoCpra")) return true;
   const QString t =
       ventas ? QStringLiteral("V_TA_Input_Ventas") : QStringLiteral("V_TA_Input_Compras");
   const QString clave = ventas ? QStringLiteral("IdMotivoVta") : QStringLiteral("IdMotivoCpra");
-  const QStringList cols = columnasInputs(ventas);
-  QStringList marcas, nombres = {u'[' + clave + u']', QStringLiteral("[CondIva]")};
-  for (const QString& c : cols) nombres << u'[' + c + u']';
-  for (int i = 0; i < nombres.size(); ++i) marcas << QStringLiteral("?");
-  const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(t, nombres.join(u','), marcas.join(u','));
   const QString modelo = QStringLiteral(
-                             "SELECT TOP 1 %1 FROM %2 WHERE %3 = (SELECT MIN(%3) FROM %2) "
+                             "SELECT TOP 1 * FROM %1 WHERE %2 = (SELECT MIN(%2) FROM %1) "
                              "ORDER BY CASE WHEN CondIva = ? THEN 0 ELSE 1 END, CondIva")
-                             .arg(QStringList(nombres.mid(2)).join(u','), t, clave);
+                             .arg(t, clave);
   for (int i = 1; i <= 8; ++i) {
     const QString cond = QString::number(i).rightJustified(4, u' ');
     ado::RecordsetPtr rs = EjecutaConValores(cnn_, modelo, {cond});
     if (cnn_->Errors().Count() > 0) return r.motivo = ErrorDe(*cnn_), false;
-    if (rs->EOF()) return true;
+    if (rs->State() == 0 || rs->EOF()) return true;
+    QStringList nombres = {u'[' + clave + u']', QStringLiteral("[CondIva]")}, marcas = {"?", "?"};
     QVariantList valores = {codigo, cond};
-    for (int c = 0; c < cols.size(); ++c) valores << rs->Fields(c).Value();
-    EjecutaConValores(cnn_, insert, valores);
+    for (const QString& c : columnasInputs(ventas)) {
+      for (int f = 0; f < rs->Fields().Count(); ++f) {
+        if (rs->Fields(f).Name().compare(c, Qt::CaseInsensitive) != 0) continue;
+        nombres << u'[' + c + u']';
+        marcas << QStringLiteral("?");
+        valores << rs->Fields(f).Value();
+        break;
+      }
+    }
+    EjecutaConValores(cnn_,
+                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(t, nombres.join(u','), marcas.join(u',')),
+                      valores);
     if (cnn_->Errors().Count() > 0) return r.motivo = ErrorDe(*cnn_), false;
   }
   return true;

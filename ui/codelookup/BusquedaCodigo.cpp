@@ -61,6 +61,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent, const QString& name) : QWidget(p
   conectaEventos();
   conectaCalendario();
   AplicaEstiloControl();
+  setFocusProxy(TxtBusqueda);
   resize(3930 / kTwips, 3780 / kTwips);
   hide();
 }
