@@ -51,7 +51,7 @@ void coloca(BusquedaCodigo* control, forms::TextBox* caja, const QString& tag,
             const QString& modo) {
   const QPoint p = lugar(caja, modo);
   control->SetSelStartInicial(caja->SelStart());
-  QPoint destino(p.x() / kTwips, p.y() / kTwips);
+  QPoint destino(qRound(p.x() / double(kTwips)), qRound(p.y() / double(kTwips)));
   const QWidget* forma = caja->window();
   if (control->parentWidget() && control->parentWidget() != forma)
     destino = control->parentWidget()->mapFrom(forma, destino);

@@ -78,6 +78,7 @@ void BusquedaCodigo::creaControles() {
   LstBusqueda = new QListWidget(this);
   LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
   LstBusqueda->setGeometry(enPixeles(30, 280, 3885, 1590));
+  LstBusqueda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   IMGOK = imagen(this, "IMGOK", 'v');
   IMGOK->setGeometry(enPixeles(3160, 10, 200, 200));
   imgMas = imagen(this, "imgMas", '+');
