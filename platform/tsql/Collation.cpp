@@ -191,11 +191,55 @@ bool matchElements(const std::vector<Element>& pat, const QString& s) {
   return p == pat.size();
 }
 
-// A pattern read once per statement: SQLite keeps it with the pattern argument.
+// A pattern read once per statement: SQLite keeps it with the pattern argument. A pattern
+// of ASCII letters, "_" and "%" also has a byte form, matched on ASCII values without
+// decoding them (the same rules: letters ignoring case).
 struct Compiled {
   QChar escape;
   std::vector<Element> elements;
+  bool ascii = false;
+  std::vector<int> bytes;  // kStar, kAny, or the lower-case letter
 };
+
+constexpr int kStar = -1, kAny = -2;
+
+void compileBytes(Compiled& c) {
+  c.ascii = true;
+  for (const Element& e : c.elements) {
+    if (e.kind == Element::Star) {
+      c.bytes.push_back(kStar);
+    } else if (e.kind == Element::Any) {
+      c.bytes.push_back(kAny);
+    } else if (e.kind == Element::Literal && e.ch.unicode() < 0x80) {
+      c.bytes.push_back(lowerAscii(static_cast<unsigned char>(e.ch.unicode())));
+    } else {
+      c.ascii = false;
+      return;
+    }
+  }
+}
+
+bool matchBytes(const std::vector<int>& pat, const char* s, int n) {
+  size_t p = 0, star = size_t(-1);
+  int i = 0, mark = 0;
+  while (i < n) {
+    if (p < pat.size() && pat[p] == kStar) {
+      star = p++;
+      mark = i;
+    } else if (p < pat.size() &&
+               (pat[p] == kAny || pat[p] == lowerAscii(static_cast<unsigned char>(s[i])))) {
+      ++p;
+      ++i;
+    } else if (star != size_t(-1)) {
+      p = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == kStar) ++p;
+  return p == pat.size();
+}
 
 std::vector<Element> compile(const QString& pattern, QChar escape) {
   const QString p = rtrimmed(pattern);
@@ -217,10 +261,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   auto* compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
   if (!compiled || compiled->escape != escape) {
-    compiled = new Compiled{escape, compile(text(0), escape)};
+    compiled = new Compiled{escape, compile(text(0), escape), false, {}};
+    compileBytes(*compiled);
     sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<Compiled*>(p); });
     compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
     if (!compiled) return sqlite3_result_error_nomem(ctx);
+  }
+  const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  const int rawLen = sqlite3_value_bytes(argv[1]);
+  if (compiled->ascii && raw && isAscii(raw, rawLen)) {
+    const bool hit = matchBytes(compiled->bytes, raw, rawLen) ||
+                     matchBytes(compiled->bytes, raw, trimmedLength(raw, rawLen));
+    return sqlite3_result_int(ctx, hit ? 1 : 0);
   }
   const QString value = text(1);
   const bool hit = matchElements(compiled->elements, value) ||
