@@ -109,6 +109,9 @@ class BusquedaCodigo : public QWidget {
   bool calendarioVisible() const;
   void restriccionVendedor();
   ado::ConnectionPtr conexion();
+  void llenaLista();
+  bool reduceAnterior();
+  QString claveBusqueda() const;
 
   QString connString_;
   int selStartInicial_ = 0;
@@ -118,4 +121,13 @@ class BusquedaCodigo : public QWidget {
   bool calendarioArmado_ = false;
   bool conexionAbierta_ = false;
   ado::ConnectionPtr cnn_;
+  // The last search's rows: a text that extends its text only narrows them, and when they
+  // were all the matches (fewer than the cap) they are filtered here without a query.
+  struct Fila {
+    QString descripcion, codigo;
+  };
+  std::vector<Fila> ultimas_;
+  QString ultimaClave_;
+  QString ultimoBuscar_;
+  bool ultimaCompleta_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
+#include "platform/tsql/Collation.h"
 #include "platform/tsql/Tokenizer.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/codelookup/AltaDirecta.h"
@@ -28,6 +29,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
   if (DeshabilitarBCTodos) return false;
   Calendar->hide();
   def_ = DefinicionPorNombre(TB, Cuenta);
+  ultimaCompleta_ = false;
   if (def_.esArticulos && DeshabilitarBCArticulos) return false;
   if (def_.calendario) CargarCalendario();
   if (def_.restringeVendedor) vb::IgnoreErrors([&] { restriccionVendedor(); });
@@ -82,25 +84,62 @@ void BusquedaCodigo::Busqueda() {
   if (!Buscar.isEmpty() && !def_.Tabla.isEmpty() && conexionAbierta_) {
     // A failed search only leaves the list empty.
     vb::IgnoreErrors([&] {
-      const ConsultaBusqueda q = ArmaConsultaBusqueda(def_, Buscar, idLista);
-      QVariantList valores(q.valores.begin(), q.valores.end());
-      ado::RecordsetPtr rs = EjecutaConValores(conexion(), q.sql, valores);
-      if (cnn_->Errors().Count() > 0 || rs->State() == 0 || rs->EOF()) return;
-      LstBusqueda->setVisible(true);
-      const Dll_Utiles& u = gUtiles();
-      for (; !rs->EOF(); rs->MoveNext()) {
-        const QString desc = u.ObtieneValorCampo(rs->Fields(0).Value());
-        const QString cod = u.ObtieneValorCampo(rs->Fields(1).Value());
-        auto* item = new QListWidgetItem(desc + QString(50, u' ') + cod);
-        // The whole code and description stay with the line (a code is not cut to what
-        // fits at its end).
-        item->setData(kRolCodigo, cod);
-        item->setData(kRolDescripcion, desc);
-        LstBusqueda->addItem(item);
+      if (!reduceAnterior()) {
+        ultimaCompleta_ = false;
+        const ConsultaBusqueda q = ArmaConsultaBusqueda(def_, Buscar, idLista);
+        QVariantList valores(q.valores.begin(), q.valores.end());
+        ado::RecordsetPtr rs = EjecutaConValores(conexion(), q.sql, valores);
+        if (cnn_->Errors().Count() > 0 || rs->State() == 0) return;
+        ultimas_.clear();
+        const Dll_Utiles& u = gUtiles();
+        for (; !rs->EOF(); rs->MoveNext())
+          ultimas_.push_back({u.ObtieneValorCampo(rs->Fields(0).Value()),
+                              u.ObtieneValorCampo(rs->Fields(1).Value())});
+        ultimaClave_ = claveBusqueda();
+        ultimoBuscar_ = Buscar;
+        ultimaCompleta_ = int(ultimas_.size()) < kFilasBusqueda;
       }
+      llenaLista();
     });
   }
   Buscar.clear();
+}
+
+QString BusquedaCodigo::claveBusqueda() const {
+  return def_.Tabla + u'\x1f' + def_.CampoDescripcion + u'\x1f' + def_.CampoCodigo + u'\x1f' +
+         def_.CondicionExtra + u'\x1f' + idLista;
+}
+
+// Every row that matches a longer text matched the shorter one: the rows of a complete
+// search are narrowed with the same LIKE the database runs.
+bool BusquedaCodigo::reduceAnterior() {
+  if (!ultimaCompleta_ || ultimoBuscar_.isEmpty() || !Buscar.startsWith(ultimoBuscar_) ||
+      ultimaClave_ != claveBusqueda())
+    return false;
+  const QString patron = PatronBusqueda(Buscar);
+  std::vector<Fila> quedan;
+  for (const Fila& f : ultimas_)
+    if (tsql::likeMatch(patron, f.descripcion, QChar()) ||
+        tsql::likeMatch(patron, f.codigo, QChar()))
+      quedan.push_back(f);
+  ultimas_ = std::move(quedan);
+  ultimoBuscar_ = Buscar;
+  return true;
+}
+
+void BusquedaCodigo::llenaLista() {
+  if (ultimas_.empty()) return;
+  LstBusqueda->setVisible(true);
+  LstBusqueda->setUpdatesEnabled(false);
+  for (const Fila& f : ultimas_) {
+    auto* item = new QListWidgetItem(f.descripcion + QString(50, u' ') + f.codigo);
+    // The whole code and description stay with the line (a code is not cut to what fits
+    // at its end).
+    item->setData(kRolCodigo, f.codigo);
+    item->setData(kRolDescripcion, f.descripcion);
+    LstBusqueda->addItem(item);
+  }
+  LstBusqueda->setUpdatesEnabled(true);
 }
 
 void BusquedaCodigo::ObtieneCodigo(bool DesdeTxt) {
@@ -150,6 +189,7 @@ void BusquedaCodigo::clicAlta() {
     case ResultadoAlta::Estado::Agregado:
       break;
   }
+  ultimaCompleta_ = false;  // the new row must appear in the next search
   TxtBusqueda->SetText(r.codigo);
   ObtieneCodigo(true);
 }
