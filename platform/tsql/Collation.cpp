@@ -170,25 +170,34 @@ bool matches(const Element& e, QChar c) {
   return false;
 }
 
-bool matchElements(const std::vector<Element>& pat, const QString& s) {
-  size_t p = 0, star = size_t(-1);
+// The wildcard walk shared by both forms of a pattern: star(p) tells a "%", hit(p, i)
+// whether element p takes character i of a value of n characters.
+template <class Star, class Hit>
+bool matchWalk(size_t count, qsizetype n, Star star, Hit hit) {
+  size_t p = 0, back = size_t(-1);
   qsizetype i = 0, mark = 0;
-  while (i < s.size()) {
-    if (p < pat.size() && pat[p].kind == Element::Star) {
-      star = p++;
+  while (i < n) {
+    if (p < count && star(p)) {
+      back = p++;
       mark = i;
-    } else if (p < pat.size() && matches(pat[p], s.at(i))) {
+    } else if (p < count && hit(p, i)) {
       ++p;
       ++i;
-    } else if (star != size_t(-1)) {
-      p = star + 1;
+    } else if (back != size_t(-1)) {
+      p = back + 1;
       i = ++mark;
     } else {
       return false;
     }
   }
-  while (p < pat.size() && pat[p].kind == Element::Star) ++p;
-  return p == pat.size();
+  while (p < count && star(p)) ++p;
+  return p == count;
+}
+
+bool matchElements(const std::vector<Element>& pat, const QString& s) {
+  return matchWalk(
+      pat.size(), s.size(), [&](size_t p) { return pat[p].kind == Element::Star; },
+      [&](size_t p, qsizetype i) { return matches(pat[p], s.at(i)); });
 }
 
 // A pattern read once per statement: SQLite keeps it with the pattern argument. A pattern
@@ -220,25 +229,11 @@ void compileBytes(Compiled& c) {
 }
 
 bool matchBytes(const std::vector<int>& pat, const char* s, int n) {
-  size_t p = 0, star = size_t(-1);
-  int i = 0, mark = 0;
-  while (i < n) {
-    if (p < pat.size() && pat[p] == kStar) {
-      star = p++;
-      mark = i;
-    } else if (p < pat.size() &&
-               (pat[p] == kAny || pat[p] == lowerAscii(static_cast<unsigned char>(s[i])))) {
-      ++p;
-      ++i;
-    } else if (star != size_t(-1)) {
-      p = star + 1;
-      i = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pat.size() && pat[p] == kStar) ++p;
-  return p == pat.size();
+  return matchWalk(
+      pat.size(), n, [&](size_t p) { return pat[p] == kStar; },
+      [&](size_t p, qsizetype i) {
+        return pat[p] == kAny || pat[p] == lowerAscii(static_cast<unsigned char>(s[i]));
+      });
 }
 
 std::vector<Element> compile(const QString& pattern, QChar escape) {
