@@ -66,6 +66,10 @@ class BusquedaCodigo : public QWidget {
   int TratamientoErrores(const vb::RuntimeError& CodErr, int Botones = 18,
                          const QString& Rutina = QString());
   QString FmtLeerCodigo(const QString& codigo, int Largo = 0) const;
+  // A field's value as text, Null as empty.
+  static QString FieldVal(const QVariant& recFieldVal) {
+    return recFieldVal.isNull() ? QString() : recFieldVal.toString();
+  }
   // Calendar helpers (the month shown and the pressed day).
   void ArmarAlmanaque(int Mes, int año);
   void Seleccionar(int DIA);

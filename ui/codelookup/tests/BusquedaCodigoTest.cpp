@@ -212,4 +212,29 @@ TEST_F(BusquedaCodigoEnCampo, LaBusquedaDeArticulosSeApagaConSuAjuste) {
   EXPECT_EQ(b.sp_Cfg(QStringLiteral("NoExiste")), QStringLiteral(" "));
 }
 
+TEST_F(BusquedaCodigoEnCampo, CienLineasComoMaximoYElCodigoLargoVuelveEntero) {
+  QStringList filas;
+  for (int i = 1; i <= 120; ++i)
+    filas << QStringLiteral("('%1','Articulo %2', 0)")
+                 .arg(QString::number(i).rightJustified(25, u' '))
+                 .arg(i);
+  filas << QStringLiteral("('ABCDEFGHIJKLMNOPQRST', 'Especial', 0)");
+  sql(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Suspendido) VALUES ") +
+      filas.join(u','));
+  BusquedaCodigo b;
+  b.SetgConnString(cadena_);
+  ASSERT_TRUE(b.BusquedaDisponible(QStringLiteral("V_MA_ARTICULOS")));
+  b.TxtBusqueda->SetText(QStringLiteral("artic"));
+  EXPECT_EQ(b.LstBusqueda->count(), 100);
+  b.TxtBusqueda->SetText(QStringLiteral("articulo 11"));  // a capped result is asked again
+  EXPECT_EQ(b.LstBusqueda->count(), 11);
+  b.TxtBusqueda->SetText(QStringLiteral("articulo 119"));
+  EXPECT_EQ(b.LstBusqueda->count(), 1);
+  b.TxtBusqueda->SetText(QStringLiteral("especial"));
+  ASSERT_EQ(b.LstBusqueda->count(), 1);
+  b.LstBusqueda->setCurrentRow(0);
+  b.ObtieneCodigo(false);
+  EXPECT_EQ(b.codigo, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));  // not only its last 15
+}
+
 }  // namespace
