@@ -237,4 +237,42 @@ TEST_F(BusquedaCodigoEnCampo, CienLineasComoMaximoYElCodigoLargoVuelveEntero) {
   EXPECT_EQ(b.codigo, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));  // not only its last 15
 }
 
+// Five frames between the box and the form: the offsets of the four nearest count.
+TEST_F(BusquedaCodigoEnCampo, F5ColocaConLosCuatroMarcosMasCercanos) {
+  forms::Form forma;
+  forma.resize(600, 400);
+  QWidget* padre = &forma;
+  for (int i = 0; i < 5; ++i) {
+    auto* f = new forms::Frame(QString(), padre, QStringLiteral("Marco"));
+    f->setGeometry(10 + i, 5, 500 - 20 * i, 300 - 20 * i);
+    padre = f;
+  }
+  auto* caja = new forms::TextBox(padre, QStringLiteral("Caja"));
+  caja->setGeometry(30, 45, 120, 21);
+  caja->SetTag(QStringLiteral("Vt_TA_Cpte"));
+  auto* b = new BusquedaCodigo(&forma, QStringLiteral("BusquedaCodigo2"));
+  b->SetgConnString(cadena_);
+  forms::testing::FormDriver driver(&forma);
+  int f5 = 116;
+  ActivaBusquedaCodigo(b, caja, f5, QStringLiteral("0"));
+  ASSERT_TRUE(b->isVisible());
+  EXPECT_EQ(b->Tabla(), QStringLiteral("V_TA_Cpte"));
+  EXPECT_EQ(caja->Tag(), QStringLiteral("Vt_TA_Cpte"));
+  EXPECT_EQ(b->x(), 30 + 14 + 13 + 12 + 11);  // not the outermost frame's 10
+  EXPECT_EQ(b->y(), 45 + 4 * 5 - 1);
+  b->move(0, 0);
+  ActivaBusquedaCodigo(b, caja, f5, QStringLiteral("1"));  // F5 places it again
+  EXPECT_EQ(b->x(), 30);
+}
+
+TEST_F(BusquedaCodigoEnCampo, UnaCadenaSinBaseDeDatosMuestraElErrorYNoBusca) {
+  BusquedaCodigo b;
+  b.SetgConnString(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;"));
+  driver_->Boxes().expectMsgBox(3, QStringLiteral("Ha ocurrido el Siguiente Error ("));
+  EXPECT_TRUE(b.BusquedaDisponible(QStringLiteral("V_TA_MotivoStock")));
+  EXPECT_FALSE(b.ConexionAbierta());
+  b.TxtBusqueda->SetText(QStringLiteral("aj"));
+  EXPECT_EQ(b.LstBusqueda->count(), 0);
+}
+
 }  // namespace
