@@ -63,26 +63,23 @@ QDate LeeFechaDiaPrimero(const QString& texto) {
 
 MascaraFecha AplicaMascaraFecha(const QString& texto, int caret, int KeyAscii, int maxLength) {
   QString t = enMascara(texto);
-  int p = caret < 1 ? 1 : caret;  // the caret taken as a character position from 1
-  bool queda = false;             // the caret stays where the rewritten box puts it
+  int nuevo = caret;  // any other key leaves the caret where it is
   if (KeyAscii >= '0' && KeyAscii <= '9') {
+    // The digit goes at the caret (character caret + 1), past a slash.
+    int p = caret + 1;
     if (p == 3) p = 4;
     if (p == 6) p = 7;
     if (p <= 10) t[p - 1] = QChar(KeyAscii);
-    if (p < maxLength)
-      p += 1;
-    else
-      queda = true;
+    nuevo = p < maxLength ? p : -1;
   } else if (KeyAscii == 8) {
+    // Backspace blanks the character before the caret, past a slash.
+    int p = caret < 1 ? 1 : caret;
     if (p == 3) p = 2;
     if (p == 6) p = 5;
     if (p <= 10) t[p - 1] = u' ';
-    if (p < 2)
-      queda = true;
-    else
-      p -= 1;
+    nuevo = p - 1;
   }
   for (int i = 0; i < 10; ++i)
     if (i != 2 && i != 5 && !t.at(i).isDigit()) t[i] = u' ';
-  return {t, queda ? -1 : p};
+  return {t, nuevo};
 }

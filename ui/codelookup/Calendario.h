@@ -25,7 +25,8 @@ QDate LeeFechaDiaPrimero(const QString& texto);
 
 // The box after a key of the date mask: the text padded or cut to 10 characters with "/" at
 // positions 3 and 6, a digit written at the caret (skipping the slashes), Backspace blanking
-// the character before it, anything else only rewriting the mask. caret is the box's caret
+// the character before it, anything else only rewriting the mask. A date that the host's
+// box began (its first digit) goes on from where the box left the caret. caret is the box's caret
 // (counted from 0) before the key and after it; -1 after it leaves the caret where the
 // rewritten box puts it.
 struct MascaraFecha {

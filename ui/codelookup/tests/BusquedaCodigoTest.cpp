@@ -275,4 +275,14 @@ TEST_F(BusquedaCodigoEnCampo, UnaCadenaSinBaseDeDatosMuestraElErrorYNoBusca) {
   EXPECT_EQ(b.LstBusqueda->count(), 0);
 }
 
+TEST_F(BusquedaCodigoEnCampo, LaFechaSeTipeaEnLaMascara) {
+  driver_->Type(QStringLiteral("txtFields(2)"), QStringLiteral("1"));
+  ASSERT_TRUE(host_->BusquedaCodigo1->Calendar->isVisible());
+  driver_->Type(QStringLiteral("5x082023"));
+  EXPECT_EQ(driver_->Text(QStringLiteral("TxtBusqueda")), QStringLiteral("15/08/2023"));
+  EXPECT_EQ(host_->BusquedaCodigo1->CmbMes->Text(), QStringLiteral("Agosto"));
+  driver_->Type(QStringLiteral("\r"));
+  EXPECT_EQ(host_->campos[2]->Text(), QStringLiteral("15/08/2023"));
+}
+
 }  // namespace
