@@ -170,32 +170,71 @@ bool matches(const Element& e, QChar c) {
   return false;
 }
 
-bool matchElements(const std::vector<Element>& pat, const QString& s) {
-  size_t p = 0, star = size_t(-1);
+// The wildcard walk shared by both forms of a pattern: star(p) tells a "%", hit(p, i)
+// whether element p takes character i of a value of n characters.
+template <class Star, class Hit>
+bool matchWalk(size_t count, qsizetype n, Star star, Hit hit) {
+  size_t p = 0, back = size_t(-1);
   qsizetype i = 0, mark = 0;
-  while (i < s.size()) {
-    if (p < pat.size() && pat[p].kind == Element::Star) {
-      star = p++;
+  while (i < n) {
+    if (p < count && star(p)) {
+      back = p++;
       mark = i;
-    } else if (p < pat.size() && matches(pat[p], s.at(i))) {
+    } else if (p < count && hit(p, i)) {
       ++p;
       ++i;
-    } else if (star != size_t(-1)) {
-      p = star + 1;
+    } else if (back != size_t(-1)) {
+      p = back + 1;
       i = ++mark;
     } else {
       return false;
     }
   }
-  while (p < pat.size() && pat[p].kind == Element::Star) ++p;
-  return p == pat.size();
+  while (p < count && star(p)) ++p;
+  return p == count;
 }
 
-// A pattern read once per statement: SQLite keeps it with the pattern argument.
+bool matchElements(const std::vector<Element>& pat, const QString& s) {
+  return matchWalk(
+      pat.size(), s.size(), [&](size_t p) { return pat[p].kind == Element::Star; },
+      [&](size_t p, qsizetype i) { return matches(pat[p], s.at(i)); });
+}
+
+// A pattern read once per statement: SQLite keeps it with the pattern argument. A pattern
+// of ASCII letters, "_" and "%" also has a byte form, matched on ASCII values without
+// decoding them (the same rules: letters ignoring case).
 struct Compiled {
   QChar escape;
   std::vector<Element> elements;
+  bool ascii = false;
+  std::vector<int> bytes;  // kStar, kAny, or the lower-case letter
 };
+
+constexpr int kStar = -1, kAny = -2;
+
+void compileBytes(Compiled& c) {
+  c.ascii = true;
+  for (const Element& e : c.elements) {
+    if (e.kind == Element::Star) {
+      c.bytes.push_back(kStar);
+    } else if (e.kind == Element::Any) {
+      c.bytes.push_back(kAny);
+    } else if (e.kind == Element::Literal && e.ch.unicode() < 0x80) {
+      c.bytes.push_back(lowerAscii(static_cast<unsigned char>(e.ch.unicode())));
+    } else {
+      c.ascii = false;
+      return;
+    }
+  }
+}
+
+bool matchBytes(const std::vector<int>& pat, const char* s, int n) {
+  return matchWalk(
+      pat.size(), n, [&](size_t p) { return pat[p] == kStar; },
+      [&](size_t p, qsizetype i) {
+        return pat[p] == kAny || pat[p] == lowerAscii(static_cast<unsigned char>(s[i]));
+      });
+}
 
 std::vector<Element> compile(const QString& pattern, QChar escape) {
   const QString p = rtrimmed(pattern);
@@ -217,10 +256,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   auto* compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
   if (!compiled || compiled->escape != escape) {
-    compiled = new Compiled{escape, compile(text(0), escape)};
+    compiled = new Compiled{escape, compile(text(0), escape), false, {}};
+    compileBytes(*compiled);
     sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<Compiled*>(p); });
     compiled = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
     if (!compiled) return sqlite3_result_error_nomem(ctx);
+  }
+  const char* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  const int rawLen = sqlite3_value_bytes(argv[1]);
+  if (compiled->ascii && raw && isAscii(raw, rawLen)) {
+    const bool hit = matchBytes(compiled->bytes, raw, rawLen) ||
+                     matchBytes(compiled->bytes, raw, trimmedLength(raw, rawLen));
+    return sqlite3_result_int(ctx, hit ? 1 : 0);
   }
   const QString value = text(1);
   const bool hit = matchElements(compiled->elements, value) ||

@@ -77,6 +77,8 @@ struct StatementTranslator {
   static bool isNumberLiteral(const Nodes& v, size_t b, size_t e);
   void toNumber(Nodes& v, size_t b, size_t e, const QString& literal);
   void rewriteComparisons(Nodes& v);
+  // A LIKE with a constant prefix on a text column as a range of the collation (LikePrefix.cpp)
+  void rewritePrefixLike(Nodes& v);
 
   // SELECT, INSERT, UPDATE, DELETE (Dml.cpp)
   void rewriteTop(Nodes& v);

@@ -18,6 +18,7 @@ void StatementTranslator::rewriteList(Nodes& v) {
   rewriteDivision(v);
   rewritePlus(v);
   rewriteComparisons(v);
+  rewritePrefixLike(v);
   rewriteOrdering(v);
 }
 
