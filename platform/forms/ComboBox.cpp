@@ -20,7 +20,10 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, int style) : QComboBox(
 
 void ComboBox::SetText(const QString& text) {
   if (isEditable()) {
+    // Text set from code raises Change as the user's typing does.
+    if (text == currentText()) return;
     setEditText(text);
+    emit Change();
     return;
   }
   const int index = findText(text, Qt::MatchFixedString);

@@ -8,7 +8,7 @@ namespace forms {
 enum ComboStyle : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
 
 // The combo list: ListIndex -1 is no item; Click when the chosen item changes (by the
-// user or by code); Change when the user edits the text of an editable one. Items
+// user or by code); Change when the text of an editable one changes (typed or set). Items
 // carry ItemData. Faults raise the original's errors (380 for a bad ListIndex, 5 for a
 // bad item index).
 class ComboBox : public QComboBox {

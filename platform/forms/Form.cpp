@@ -102,7 +102,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
     // A click that would take the focus away waits for Validate (real clicks reach the
-    // window before any widget).
+    // window before any widget; the application's filter sees them there).
     if (watched == windowHandle()) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       QWidget* receiver = childAt(mouse->position().toPoint());
@@ -124,10 +124,11 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (windowHandle()) {
-    windowHandle()->removeEventFilter(this);
-    windowHandle()->installEventFilter(this);
-  }
+  // Every control that takes the focus gets the form's key preview and Validate, also
+  // plain widgets and the grid.
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && ControlOf(w) == w && !w->isWindow())
+      Events(w);
   loaded_ = true;
 }
 

@@ -12,11 +12,11 @@ class FormHolder {
  public:
   F& operator*() { return *get(); }
   F* operator->() { return get(); }
+  // An unloaded form is replaced on the next touch, not before: the caller of a modal
+  // form closed by its window button still holds it while the dialog returns.
   F* get() {
-    if (!form_) {
-      form_ = new F();
-      QObject::connect(form_, &Form::Unloaded, form_, &QObject::deleteLater);
-    }
+    if (form_ && !form_->Loaded()) delete form_.data();
+    if (!form_) form_ = new F();
     return form_;
   }
   bool Loaded() const { return !form_.isNull() && form_->Loaded(); }

@@ -39,15 +39,21 @@ TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
   setMaxLength(32767);
   Events(this);
   setProperty(kOwnGotFocus, true);
-  connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    FitLimit();
+    emit Change();
+  });
 }
 
+// MaxLength limits what the user types; code may set a longer text, which is kept whole.
 void TextBox::SetText(const QString& text) {
-  // The whole text even past MaxLength, as the original takes it from code.
-  if (maxLength_ > 0 && text.size() > maxLength_) setMaxLength(int(text.size()));
+  if (maxLength_ > 0 && text.size() > maxLength()) setMaxLength(int(text.size()));
   setText(text);
   setCursorPosition(0);
-  if (maxLength_ > 0) setMaxLength(std::max(maxLength_, int(text.size())));
+}
+
+void TextBox::FitLimit() {
+  if (maxLength_ > 0) setMaxLength(std::max(maxLength_, int(text().size())));
 }
 
 int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }

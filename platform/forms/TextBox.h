@@ -56,6 +56,7 @@ class TextBox : public QLineEdit {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void FitLimit();
   QString tag_;
   QString dataField_;
   QString passwordChar_;

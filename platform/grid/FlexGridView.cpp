@@ -32,6 +32,10 @@ FlexGridView::FlexGridView(QWidget* parent, FlexGrid* model)
   connect(model_, &FlexGrid::Changed, this, &FlexGridView::Refresh);
   connect(model_, &FlexGrid::Scroll, this, &FlexGridView::SyncScrollBars);
   connect(model_, &FlexGrid::ControlChanged, this, &FlexGridView::SyncControl);
+  // The control's Name is the widget's, whichever side sets it.
+  connect(this, &QObject::objectNameChanged, model_, [this](const QString& name) {
+    if (model_->Name() != name) model_->SetName(name);
+  });
   model_->SetDefaultRowHeight(TwipsOf(fontMetrics().height() + 3));
   SyncControl();
   SyncScrollBars();

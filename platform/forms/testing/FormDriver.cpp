@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -164,6 +165,20 @@ void FormDriver::Choose(const QString& name, const QString& item) {
   combo->setCurrentIndex(index);
   emit combo->activated(index);
   QCoreApplication::processEvents();
+}
+
+void FormDriver::Menu(const QString& name) {
+  auto* item = form_->findChild<QAction*>(name);
+  if (!item) return void(ADD_FAILURE() << "no menu item " << name.toStdString());
+  if (!item->isEnabled()) return;
+  item->trigger();
+  QCoreApplication::processEvents();
+}
+
+bool FormDriver::Close() {
+  const bool closed = form_->close();
+  QCoreApplication::processEvents();
+  return closed;
 }
 
 void FormDriver::ClickCell(const QString& name, long row, long col) {

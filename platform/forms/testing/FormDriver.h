@@ -43,6 +43,10 @@ class FormDriver {
   void Type(const QString& name, const QString& text);
   // Chooses the item of a combo list whose text is item, as a user would.
   void Choose(const QString& name, const QString& item);
+  // Chooses the menu item of that name (as its click or its shortcut would).
+  void Menu(const QString& name);
+  // The window's close button.
+  bool Close();
   // Clicks a cell of a flexible grid.
   void ClickCell(const QString& name, long row, long col);
 

@@ -64,9 +64,15 @@ TEST(TextBox, MaxLengthAndLockedStopTheUser) {
   FormDriver d(&f);
   d.Type(QStringLiteral("txtCodigo"), QStringLiteral("123456"));
   EXPECT_EQ(t->Text(), QStringLiteral("1234"));
+  // A longer text from code is kept; once shortened, the limit holds again.
+  t->SetText(QStringLiteral("ABCDEF"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCDEF"));
+  t->SetSelStart(6);
+  d.Type(QStringLiteral("\b\b\bxyz"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCx"));
   t->SetLocked(true);
   d.Type(QStringLiteral("\b\bx"));
-  EXPECT_EQ(t->Text(), QStringLiteral("1234"));
+  EXPECT_EQ(t->Text(), QStringLiteral("ABCx"));
 }
 
 TEST(TextBox, PasswordShowsTheFormsCharacter) {
@@ -223,7 +229,12 @@ TEST(Menus, ShortcutsAndCheckableItemsFoundByName) {
   QAction* check = f.MenuItem(QStringLiteral("mnuPerecederos"));
   ASSERT_TRUE(check);
   EXPECT_TRUE(check->isCheckable());
-  check->trigger();
+  FormDriver d(&f);
+  int saved = 0;
+  QObject::connect(grabar, &QAction::triggered, [&] { ++saved; });
+  d.Menu(QStringLiteral("mnuGrabar"));
+  EXPECT_EQ(saved, 1);
+  d.Menu(QStringLiteral("mnuPerecederos"));
   EXPECT_TRUE(check->isChecked());
   EXPECT_GT(f.MenuHeight(), 0);
 }
@@ -272,6 +283,52 @@ TEST(Runtime, HourglassAndTimer) {
   loop.exec();
   t.SetEnabled(false);
   EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OtherControls, TabStripPictureLabelAndAnEditableCombo) {
+  Form f;
+  f.resize(400, 200);
+  auto* tab = new TabStrip(&f, QStringLiteral("SSTab1"));
+  tab->setGeometry(10, 10, 200, 80);
+  tab->AddTab(QStringLiteral("Stock"));
+  tab->AddTab(QStringLiteral("Precios"));
+  QList<int> previous;
+  QObject::connect(tab, &TabStrip::Click, [&](int PreviousTab) { previous << PreviousTab; });
+  tab->SetTab(1);
+  tab->SetTab(0);
+  EXPECT_EQ(previous, (QList<int>{0, 1}));
+  EXPECT_EQ(ErrorOf([&] { tab->SetTab(2); }), 380);
+  tab->SetTabVisible(1, false);
+  EXPECT_FALSE(tab->TabVisible(1));
+
+  auto* pic = new PictureBox(&f, QStringLiteral("picArticulo"));
+  pic->Print(QStringLiteral("Sin imagen"));
+  EXPECT_GT(pic->CurrentY(), 0);
+  EXPECT_GT(pic->TextWidth(QStringLiteral("XXXX")), pic->TextWidth(QStringLiteral("X")));
+  pic->Cls();
+  EXPECT_EQ(pic->CurrentY(), 0);
+
+  auto* lbl = new Label(QStringLiteral("<b>Total</b>"), &f, QStringLiteral("lblTotal"));
+  lbl->setGeometry(220, 10, 100, 20);
+  int clicks = 0;
+  QObject::connect(lbl, &Label::Click, [&] { ++clicks; });
+
+  auto* cmb = new ComboBox(&f, QStringLiteral("cmbBusca"), vbComboDropdown);
+  cmb->setGeometry(220, 40, 150, 24);
+  QStringList changes;
+  QObject::connect(cmb, &ComboBox::Change, [&] { changes << cmb->Text(); });
+  FormDriver d(&f);
+  d.Click(QStringLiteral("lblTotal"));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(d.Text(QStringLiteral("lblTotal")), QStringLiteral("<b>Total</b>"));  // plain text
+  d.Type(QStringLiteral("cmbBusca"), QStringLiteral("ab"));
+  EXPECT_EQ(changes, (QStringList{"a", "ab"}));
+  cmb->SetText(QStringLiteral("xyz"));  // from code too
+  EXPECT_EQ(changes, (QStringList{"a", "ab", "xyz"}));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <functional>
 
+#include <QMouseEvent>
 #include <QStringList>
+#include <QWindow>
 
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
@@ -181,6 +183,33 @@ TEST(FocusRules, AMessageBoxFromValidateIsAnsweredByTheScript) {
   d.Tab();
   EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(0)"));
   EXPECT_EQ(d.Boxes().pending(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A real click reaches the window before any widget: a refused Validate stops it there.
+void ClickThroughTheWindow(QWidget* form, QWidget* target) {
+  const QPoint at = target->mapTo(form, target->rect().center());
+  for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, form->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->windowHandle(), &e);
+  }
+}
+
+TEST(FocusRules, AClickOnTheWindowWaitsForValidate) {
+  EntryForm f;
+  FormDriver d(&f);
+  d.Focus(QStringLiteral("txtFields(0)"));
+  f.refuse = true;
+  f.log.clear();
+  ClickThroughTheWindow(&f, f.cmdAceptar);
+  EXPECT_EQ(Joined(f.log), "Validate0");
+  f.refuse = false;
+  ClickThroughTheWindow(&f, f.cmdAceptar);
+  EXPECT_EQ(Joined(f.log), "Validate0 LostFocus0 Aceptar");
 }
 
 }  // namespace

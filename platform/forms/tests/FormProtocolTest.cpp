@@ -81,7 +81,7 @@ TEST(FormProtocol, QueryUnloadMayRefuse) {
   FormDriver d(&frm);
   frm.refuseUnload = true;
   EXPECT_FALSE(frm.UnloadForm());
-  EXPECT_FALSE(frm.close());  // the window's close button asks too
+  EXPECT_FALSE(d.Close());  // the window's close button asks too
   EXPECT_TRUE(frm.isVisible());
   EXPECT_EQ(frm.unloadAsked, 2);
   frm.refuseUnload = false;
@@ -99,12 +99,24 @@ TEST(FormProtocol, AFormIsLoadedOnFirstTouchAndFreshAfterUnload) {
   holder->txtCantidad->SetText(QStringLiteral("5"));
   holder->Hide();
   EXPECT_EQ(holder->txtCantidad->Text(), QStringLiteral("5"));
-  FrmPideCantidad* first = holder.get();
   EXPECT_TRUE(holder->UnloadForm());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_NE(holder.get(), nullptr);
-  EXPECT_EQ(holder->txtCantidad->Text(), QString());
-  (void)first;
+  EXPECT_FALSE(holder.Loaded());
+  EXPECT_EQ(holder->txtCantidad->Text(), QString());  // a fresh one
+  EXPECT_TRUE(holder.Loaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormProtocol, AModalFormClosedByItsWindowButtonReturnsUnloaded) {
+  FormHolder<FrmPideCantidad> holder;
+  FrmPideCantidad* shown = holder.get();
+  QTimer::singleShot(0, shown, [shown] { shown->close(); });
+  shown->ShowModal();
+  EXPECT_EQ(shown->unloadAsked, 1);  // still there to be read
+  EXPECT_FALSE(shown->pAceptar);
+  EXPECT_FALSE(holder.Loaded());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <functional>
 
@@ -254,6 +255,29 @@ TEST(FlexGrid, CellRectangleFollowsWidthsHeightsAndScrolling) {
   g.SetFixedCols(0);
   EXPECT_EQ(g.LeftCol(), 0);
   EXPECT_EQ(g.CellLeft(), 1300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlexGrid, RedrawOffHoldsTheRepaintsUntilItIsOnAgain) {
+  FlexGrid g;
+  g.SetRows(50);
+  int changes = 0;
+  QObject::connect(&g, &FlexGrid::Changed, [&] { ++changes; });
+  QCoreApplication::processEvents();
+  changes = 0;
+  g.SetRedraw(false);
+  for (long r = 1; r < 50; ++r) g.SetTextMatrix(r, 1, QStringLiteral("x"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 0);
+  g.SetRedraw(true);
+  EXPECT_EQ(changes, 1);
+  // Many writes in one turn of the event loop ask for one repaint.
+  for (long r = 1; r < 50; ++r) g.SetTextMatrix(r, 1, QStringLiteral("y"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

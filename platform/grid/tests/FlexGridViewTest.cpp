@@ -59,6 +59,8 @@ TEST(FlexGridView, DeclaresItselfAFlexGridForTheFormStyling) {
   view.model().SetName(QStringLiteral("MSFlexGrid1"));
   view.model().SetEnabled(false);
   EXPECT_EQ(view.objectName(), QStringLiteral("MSFlexGrid1"));
+  view.setObjectName(QStringLiteral("MSFlexGrid2"));
+  EXPECT_EQ(view.model().Name(), QStringLiteral("MSFlexGrid2"));
   EXPECT_FALSE(view.isEnabled());
 }
 
