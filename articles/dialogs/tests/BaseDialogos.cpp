@@ -2,6 +2,7 @@
 
 #include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
+#include "stock/LiteralStock.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -55,7 +56,7 @@ void BaseDialogos::saldo(const QString& posicion, const QString& articulo, const
               "IdDeposito, IdPosicion, IdArticulo, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, "
               "Anulado) VALUES ('AJP', '000100000009X', 0, ") +
           QString::number(++secuencia) + QStringLiteral(", '2026-01-05 00:00:00.000', '   1', '") +
-          posicion + QStringLiteral("', '") + articulo.rightJustified(25) + QStringLiteral("', '") +
-          unidad.rightJustified(4) + QStringLiteral("', ") + cantidad + QStringLiteral(", ") +
-          cantidad + QStringLiteral(", '") + unidad.rightJustified(4) + QStringLiteral("', 0)"));
+          posicion + QStringLiteral("', '") + stock::Codigo(articulo, 25) + QStringLiteral("', '") +
+          stock::Codigo(unidad) + QStringLiteral("', ") + cantidad + QStringLiteral(", ") +
+          cantidad + QStringLiteral(", '") + stock::Codigo(unidad) + QStringLiteral("', 0)"));
 }
