@@ -110,8 +110,13 @@ void FrmSexoTalleColor::Form_Load() {
 
 int FrmSexoTalleColor::Mostrar() {
   Form_Load();
-  if (isVisible()) MSFlexGrid1->setFocus();
   return ShowModal();
+}
+
+void FrmSexoTalleColor::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  MSFlexGrid1->setFocus();
+  if (g().Rows() > 1) g().SetCurrentCell(1, cCantidad);
 }
 
 void FrmSexoTalleColor::generar() {

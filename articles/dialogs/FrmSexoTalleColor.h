@@ -68,6 +68,10 @@ class FrmSexoTalleColor : public forms::Form {
   forms::CommandButton* cmdAceptar;
   forms::CommandButton* cmdCancelar;
 
+ protected:
+  // The grid takes the focus on the first quantity each time the dialog shows.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Construye();
   void Conecta();
