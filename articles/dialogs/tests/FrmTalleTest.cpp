@@ -8,6 +8,7 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/KeyCodes.h"
+#include "platform/vb/Regional.h"
 #include "stock/ColumnasGrilla.h"
 
 using forms::testing::FormDriver;
@@ -76,6 +77,19 @@ TEST_F(FrmTalleTest, IncomingVariantsAreShownAlsoWhenNoLongerEnabled) {
   EXPECT_TRUE(frm.Aceptado);
   EXPECT_EQ(frm.TalleColorSexo, QStringLiteral("|M-BLANCO-U|XXL-ROJO-H|"));
   EXPECT_EQ(frm.Cantidades, QStringLiteral("|2|1,5|"));
+}
+
+TEST_F(FrmTalleTest, QuantitiesFollowThePointSeparatorToo) {
+  vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+  abre(QStringLiteral("|M-BLANCO-U|S-AZUL-U|"), QStringLiteral("|2.5|1|"), 4);
+  EXPECT_EQ(frm.CantidadEnGrilla(), 3.5);
+  EXPECT_EQ(frm.txtCantidad->Text(), QStringLiteral("0.5"));
+  FormDriver d(&frm);
+  d.ClickCell(QStringLiteral("MSFlexGrid1"), 2, 1);
+  d.Type(QStringLiteral("1,5\r"));  // the comma typed becomes the separator
+  EXPECT_EQ(frm.g().TextMatrix(2, 1), QStringLiteral("1.5"));
+  frm.Aceptar();
+  EXPECT_EQ(frm.Cantidades, QStringLiteral("|2.5|1.5|"));
 }
 
 TEST_F(FrmTalleTest, TypedVariantsBecomeTheLinesListsAndTotal) {
