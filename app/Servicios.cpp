@@ -1,10 +1,13 @@
 #include "app/Servicios.h"
 
+#include "app/ComprobantesContables.h"
+
 #include "data/ServiciosDatosVentanas.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/EstiloFormulario.h"
+#include "ui/common/FuentesLinux.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
 #include "ui/common/UtilArchivos.h"
 
@@ -39,6 +42,8 @@ class NavegadorEscritorio : public NavegadorSesion {
 }  // namespace
 
 void InstalaServiciosPrograma() {
+  // Forms built before the first styled one (the login dialog) get the free fonts too.
+  InstalaFuentesLinux();
   InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
   // The login dialog goes in front of the data layer's windows.
   RegistraDialogoAcceso();
@@ -49,4 +54,5 @@ void InstalaServiciosPrograma() {
   // The lookup engine and the printing component are not part of this program yet: their
   // services stay the ones that do nothing.
   InstalaServiciosSesion(std::move(s));
+  stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
 }

@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/vb/AppPath.h"
+#include "platform/vb/StepRunner.h"
 #include "session/BaseDemo.h"
 #include "session/ModInicio.h"
 
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
 
   InstalaServiciosPrograma();
   QString linea, cadena;
-  VerificaConexion(false, linea, cadena, 3);
+  try {
+    VerificaConexion(false, linea, cadena, 3);
+  } catch (const vb::EndOfProgram&) {
+    // The start-up ended the run (no connection, refused login).
+    return 1;
+  }
 
   salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
          << " (servidor " << ServidorEnMensaje(gDB().gServidor)

@@ -4,18 +4,51 @@
 set -euo pipefail
 programa="$1"
 carpeta=$(mktemp -d)
-trap 'rm -rf "$carpeta"' EXIT
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$carpeta"' EXIT
 export ORVOLAN_DIR="$carpeta" QT_QPA_PLATFORM=offscreen
 unset ORVOLAN_CLAVE_CIFRADO
+plazo=60  # seconds at the most for each wait; a loaded machine is slow, a hung program is not
+
+# True once the file exists and holds a line matching the pattern.
+esperaLinea() {
+  local archivo="$1" patron="$2" fin=$((SECONDS + plazo))
+  until [ -f "$archivo" ] && grep -q "$patron" "$archivo"; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    sleep 0.1
+  done
+}
+
+# True once the process sleeps without using processor time for half a second: it waits for
+# the user (its event loop), where a failing start would have ended.
+esperaInactivo() {
+  local fin=$((SECONDS + plazo)) antes= ahora= quietos=0
+  while [ "$quietos" -lt 5 ]; do
+    [ -r "/proc/$pid/stat" ] && kill -0 "$pid" 2>/dev/null || return 1
+    [ "$SECONDS" -lt "$fin" ] || return 1
+    ahora=$(awk '{print $3, $14 + $15}' "/proc/$pid/stat")
+    if [ "${ahora%% *}" = S ] && [ "$ahora" = "$antes" ]; then
+      quietos=$((quietos + 1))
+    else
+      quietos=0
+    fi
+    antes=$ahora
+    sleep 0.1
+  done
+}
 
 # No session command line: the login dialog is shown and waits for the user.
-set +e
-timeout 5 "$programa" --demo >"$carpeta/salida1.txt" 2>&1
-rc=$?
-set -e
-[ "$rc" -eq 124 ] || { echo "sin línea de sesión terminó ($rc) en vez de esperar en el diálogo"; cat "$carpeta/salida1.txt"; exit 1; }
+"$programa" --demo >"$carpeta/salida1.txt" 2>&1 &
+pid=$!
+esperaLinea "$carpeta/BASES.TXT" '^DEMO / SQLITE,demo,' || {
+  echo "BASES.TXT sin la conexión de demostración"; cat "$carpeta/salida1.txt"; exit 1; }
 [ -f "$carpeta/datos/demo.db" ] || { echo "no se creó datos/demo.db"; exit 1; }
-grep -q '^DEMO / SQLITE,demo,' "$carpeta/BASES.TXT" || { echo "BASES.TXT sin la conexión de demostración"; exit 1; }
+esperaInactivo || {
+  echo "sin línea de sesión no quedó esperando en el diálogo"; cat "$carpeta/salida1.txt"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
 
 # The demo administrator's session on the same database.
 "$programa" --demo " ; @server=sqlite; @dbname=demo; @usuario=ADMIN; @Password=admin; @ParametroAdicional=; vunt@ ; @UsuarioLogeado = ADMIN; @Caja=1;" >"$carpeta/salida2.txt" 2>&1

@@ -1,6 +1,7 @@
 // What translation costs next to running the statement: a stock-movement INSERT as the program
 // sends it, run through the T-SQL session, against the same INSERT already in SQLite form.
-// Arg 0: in-memory database; arg 1: a database file (WAL), as the station uses it.
+// Arg 0: in-memory database; arg 1: a database file with the DELETE journal, as the demo
+// database has it.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -41,10 +42,9 @@ struct Db {
     if (onDisk) {
       path = QDir::temp().filePath(QStringLiteral("orv_bench_tsql.db"));
       QFile::remove(path);
-      QFile::remove(path + QStringLiteral("-wal"));
+      QFile::remove(path + QStringLiteral("-journal"));
     }
     sqlite3_open(path.toUtf8().constData(), &db);
-    if (onDisk) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   }
   ~Db() { sqlite3_close(db); }
 };

@@ -187,5 +187,4 @@ void LiberaInstanciasDB();
 // Ends the program at once, without the usual end of the session (lost connection), through
 // the installed ServiciosDatos. Tests install an end that throws vb::EndOfProgram, which no
 // handler of the class keeps.
-using FinDePrograma = vb::EndOfProgram;
 void FinalizaProgramaInmediato();

@@ -37,7 +37,30 @@ void fija(QString* error, const QString& texto) {
 QMutex gMutexPlantillas;
 std::map<bool, QByteArray> gPlantillas;
 
+// The database holds the users' passwords: only its owner may read it, from the moment it
+// exists (SQLite would create it readable by all).
+constexpr QFileDevice::Permissions kSoloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+bool escribeArchivoPrivado(const QString& ruta, const QByteArray& contenido, QString* error) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kSoloDueno) ||
+      f.write(contenido) != contenido.size() || !f.flush()) {
+    fija(error, QStringLiteral("No se pudo escribir el archivo %1").arg(ruta));
+    return false;
+  }
+  return true;
+}
+
+// The folder of a new database, readable by its owner only when this creates it.
+bool creaCarpeta(const QString& carpeta) {
+  if (QFileInfo(carpeta).isDir()) return true;
+  const QFileInfo info(carpeta);
+  return QDir().mkpath(info.absolutePath()) &&
+         QDir().mkdir(carpeta, kSoloDueno | QFileDevice::ExeOwner);
+}
+
 bool construyeArchivo(const QString& destino, bool conDemo, QString* error) {
+  if (!escribeArchivoPrivado(destino, {}, error)) return false;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(destino).constData(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -158,7 +181,7 @@ bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString
     return false;
   }
   if (info.exists() && !sobrescribir) return true;
-  if (!QDir().mkpath(info.absolutePath())) {
+  if (!creaCarpeta(info.absolutePath())) {
     fija(error, QStringLiteral("No se pudo crear la carpeta %1").arg(info.absolutePath()));
     return false;
   }
@@ -169,10 +192,7 @@ bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString
     QMutexLocker lock(&gMutexPlantillas);
     auto it = gPlantillas.find(conDemo);
     if (it != gPlantillas.end()) {
-      QFile f(temporal);
-      ok = f.open(QIODevice::WriteOnly) && f.write(it->second) == it->second.size() && f.flush();
-      f.close();
-      if (!ok) fija(error, QStringLiteral("No se pudo escribir el archivo %1").arg(temporal));
+      ok = escribeArchivoPrivado(temporal, it->second, error);
     } else {
       ok = construyeArchivo(temporal, conDemo, error);
       if (ok) {

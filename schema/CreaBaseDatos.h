@@ -18,7 +18,8 @@ using CifradorClaves = std::function<QString(const QString&)>;
 // demo company. An existing file is left alone (true) unless sobrescribir; then it is replaced
 // only once the new database is complete (built in a temporary file of the same folder and
 // renamed over it). On failure returns false, leaves any existing file untouched and puts the
-// reason in error.
+// reason in error. The file (and the temporary one) is readable by its owner only, and so is
+// the folder when this creates it.
 // The demo users' passwords are kept as typed unless cifraClave is given; then they are stored
 // enciphered with it before the file takes its place, so that the login check can read them.
 bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString* error = nullptr,

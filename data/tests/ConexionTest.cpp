@@ -338,7 +338,7 @@ TEST_F(ConexionPerdida, ServidorCaidoPreguntaYNoCierraElPrograma) {
   cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (CENTRAL) \r\n\r\n¿Querés",
                        QStringLiteral("Conexión a la base de datos"));
   ado::RecordsetPtr rs;
-  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), vb::EndOfProgram);
   EXPECT_EQ(estado_.opens, 2);  // the first open and one silent attempt
 }
 
@@ -367,7 +367,7 @@ TEST_F(ConexionPerdida, CerrarSistemaTerminaElPrograma) {
     if (n == 2) servicios_->respuesta = RespuestaReconexion::Cancelar;
   };
   ado::RecordsetPtr rs;
-  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), FinDePrograma);
+  EXPECT_THROW(gDB().AbrirRecordset(QStringLiteral("SELECT 1"), rs), vb::EndOfProgram);
   EXPECT_EQ(servicios_->pausas, 2);
   EXPECT_EQ(servicios_->finales, 1);
   EXPECT_FALSE(servicios_->ventanaAbierta);
@@ -392,7 +392,7 @@ TEST_F(ConexionPerdida, SentenciaConServidorCaidoPreguntaYCierra) {
   cajas_->expectMsgBox(
       7, "\r\n\r\n\r\nSe perdio la conexion con la base de datos demo\r\n Servidor CENTRAL",
       QStringLiteral("AVISO AL OPERADOR"));
-  EXPECT_THROW(gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1")), FinDePrograma);
+  EXPECT_THROW(gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE T SET A = 1")), vb::EndOfProgram);
 }
 
 TEST_F(ConexionPerdida, UnaBusquedaRepiteEnSilencioDosVecesComoMucho) {

@@ -34,9 +34,45 @@ Field& Fields::Item(const QString& name) {
   return items_[size_t(i)];
 }
 
+namespace {
+
+// By code point, folded as QString::compare(Qt::CaseInsensitive) folds them.
+size_t foldedHash(QStringView name) {
+  size_t h = 14695981039346656037ULL;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char32_t c = name[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(char16_t(c), name[i + 1].unicode());
+      ++i;
+    }
+    h = (h ^ QChar::toCaseFolded(c)) * 1099511628211ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+void Fields::assign(std::vector<Field> items) {
+  items_ = std::move(items);
+  size_t size = 8;
+  while (size < items_.size() * 2) size *= 2;
+  slots_.assign(items_.empty() ? 0 : size, -1);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const QString& name = items_[i].column().name;
+    size_t s = foldedHash(name) & (size - 1);
+    for (; slots_[s] >= 0; s = (s + 1) & (size - 1))
+      if (items_[size_t(slots_[s])].Name().compare(name, Qt::CaseInsensitive) == 0) break;
+    if (slots_[s] < 0) slots_[s] = int(i);  // a twin keeps the first one's place
+  }
+}
+
 int Fields::indexOf(const QString& name) const {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].Name().compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  if (slots_.empty()) return -1;
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = foldedHash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
+    const int i = slots_[s];
+    if (items_[size_t(i)].column().name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
   return -1;
 }
 

@@ -58,14 +58,20 @@ class Fields {
   Field& operator()(const QString& name) { return Item(name); }
   Field& operator[](int index) { return Item(index); }
   Field& operator[](const QString& name) { return Item(name); }
-  int indexOf(const QString& name) const;  // -1 when missing
+  int indexOf(const QString& name) const;  // -1 when missing; the first of twins
 
   std::vector<Field>::iterator begin() { return items_.begin(); }
   std::vector<Field>::iterator end() { return items_.end(); }
 
  private:
   friend class Recordset;
+  void assign(std::vector<Field> items);
+  void clear() { assign({}); }
+
   std::vector<Field> items_;
+  // Open addressing over the case-folded names: a field by name is found without a scan
+  // and without building a folded copy of the name. Entries are indexes in items_, -1 free.
+  std::vector<int> slots_;
 };
 
 }  // namespace ado

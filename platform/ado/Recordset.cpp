@@ -51,8 +51,8 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   EngineResult first = std::move(results.front());
   pending_.assign(std::make_move_iterator(results.begin() + 1),
                   std::make_move_iterator(results.end()));
-  fields_.items_.clear();
-  fields_.items_.reserve(first.columns.size());
+  std::vector<Field> fields;
+  fields.reserve(first.columns.size());
   QString base;
   bool oneTable = true;
   for (size_t i = 0; i < first.columns.size(); ++i) {
@@ -63,15 +63,15 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
       else if (base.compare(c.baseTable, Qt::CaseInsensitive) != 0)
         oneTable = false;
     }
-    fields_.items_.emplace_back(this, int(i), c);
+    fields.emplace_back(this, int(i), c);
   }
+  fields_.assign(std::move(fields));
   table_ = oneTable ? base : QString();
-  rows_.clear();
-  rows_.reserve(first.rows.size());
-  for (auto& r : first.rows) {
-    r.resize(first.columns.size());
-    rows_.push_back(Row{std::move(r), false});
-  }
+  // The engine's rows are taken whole, not copied row by row.
+  rows_ = std::move(first.rows);
+  for (auto& r : rows_)
+    if (r.size() != first.columns.size()) r.resize(first.columns.size());
+  deleted_.assign(rows_.size(), false);
   live_ = long(rows_.size());
   pos_ = 0;
   open_ = true;
@@ -83,8 +83,9 @@ void Recordset::Close() {
   editMode_ = adEditNone;
   editValues_.clear();
   editTouched_.clear();
-  fields_.items_.clear();
+  fields_.clear();
   rows_.clear();
+  deleted_.clear();
   live_ = 0;
   pending_.clear();
   table_.clear();
@@ -106,13 +107,12 @@ bool Recordset::BOF() const { return RecordCount() == 0 || pos_ < 0; }
 
 void Recordset::requireCurrent() const {
   requireOpen();
-  if (pos_ < 0 || pos_ >= long(rows_.size()) || rows_[size_t(pos_)].deleted)
-    raise(adErrNoCurrentRecord);
+  if (pos_ < 0 || pos_ >= long(rows_.size()) || deleted_[size_t(pos_)]) raise(adErrNoCurrentRecord);
 }
 
 long Recordset::nextLive(long from, int step) const {
   long i = from;
-  while (i >= 0 && i < long(rows_.size()) && rows_[size_t(i)].deleted) i += step;
+  while (i >= 0 && i < long(rows_.size()) && deleted_[size_t(i)]) i += step;
   return i < 0 ? -1 : std::min(i, long(rows_.size()));
 }
 
@@ -155,7 +155,7 @@ long Recordset::AbsolutePosition() const {
   if (BOF()) return -2;
   if (EOF()) return -3;
   long n = 0;
-  for (long i = 0; i <= pos_; ++i) n += rows_[size_t(i)].deleted ? 0 : 1;
+  for (long i = 0; i <= pos_; ++i) n += deleted_[size_t(i)] ? 0 : 1;
   return n;
 }
 
@@ -169,9 +169,9 @@ std::vector<std::vector<QVariant>> Recordset::GetRows() {
   finishEdit();
   std::vector<std::vector<QVariant>> out(fields_.items_.size());
   for (; pos_ < long(rows_.size()); ++pos_) {
-    const Row& r = rows_[size_t(pos_)];
-    if (r.deleted) continue;
-    for (size_t f = 0; f < out.size(); ++f) out[f].push_back(r.values[f]);
+    if (deleted_[size_t(pos_)]) continue;
+    const std::vector<QVariant>& r = rows_[size_t(pos_)];
+    for (size_t f = 0; f < out.size(); ++f) out[f].push_back(r[f]);
   }
   return out;
 }
@@ -179,12 +179,12 @@ std::vector<std::vector<QVariant>> Recordset::GetRows() {
 QVariant Recordset::valueAt(int field) const {
   requireCurrent();
   if (editMode_ != adEditNone) return editValues_[size_t(field)];
-  return rows_[size_t(pos_)].values[size_t(field)];
+  return rows_[size_t(pos_)][size_t(field)];
 }
 
 QVariant Recordset::originalAt(int field) const {
   requireCurrent();
-  return rows_[size_t(pos_)].values[size_t(field)];
+  return rows_[size_t(pos_)][size_t(field)];
 }
 
 void Recordset::setValueAt(int field, const QVariant& value) {
@@ -207,7 +207,7 @@ void Recordset::requireUpdatable() const {
 
 void Recordset::beginEdit() {
   requireUpdatable();
-  editValues_ = rows_[size_t(pos_)].values;
+  editValues_ = rows_[size_t(pos_)];
   editTouched_.assign(editValues_.size(), false);
   editMode_ = adEditInProgress;
 }
@@ -224,10 +224,11 @@ void Recordset::AddNew() {
   requireUpdatable();
   finishEdit();
   editReturnPos_ = pos_;
-  rows_.push_back(Row{std::vector<QVariant>(fields_.items_.size()), false});
+  rows_.emplace_back(fields_.items_.size());
+  deleted_.push_back(false);
   ++live_;
   pos_ = long(rows_.size()) - 1;
-  editValues_ = rows_.back().values;
+  editValues_ = rows_.back();
   editTouched_.assign(editValues_.size(), false);
   editMode_ = adEditAdd;
 }
@@ -236,6 +237,7 @@ void Recordset::CancelUpdate() {
   requireOpen();
   if (editMode_ == adEditAdd) {
     rows_.pop_back();
+    deleted_.pop_back();
     --live_;
     pos_ = std::min(editReturnPos_, long(rows_.size()));
   }
@@ -270,7 +272,7 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed)
 
 bool Recordset::changeCurrentRow(const QString& head) {
   bool keyed = false;
-  const QString where = whereForRow(rows_[size_t(pos_)].values, &keyed);
+  const QString where = whereForRow(rows_[size_t(pos_)], &keyed);
   if (where.isEmpty()) {
     connection_->record({providerError(
         -2147217864,
@@ -343,7 +345,7 @@ bool Recordset::Update() {
             QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")))))
       return false;
   }
-  rows_[size_t(pos_)].values = editValues_;
+  rows_[size_t(pos_)] = editValues_;
   editMode_ = adEditNone;
   editValues_.clear();
   editTouched_.clear();
@@ -360,7 +362,7 @@ bool Recordset::Delete() {
   editMode_ = adEditNone;
   connection_->clearErrors();
   if (!changeCurrentRow(QStringLiteral("DELETE FROM %1").arg(tableReference(table_)))) return false;
-  rows_[size_t(pos_)].deleted = true;
+  deleted_[size_t(pos_)] = true;
   --live_;
   return true;
 }

@@ -90,11 +90,6 @@ class Recordset {
 
  private:
   friend class Field;
-  struct Row {
-    std::vector<QVariant> values;
-    bool deleted = false;
-  };
-
   void requireOpen() const;
   void requireCurrent() const;
   void requireUpdatable() const;
@@ -115,9 +110,10 @@ class Recordset {
   int lockType_ = adLockReadOnly;
   int cursorLocation_ = adUseClient;
   ado::Fields fields_;
-  std::vector<Row> rows_;
-  long live_ = 0;  // rows not deleted
-  long pos_ = 0;   // index in rows_; -1 is BOF, rows_.size() is EOF
+  std::vector<std::vector<QVariant>> rows_;
+  std::vector<bool> deleted_;  // per row: deleted on the server
+  long live_ = 0;              // rows not deleted
+  long pos_ = 0;               // index in rows_; -1 is BOF, rows_.size() is EOF
   int editMode_ = adEditNone;
   long editReturnPos_ = 0;  // where CancelUpdate of an AddNew goes back to
   std::vector<QVariant> editValues_;

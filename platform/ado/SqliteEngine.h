@@ -3,7 +3,10 @@
 // failures reported as SQL Server reports them.
 
 #include "platform/ado/Engine.h"
+#include "platform/ado/SqliteTypes.h"
+#include "platform/tsql/Session.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -12,11 +15,12 @@ struct sqlite3;
 
 namespace tsql {
 class Session;
-}
+struct ResultSet;
+}  // namespace tsql
 
 namespace ado {
 
-class SqliteEngine : public Engine {
+class SqliteEngine : public Engine, private tsql::ValueForms {
  public:
   SqliteEngine();
   ~SqliteEngine() override;
@@ -40,12 +44,20 @@ class SqliteEngine : public Engine {
 
  private:
   bool openFile(const QString& name, std::vector<EngineError>& errors);
-  EngineError mapFailure(int code, const QString& message, const QString& statement) const;
+  // A result set of the session as ADO gives it; takes the rows.
+  EngineResult result(tsql::ResultSet& rs);
+  EngineColumn column(const tsql::ResultSet& rs, size_t i);
+  // Declared columns get their values in the provider's types as the session reads them.
+  void decide(const std::vector<tsql::Column>& columns,
+              std::vector<tsql::ValueForm>& forms) override;
+  const sqlite::TypeInfo& declaredType(const QString& decl);
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<tsql::Session> session_;
   QString database_;
   QString path_;
+  QHash<QString, sqlite::TypeInfo> declaredTypes_;  // by the declared text, read once
+  int openTimeout_ = 15;  // seconds a new connection waits for another station's lock
 };
 
 }  // namespace ado

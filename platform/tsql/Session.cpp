@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QHash>
 
+#include "platform/tsql/BatchCache.h"
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Functions.h"
+#include "platform/tsql/SchemaCache.h"
+#include "platform/tsql/StatementCache.h"
 #include "platform/tsql/Translator.h"
 
 namespace tsql {
@@ -16,104 +19,98 @@ namespace tsql {
 namespace {
 
 struct Engine {
+  explicit Engine(sqlite3* connection)
+      : db(connection),
+        schema(connection),
+        lookup([this](const QString& name) { return schema.translatorInfo(name); }),
+        translations(lookup),
+        statements(connection) {}
   sqlite3* db = nullptr;
   RuntimeState state;
-  QHash<QString, std::optional<TableInfo>> tables;  // upper-case name -> columns (none: no table)
+  SchemaCache schema;
   SchemaLookup lookup;
-
-  // Translations of batches seen before, by their text without literals.
-  struct Template {
-    std::vector<Statement> statements;
-    BatchTemplate info;
-  };
-  QHash<QString, Template> templates;
-  LiteralScan lastScan;  // reused from batch to batch
-  static constexpr int kMaxTemplates = 512;
-  static constexpr int kLongestTemplate = 16000;
+  BatchCache translations;
+  StatementCache statements;
+  QHash<qint64, QVariant> dates;  // stored moments read before, by momentKey
+  static constexpr int kMaxDates = 8192;
 
   void forgetSchema() {
-    tables.clear();
-    templates.clear();
+    schema.forget();
+    translations.clear();
+    statements.clear();
   }
-  // The statements of a batch, through the templates when it can.
-  std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
-
-  const TableInfo* table(const QString& name);
-  void loadTable(const QString& name, std::optional<TableInfo>& slot);
+  // Another connection (or SQL outside run()) may have changed the schema.
+  bool checkSchema() {
+    if (!schema.changed()) return false;
+    translations.clear();
+    statements.clear();
+    return true;
+  }
+  // A stored date (UTF-8) as a QDateTime; a text that is none stays text.
+  QVariant storedDateValue(const char* text, int size);
 };
 
-void Engine::loadTable(const QString& name, std::optional<TableInfo>& slot) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?1)", -1, &st,
-                         nullptr) != SQLITE_OK)
-    return;
-  const QByteArray n = name.toUtf8();
-  sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-  TableInfo info;
-  int pkColumns = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    ColumnInfo c;
-    c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    c.declType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    c.kind = kindOfDeclaredType(c.declType);
-    const int pk = sqlite3_column_int(st, 2);
-    if (pk > 0) ++pkColumns;
-    c.rowidAlias =
-        pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-    info.push_back(std::move(c));
-  }
-  sqlite3_finalize(st);
-  if (pkColumns > 1)
-    for (ColumnInfo& c : info) c.rowidAlias = false;
-  if (!info.empty()) slot = std::move(info);
+// A moment as the digits of its stored form, yyyyMMddhhmmsszzz.
+qint64 momentKey(QDate date, QTime time) {
+  return ((((qint64(date.year()) * 100 + date.month()) * 100 + date.day()) * 100 + time.hour()) *
+              100 +
+          time.minute()) *
+             100000 +
+         time.second() * 1000 + time.msec();
 }
 
-const TableInfo* Engine::table(const QString& name) {
-  const QString key = name.toUpper();
-  auto it = tables.find(key);
-  if (it == tables.end()) {
-    it = tables.insert(key, std::nullopt);
-    loadTable(name, it.value());
+// The same key read straight from stored text ("2026-12-20 10:30:00.000"); -1 when the text
+// is not in that form.
+qint64 momentKey(const char* p, int n) {
+  if (n != 23 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':' ||
+      p[19] != '.')
+    return -1;
+  qint64 key = 0;
+  for (int i = 0; i < 23; ++i) {
+    if (i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19) continue;
+    if (p[i] < '0' || p[i] > '9') return -1;
+    key = key * 10 + (p[i] - '0');
   }
-  return it.value() ? &*it.value() : nullptr;
+  return key;
 }
 
-std::optional<TranslationError> Engine::translate(const QString& batch,
-                                                  std::vector<Statement>& out) {
-  auto plain = [&] {
-    Translation t = translateBatch(batch, lookup);
-    out = std::move(t.statements);
-    return t.error;
-  };
-  LiteralScan& scan = lastScan;
-  // Long batches (a whole voucher) rarely repeat.
-  if (holdsMarkers(batch) || !scanLiterals(batch, scan) || scan.key.size() > kLongestTemplate)
-    return plain();
-  auto it = templates.constFind(scan.key);
-  if (it == templates.cend()) {
-    Template tp;
-    Translation t = translateBatch(batch, lookup, &tp.info);
-    // An error is told with its literals; a batch with DDL is translated again once the DDL
-    // has run, so it keeps its real tokens and texts.
-    if (t.error || !tp.info.cacheable) return plain();
-    tp.statements = std::move(t.statements);
-    if (templates.size() >= kMaxTemplates) templates.clear();
-    it = templates.insert(scan.key, std::move(tp));
-  }
-  return instantiate(it->statements, it->info, batch, scan, out);
-}
-
-QVariant storedDateValue(const QString& s) {
+QVariant Engine::storedDateValue(const char* text, int size) {
+  // A local QDateTime asks the C library for the time zone (mktime, and a stat of
+  // /etc/localtime) each time one is made: the same moment is made once and shared.
+  const qint64 known = momentKey(text, size);
+  if (known >= 0)
+    if (auto it = dates.constFind(known); it != dates.cend()) return *it;
+  const QString s = QString::fromUtf8(text, size);
   QDate date;
   QTime time;
   if (!readStored(s, date, time) && !readStored(storedDate(s), date, time)) return s;
-  return QDateTime(date, time);
+  if (dates.size() >= kMaxDates) dates.clear();
+  return *dates.insert(momentKey(date, time), QDateTime(date, time));
+}
+
+// What a batch does to the database, for the transaction it runs in.
+struct BatchShape {
+  bool writes = false;        // a statement changes rows or the schema
+  bool transactions = false;  // the batch begins, commits or rolls back itself
+};
+
+void shapeOf(const std::vector<Statement>& list, BatchShape& shape) {
+  for (const Statement& st : list) {
+    if (st.kind == Statement::Kind::Begin || st.kind == Statement::Kind::Commit ||
+        st.kind == Statement::Kind::Rollback)
+      shape.transactions = true;
+    shape.writes = shape.writes || st.changesRows || st.ddl;
+    shapeOf(st.body, shape);
+    shapeOf(st.elseBody, shape);
+  }
 }
 
 struct Runner {
   Engine& d;
   BatchOutcome& out;
   bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
+  bool implicit = false;     // the batch runs in a transaction of its own
+  ValueForms* forms = nullptr;
 
   bool failSqlite(const Statement& st) {
     out.failure = Failure{false, sqlite3_extended_errcode(d.db),
@@ -144,6 +141,25 @@ struct Runner {
     return true;
   }
 
+  // A write batch outside a transaction runs in one of its own, begun with the write lock so
+  // that its reads and writes cannot interleave with another station's: an
+  // "IF NOT EXISTS (SELECT ...) INSERT" from two stations adds one row, and waits instead of
+  // failing. What ran before a failing statement is kept, as statement by statement.
+  bool beginImplicit(const Statement& first) {
+    if (!exec(first, "BEGIN IMMEDIATE")) return false;
+    implicit = true;
+    return true;
+  }
+
+  void endImplicit(const Statement& first) {
+    if (!implicit || sqlite3_get_autocommit(d.db)) return;
+    const std::optional<Failure> earlier = out.failure;
+    if (exec(first, "COMMIT")) return;
+    // The commit itself was refused: nothing of the batch stays, and the batch says so.
+    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (earlier) out.failure = earlier;
+  }
+
   bool runAll(std::vector<Statement>& list) {
     for (Statement& st : list)
       if (!runOne(st)) return false;
@@ -157,7 +173,8 @@ struct Runner {
       case Statement::Kind::Block:
         return runAll(st.body);
       case Statement::Kind::Begin:
-        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN"))
+        // Take the write lock now: a read before the first write could not wait for it later.
+        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN IMMEDIATE"))
           return false;
         ++d.state.tranCount;
         return true;
@@ -209,9 +226,17 @@ struct Runner {
     return true;
   }
 
-  bool query(const Statement& st, ResultSet& rs) {
+  // A statement made from a template runs from the connection's prepared statements with
+  // its literals bound. The names of its columns matter where its rows are the caller's.
+  sqlite3_stmt* cachedStatement(const Statement& st) {
+    if (schemaMoved) return nullptr;
+    const Origin* origin = d.translations.originOf(st);
+    const bool names = st.kind == Statement::Kind::Sql && !st.changesRows;
+    return origin ? d.statements.bound(*origin, st.sql, names) : nullptr;
+  }
+
+  bool prepare(const Statement& st, sqlite3_stmt*& stmt) {
     const QByteArray sql = st.sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
       return failSqlite(st);
@@ -219,10 +244,79 @@ struct Runner {
     for (const char* p = tail; p && p < sql.constData() + sql.size(); ++p) {
       if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') continue;
       sqlite3_finalize(stmt);
+      stmt = nullptr;
       return failText(st, QStringLiteral("El texto de la instrucción tiene caracteres que el "
                                          "motor integrado no lee."));
     }
+    return true;
+  }
+
+  bool query(const Statement& st, ResultSet& rs) {
+    sqlite3_stmt* stmt = cachedStatement(st);
+    const bool cached = stmt != nullptr;
+    if (!cached && !prepare(st, stmt)) return false;
     if (!stmt) return true;
+    const bool ok = read(st, stmt, rs);
+    if (cached)
+      d.statements.release(stmt);
+    else
+      sqlite3_finalize(stmt);
+    return ok;
+  }
+
+  // Appends the value of column i, built in place in the row.
+  void append(std::vector<QVariant>& row, sqlite3_stmt* stmt, int i, bool date,
+              const ValueForm& form) {
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(stmt, i);
+        switch (form.integer) {
+          case ValueForm::Integer::Int:
+            row.emplace_back(int(v));
+            return;
+          case ValueForm::Integer::Double:
+            row.emplace_back(double(v));
+            return;
+          case ValueForm::Integer::Bool:
+            row.emplace_back(v != 0);
+            return;
+          case ValueForm::Integer::LongLong:
+            row.emplace_back(v);
+            return;
+        }
+        return;
+      }
+      case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, i);
+        if (form.realAsBool)
+          row.emplace_back(v != 0);
+        else
+          row.emplace_back(v);
+        return;
+      }
+      case SQLITE_BLOB:
+        row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                    sqlite3_column_bytes(stmt, i)));
+        return;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int size = sqlite3_column_bytes(stmt, i);
+        if (date) {
+          row.push_back(d.storedDateValue(text, size));
+          return;
+        }
+        QString s = QString::fromUtf8(text, size);
+        if (s.size() < form.padTo) s = s.leftJustified(form.padTo, QLatin1Char(' '));
+        row.emplace_back(std::move(s));
+        return;
+      }
+      default:
+        row.emplace_back();
+        return;
+    }
+  }
+
+  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
     const int ncol = sqlite3_column_count(stmt);
     const bool inferred = int(st.columnKinds.size()) == ncol;
     for (int i = 0; i < ncol; ++i) {
@@ -234,51 +328,28 @@ struct Runner {
       if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
       rs.columns.push_back(std::move(c));
     }
+    std::vector<bool> dates(size_t(ncol), false);
+    for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
+    std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
+    if (forms) forms->decide(rs.columns, shapes);
+    shapes.resize(size_t(ncol));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      std::vector<QVariant> row(ncol);
-      for (int i = 0; i < ncol; ++i) {
-        switch (sqlite3_column_type(stmt, i)) {
-          case SQLITE_INTEGER:
-            row[i] = qlonglong(sqlite3_column_int64(stmt, i));
-            break;
-          case SQLITE_FLOAT:
-            row[i] = sqlite3_column_double(stmt, i);
-            break;
-          case SQLITE_BLOB:
-            row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                sqlite3_column_bytes(stmt, i));
-            break;
-          case SQLITE_TEXT: {
-            const QString s =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                  sqlite3_column_bytes(stmt, i));
-            row[i] = rs.columns[i].kind == ColumnKind::DateTime ? storedDateValue(s) : QVariant(s);
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      rs.rows.push_back(std::move(row));
+      std::vector<QVariant>& row = rs.rows.emplace_back();
+      row.reserve(size_t(ncol));
+      for (int i = 0; i < ncol; ++i) append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)]);
     }
-    if (rc != SQLITE_DONE) {
-      failSqlite(st);
-      sqlite3_finalize(stmt);
-      return false;
-    }
-    sqlite3_finalize(stmt);
-    return true;
+    return rc == SQLITE_DONE || failSqlite(st);
   }
 };
 
 }  // namespace
 
-struct Session::Impl : Engine {};
+struct Session::Impl : Engine {
+  using Engine::Engine;
+};
 
-Session::Session(sqlite3* db) : d(new Impl) {
-  d->db = db;
-  d->lookup = [this](const QString& name) { return d->table(name); };
+Session::Session(sqlite3* db) : d(new Impl(db)) {
   registerCollation(db);
   registerFunctions(db, &d->state);
 }
@@ -288,16 +359,35 @@ Session::~Session() { delete d; }
 int Session::tranCount() const { return d->state.tranCount; }
 long long Session::lastIdentity() const { return d->state.identity; }
 void Session::schemaChanged() { d->forgetSchema(); }
+const TableColumns* Session::tableColumns(const QString& table) { return d->schema.columns(table); }
 
-BatchOutcome Session::run(const QString& batch) {
+BatchOutcome Session::run(const QString& batch, ValueForms* forms) {
   BatchOutcome out;
   std::vector<Statement> statements;
-  if (auto error = d->translate(batch, statements)) {
-    out.failure = Failure{true, 0, error->message, error->statement};
+  auto translated = [&] {
+    d->checkSchema();
+    statements.clear();
+    if (auto error = d->translations.translate(batch, statements)) {
+      out.failure = Failure{true, 0, error->message, error->statement};
+      return false;
+    }
+    return true;
+  };
+  if (!translated()) return out;
+  Runner r{*d, out};
+  r.forms = forms;
+  BatchShape shape;
+  shapeOf(statements, shape);
+  const bool implicit = shape.writes && !shape.transactions && !statements.empty() &&
+                        d->state.tranCount == 0 && sqlite3_get_autocommit(d->db);
+  if (implicit && !r.beginImplicit(statements.front())) return out;
+  // Another station may have changed the schema while this one waited for the lock.
+  if (implicit && d->checkSchema() && !translated()) {
+    sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
     return out;
   }
-  Runner r{*d, out};
   r.runAll(statements);
+  if (implicit) r.endImplicit(statements.front());
   return out;
 }
 

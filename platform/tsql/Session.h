@@ -3,6 +3,7 @@
 // collation TSQL, SQL Server's LIKE and the functions the translation emits, then runs
 // SQL Server batch text (translated statement by statement) on that connection.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,37 @@ struct BatchOutcome {
   std::optional<Failure> failure;  // the batch stops at its first failing statement
 };
 
+// A table's or view's columns as declared.
+struct TableColumn {
+  QString name;
+  QString declType;
+  bool notNull = false;
+  int pk = 0;  // place in the primary key, 0 when not in it
+};
+struct TableColumns {
+  std::vector<TableColumn> columns;
+  bool rowidKey = false;       // one INTEGER PRIMARY KEY: SQLite numbers it, like an identity
+  QHash<QString, int> byName;  // case-folded name -> first column of that name
+  const TableColumn* find(const QString& name) const;  // ignoring case; nullptr when none
+};
+
+// The form a caller hands a column's values out in (ADO's field types: int for INT, bool for
+// BIT, ...), applied as each value is read instead of in a second pass over the rows.
+struct ValueForm {
+  enum class Integer { LongLong, Int, Double, Bool };
+  Integer integer = Integer::LongLong;  // what an integer becomes
+  bool realAsBool = false;              // a real becomes a bool (BIT)
+  int padTo = 0;                        // a shorter text is padded with blanks (CHAR(n))
+};
+
+// Decides the forms of a result set's columns once its columns are known; a column left at
+// the default form gets the values described in ResultSet.
+class ValueForms {
+ public:
+  virtual ~ValueForms() = default;
+  virtual void decide(const std::vector<Column>& columns, std::vector<ValueForm>& forms) = 0;
+};
+
 class Session {
  public:
   // Registers the collation and functions on db. The caller keeps ownership of db.
@@ -54,12 +86,18 @@ class Session {
 
   // Runs a T-SQL batch: statements split on line breaks, ";" and keywords as SQL Server would.
   // "BEGIN/COMMIT/ROLLBACK TRANSACTION" keep SQL Server's nesting count.
-  BatchOutcome run(const QString& batch);
+  // forms, when given, shapes the values of every result set as they are read.
+  BatchOutcome run(const QString& batch, ValueForms* forms = nullptr);
 
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
-  // Forgets the cached column types and translations: call it after DDL run outside run().
+  // Forgets the cached column types and translations. Not needed after DDL, here or on
+  // another connection: each batch checks the schema version first.
   void schemaChanged();
+
+  // The declared columns of a table or view, kept until the schema changes; nullptr when
+  // there is no such table. Valid until the next call of run() or schemaChanged().
+  const TableColumns* tableColumns(const QString& table);
 
  private:
   struct Impl;

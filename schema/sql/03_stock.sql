@@ -69,21 +69,71 @@ CREATE TABLE STK_DESPACHOS (
   PRIMARY KEY (NroLote)
 );
 
+-- The article and warehouse pairs that have stock rows not annulled: kept by the triggers of
+-- ZX_ALMACEN in the statement that writes the rows, so that a balance is found by an index
+-- seek rather than by grouping the whole stock table.
+CREATE TABLE ZX_ALMACEN_ARTDEP (
+  IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
+  IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4)
+);
+
+CREATE INDEX ix_ZX_ALMACEN_ARTDEP ON ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito);
+
+-- A row that counts adds its pair when missing; a pair goes when the last row that counts
+-- leaves it (deleted, annulled or moved). Keys compare with IS: a Null article or warehouse
+-- is a pair of its own, as in a GROUP BY.
+CREATE TRIGGER tr_ZX_ALMACEN_alta AFTER INSERT ON ZX_ALMACEN WHEN COALESCE(NEW.Anulado, 0) = 0
+BEGIN
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+END;
+
+CREATE TRIGGER tr_ZX_ALMACEN_baja AFTER DELETE ON ZX_ALMACEN WHEN COALESCE(OLD.Anulado, 0) = 0
+BEGIN
+  DELETE FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito
+     AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE z.IdArticulo IS OLD.IdArticulo
+                     AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
+END;
+
+CREATE TRIGGER tr_ZX_ALMACEN_cambio AFTER UPDATE OF IdArticulo, IdDeposito, Anulado ON ZX_ALMACEN
+BEGIN
+  DELETE FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito
+     AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE z.IdArticulo IS OLD.IdArticulo
+                     AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE COALESCE(NEW.Anulado, 0) = 0
+   AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+END;
+
+-- Balances sum the rows of one key by an index seek. A view that grouped ZX_ALMACEN would
+-- read the whole table for every balance: SQLite does not move a condition on a column of
+-- collation TSQL below a GROUP BY. A DISTINCT, which it does filter first, gives the keys.
+
 -- Balance per article, warehouse, lot, serial number and position.
 CREATE VIEW STK_SERIES_Y_LOTES AS
-SELECT IdArticulo AS IDARTICULO, IdDeposito, NroLote, NroSerie, IdPosicion,
-       SUM(COALESCE(CantidadUD, Cantidad)) AS CANTIDAD
-FROM ZX_ALMACEN
-WHERE COALESCE(Anulado, 0) = 0
-GROUP BY IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion;
+SELECT k.IdArticulo AS IDARTICULO, k.IdDeposito AS IdDeposito, k.NroLote AS NroLote,
+       k.NroSerie AS NroSerie, k.IdPosicion AS IdPosicion,
+       (SELECT SUM(COALESCE(z.CantidadUD, z.Cantidad)) FROM ZX_ALMACEN z
+         WHERE z.IdArticulo IS k.IdArticulo AND z.IdDeposito IS k.IdDeposito
+           AND z.NroLote IS k.NroLote AND z.NroSerie IS k.NroSerie
+           AND z.IdPosicion IS k.IdPosicion AND COALESCE(z.Anulado, 0) = 0) AS CANTIDAD
+FROM (SELECT DISTINCT IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion FROM ZX_ALMACEN
+       WHERE COALESCE(Anulado, 0) = 0) k;
 
 -- Balance per article and warehouse in the article's stock unit, as units and kilograms.
 CREATE VIEW STK_STOCK_UDKG AS
-SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO,
-       SUM(COALESCE(CantidadUD, Cantidad)) AS CantidadUd, SUM(CANT_KG) AS CantidadKg
-FROM ZX_ALMACEN
-WHERE COALESCE(Anulado, 0) = 0
-GROUP BY IdArticulo, IdDeposito;
+SELECT k.IdArticulo AS IDARTICULO, k.IdDeposito AS IDDEPOSITO,
+       (SELECT SUM(COALESCE(z.CantidadUD, z.Cantidad)) FROM ZX_ALMACEN z
+         WHERE z.IdArticulo IS k.IdArticulo AND z.IdDeposito IS k.IdDeposito
+           AND COALESCE(z.Anulado, 0) = 0) AS CantidadUd,
+       (SELECT SUM(z.CANT_KG) FROM ZX_ALMACEN z
+         WHERE z.IdArticulo IS k.IdArticulo AND z.IdDeposito IS k.IdDeposito
+           AND COALESCE(z.Anulado, 0) = 0) AS CantidadKg
+FROM ZX_ALMACEN_ARTDEP k;
 
 -- Balance per article, unit and warehouse: the stock unit itself, and every unit of the
 -- article's equivalences converted by its coefficient.
@@ -111,4 +161,7 @@ LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO;
 
 -- The balances skip annulled rows; also lets plain sqlite3 tools count the rows.
 CREATE INDEX ix_ZX_ALMACEN_Anulado ON ZX_ALMACEN (Anulado);
-CREATE INDEX ix_ZX_ALMACEN_Articulo ON ZX_ALMACEN (IdArticulo, IdDeposito);
+-- The keys of the balances, in the order of STK_SERIES_Y_LOTES; its first two serve
+-- STK_STOCK_UDKG.
+CREATE INDEX ix_ZX_ALMACEN_Articulo
+  ON ZX_ALMACEN (IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion);

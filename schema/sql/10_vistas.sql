@@ -78,11 +78,16 @@ SELECT TC, IDCOMPROBANTE, IDARTICULO, SUM(CANTIDAD) AS Cantidad
 FROM V_MV_CPTEINSUMOS WHERE COALESCE(ANULADO, 0) = 0
 GROUP BY TC, IDCOMPROBANTE, IDARTICULO;
 
+-- Keys from a DISTINCT and sums per key, as the balances of 03_stock: a condition on the
+-- origin filters the rows before the keys are formed.
 CREATE VIEW VT_ZX_Almacen_Cons AS
-SELECT Tc_Origen AS TC, IdComprobante_Origen AS IDCOMPROBANTE, IdArticulo AS IDARTICULO,
-       SUM(ABS(Cantidad)) AS CANTIDAD
-FROM ZX_ALMACEN WHERE COALESCE(Anulado, 0) = 0 AND Tc_Origen IS NOT NULL
-GROUP BY Tc_Origen, IdComprobante_Origen, IdArticulo;
+SELECT k.Tc_Origen AS TC, k.IdComprobante_Origen AS IDCOMPROBANTE, k.IdArticulo AS IDARTICULO,
+       (SELECT SUM(ABS(z.Cantidad)) FROM ZX_ALMACEN z
+         WHERE z.IdArticulo IS k.IdArticulo AND z.Tc_Origen IS k.Tc_Origen
+           AND z.IdComprobante_Origen IS k.IdComprobante_Origen
+           AND COALESCE(z.Anulado, 0) = 0) AS CANTIDAD
+FROM (SELECT DISTINCT Tc_Origen, IdComprobante_Origen, IdArticulo FROM ZX_ALMACEN
+       WHERE COALESCE(Anulado, 0) = 0 AND Tc_Origen IS NOT NULL) k;
 
 CREATE VIEW VT_V_MV_INSUMOS_APLICACION AS
 SELECT i.TC, i.IDCOMPROBANTE, i.IDARTICULO, i.TCORIGEN AS TCO_ORIGEN,
@@ -131,14 +136,20 @@ SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN,
        SUM(IMPORTE) AS SALDO
 FROM MV_APLICACION GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN;
 
--- Stock by warehouse position.
+-- Stock by warehouse position: keys and sums as in VT_ZX_Almacen_Cons.
 CREATE VIEW AC_SALDOSLAYOUT AS
-SELECT z.IdDeposito AS IDDEPOSITO, z.IdPosicion AS idposicion, z.IdArticulo AS IDarticulo,
-       COALESCE(z.IdUnidadBase, a.IdUnidad) AS idunidadBASE, a.IdRubro AS idRubro, 0 AS TITULO,
-       SUM(COALESCE(z.CantidadUD, z.Cantidad)) AS saldo
-FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo
-WHERE COALESCE(z.Anulado, 0) = 0 AND COALESCE(z.IdPosicion, '') <> ''
-GROUP BY z.IdDeposito, z.IdPosicion, z.IdArticulo, COALESCE(z.IdUnidadBase, a.IdUnidad), a.IdRubro;
+SELECT k.IdDeposito AS IDDEPOSITO, k.IdPosicion AS idposicion, k.IdArticulo AS IDarticulo,
+       k.idunidadBASE AS idunidadBASE, k.idRubro AS idRubro, 0 AS TITULO,
+       (SELECT SUM(COALESCE(z.CantidadUD, z.Cantidad))
+          FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS b ON b.IDARTICULO = z.IdArticulo
+         WHERE z.IdArticulo IS k.IdArticulo AND z.IdDeposito IS k.IdDeposito
+           AND z.IdPosicion IS k.IdPosicion AND COALESCE(z.Anulado, 0) = 0
+           AND COALESCE(z.IdUnidadBase, b.IdUnidad) IS k.idunidadBASE
+           AND b.IdRubro IS k.idRubro) AS saldo
+FROM (SELECT DISTINCT z.IdDeposito, z.IdPosicion, z.IdArticulo,
+             COALESCE(z.IdUnidadBase, a.IdUnidad) AS idunidadBASE, a.IdRubro AS idRubro
+        FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo
+       WHERE COALESCE(z.Anulado, 0) = 0 AND COALESCE(z.IdPosicion, '') <> '') k;
 
 -- Per-user security views: what a user who is not an administrator may read. On the suite they
 -- filter by user; the embedded engine has one local user, who sees every row.

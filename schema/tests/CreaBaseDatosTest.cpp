@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -290,6 +291,37 @@ TEST(CreaBaseDatos, DemoPasswordsAreStoredEncipheredWhenACipherIsGiven) {
   Base b(path);
   EXPECT_EQ(b.col("SELECT NOMBRE || '=' || Password FROM TA_USUARIOS ORDER BY NOMBRE"),
             (QStringList{"ADMIN=cif:nimda", "DEPOSITO=cif:otisoped"}));
+}
+
+// The file holds the users' passwords: only its owner reads it, the temporary file too before
+// it takes its place, whether built from the DDL or copied, new or replacing another.
+TEST(CreaBaseDatos, TheDatabaseAndItsTemporaryFileAreTheOwnersOnly) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString carpeta = dir.filePath(QStringLiteral("datos"));
+  const QString path = carpeta + QStringLiteral("/demo.db");
+  const auto soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto permisos = [](const QString& f) {
+    return QFileInfo(f).permissions() &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+  };
+  int temporales = 0;
+  const schema::CifradorClaves cifra = [&](const QString& clave) {
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList({QStringLiteral("demo.db.nueva-*")})) {
+      ++temporales;
+      EXPECT_EQ(permisos(f.filePath()), soloDueno) << f.filePath().toStdString();
+    }
+    return clave;
+  };
+  for (bool sobrescribir : {false, true}) {
+    QString error;
+    ASSERT_TRUE(schema::CreaBaseDatos(path, true, sobrescribir, &error, cifra))
+        << error.toStdString();
+    EXPECT_EQ(permisos(path), soloDueno) << "sobrescribir " << sobrescribir;
+  }
+  EXPECT_GT(temporales, 0);
+  EXPECT_EQ(permisos(carpeta), soloDueno | QFileDevice::ExeOwner);
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("demo.db")});
 }
 
 TEST(CreaBaseDatos, DemoCompanyOpensInThePlainSqliteTool) {

@@ -249,6 +249,29 @@ TEST_F(ConnectionTest, ExecuteGivesRowsForQueriesAndCountsChangedRows) {
   EXPECT_EQ(next->NextRecordset(), nullptr);
 }
 
+// Another station (here another connection) changes the schema between two statements.
+TEST_F(ConnectionTest, ASchemaChangeIsSeenByTheNextStatement) {
+  const QString byView =
+      QStringLiteral("SELECT COUNT(*) FROM V_FECHAS WHERE FECHA >= '20/12/2026'");
+  cnn->Execute(byView);
+  ASSERT_EQ(cnn->Errors().Count(), 1);  // no such view yet
+  RecordsetPtr rs = cnn->Execute(QStringLiteral("SELECT * FROM T_NOTAS"));
+  ASSERT_EQ(rs->Fields().Count(), 2);
+
+  sql("CREATE VIEW V_FECHAS AS SELECT ID, FECHA FROM T_ART;"
+      "ALTER TABLE T_NOTAS ADD COLUMN ALTA DATETIME;"
+      "UPDATE T_NOTAS SET ALTA = '2026-12-20 00:00:00.000' WHERE N = 2;");
+  // The date literal is read as a date only where the column is known to hold dates.
+  EXPECT_EQ(scalar(byView).toInt(), 1) << firstError(*cnn);
+  EXPECT_EQ(
+      scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTAS WHERE ALTA = '20/12/2026'")).toInt(), 1)
+      << firstError(*cnn);
+  rs = cnn->Execute(QStringLiteral("SELECT * FROM T_NOTAS"));
+  ASSERT_EQ(rs->Fields().Count(), 3);
+  EXPECT_EQ(rs->Fields(QStringLiteral("alta")).column().baseTable, QStringLiteral("T_NOTAS"));
+  EXPECT_EQ(rs->Fields(QStringLiteral("alta")).Type(), adDBTimeStamp);
+}
+
 TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
   RecordsetPtr rs = cnn->OpenSchema(adSchemaTables);
   ASSERT_EQ(rs->State(), adStateOpen) << firstError(*cnn);

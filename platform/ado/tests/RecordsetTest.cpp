@@ -65,6 +65,19 @@ TEST_F(RecordsetTest, FieldsGiveAdoTypesSizesAndValues) {
     EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).ActualSize(), -1) << name;
   }
   EXPECT_EQ(rs->Fields(QStringLiteral("ACTIVO")).Value(), QVariant(false));
+  // Row 3 stores whole numbers as integers: each comes in its column's type all the same.
+  rs->MoveNext();
+  for (const auto& [name, value] : {std::pair{"PRECIO", QVariant(1.0)},
+                                    {"COSTO", QVariant(1.0)},
+                                    {"ACTIVO", QVariant(true)},
+                                    {"PESO", QVariant(2.0)},
+                                    {"CANT", QVariant(1)}}) {
+    EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).Value().typeId(), value.typeId()) << name;
+    EXPECT_EQ(rs->Fields(QString::fromUtf8(name)).Value(), value) << name;
+  }
+  rs = openOn(cnn, QStringLiteral("SELECT CANT + 1 AS MAS FROM T_ART WHERE ID = 1"));
+  EXPECT_EQ(rs->Fields(0).Type(), adInteger);
+  EXPECT_EQ(rs->Fields(0).Value().typeId(), QMetaType::Int);
 
   // Fixed-length texts come back padded to their length, as from SQL Server.
   cnn->Execute(QStringLiteral("INSERT INTO T_MOV (TC, NUMERO) VALUES ('FC', 1)"));
@@ -83,6 +96,24 @@ TEST_F(RecordsetTest, FieldsByNameIgnoreCaseAndUnknownOnesRaise) {
   EXPECT_EQ(raisedNumber([&] { rs->Fields(QStringLiteral("NOMBRE")); }), adErrItemNotFound);
   EXPECT_EQ(raisedNumber([&] { rs->Fields(2); }), adErrItemNotFound);
   EXPECT_EQ(raisedNumber([&] { cnn->Errors()(0); }), adErrItemNotFound);
+}
+
+// Many columns (the index wraps around), twins, and names beyond ASCII in either case.
+TEST_F(RecordsetTest, FieldsByNameAmongManyTwinsAndAccentedNames) {
+  QStringList columns;
+  for (int i = 0; i < 40; ++i) columns << QStringLiteral("%1 AS C%1").arg(i);
+  columns << QStringLiteral("'a' AS [Año]") << QStringLiteral("'b' AS [AÑO]")
+          << QStringLiteral("'c' AS [Überweisung]");
+  RecordsetPtr rs = openOn(cnn, QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')));
+  ASSERT_EQ(rs->Fields().Count(), 43);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(rs->Fields(QStringLiteral("c%1").arg(i)).Value().toInt(), i) << i;
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("año")), 40);  // the first of the twins
+  EXPECT_EQ(rs->Fields(QStringLiteral("ÜBERWEISUNG")).Value(), QVariant(QStringLiteral("c")));
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("C40")), -1);
+  EXPECT_EQ(rs->Fields().indexOf(QStringLiteral("C")), -1);
+  rs->Close();
+  EXPECT_EQ(raisedNumber([&] { rs->Fields(QStringLiteral("c1")); }), adErrObjectClosed);
 }
 
 TEST_F(RecordsetTest, EmptyAndNonEmptyResultsMoveAsAdoDoes) {

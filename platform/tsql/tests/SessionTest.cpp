@@ -219,6 +219,33 @@ TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
   EXPECT_EQ(plain.rows[0][1].typeId(), QMetaType::QString);
 }
 
+// More distinct moments than the connection keeps made, each one read as stored, repeats
+// and the ones read again after the keeper was emptied included.
+TEST(Values, ManyStoredDatesComeBackExactly) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE MOMENTOS (N INT, F DATETIME);"
+                         "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE "
+                         "n < 8999) INSERT INTO MOMENTOS SELECT n, strftime('%Y-%m-%d "
+                         "%H:%M:%S.000', '2026-03-27', '+' || (n % 6000) || ' minutes') FROM c",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto out = fx.run("SELECT N, F FROM MOMENTOS ORDER BY N");
+    ASSERT_EQ(out.results.size(), 1u);
+    const auto& rows = out.results[0].rows;
+    ASSERT_EQ(rows.size(), 9000u);
+    int wrong = 0;
+    for (const auto& row : rows) {
+      const int minutes = int(row[0].toLongLong() % 6000);
+      const QDateTime d = row[1].toDateTime();
+      wrong += d.date() != QDate(2026, 3, 27).addDays(minutes / 1440) ||
+               d.time() != QTime(0, 0).addSecs(minutes % 1440 * 60);
+    }
+    EXPECT_EQ(wrong, 0) << "pass " << pass;
+  }
+}
+
 TEST(Values, RecordsAffectedAndIdentity) {
   Fixture fx;
   auto out = fx.run("UPDATE ZX_ALMACEN SET CONTROLADOPOR = 'X' WHERE TC = 'ir'\rSELECT 1");
@@ -443,3 +470,113 @@ TEST(Schema, DdlInTheBatchIsSeenByLaterStatements) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live prepared statement whose SQL begins with head, or nullptr.
+sqlite3_stmt* liveStatement(sqlite3* db, const char* head) {
+  for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+    if (QByteArray(sqlite3_sql(st)).startsWith(head)) return st;
+  return nullptr;
+}
+
+// A save as long as a voucher's: far past the length a whole batch is kept as a template.
+QString longSave(int rows, int base) {
+  QString batch = QStringLiteral("BEGIN TRANSACTION\r");
+  for (int i = 0; i < rows; ++i)
+    batch += QStringLiteral(
+                 "IF NOT EXISTS (SELECT * FROM VALORES WHERE N = %1) INSERT INTO VALORES (N, T, "
+                 "R, D, F, X) VALUES (%1, N'fila ''%2'' ñ', %3.25, 0.1, '20/12/2026 10:%4', "
+                 "%5)\r")
+                 .arg(base + i)
+                 .arg(i)
+                 .arg(i)
+                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                 .arg(i % 3 == 0   ? QStringLiteral("007")
+                      : i % 3 == 1 ? "1e3"
+                                   : "'x'");
+  return batch + QStringLiteral("COMMIT TRANSACTION");
+}
+
+}  // namespace
+
+TEST(Batch, LongBatchesRunStatementByStatementFromPreparedStatements) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE VALORES (N INTEGER PRIMARY KEY, T VARCHAR(30) COLLATE "
+                         "TSQL, R FLOAT, D NUMERIC(18,4), F DATETIME, X)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QString first = longSave(300, 0);
+  ASSERT_GT(first.size(), 16000);
+  fx.run(first);
+  fx.run(longSave(300, 1000));
+  fx.run(longSave(300, 1000));  // every row there already: nothing added
+  EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM VALORES"), "600");
+  // The values are those the literals give, types included.
+  EXPECT_EQ(fx.rows("SELECT T FROM VALORES WHERE N = 1001"), "fila '1' ñ");
+  EXPECT_EQ(fx.rows("SELECT R, D FROM VALORES WHERE N = 1002"), "2.25|0.1");
+  EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM VALORES WHERE F = '20/12/2026 10:05'"), "10");
+  EXPECT_EQ(fx.rows("SELECT typeof(X) || X FROM VALORES WHERE N IN (0, 1, 2) ORDER BY N"),
+            "integer7;real1000.0;textx");
+  EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM VALORES WHERE D = 0.1 AND typeof(R) = 'real'"), "600");
+  // One INSERT, prepared once, ran for every row.
+  sqlite3_stmt* insert = liveStatement(fx.db(), "INSERT INTO VALORES");
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(sqlite3_stmt_status(insert, SQLITE_STMTSTATUS_RUN, 0), 600);
+  // A schema change lets the prepared statements go.
+  fx.run("ALTER TABLE VALORES ADD OTRA INT");
+  EXPECT_EQ(liveStatement(fx.db(), "INSERT INTO VALORES"), nullptr);
+}
+
+TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE COPIA (A INT, B INT); CREATE TABLE ORIGEN (A INT, B INT);"
+                         "INSERT INTO ORIGEN VALUES (1, 2), (2, 1), (3, 0)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // A number in ORDER BY is a column; one past 64 bits is a real, and after a minus the
+  // lowest integer; a NUL in a text is refused as before.
+  fx.run("INSERT INTO COPIA (A, B) SELECT A, B FROM ORIGEN WHERE A < 3 ORDER BY 2");
+  fx.run("INSERT INTO COPIA (A, B) SELECT A, B FROM ORIGEN WHERE A < 4 ORDER BY 2");
+  EXPECT_EQ(fx.rows("SELECT A FROM COPIA ORDER BY rowid"), "2;1;3;2;1");
+  // A name that holds a clause's word does not end the list.
+  for (int pass = 0; pass < 2; ++pass)
+    EXPECT_EQ(fx.rows("SELECT A, B AS LIMITE FROM ORIGEN WHERE A > 0 ORDER BY LIMITE - LIMITE, 2"),
+              "3|0;2|1;1|2");
+  fx.run("INSERT INTO COPIA (A) VALUES (-9223372036854775808)");
+  fx.run("INSERT INTO COPIA (A) VALUES (99999999999999999999)");
+  EXPECT_EQ(fx.rows("SELECT typeof(A) FROM COPIA WHERE B IS NULL ORDER BY rowid"), "integer;real");
+  QString withNul = QStringLiteral("INSERT INTO COPIA (A, B) VALUES (5, 'x?')");
+  withNul[withNul.indexOf(u'?')] = QChar(0);
+  const auto out = fx.session().run(withNul);
+  ASSERT_TRUE(out.failure);
+  EXPECT_EQ(fx.rows("SELECT COUNT(*) FROM COPIA WHERE A = 5"), "0");
+}
+
+TEST(Batch, RepeatedSelectsRunPreparedAndKeepTheirColumnNames) {
+  Fixture fx;
+  for (int i = 0; i < 4; ++i) {
+    const auto out = fx.run(
+        QStringLiteral("SELECT Descripcion AS D FROM V_TA_DEPOSITO WHERE IdDeposito = '   %1'")
+            .arg(i % 2 + 1));
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_EQ(out.results[0].columns[0].name, "D");
+    EXPECT_EQ(out.results[0].columns[0].table, "V_TA_DEPOSITO");
+    EXPECT_EQ(out.results[0].rows.size(), 1u);
+  }
+  sqlite3_stmt* select = liveStatement(fx.db(), "SELECT Descripcion AS D");
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(sqlite3_stmt_status(select, SQLITE_STMTSTATUS_RUN, 0), 4);
+  // A column named by its expression's text is named by the literal it holds, each time.
+  for (const char* literal : {"uno", "dos"}) {
+    const auto out = fx.run(QStringLiteral("SELECT '%1' FROM V_TA_DEPOSITO WHERE IdDeposito = "
+                                           "'   1'")
+                                .arg(QLatin1String(literal)));
+    ASSERT_EQ(out.results.size(), 1u);
+    EXPECT_TRUE(out.results[0].columns[0].name.contains(QLatin1String(literal)))
+        << out.results[0].columns[0].name.toStdString();
+    EXPECT_EQ(tsql_test::render(out.results[0]), QLatin1String(literal));
+  }
+}

@@ -360,7 +360,7 @@ TEST_F(MemoriaFormularioDBTest, ElFinDelProgramaNoQuedaEnLaRestauracion) {
   gDB().gCnn->Close();  // the server went away: the read must connect again
   cajas_->expectMsgBox(7, "SE PERDIÓ LA CONEXION CON EL SERVIDOR.");
   FormularioArticulo fa;
-  EXPECT_THROW(RecuperaUltimosValoresDB(fa.f.get()), FinDePrograma);
+  EXPECT_THROW(RecuperaUltimosValoresDB(fa.f.get()), vb::EndOfProgram);
   EXPECT_GT(caido.opens, 0);
 }
 

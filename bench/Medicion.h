@@ -1,0 +1,24 @@
+#pragma once
+// Side-by-side timing: the program's path and its raw SQLite reference run in alternating
+// rounds in the same process, so that both see the same caches and machine load.
+
+#include <functional>
+
+namespace bench {
+
+struct Cifras {
+  double programa = 0;    // microseconds per run of the program's path (median of the rounds)
+  double referencia = 0;  // microseconds per run of the reference (median of the rounds)
+};
+
+// Runs each function veces times per round, alternating, for rondas rounds.
+Cifras Compara(const std::function<void()>& programa, const std::function<void()>& referencia,
+               int rondas, int veces);
+
+// One line "measure, figure, reference, ratio, goal" (figures in microseconds).
+void Imprime(const char* medida, const Cifras& c, double meta);
+
+// The median time of one run of f, over rondas rounds of veces runs.
+double Mediana(const std::function<void()>& f, int rondas, int veces);
+
+}  // namespace bench

@@ -1,0 +1,95 @@
+#include "platform/ado/SqliteLocks.h"
+
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <QFile>
+
+#include <climits>
+
+namespace ado::sqlite {
+
+namespace {
+
+std::function<bool(const QString&)>& shareCheck() {
+  static std::function<bool(const QString&)> check;
+  return check;
+}
+
+// Magic numbers of statfs' f_type (linux/magic.h).
+constexpr unsigned long kNetworkFileSystems[] = {
+    0x6969,      // NFS
+    0x517B,      // SMB
+    0xFF534D42,  // CIFS
+    0xFE534D42,  // SMB2
+    0x01021997,  // 9p
+    0x65735546,  // FUSE (sshfs and other network mounts among them)
+    0x5346414F,  // AFS
+    0x00C36400,  // Ceph
+};
+
+QString journalMode(sqlite3* db, const char* pragma) {
+  sqlite3_stmt* st = nullptr;
+  QString mode;
+  if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+  sqlite3_finalize(st);
+  return mode;
+}
+
+// The mark a station on a share leaves beside the file, so that the station whose disk
+// holds it does not turn WAL on under the others.
+QString shareMark(const QString& path) { return path + QStringLiteral("-red"); }
+
+}  // namespace
+
+QString lockTimeoutMessage() {
+  return QStringLiteral(
+      "Se agotó el tiempo de espera: otro puesto está grabando en la base de datos. Vuelva a "
+      "intentarlo en unos momentos.");
+}
+
+void setBusyWait(sqlite3* db, int seconds) {
+  sqlite3_busy_timeout(db, seconds > 0 && seconds < INT_MAX / 1000 ? seconds * 1000 : INT_MAX);
+}
+
+bool onNetworkShare(const QString& path) {
+  if (shareCheck()) return shareCheck()(path);
+  struct statfs fs {};
+  if (statfs(QFile::encodeName(path).constData(), &fs) != 0) return false;
+  const auto type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
+  for (unsigned long t : kNetworkFileSystems)
+    if (type == t) return true;
+  return false;
+}
+
+void setNetworkShareCheck(std::function<bool(const QString&)> check) {
+  shareCheck() = std::move(check);
+}
+
+QString chooseJournal(sqlite3* db, const QString& path) {
+  const bool share = onNetworkShare(path);
+  if (share && !QFile::exists(shareMark(path))) {
+    QFile mark(shareMark(path));
+    if (mark.open(QIODevice::WriteOnly)) mark.close();
+  }
+  const QString mode = journalMode(db, "PRAGMA journal_mode");
+  const bool wal = mode == QLatin1String("wal");
+  // Best effort on a local disk: a file that cannot change now (another station has it open)
+  // keeps its journal, which only stations on this machine can be using.
+  if (!share && !QFile::exists(shareMark(path))) {
+    if (!wal) journalMode(db, "PRAGMA journal_mode = WAL");
+    return QString();
+  }
+  if (!wal) return QString();
+  const QString after = journalMode(db, "PRAGMA journal_mode = DELETE");
+  const bool left = !after.isEmpty() && after != QLatin1String("wal");
+  if (left || !share) return QString();
+  return QStringLiteral(
+      "La base de datos se abre desde una carpeta de red y otro puesto la tiene abierta en su "
+      "disco con el diario WAL, que no funciona en red. Cierre el programa en los demás puestos "
+      "y vuelva a entrar.");
+}
+
+}  // namespace ado::sqlite

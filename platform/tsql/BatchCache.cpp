@@ -1,0 +1,85 @@
+#include "platform/tsql/BatchCache.h"
+
+namespace tsql {
+
+BatchCache::TemplatePtr BatchCache::templateFor(const QString& text, const LiteralScan& scan) {
+  if (scan.key.size() > kLongestTemplate) return nullptr;
+  auto it = templates_.constFind(scan.key);
+  if (it != templates_.cend()) return *it;
+  auto tp = std::make_shared<Template>();
+  Translation t = translateBatch(text, lookup_, &tp->info);
+  // An error is told with its literals; a batch with DDL is translated again once the DDL
+  // has run, so it keeps its real tokens and texts.
+  if (t.error || !tp->info.cacheable) return nullptr;
+  tp->statements = std::move(t.statements);
+  if (templates_.size() >= kMaxTemplates) templates_.clear();
+  templates_.insert(scan.key, tp);
+  return tp;
+}
+
+std::optional<TranslationError> BatchCache::translate(const QString& batch,
+                                                      std::vector<Statement>& out) {
+  origins_.clear();
+  used_.clear();
+  out.clear();
+  auto plain = [&] {
+    origins_.clear();
+    used_.clear();
+    Translation t = translateBatch(batch, lookup_);
+    out = std::move(t.statements);
+    return t.error;
+  };
+  if (scans_.empty()) scans_.emplace_back();
+  LiteralScan& whole = scans_.front();
+  if (holdsMarkers(batch) || !scanLiterals(batch, whole)) return plain();
+  // A long batch (a whole voucher) rarely repeats, but its statements do.
+  if (whole.key.size() > kLongestTemplate) return fromPieces(batch, out) ? std::nullopt : plain();
+  const TemplatePtr tp = templateFor(batch, whole);
+  if (!tp || instantiate(tp->statements, tp->info, batch, whole, out)) return plain();
+  used_.push_back(tp);
+  remember(out, tp->statements, &batch, &whole);
+  return std::nullopt;
+}
+
+bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {
+  if (cutBatch(batch, pieces_)) return false;
+  if (scans_.size() < pieces_.size()) scans_.resize(pieces_.size());
+  std::vector<size_t> firsts;  // where each piece's statements begin in out
+  std::vector<Statement> made;
+  for (size_t p = 0; p < pieces_.size(); ++p) {
+    if (!scanLiterals(pieces_[p].text, scans_[p])) return false;
+    const TemplatePtr tp = templateFor(pieces_[p].text, scans_[p]);
+    if (!tp || instantiate(tp->statements, tp->info, pieces_[p].text, scans_[p], made))
+      return false;
+    used_.push_back(tp);
+    firsts.push_back(out.size());
+    for (Statement& st : made) out.push_back(std::move(st));
+  }
+  // Addresses are final only now that out no longer grows.
+  for (size_t p = 0; p < pieces_.size(); ++p) {
+    const std::vector<Statement>& templ = used_[p]->statements;
+    for (size_t i = 0; i < templ.size(); ++i)
+      remember(out[firsts[p] + i], templ[i], &pieces_[p].text, &scans_[p]);
+  }
+  return true;
+}
+
+void BatchCache::remember(const Statement& made, const Statement& templ, const QString* text,
+                          const LiteralScan* scan) {
+  origins_[&made] = Origin{&templ, text, scan};
+  remember(made.body, templ.body, text, scan);
+  remember(made.elseBody, templ.elseBody, text, scan);
+}
+
+void BatchCache::remember(const std::vector<Statement>& made, const std::vector<Statement>& templ,
+                          const QString* text, const LiteralScan* scan) {
+  for (size_t i = 0; i < made.size() && i < templ.size(); ++i)
+    remember(made[i], templ[i], text, scan);
+}
+
+const Origin* BatchCache::originOf(const Statement& st) const {
+  const auto it = origins_.find(&st);
+  return it == origins_.end() ? nullptr : &it->second;
+}
+
+}  // namespace tsql

@@ -1,0 +1,100 @@
+#include "platform/tsql/SchemaCache.h"
+
+#include <sqlite3.h>
+
+#include "platform/tsql/DeclaredType.h"
+
+namespace tsql {
+
+namespace {
+
+QString textAt(sqlite3_stmt* st, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, col)) : QString();
+}
+
+// One statement kept prepared for the connection's life.
+bool prepared(sqlite3* db, sqlite3_stmt*& st, const char* sql) {
+  return st ||
+         sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+const TableColumn* TableColumns::find(const QString& name) const {
+  const auto it = byName.constFind(name.toCaseFolded());
+  return it == byName.cend() ? nullptr : &columns[size_t(*it)];
+}
+
+SchemaCache::~SchemaCache() {
+  sqlite3_finalize(version_);
+  sqlite3_finalize(tableInfo_);
+}
+
+bool SchemaCache::changed() {
+  if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
+  const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : -1;
+  sqlite3_reset(version_);
+  if (version == known_) return false;
+  const bool moved = known_ != -1 || !tables_.empty();
+  forget();
+  known_ = version;
+  return moved;
+}
+
+void SchemaCache::forget() {
+  tables_.clear();
+  known_ = -1;
+}
+
+const SchemaCache::Entry* SchemaCache::entry(const QString& table) {
+  const QString key = table.toUpper();
+  auto it = tables_.find(key);
+  if (it == tables_.end()) it = tables_.emplace(key, load(table)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
+const TableInfo* SchemaCache::translatorInfo(const QString& table) {
+  const Entry* e = entry(table);
+  return e ? &e->info : nullptr;
+}
+
+const TableColumns* SchemaCache::columns(const QString& table) {
+  const Entry* e = entry(table);
+  return e ? &e->columns : nullptr;
+}
+
+std::optional<SchemaCache::Entry> SchemaCache::load(const QString& table) {
+  if (!prepared(db_, tableInfo_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)"))
+    return std::nullopt;
+  const QByteArray name = table.toUtf8();
+  sqlite3_bind_text(tableInfo_, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+  Entry e;
+  int pkColumns = 0;
+  while (sqlite3_step(tableInfo_) == SQLITE_ROW) {
+    TableColumn c{textAt(tableInfo_, 0), textAt(tableInfo_, 1),
+                  sqlite3_column_int(tableInfo_, 2) != 0, sqlite3_column_int(tableInfo_, 3)};
+    if (c.pk > 0) ++pkColumns;
+    ColumnInfo t;
+    t.name = c.name;
+    t.declType = c.declType;
+    t.kind = kindOfDeclaredType(c.declType);
+    t.rowidAlias =
+        c.pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    const QString folded = c.name.toCaseFolded();
+    if (!e.columns.byName.contains(folded))
+      e.columns.byName.insert(folded, int(e.columns.columns.size()));
+    e.info.push_back(std::move(t));
+    e.columns.columns.push_back(std::move(c));
+  }
+  sqlite3_reset(tableInfo_);
+  sqlite3_clear_bindings(tableInfo_);
+  if (e.info.empty()) return std::nullopt;
+  // Only a single INTEGER PRIMARY KEY is the row number SQLite fills in.
+  if (pkColumns > 1)
+    for (ColumnInfo& c : e.info) c.rowidAlias = false;
+  for (const ColumnInfo& c : e.info) e.columns.rowidKey = e.columns.rowidKey || c.rowidAlias;
+  return e;
+}
+
+}  // namespace tsql

@@ -1,0 +1,176 @@
+#include "platform/tsql/StatementCache.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/tsql/Dates.h"
+#include "platform/tsql/Template.h"
+
+namespace tsql {
+
+using detail::kAsDate;
+using detail::kAsWritten;
+using detail::kMark;
+
+namespace {
+
+// True when the literal at pos stands in an ORDER BY or GROUP BY list, where a number is a
+// column and not a value: such statements keep their text.
+bool inOrdering(const QString& sql, qsizetype pos) {
+  auto wordChar = [&](qsizetype i) {
+    return i >= 0 && i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
+  };
+  // The last place before pos where word stands as a word of its own.
+  auto last = [&](const char* word) {
+    const QLatin1String w(word);
+    for (qsizetype at = sql.lastIndexOf(w, pos, Qt::CaseInsensitive); at >= 0;
+         at = at > 0 ? sql.lastIndexOf(w, at - 1, Qt::CaseInsensitive) : -1)
+      if (!wordChar(at - 1) && !wordChar(at + w.size())) return at;
+    return qsizetype(-1);
+  };
+  const qsizetype ordering = std::max(last("ORDER BY"), last("GROUP BY"));
+  if (ordering < 0) return false;
+  for (const char* clause : {"SELECT", "FROM", "WHERE", "HAVING", "SET", "VALUES", "LIMIT"})
+    if (last(clause) > ordering) return false;
+  return true;
+}
+
+bool onlyBlanks(const char* tail) {
+  for (const char* p = tail; p && *p; ++p)
+    if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != ';') return false;
+  return true;
+}
+
+}  // namespace
+
+StatementCache::~StatementCache() {
+  clear();
+  sqlite3_finalize(toReal_);
+}
+
+void StatementCache::clear() {
+  for (const Entry& e : std::as_const(entries_)) sqlite3_finalize(e.stmt);
+  entries_.clear();
+}
+
+bool StatementCache::sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names) {
+  const QByteArray utf8 = literalSql.toUtf8();
+  sqlite3_stmt* written = nullptr;
+  bool same =
+      sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &written, nullptr) == SQLITE_OK &&
+      written && sqlite3_column_count(written) == sqlite3_column_count(st);
+  // An expression's column is named by its text: one that holds a literal would be named
+  // by the parameter instead.
+  for (int i = 0; same && names && i < sqlite3_column_count(st); ++i)
+    same = qstrcmp(sqlite3_column_name(st, i), sqlite3_column_name(written, i)) == 0;
+  sqlite3_finalize(written);
+  return same;
+}
+
+StatementCache::Entry StatementCache::prepare(const QString& templ, const QString& literalSql,
+                                              bool names) {
+  Entry e;
+  QString sql;
+  sql.reserve(templ.size());
+  const qsizetype n = templ.size();
+  qsizetype from = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (templ.at(i).unicode() != kMark) continue;
+    sql += QStringView(templ).mid(from, i - from);
+    qsizetype j = i + 1;
+    int slot = 0;
+    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    if (j >= n || inOrdering(templ, i)) return e;
+    const char16_t how = templ.at(j).unicode();
+    if (how != kAsWritten && how != kAsDate) return e;
+    e.params.push_back(Param{slot, how});
+    sql += u'?';
+    sql += QString::number(e.params.size());
+    from = i = j;
+    ++from;
+  }
+  sql += QStringView(templ).mid(from);
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                         &tail) != SQLITE_OK ||
+      !st || !onlyBlanks(tail) || !sameColumns(st, literalSql, names)) {
+    sqlite3_finalize(st);  // a literal where SQLite takes no parameter: run it as text
+    return e;
+  }
+  e.stmt = st;
+  return e;
+}
+
+sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
+  const QString& templ = origin.templ->sql;
+  auto it = entries_.constFind(templ);
+  if (it == entries_.cend()) {
+    if (entries_.size() >= kMaxStatements) clear();
+    it = entries_.insert(templ, prepare(templ, literalSql, names));
+  }
+  if (!it->stmt) return nullptr;
+  if (bind(*it, origin)) return it->stmt;
+  release(it->stmt);
+  return nullptr;
+}
+
+void StatementCache::release(sqlite3_stmt* st) {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+}
+
+bool StatementCache::bind(const Entry& e, const Origin& origin) {
+  const QString& text = *origin.text;
+  for (size_t k = 0; k < e.params.size(); ++k) {
+    const Param& p = e.params[k];
+    if (p.slot < 0 || size_t(p.slot) >= origin.scan->literals.size()) return false;
+    const LiteralSlot& s = origin.scan->literals[size_t(p.slot)];
+    QStringView written = QStringView(text).mid(s.pos, s.end - s.pos);
+    const int index = int(k) + 1;
+    if (!s.string) {
+      if (p.how != kAsWritten || !bindNumber(e.stmt, index, written)) return false;
+      continue;
+    }
+    if (s.national) written = written.mid(1);
+    QString value = written.mid(1, written.size() - 2).toString();
+    value.replace(QStringLiteral("''"), QStringLiteral("'"));
+    // SQLite would read a written NUL as the end of the statement: that text is refused.
+    if (value.contains(QChar(0))) return false;
+    if (p.how == kAsDate) value = storedDateFromLiteral(value);
+    if (p.how == kAsDate && value.isEmpty()) return false;
+    const QByteArray utf8 = value.toUtf8();
+    if (sqlite3_bind_text(e.stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+      return false;
+  }
+  return true;
+}
+
+bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {
+  const QByteArray latin = text.toLatin1();
+  bool digits = !latin.isEmpty();
+  for (char c : latin) digits = digits && c >= '0' && c <= '9';
+  if (digits) {
+    // Past 64 bits SQLite reads the literal as a real, or after a minus as the lowest
+    // integer: such a statement keeps its text.
+    qint64 value = 0;
+    const auto [end, ec] = std::from_chars(latin.begin(), latin.end(), value);
+    return ec == std::errc() && end == latin.end() &&
+           sqlite3_bind_int64(st, index, value) == SQLITE_OK;
+  }
+  // A decimal is read by SQLite itself, so that the value is the one the literal gives.
+  if (!toReal_ && sqlite3_prepare_v3(db_, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT,
+                                     &toReal_, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(toReal_, 1, latin.constData(), int(latin.size()), SQLITE_STATIC);
+  const bool read = sqlite3_step(toReal_) == SQLITE_ROW;
+  const double value = read ? sqlite3_column_double(toReal_, 0) : 0;
+  sqlite3_reset(toReal_);
+  return read && sqlite3_bind_double(st, index, value) == SQLITE_OK;
+}
+
+}  // namespace tsql

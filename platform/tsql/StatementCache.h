@@ -1,0 +1,57 @@
+#pragma once
+// Prepared statements kept per connection: a statement made from a template runs as one
+// prepared statement, its literals bound, instead of being prepared again for each set of
+// values (a voucher saves a thousand rows through the same INSERT; every line checks a
+// balance through the same SELECT).
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+#include "platform/tsql/BatchCache.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tsql {
+
+class StatementCache {
+ public:
+  explicit StatementCache(sqlite3* db) : db_(db) {}
+  ~StatementCache();
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // Finalizes every statement (the schema changed, or the cache is full).
+  void clear();
+
+  // The template's statement prepared with the literals of origin bound, or nullptr when it
+  // cannot stand for literalSql, the text with its literals written in (the caller prepares
+  // that text): it must give the same columns, and with names the same column names.
+  // Give it back with release().
+  sqlite3_stmt* bound(const Origin& origin, const QString& literalSql, bool names);
+  void release(sqlite3_stmt* st);
+
+ private:
+  struct Param {
+    int slot = 0;
+    char16_t how = 0;
+  };
+  struct Entry {
+    sqlite3_stmt* stmt = nullptr;  // nullptr: the statement is run from its text
+    std::vector<Param> params;     // ?1, ?2 ... in order
+  };
+  Entry prepare(const QString& templ, const QString& literalSql, bool names);
+  bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
+  bool bind(const Entry& e, const Origin& origin);
+  bool bindNumber(sqlite3_stmt* st, int index, QStringView text);
+
+  static constexpr int kMaxStatements = 256;
+
+  sqlite3* db_;
+  sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
+  QHash<QString, Entry> entries_;   // by the template's SQL text
+};
+
+}  // namespace tsql
