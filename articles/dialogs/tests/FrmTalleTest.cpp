@@ -127,6 +127,12 @@ TEST_F(FrmTalleTest, AQuantityOfZeroRemovesTheLineAndOnlyPositiveRowsCount) {
   d.Type(QStringLiteral("0\r"));
   EXPECT_EQ(frm.g().TextMatrix(1, 0), QString());
   EXPECT_EQ(frm.txtCantidad->Text(), QStringLiteral("3"));
+  // Delete removes a row below the first without asking.
+  frm.g().SetRows(4);
+  frm.g().SetTextMatrix(3, 0, QStringLiteral("XL-AZUL-U"));
+  d.ClickCell(QStringLiteral("MSFlexGrid1"), 3, 1);
+  d.Press(grid::vbKeyDelete);
+  EXPECT_EQ(frm.g().Rows(), 3);
   // A negative quantity is refused in the program's words.
   d.ClickCell(QStringLiteral("MSFlexGrid1"), 2, 1);
   d.Press(grid::vbKeyReturn);
