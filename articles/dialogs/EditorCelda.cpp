@@ -66,3 +66,13 @@ void EditorCelda::VuelveALaGrilla() {
   Confirma();
   if (grilla_->window()->isVisible()) grilla_->setFocus();
 }
+
+void EditorCelda::Cancela() {
+  Descarta();
+  if (grilla_->window()->isVisible()) grilla_->setFocus();
+}
+
+void EditorCelda::Sube() {
+  VuelveALaGrilla();
+  if (g().Row() > g().FixedRows()) g().SetRow(g().Row() - 1);
+}

@@ -31,6 +31,10 @@ class EditorCelda : public QObject {
   void BajaSiHaceFalta();
   // Gives the grid the focus after writing the text.
   void VuelveALaGrilla();
+  // Escape: the text dropped and the focus back on the grid.
+  void Cancela();
+  // Up: the text written, then the row above unless it is the first below the captions.
+  void Sube();
 
  signals:
   // Enter, Escape, Up or Down in the editor.

@@ -143,12 +143,10 @@ void FrmPosicionConsulta::EditKeyCode(int KeyCode, int) {
       if (g().Col() + 1 < g().Cols()) g().SetCol(g().Col() + 1);
       break;
     case grid::vbKeyEscape:
-      editor_->Descarta();
-      if (isVisible()) MSFlexGrid1->setFocus();
+      editor_->Cancela();
       break;
     case grid::vbKeyUp:
-      editor_->VuelveALaGrilla();
-      if (g().Row() > 1) g().SetRow(g().Row() - 1);
+      editor_->Sube();
       break;
     case grid::vbKeyDown:
       editor_->VuelveALaGrilla();

@@ -216,12 +216,10 @@ void FrmSexoTalleColor::EditKeyCode(int KeyCode, int) {
         g().SetCurrentCell(g().Row() + 1, cCantidad);
       break;
     case grid::vbKeyEscape:
-      editor_->Descarta();
-      if (isVisible()) MSFlexGrid1->setFocus();
+      editor_->Cancela();
       break;
     case grid::vbKeyUp:
-      editor_->VuelveALaGrilla();
-      if (g().Row() > 1) g().SetRow(g().Row() - 1);
+      editor_->Sube();
       break;
     default:
       break;

@@ -407,8 +407,7 @@ bool FrmTalle::CampoValida(TextBox* editor, bool) {
 
 void FrmTalle::EditKeyCode(int KeyCode, int) {
   if (KeyCode == grid::vbKeyEscape) {
-    editor_->Descarta();
-    if (isVisible()) MSFlexGrid1->setFocus();
+    editor_->Cancela();
     editor_->BajaSiHaceFalta();
     return;
   }

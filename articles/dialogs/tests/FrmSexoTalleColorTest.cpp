@@ -98,6 +98,28 @@ TEST_F(FrmSexoTalleColorTest, QuantitiesTypedPerVariantBecomeTheLines) {
   EXPECT_EQ(lineas[2].codigo, QString());
 }
 
+TEST_F(FrmSexoTalleColorTest, EscapeKeepsTheCellAndUpStopsAtTheFirstRow) {
+  abre(QStringLiteral("REM"), 5);
+  FormDriver d(&frm);
+  frm.g().SetTextMatrix(1, F::cCantidad, QStringLiteral("4"));
+  frm.g().SetCurrentCell(1, F::cCantidad);
+  d.Focus(QStringLiteral("MSFlexGrid1"));
+  d.Type(QStringLiteral("9"));
+  d.Press(grid::vbKeyEscape);
+  EXPECT_EQ(frm.g().TextMatrix(1, F::cCantidad), QStringLiteral("4"));
+  EXPECT_FALSE(frm.txtEdit->isVisible());
+  d.Type(QStringLiteral("3"));
+  d.Press(grid::vbKeyUp);
+  EXPECT_EQ(frm.g().TextMatrix(1, F::cCantidad), QStringLiteral("3"));
+  EXPECT_EQ(frm.g().Row(), 1);
+  // Enter on the grid moves down and opens the editor there with that cell's text.
+  frm.g().SetTextMatrix(2, F::cCantidad, QStringLiteral("2"));
+  d.Focus(QStringLiteral("MSFlexGrid1"));
+  d.Press(grid::vbKeyReturn);
+  EXPECT_EQ(frm.g().Row(), 2);
+  EXPECT_EQ(frm.txtEdit->Text(), QStringLiteral("2"));
+}
+
 TEST_F(FrmSexoTalleColorTest, ATotalOfZeroIsNoticedAndANegativeQuantityCountsForNothing) {
   abre(QStringLiteral("REM"), 5);
   FormDriver d(&frm);
