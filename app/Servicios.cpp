@@ -1,6 +1,8 @@
 #include "app/Servicios.h"
 
 #include "app/ComprobantesContables.h"
+#include "articles/dialogs/ConsultaDialogos.h"
+#include "lookup/Lib_ClsCons3.h"
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
@@ -40,6 +42,18 @@ class NavegadorEscritorio : public NavegadorSesion {
   }
 };
 
+// F5 of the article dialogs on the shared lookup.
+class ConsultaGeneral : public ConsultaDialogos {
+ public:
+  QString ConsultaSearch(const QString& tabla, const QString& campoDevuelto) override {
+    Lib_ClsCons3& c = gConsulta();
+    c.ValorDevuelto.clear();
+    c.CampoDevuelto = campoDevuelto;
+    c.ConsultaSearch(tabla);
+    return c.ValorDevuelto;
+  }
+};
+
 }  // namespace
 
 void InstalaServiciosPrograma() {
@@ -57,4 +71,5 @@ void InstalaServiciosPrograma() {
   // does nothing.
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+  InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
 }
