@@ -1,6 +1,7 @@
 #include "ui/codelookup/BusquedaCodigo.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QRegularExpression>
@@ -75,6 +76,7 @@ void BusquedaCodigo::creaControles() {
   f.setBold(true);
   TxtBusqueda->setFont(f);
   TxtBusqueda->SetMaxLength(50);
+  TxtBusqueda->installEventFilter(this);
   LstBusqueda = new QListWidget(this);
   LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
   LstBusqueda->setGeometry(enPixeles(30, 280, 3885, 1590));
@@ -95,6 +97,15 @@ void BusquedaCodigo::AplicaEstiloControl() {
   setPalette(pal);
   TxtBusqueda->setFrame(false);
   TxtBusqueda->setStyleSheet(QStringLiteral("background: white; color: black;"));
+}
+
+bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TxtBusqueda && event->type() == QEvent::MouseButtonPress) {
+    TxtBusqueda->setFocus(Qt::MouseFocusReason);
+    TxtBusqueda->setCursorPosition(TxtBusqueda->cursorPosition());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool BusquedaCodigo::calendarioVisible() const { return !Calendar->isHidden(); }

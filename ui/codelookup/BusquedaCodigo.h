@@ -92,6 +92,9 @@ class BusquedaCodigo : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A press of the mouse in the search box leaves the caret where it is and drops any
+  // selection.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void creaControles();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ControlEvents.h"
@@ -283,6 +285,24 @@ TEST_F(BusquedaCodigoEnCampo, LaFechaSeTipeaEnLaMascara) {
   EXPECT_EQ(host_->BusquedaCodigo1->CmbMes->Text(), QStringLiteral("Agosto"));
   driver_->Type(QStringLiteral("\r"));
   EXPECT_EQ(host_->campos[2]->Text(), QStringLiteral("15/08/2023"));
+}
+
+}  // namespace
+
+namespace {
+
+// A click in the search box leaves the caret where it was and drops the selection.
+TEST(BusquedaCodigoRaton, UnClicEnLaCajaDejaElCursorYQuitaLaSeleccion) {
+  BusquedaCodigo b(nullptr, QStringLiteral("BusquedaCodigo1"));
+  b.show();
+  b.TxtBusqueda->SetText(QStringLiteral("TORNILLO"));
+  b.TxtBusqueda->setSelection(2, 4);
+  const int antes = b.TxtBusqueda->cursorPosition();
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(b.TxtBusqueda, &clic);
+  EXPECT_FALSE(b.TxtBusqueda->hasSelectedText());
+  EXPECT_EQ(b.TxtBusqueda->cursorPosition(), antes);
 }
 
 }  // namespace
