@@ -54,10 +54,3 @@ void BaseContable::agregaTalonario(const QString& tc, int talonario, qint64 ulti
               .arg(hasta)
               .arg(sistema));
 }
-
-void BaseContable::fijaCfg(const QString& clave, const QString& valor) {
-  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
-                         "'%1', '%2')")
-              .arg(clave, QString(valor).replace("'", "''")));
-}

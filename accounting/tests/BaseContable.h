@@ -16,6 +16,5 @@ class BaseContable : public BaseDatosPrueba {
   // A voucher book of letter X for branch 1.
   void agregaTalonario(const QString& tc, int talonario, qint64 ultimo, qint64 desde, qint64 hasta,
                        const QString& sistema = QStringLiteral("STOCK"));
-  void fijaCfg(const QString& clave, const QString& valor);
   QString ruta_;
 };

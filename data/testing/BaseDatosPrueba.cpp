@@ -44,6 +44,32 @@ QString BaseDatosPrueba::creaBase(const QString& nombre, bool conEsquema) {
   return ruta;
 }
 
+QString BaseDatosPrueba::abreBaseDemo(const QString& nombre) {
+  const QString ruta = dir_.filePath(nombre);
+#if ORV_DATA_TESTING_HAS_SCHEMA
+  QString error;
+  EXPECT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
+#else
+  ADD_FAILURE() << "the demo database needs schema/";
+#endif
+  DB_Dll& db = gDB();
+  db.gServidor = QStringLiteral("sqlite");
+  db.gDBName = ruta;
+  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
+  db.OpenServerADODB(false, 3, QString(), false, false);
+  EXPECT_TRUE(db.gOpenFlag);
+  db.gEsAdmin = true;
+  return ruta;
+}
+
+void BaseDatosPrueba::fijaCfg(const QString& clave, const QString& valor) {
+  const QString c = QString(clave).replace(QLatin1Char('\''), QLatin1String("''"));
+  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(c));
+  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                         "'%1', '%2')")
+              .arg(c, QString(valor).replace(QLatin1Char('\''), QLatin1String("''"))));
+}
+
 void BaseDatosPrueba::ejecuta(const QString& sql) {
   gDB().gCnn->Execute(sql);
   ASSERT_EQ(gDB().gCnn->Errors().Count(), 0)

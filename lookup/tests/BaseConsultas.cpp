@@ -36,13 +36,6 @@ QString BaseConsultas::rutaMascaras() const {
   return QDir(dir_.path()).filePath(QStringLiteral("consultas.qdx"));
 }
 
-void BaseConsultas::ajuste(const QString& clave, const QString& valor) {
-  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-  ejecuta(QStringLiteral(
-              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')")
-              .arg(clave, valor));
-}
-
 void BaseConsultasSinVentanas::SetUp() {
   BaseConsultas::SetUp();
   p_ = std::make_shared<PresentadorPrueba>();

@@ -18,7 +18,6 @@ class BaseConsultas : public BaseDatosPrueba {
   QString carpeta() const { return dir_.path(); }
   QString rutaMascaras() const;
   // A setting of group DATOS.
-  void ajuste(const QString& clave, const QString& valor);
 };
 
 // The same with the engine's dialogs answered by a PresentadorPrueba.

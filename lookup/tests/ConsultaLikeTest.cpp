@@ -50,7 +50,7 @@ TEST_F(ConsultaLike, ArticleSearchesBuildTheirQueryAndReturnTheCode) {
       {"SI", "50%", false, "", "", ""},
   };
   for (const Caso& c : casos) {
-    ajuste(QStringLiteral("UsaConsultaLIKE"), QLatin1String(c.like));
+    fijaCfg(QStringLiteral("UsaConsultaLIKE"), QLatin1String(c.like));
     p_->sentencias.clear();
     const QString elegido = busca(QStringLiteral("STK_MA_ARTICULOS"), QLatin1String(c.texto),
                                   c.porCodigo, QLatin1String(c.filtro));

@@ -79,7 +79,7 @@ class DialogosConsulta : public BaseConsultas {
   void SetUp() override {
     BaseConsultas::SetUp();
     GeneraMascarasDefault(rutaMascaras());
-    ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("SI"));
+    fijaCfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("SI"));
   }
 };
 

@@ -60,7 +60,7 @@ TEST_F(MotorConsulta, TheLimitFollowsTopConsArt) {
   const std::pair<const char*, long> casos[] = {{"", 1000},   {"0", 1000},  {"abc", 1000},
                                                 {"250", 250}, {"12.5", 12}, {"13.5", 14}};
   for (const auto& [valor, limite] : casos) {
-    ajuste(QStringLiteral("TopConsArt"), QLatin1String(valor));
+    fijaCfg(QStringLiteral("TopConsArt"), QLatin1String(valor));
     EXPECT_EQ(LimiteConsulta(), limite) << valor;
   }
 }

@@ -2,7 +2,6 @@
 
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "stock/ServiciosComprobante.h"
 
@@ -41,16 +40,8 @@ class ServiciosDePrueba : public stock::ServiciosComprobante {
 void BaseStock::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
-  const QString ruta = dir_.filePath(QStringLiteral("demo.db"));
-  QString error;
-  ASSERT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  ASSERT_TRUE(db.gOpenFlag);
-  db.gEsAdmin = true;
+  abreBaseDemo();
+  ASSERT_TRUE(gDB().gOpenFlag);
   gUnidadNegocio = QStringLiteral("   1");
   gCaja = QStringLiteral("1");
   gUnidadMedidaKG = QStringLiteral("   2");
@@ -127,11 +118,4 @@ void BaseStock::comparaFilas(const QList<QStringList>& obtenidas,
   ASSERT_EQ(obtenidas.size(), esperadas.size());
   for (qsizetype i = 0; i < esperadas.size(); ++i)
     EXPECT_EQ(obtenidas[i], esperadas[i]) << "fila " << i + 1;
-}
-
-void BaseStock::ponCfg(const QString& clave, const QString& valor) {
-  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE GRUPO = 'DATOS' AND CLAVE = '") +
-          clave + QStringLiteral("'"));
-  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '") +
-          clave + QStringLiteral("', '") + valor + QStringLiteral("')"));
 }

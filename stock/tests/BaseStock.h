@@ -28,7 +28,6 @@ class BaseStock : public BaseDatosPrueba {
   QList<QStringList> filas(const QString& tc, const QString& numero, const QString& columnas);
   // Fails the test unless the rows are exactly those expected.
   void comparaFilas(const QList<QStringList>& obtenidas, const QList<QStringList>& esperadas);
-  void ponCfg(const QString& clave, const QString& valor);
 
   stock::Grilla grilla_;
   QString numeroPE_ = QStringLiteral("00000001");

@@ -420,8 +420,8 @@ TEST_F(PosteoTest, FieldsLeftOutOrTakenFromTheEquivalentUnit) {
          {c::CantEquiv, "24"},
          {c::Costo, "1"},
          {c::Descripcion, "'" + QString(100, 'd')}});
-  ponCfg("ConfirmaUDEquiv", "SI");
-  ponCfg("LenDescripcion", "100");
+  fijaCfg("ConfirmaUDEquiv", "SI");
+  fijaCfg("LenDescripcion", "100");
   auto p = parametros("VS");
   p.IdTecnico = QStringLiteral("7");
   ASSERT_TRUE(postea(p));

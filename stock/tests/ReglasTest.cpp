@@ -47,11 +47,11 @@ TEST_F(ReglasTest, StoreroomRequestsAgainstAVoucher) {
 TEST_F(ReglasTest, SettingsReadWhenTheClassIsCreated) {
   const QList<QPair<const char*, int>> largos = {{"", 100}, {"0", 100}, {"abc", 100}, {"80", 80}};
   for (const auto& [texto, largo] : largos) {
-    ponCfg("LenDescripcion", texto);
+    fijaCfg("LenDescripcion", texto);
     EXPECT_EQ(ClsCmnCptes().gLenDesc, largo) << texto;
   }
-  ponCfg("AsientosXStock", "si");
-  ponCfg("PIVA", "10,5");
+  fijaCfg("AsientosXStock", "si");
+  fijaCfg("PIVA", "10,5");
   ClsCmnCptes clase;
   EXPECT_TRUE(clase.AsientosXStock);
   EXPECT_EQ(clase.PIVA, Currency::fromString("10,5"));
@@ -72,7 +72,7 @@ TEST_F(ReglasTest, AutomaticLotsAreNeverHandedOutTwice) {
 }
 
 TEST_F(ReglasTest, PostingDrawsOneAutomaticLotForAReceiptOnly) {
-  ponCfg("AsignacionAutomaticaDeLoteING", "SI");
+  fijaCfg("AsignacionAutomaticaDeLoteING", "SI");
   linea({{c::Articulo, "108"}, {c::Unidad, "1"}, {c::Cantidad, "2"}, {c::Costo, "1"}});
   linea({{c::Articulo, "101"}, {c::Unidad, "1"}, {c::Cantidad, "3"}, {c::Costo, "1"}});
   auto p = parametros("IR");
@@ -111,7 +111,7 @@ TEST_F(ReglasTest, ImportLayouts) {
       {"Cantidad; Codigo; Descripcion; otro (sep ;)", "", "CCD", ";"},
   };
   for (const auto& [valor, formato, campos, separador] : casos) {
-    ponCfg("ImportaMov", valor);
+    fijaCfg("ImportaMov", valor);
     QString f, cs, s;
     ObtieneFormatoImportacion(f, cs, s);
     EXPECT_EQ(f, formato.isEmpty() ? valor : formato) << valor.toStdString();
@@ -259,8 +259,8 @@ TEST_F(ReglasTest, ProductionOrderReceivesMarkedLinesThenIssuesTheRest) {
 }
 
 TEST_F(ReglasTest, LedgerKindOfADeliveryNoteWithALoanLine) {
-  ponCfg("AsientosXStock", "SI");
-  ponCfg("CuentaCtroDist", "2.1.01.001");
+  fijaCfg("AsientosXStock", "SI");
+  fijaCfg("CuentaCtroDist", "2.1.01.001");
   linea({{c::Articulo, "101"},
          {c::Unidad, "1"},
          {c::Cantidad, "1"},

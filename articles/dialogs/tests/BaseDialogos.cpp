@@ -1,6 +1,5 @@
 #include "articles/dialogs/tests/BaseDialogos.h"
 
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
 
@@ -19,16 +18,8 @@ void AlMostrarse(std::function<void(QWidget*)> accion) {
 void BaseDialogos::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
-  const QString ruta = dir_.filePath(QStringLiteral("demo.db"));
-  QString error;
-  ASSERT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  ASSERT_TRUE(db.gOpenFlag);
-  db.gEsAdmin = true;
+  abreBaseDemo();
+  ASSERT_TRUE(gDB().gOpenFlag);
   gUnidadMedidaBL = QStringLiteral("   6");
 }
 
@@ -40,12 +31,6 @@ void BaseDialogos::TearDown() {
 void BaseDialogos::quitaCfg(const QString& clave) {
   ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '") + clave +
           QStringLiteral("'"));
-}
-
-void BaseDialogos::ponCfg(const QString& clave, const QString& valor) {
-  quitaCfg(clave);
-  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '") +
-          clave + QStringLiteral("', '") + valor + QStringLiteral("')"));
 }
 
 void BaseDialogos::saldo(const QString& posicion, const QString& articulo, const QString& unidad,

@@ -16,7 +16,6 @@ class BaseDialogos : public BaseDatosPrueba {
   void SetUp() override;
   void TearDown() override;
 
-  void ponCfg(const QString& clave, const QString& valor);
   void quitaCfg(const QString& clave);
   // A balance row of the article in a position of the central warehouse, through a stock row.
   void saldo(const QString& posicion, const QString& articulo, const QString& unidad,

@@ -60,7 +60,7 @@ TEST_F(FrmTalleTest, OpensOnTheEnabledSizesAndColoursAndTheArticlesDefaults) {
 
 TEST_F(FrmTalleTest, AMissingOrEmptySettingOpensWithSinDefinir) {
   quitaCfg(QStringLiteral("TallesHabilitados"));
-  ponCfg(QStringLiteral("ColoresHabilitados"), QString());
+  fijaCfg(QStringLiteral("ColoresHabilitados"), QString());
   abre();
   EXPECT_EQ(items(frm.dpdTalle), (QStringList{"SIN DEFINIR"}));
   EXPECT_EQ(items(frm.dpdColor), (QStringList{"SIN DEFINIR"}));

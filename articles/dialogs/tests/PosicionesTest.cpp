@@ -62,12 +62,12 @@ TEST_F(PosicionesTest, TheLayoutKeysThatAreBlankAreWrittenWithTheirDefaults) {
           .toString(),
       QStringLiteral("0"));
   // Blanks count as blank; fractions go to the even neighbour; a text gives 0.
-  ponCfg(QStringLiteral("LAYOUT_NIVEL1"), QStringLiteral("   "));
-  ponCfg(QStringLiteral("LAYOUT_NIVEL2"), QStringLiteral("2.5"));
-  ponCfg(QStringLiteral("LAYOUT_NIVEL3"), QStringLiteral("3.5"));
-  ponCfg(QStringLiteral("LAYOUT_NIVEL4"), QStringLiteral("dos"));
-  ponCfg(QStringLiteral("ARTICULO_LAYOUT_NIVEL_1"), QStringLiteral("LA"));
-  ponCfg(QStringLiteral("PLURAL_LAYOUT_NIVEL_1"), QStringLiteral("CALLES"));
+  fijaCfg(QStringLiteral("LAYOUT_NIVEL1"), QStringLiteral("   "));
+  fijaCfg(QStringLiteral("LAYOUT_NIVEL2"), QStringLiteral("2.5"));
+  fijaCfg(QStringLiteral("LAYOUT_NIVEL3"), QStringLiteral("3.5"));
+  fijaCfg(QStringLiteral("LAYOUT_NIVEL4"), QStringLiteral("dos"));
+  fijaCfg(QStringLiteral("ARTICULO_LAYOUT_NIVEL_1"), QStringLiteral("LA"));
+  fijaCfg(QStringLiteral("PLURAL_LAYOUT_NIVEL_1"), QStringLiteral("CALLES"));
   InicializaLayout();
   EXPECT_EQ(l.Ancho, (std::array<qint16, 4>{1, 2, 4, 0}));
   EXPECT_EQ(l.Fin, (std::array<qint16, 4>{1, 3, 7, 7}));
