@@ -11,5 +11,7 @@ namespace vgrid {
 // already shown by the data layer leaves at once; with invalidoSigue an invalid-argument
 // error (5) goes on without a box. The end of the program is passed on.
 vb::ErrorAnswer RespondeError(const QString& rutina, bool invalidoSigue = false);
+// The same through the data layer's error report (an empty routine gives none).
+vb::ErrorAnswer RespondeErrorDatos(const QString& rutina);
 
 }  // namespace vgrid

@@ -8,6 +8,7 @@
 #include "platform/vb/StepRunner.h"
 #include "stock/LiteralStock.h"
 #include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/Errores.h"
 #include "voucher/grid/ListaSeriesLotes.h"
 
 #include <QSet>
@@ -362,17 +363,7 @@ bool LotesSeriesDatos::AceptaSalida() {
 bool LotesSeriesDatos::CmdAceptar_Click() {
   bool ok = false;
   vb::RunStep([&] { ok = EsConsultaDeSerieLote ? AceptaSalida() : AceptaEntrada(); },
-              [](int) {
-                try {
-                  throw;
-                } catch (const vb::EndOfProgram&) {
-                  throw;
-                } catch (const vb::RuntimeError& e) {
-                  return vb::AnswerOfBox(gDB().TratamientoErrores(e));
-                } catch (...) {
-                  return vb::ErrorAnswer::Leave;
-                }
-              });
+              [](int) { return RespondeErrorDatos(QString()); });
   if (ok) pAceptado = true;
   return ok;
 }
