@@ -83,7 +83,7 @@ void CmdDespacho_Click(DespachoComprobante& v) {
 void ObtieneDespachoLote(const QString& NroLote, QString& ControladoPor, QString& IdOrigen) {
   ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT * FROM STK_DESPACHOS with(nolock) WHERE LTRIM(RTRIM(NroLote)) = ") +
-      gDB().SQLValue(NroLote.trimmed()));
+      stock::Texto(NroLote.trimmed()));
   if (rs->EOF()) return;
   const Dll_Utiles& u = gUtiles();
   const QString controlado = u.ObtieneValorCampo(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();

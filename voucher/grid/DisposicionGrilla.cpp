@@ -256,7 +256,7 @@ AjustesDisposicion AjustesDisposicion::Lee() {
 QString SistemaDelTipo(const QString& TC) {
   ado::RecordsetPtr rs =
       stock::Consulta(QStringLiteral("SELECT Sistema FROM V_TA_CPTE with(nolock) WHERE CODIGO=") +
-                      gDB().SQLValue(gUtiles().FormateaCodigo(TC.trimmed(), 4)));
+                      stock::Texto(gUtiles().FormateaCodigo(TC.trimmed(), 4)));
   if (rs->EOF()) return QStringLiteral("STOCK");
   return gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Sistema"))).trimmed();
 }

@@ -16,7 +16,7 @@ vb::Currency Celda(const grid::FlexGrid& g, long r, long c) {
   return gUtiles().ConvierteMoneda(g.TextMatrix(r, c));
 }
 
-QString Sql(const QString& v) { return gDB().SQLValue(v); }
+QString Sql(const QString& v) { return stock::Texto(v); }
 
 bool DistintaUnidadBase(const grid::FlexGrid& g, long r) {
   const QString base = g.TextMatrix(r, col::IdUnidadBase).trimmed();

@@ -201,8 +201,8 @@ bool LotesSeriesDatos::FilasDeStock() {
   const Dll_Utiles& u = gUtiles();
   ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES with(nolock) WHERE IdArticulo = ") +
-      gDB().SQLValue(u.FormateaCodigo(Articulo, 25)) +
-      QStringLiteral(" AND CANTIDAD > 0 AND IDDEPOSITO = ") + gDB().SQLValue(Deposito) +
+      stock::Texto(u.FormateaCodigo(Articulo, 25)) +
+      QStringLiteral(" AND CANTIDAD > 0 AND IDDEPOSITO = ") + stock::Texto(Deposito) +
       QStringLiteral(" ORDER BY NROLOTE, NROSERIE"));
   bool alguna = false;
   grid::FlexGrid& g = MSFlexGrid1;
