@@ -57,6 +57,8 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
                                          QStringLiteral("CmdCancelar"));
   CmdCancelar->setGeometry(width() - 100, height() - 32, 96, 26);
   CmdCancelar->SetCancel(true);
+  CmdAceptar->setAutoDefault(false);
+  CmdCancelar->setAutoDefault(false);
 
   TxtEdit = new forms::TextBox(this, QStringLiteral("TxtEdit"));
   TxtEdit->setFrame(false);
@@ -74,6 +76,10 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   forms::ControlEvents* ev = forms::Events(TxtEdit);
   connect(ev, &forms::ControlEvents::KeyDown, this, [this](int& k, int) { EditorKeyDown(k); });
   connect(ev, &forms::ControlEvents::KeyPress, this, [this](int& k) {
+    if (k == vbKeyReturn) {
+      k = 0;  // already acted on by the key down
+      return;
+    }
     QChar c(k);
     gControles().FiltraTecla(TxtEdit, c);
     k = c.unicode();

@@ -46,7 +46,10 @@ FrmDespacho::FrmDespacho(QWidget* parent) : forms::Form(parent) {
   CmdAceptar->setGeometry(110, 110, 90, 28);
   CmdConsultar->setGeometry(210, 110, 90, 28);
   CmdCancelar->setGeometry(310, 110, 90, 28);
-  for (auto* b : {CmdAceptar, CmdConsultar, CmdCancelar}) b->setProperty("TabIndex", tab++);
+  for (auto* b : {CmdAceptar, CmdConsultar, CmdCancelar}) {
+    b->setProperty("TabIndex", tab++);
+    b->setAutoDefault(false);
+  }
   ApplyTabIndex();
 
   vb::IgnoreErrors([&] { gUtiles().AjustaFormulario(this, false); });

@@ -81,6 +81,7 @@ void LotesSeriesDatos::GrillaEntrada(const MedidaTexto& medida) {
   grid::FlexGrid& g = MSFlexGrid1;
   // One row per unit; halves go to the even number. A negative quantity counts its units.
   const long n = long(std::fabs(vb::Round(Cantidad)));
+  g.Clear();
   g.SetCols(2);
   g.SetRows(n + 1);
   g.SetFixedRows(1);
