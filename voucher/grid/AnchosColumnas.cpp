@@ -30,8 +30,8 @@ QString TextoAnchoColumnas(const grid::FlexGrid& g) {
 
 void GrabaAnchoColumnas(const grid::FlexGrid& g) {
   vb::IgnoreErrors([&] {
-    GrabaDfg(ClaveAnchoColumnas(), TextoAnchoColumnas(g), QString(), false,
-             QStringLiteral("DATOS"), true);
+    GrabaDfg(ClaveAnchoColumnas(), TextoAnchoColumnas(g), QString(), false, QStringLiteral("DATOS"),
+             true);
   });
 }
 

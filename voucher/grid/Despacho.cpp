@@ -57,8 +57,8 @@ void DespachoDatos::ValidaOrigen() {
 bool DespachoDatos::Aceptar() {
   TomarDatos();
   ValidaOrigen();
-  const bool falta = vencimiento ? Despacho.isEmpty()
-                                 : Origen.isEmpty() || Despacho.isEmpty() || Aduana.isEmpty();
+  const bool falta =
+      vencimiento ? Despacho.isEmpty() : Origen.isEmpty() || Despacho.isEmpty() || Aduana.isEmpty();
   if (!falta) return true;
   dialogs::MsgBox(vencimiento ? QStringLiteral("Debe completar la fecha de vencimiento")
                               : QStringLiteral("Debe completar todos los campos"),
@@ -86,7 +86,8 @@ void ObtieneDespachoLote(const QString& NroLote, QString& ControladoPor, QString
       stock::Texto(NroLote.trimmed()));
   if (rs->EOF()) return;
   const Dll_Utiles& u = gUtiles();
-  const QString controlado = u.ObtieneValorCampo(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();
+  const QString controlado =
+      u.ObtieneValorCampo(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();
   if (!controlado.isEmpty()) ControladoPor = controlado;
   if (!u.ObtieneValorCampo(rs->Fields(QStringLiteral("Descripcion"))).trimmed().isEmpty())
     IdOrigen = u.ObtieneValorCampo(rs->Fields(QStringLiteral("IdOrigen"))).trimmed();

@@ -61,11 +61,22 @@ void DisponeTareas(grid::FlexGrid& g, const MedidaTexto& m, const QString& tipo,
     c.Ancho(3, 0), c.Ancho(4, 0);
     if (EsTipo(tipo, {"OT"})) c.Suma(1, g.ColWidth(2)), c.Ancho(2, 0);
   }
-  c.Nombres({{6, "ImporteSinIVA"}, {7, "AuxObservAdic"}, {5, "AuxEsExento"},
-             {8, "AuxFechaInicio"}, {9, "AuxFechaFin"}, {10, "AuxIdTecnico"},
-             {11, "CodigoOriginal"}, {12, "AuxFechaREALInicio"}, {13, "AuxFechaREALFin"},
-             {14, "AuxCuentaContable"}, {15, "Prioridad"}, {16, "Usuario"}, {23, "AuxTasaIVA"},
-             {17, "AuxFhPresentacion"}, {18, "AuxFhEmision"}, {19, "AuxNroExp"},
+  c.Nombres({{6, "ImporteSinIVA"},
+             {7, "AuxObservAdic"},
+             {5, "AuxEsExento"},
+             {8, "AuxFechaInicio"},
+             {9, "AuxFechaFin"},
+             {10, "AuxIdTecnico"},
+             {11, "CodigoOriginal"},
+             {12, "AuxFechaREALInicio"},
+             {13, "AuxFechaREALFin"},
+             {14, "AuxCuentaContable"},
+             {15, "Prioridad"},
+             {16, "Usuario"},
+             {23, "AuxTasaIVA"},
+             {17, "AuxFhPresentacion"},
+             {18, "AuxFhEmision"},
+             {19, "AuxNroExp"},
              {20, "AuxFhEntrega"}});
 }
 
@@ -168,9 +179,14 @@ void ColumnasAuxiliares(const Columna& c, const MedidaTexto& m, const QString& t
     c.Pon(43, m.X(10), QStringLiteral("Impuestos"));
     c.Pon(96, a.transporteCombustibles ? m.X(10) : 0, QStringLiteral("ITC"));
   }
-  c.Nombres({{22, "AuxPideSerie"}, {23, "AuxPidelote"}, {49, "Auxesperecedero"},
-             {64, "AuxPideTalle"}, {97, "AuxPideEquivalencia"}, {71, "Aux_InsumosPorPorcentaje"},
-             {89, "MotivoStock"}, {90, "ControladoPor"}});
+  c.Nombres({{22, "AuxPideSerie"},
+             {23, "AuxPidelote"},
+             {49, "Auxesperecedero"},
+             {64, "AuxPideTalle"},
+             {97, "AuxPideEquivalencia"},
+             {71, "Aux_InsumosPorPorcentaje"},
+             {89, "MotivoStock"},
+             {90, "ControladoPor"}});
   if (EsTipo(tipo, {"DVPE"})) {
     c.Pon(25, m.Ancho(QStringLiteral("Nro. de Serie")), QStringLiteral("Nro. Serie"));
     c.Pon(24, m.Ancho(QStringLiteral("Nro. de Lote")), QStringLiteral("Nro. Lote"));
@@ -186,14 +202,23 @@ void ColumnasAuxiliares(const Columna& c, const MedidaTexto& m, const QString& t
     c.Suma(5, m.X(4));
     c.Suma(8, m.X(7));
   }
-  c.Nombres({{28, "AuxRubroArticulo"}, {27, "AuxTipoArticulo"}, {29, "AuxListaConIVA"},
-             {30, "AuxPrecioConIVA"}, {31, "AuxCantidadInsumo"},
-             {32, "AuxImporteDescuentoArticulo"}, {33, "AuxTipoCoeficiente"},
-             {10, "AuxCoeficiente"}, {34, "AuxStockDisponible"}, {35, "AuxStockMinimo"}});
+  c.Nombres({{28, "AuxRubroArticulo"},
+             {27, "AuxTipoArticulo"},
+             {29, "AuxListaConIVA"},
+             {30, "AuxPrecioConIVA"},
+             {31, "AuxCantidadInsumo"},
+             {32, "AuxImporteDescuentoArticulo"},
+             {33, "AuxTipoCoeficiente"},
+             {10, "AuxCoeficiente"},
+             {34, "AuxStockDisponible"},
+             {35, "AuxStockMinimo"}});
   c.Pon(36, m.X(10), QStringLiteral("IVA"));
   if (esStock) c.Pon(36, 0, QString()), c.Pon(43, 0, QString());
-  c.Nombres({{37, "AuxCpteOrigen"}, {38, "AuxIdCpteOrigen"}, {119, "AuxCodigoPercepcion"},
-             {39, "Lote_Origen"}, {40, "Lote_Aduana"}});
+  c.Nombres({{37, "AuxCpteOrigen"},
+             {38, "AuxIdCpteOrigen"},
+             {119, "AuxCodigoPercepcion"},
+             {39, "Lote_Origen"},
+             {40, "Lote_Aduana"}});
   c.Blancos(41, 42);
   c.Blancos(44, 65);
   c.Blancos(67, 85);
@@ -217,9 +242,17 @@ void ColumnasFinales(const Columna& c, const MedidaTexto& m, const QString& sist
   } else {
     c.Ancho(3, 0), c.Ancho(4, 0), c.Ancho(15, 0), c.Ancho(16, 0);
   }
-  c.Nombres({{86, "PideMedidas"}, {87, "LargoAnt"}, {91, "EnComodato"}, {92, "MKBaseFamilia"},
-             {93, "CodError"}, {94, "Moneda"}, {95, "Cotizacion"}, {98, "AuxSecuenciaOrigen"},
-             {99, "AuxRedondeoLinea"}, {101, "ColorDefault"}, {102, "SexoDefault"}});
+  c.Nombres({{86, "PideMedidas"},
+             {87, "LargoAnt"},
+             {91, "EnComodato"},
+             {92, "MKBaseFamilia"},
+             {93, "CodError"},
+             {94, "Moneda"},
+             {95, "Cotizacion"},
+             {98, "AuxSecuenciaOrigen"},
+             {99, "AuxRedondeoLinea"},
+             {101, "ColorDefault"},
+             {102, "SexoDefault"}});
   c.Pon(88, 0, QString());
   c.Blancos(103, 106);
   const long compras = EsSistema(sistema, "Compras") ? m.X(10) : 0;

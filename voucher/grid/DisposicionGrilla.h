@@ -36,13 +36,13 @@ QString SistemaDelTipo(const QString& TC);
 
 // What the layout is given: the grids and editors that are passed (any may be null).
 struct GrillasComprobante {
-  grid::FlexGrid* tareas = nullptr;      // MSFlexGrid1
-  grid::FlexGrid* lineas = nullptr;      // MSFlexGrid2
-  grid::FlexGrid* conceptos = nullptr;   // MSFlexGrid3
-  grid::FlexGrid* totales = nullptr;     // MSFlexGrid4
-  forms::TextBox* txtEdit = nullptr;     // editor of the task grid
-  forms::TextBox* txtEdit2 = nullptr;    // editor of the line grid
-  forms::TextBox* txtEdit3 = nullptr;    // editor of the other-concepts grid
+  grid::FlexGrid* tareas = nullptr;     // MSFlexGrid1
+  grid::FlexGrid* lineas = nullptr;     // MSFlexGrid2
+  grid::FlexGrid* conceptos = nullptr;  // MSFlexGrid3
+  grid::FlexGrid* totales = nullptr;    // MSFlexGrid4
+  forms::TextBox* txtEdit = nullptr;    // editor of the task grid
+  forms::TextBox* txtEdit2 = nullptr;   // editor of the line grid
+  forms::TextBox* txtEdit3 = nullptr;   // editor of the other-concepts grid
 };
 
 // Clears each grid passed and lays it out. The type is compared trimmed, so the

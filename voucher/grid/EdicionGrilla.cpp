@@ -76,9 +76,8 @@ void EdicionGrilla::Conecta() {
           [this](int& KeyCode, int Shift) { EditorKeyDown(KeyCode, Shift); });
   connect(ev, &forms::ControlEvents::KeyPress, this,
           [this](int& KeyAscii) { OnEditorKeyPress(KeyAscii); });
-  connect(ev, &forms::ControlEvents::KeyUp, this, [this](int& KeyCode, int) {
-    servicios_->ActivaBusquedaCodigo(*editor_, KeyCode);
-  });
+  connect(ev, &forms::ControlEvents::KeyUp, this,
+          [this](int& KeyCode, int) { servicios_->ActivaBusquedaCodigo(*editor_, KeyCode); });
   connect(ev, &forms::ControlEvents::Validate, this, [this](bool&) { OnEditorValidate(); });
 }
 
@@ -174,7 +173,8 @@ void EdicionGrilla::OnEditorKeyPress(int& KeyAscii) {
   if (Grilla().Col() == col::Articulo) return;
   if (KeyAscii != ',' && KeyAscii != '.') return;
   const QString sep = gControles().SeparadorDecimal();
-  KeyAscii = editor_->isVisible() && editor_->Text().trimmed().contains(sep) ? 0 : sep.at(0).unicode();
+  KeyAscii =
+      editor_->isVisible() && editor_->Text().trimmed().contains(sep) ? 0 : sep.at(0).unicode();
 }
 
 void EdicionGrilla::NuevaLinea() {
@@ -200,8 +200,10 @@ void EdicionGrilla::EditKeyCode(int KeyCode, int) {
   // To the grid: its focus writes the editor's text into the cell (never validated again).
   auto aLaGrilla = [this] {
     moviendo_ = true;
-    if (forms::Form* f = forms::Form::Of(view_)) f->SetFocusTo(view_);
-    else view_->setFocus();
+    if (forms::Form* f = forms::Form::Of(view_))
+      f->SetFocusTo(view_);
+    else
+      view_->setFocus();
     moviendo_ = false;
     Confirma();
   };

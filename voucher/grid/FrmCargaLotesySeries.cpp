@@ -37,8 +37,8 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   Boton2 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_DialogResetButton), QString());
   Boton2->setToolTip(QStringLiteral("Blanquear las Celdas a partir de la celda seleccionada"));
 
-  lblArticulo = new forms::Label(QStringLiteral("Artículo-Descripción"), this,
-                                 QStringLiteral("lblArticulo"));
+  lblArticulo =
+      new forms::Label(QStringLiteral("Artículo-Descripción"), this, QStringLiteral("lblArticulo"));
   lblArticulo->setGeometry(4, 28, width() - 8, 18);
   lblArticulo->setAlignment(Qt::AlignCenter);
   lblArticulo->setFont(QFont(QStringLiteral("Times New Roman"), 9, -1, true));
@@ -50,11 +50,11 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   MSFlexGrid1->setGeometry(4, 48, width() - 8, height() - 48 - 36);
   modelo_.SetRows(2), modelo_.SetCols(2), modelo_.SetFixedRows(1), modelo_.SetFixedCols(1);
 
-  CmdAceptar = new forms::CommandButton(QStringLiteral("F2 &Aceptar"), this,
-                                        QStringLiteral("CmdAceptar"));
+  CmdAceptar =
+      new forms::CommandButton(QStringLiteral("F2 &Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(width() - 200, height() - 32, 96, 26);
-  CmdCancelar = new forms::CommandButton(QStringLiteral("&Cancelar"), this,
-                                         QStringLiteral("CmdCancelar"));
+  CmdCancelar =
+      new forms::CommandButton(QStringLiteral("&Cancelar"), this, QStringLiteral("CmdCancelar"));
   CmdCancelar->setGeometry(width() - 100, height() - 32, 96, 26);
   CmdCancelar->SetCancel(true);
   CmdAceptar->setAutoDefault(false);

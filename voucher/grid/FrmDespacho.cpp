@@ -38,7 +38,8 @@ FrmDespacho::FrmDespacho(QWidget* parent) : forms::Form(parent) {
   }
   LblDesc = new forms::Label(QString(), this, QStringLiteral("LblDesc"));
   LblDesc->setGeometry(176, 45, 230, 20);
-  CmdAceptar = new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
+  CmdAceptar =
+      new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdConsultar =
       new forms::CommandButton(QStringLiteral("C&onsultar"), this, QStringLiteral("CmdConsultar"));
   CmdCancelar =
@@ -59,8 +60,10 @@ FrmDespacho::FrmDespacho(QWidget* parent) : forms::Form(parent) {
   connect(CmdCancelar, &forms::CommandButton::Click, this, [this] { Cancelar(); });
   connect(CmdConsultar, &forms::CommandButton::Click, this, [this] { Consultar(); });
   connect(this, &forms::Form::KeyDown, this, [this](int& k, int) {
-    if (k == grid::vbKeyF2) k = 0, Aceptar();
-    else if (k == grid::vbKeyF5) k = 0, Consultar();
+    if (k == grid::vbKeyF2)
+      k = 0, Aceptar();
+    else if (k == grid::vbKeyF5)
+      k = 0, Consultar();
   });
   for (forms::TextBox* t : TxtFields.Members()) {
     const int i = t->Index();

@@ -137,9 +137,8 @@ void MuestraMarca(grid::FlexGrid& g) {
     if (DistintaUnidadBase(g, r) && c > vb::Currency(0)) {
       const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
       g.SetTextMatrix(r, col::CantidadUD,
-                      Convierte(Celda(g, r, col::Cantidad), c, op == QLatin1String("*")
-                                                                   ? op
-                                                                   : QStringLiteral("/"))
+                      Convierte(Celda(g, r, col::Cantidad), c,
+                                op == QLatin1String("*") ? op : QStringLiteral("/"))
                           .toString());
     } else {
       g.SetTextMatrix(r, col::CantidadUD, g.TextMatrix(r, col::Cantidad));
@@ -164,8 +163,9 @@ void PintaPuntoPedido(grid::FlexGrid& g, const ColoresStock& colores) {
 
 double obtnerStock(const QString& codigo, const QString& Deposito) {
   const Dll_Utiles& u = gUtiles();
-  QString sql = QStringLiteral("SELECT SUM(STOCK) AS Stock FROM STK_MA_ARTICULOS with(nolock) "
-                               "WHERE IDARTICULO = ") +
+  QString sql = QStringLiteral(
+                    "SELECT SUM(STOCK) AS Stock FROM STK_MA_ARTICULOS with(nolock) "
+                    "WHERE IDARTICULO = ") +
                 Sql(u.FormateaCodigo(codigo, 25));
   if (!Deposito.trimmed().isEmpty())
     sql += QStringLiteral(" AND DEPOSITO = ") + Sql(u.FormateaCodigo(Deposito.trimmed(), 4));

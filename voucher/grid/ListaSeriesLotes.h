@@ -21,8 +21,7 @@ void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString&
                                     QStringList& ArrLote);
 // Stock rows a line produces: distinct non-blank serials, else distinct non-blank lots;
 // with SinConsolidar the item count of the serial list, else of the lot list.
-long Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes,
-                         bool SinConsolidar);
+long Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar);
 // The lot that goes with the first value above zero; both lists lose their characters 255.
 QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote);
 // The item at the position (from 1), untrimmed; empty past the end or below 1.

@@ -68,7 +68,8 @@ void LotesSeriesDatos::CargaDatos(const MedidaTexto& medida) {
     vb::IgnoreErrors([&] { DescuentaOtrasLineas(); });
     vb::IgnoreErrors([&] {
       if (!Lotes.isEmpty()) return;
-      for (long r = 1; r < MSFlexGrid1.Rows(); ++r) MSFlexGrid1.SetTextMatrix(r, 3, QStringLiteral("0"));
+      for (long r = 1; r < MSFlexGrid1.Rows(); ++r)
+        MSFlexGrid1.SetTextMatrix(r, 3, QStringLiteral("0"));
       DistribuyeCantidad();
     });
   }
@@ -133,11 +134,12 @@ bool LotesSeriesDatos::SeriesValidas() {
   for (long r = 1; r < MSFlexGrid1.Rows(); ++r) {
     const QString t = MSFlexGrid1.TextMatrix(r, 1).trimmed();
     if (t.isEmpty()) {
-      MsgBox(QStringLiteral("Falta el Número de Serie de la fila %1").arg(r),
-             dialogs::vbCritical, kAviso);
+      MsgBox(QStringLiteral("Falta el Número de Serie de la fila %1").arg(r), dialogs::vbCritical,
+             kAviso);
       return false;
     }
-    const QString clave = (SerieConCantidad ? t.section(QLatin1Char('*'), 0, 0) : t).trimmed().toUpper();
+    const QString clave =
+        (SerieConCantidad ? t.section(QLatin1Char('*'), 0, 0) : t).trimmed().toUpper();
     if (vistas.contains(clave)) {
       MsgBox(QStringLiteral("El Número de Serie ") + t + QStringLiteral(" está repetido"),
              dialogs::vbCritical, kAviso);
@@ -155,9 +157,10 @@ bool LotesSeriesDatos::AceptaEntrada() {
     for (long r = 1; r < g.Rows(); ++r) {
       const QString t = g.TextMatrix(r, 1).trimmed();
       if (!t.isEmpty() && !t.contains(QLatin1Char('*'))) {
-        MsgBox(QStringLiteral("Segun configuracion del sistema, debe informar NRODESERIE * CANTIDAD \n"
-                              "Verifique la configuracion del sistema - Stock / Otros"),
-               dialogs::vbOKOnly);
+        MsgBox(
+            QStringLiteral("Segun configuracion del sistema, debe informar NRODESERIE * CANTIDAD \n"
+                           "Verifique la configuracion del sistema - Stock / Otros"),
+            dialogs::vbOKOnly);
         return false;
       }
     }
@@ -339,10 +342,11 @@ bool LotesSeriesDatos::AceptaSalida() {
     }
     const QString cual = suma > pedido ? QStringLiteral("supera a la solicitada")
                                        : QStringLiteral("Es Menor a la solicitada");
-    const int r = MsgBox(QStringLiteral("La suma de las cantidades Informadas, ") + cual +
-                             QStringLiteral(" en el Formulario de Carga de Datos\n"
-                                            "¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
-                         dialogs::vbYesNo | dialogs::vbQuestion, kAvisoFuerte);
+    const int r =
+        MsgBox(QStringLiteral("La suma de las cantidades Informadas, ") + cual +
+                   QStringLiteral(" en el Formulario de Carga de Datos\n"
+                                  "¿Desea Ajustar la Cantidad Solicitada en el Formulario?"),
+               dialogs::vbYesNo | dialogs::vbQuestion, kAvisoFuerte);
     if (r != dialogs::vbYes) {
       MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") + pedido.toString(),
              dialogs::vbCritical, kAviso);

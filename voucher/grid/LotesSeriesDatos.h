@@ -4,8 +4,8 @@
 // serials in stock in lot-number order, less what other lines take, the proposal, the
 // quantity checks). The form shows it; a silent accept needs no window.
 
-#include "voucher/grid/MedidaTexto.h"
 #include "platform/vb/Currency.h"
+#include "voucher/grid/MedidaTexto.h"
 
 #include <QString>
 

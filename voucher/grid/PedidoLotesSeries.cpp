@@ -21,7 +21,8 @@ std::unique_ptr<DialogoLoteyPosicion>& DialogoPosiciones() {
 
 template <class Paso>
 void Pasos(int ultimo, const QString& rutina, Paso&& paso) {
-  vb::RunSteps(1, ultimo, std::forward<Paso>(paso), [&](int) { return RespondeErrorDatos(rutina); });
+  vb::RunSteps(1, ultimo, std::forward<Paso>(paso),
+               [&](int) { return RespondeErrorDatos(rutina); });
 }
 
 }  // namespace
@@ -70,7 +71,9 @@ void CuentaLotesEnGrilla(const grid::FlexGrid& Grilla, const QString& Articulo,
     pares += p;
     cantidades += q.mid(0, p.size());
   }
-  LotesEnGrid = pares.isEmpty() ? QString() : QLatin1Char('|') + pares.join(QLatin1Char('|')) + QLatin1Char('|');
+  LotesEnGrid = pares.isEmpty()
+                    ? QString()
+                    : QLatin1Char('|') + pares.join(QLatin1Char('|')) + QLatin1Char('|');
   CantidadesEnGrid = cantidades.isEmpty()
                          ? QString()
                          : QLatin1Char('|') + cantidades.join(QLatin1Char('|')) + QLatin1Char('|');

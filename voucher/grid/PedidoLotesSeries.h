@@ -32,8 +32,7 @@ bool PideSerieLote_Salidas(const grid::FlexGrid& Grilla, const QString& Articulo
 // The lot pairs and quantities of the grid's lines of the article (code compared in any
 // case, blanks kept), joined item by item and kept parallel; filaExcluida is left out.
 void CuentaLotesEnGrilla(const grid::FlexGrid& Grilla, const QString& Articulo,
-                         QString& LotesEnGrid, QString& CantidadesEnGrid,
-                         long filaExcluida = -1);
+                         QString& LotesEnGrid, QString& CantidadesEnGrid, long filaExcluida = -1);
 
 // The lot-and-position form, supplied by a higher layer.
 class DialogoLoteyPosicion {
@@ -44,8 +43,8 @@ class DialogoLoteyPosicion {
     bool EsPosicion = false;
     bool EsLote = false;
     QString IUNIDAD, Articulo, Deposito, PosicionesAnteriores, LotesAnteriores;
-    QString lblArticulo;                  // caption of its article label
-    QString Posiciones, Lotes;            // out
+    QString lblArticulo;        // caption of its article label
+    QString Posiciones, Lotes;  // out
   };
   virtual ~DialogoLoteyPosicion() = default;
   // CargaDatos, then shown modally; the outputs filled when it closes.

@@ -34,7 +34,8 @@ void BaseGrilla::ponCfg(const QString& clave, const QString& valor) {
 void BaseGrilla::ponTipo(const QString& codigo, const QString& sistema) {
   ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema) VALUES ('") +
           codigo + QStringLiteral("', 'Tipo', ") +
-          (sistema.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + sistema + QLatin1Char('\'')) +
+          (sistema.isNull() ? QStringLiteral("NULL")
+                            : QLatin1Char('\'') + sistema + QLatin1Char('\'')) +
           QStringLiteral(")"));
 }
 

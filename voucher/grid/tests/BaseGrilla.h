@@ -3,9 +3,14 @@
 // a text measure of 100 twips a character.
 
 #include "data/testing/BaseDatosPrueba.h"
+#include "platform/forms/testing/FormDriver.h"
 #include "voucher/grid/MedidaTexto.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
 
 struct MedidaFija : vgrid::MedidaTexto {
   long Ancho(const QString& texto) const override { return 100L * long(texto.size()); }
@@ -23,3 +28,19 @@ class BaseGrilla : public BaseDatosPrueba {
   MedidaFija medida_;
   int secuencia_ = 0;
 };
+
+// Runs the test's steps on a dialog of type F once it is shown modally.
+template <class F>
+void AlMostrarseDialogo(std::function<void(F&, forms::testing::FormDriver&)> pasos,
+                        int intentos = 50) {
+  QTimer::singleShot(10, [pasos, intentos] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<F*>(w); f && f->isVisible()) {
+        forms::testing::FormDriver d(f);
+        pasos(*f, d);
+        return;
+      }
+    if (intentos > 0) return AlMostrarseDialogo<F>(pasos, intentos - 1);
+    ADD_FAILURE() << "the dialog was not shown";
+  });
+}

@@ -19,17 +19,8 @@ using forms::testing::FormDriver;
 
 namespace {
 
-void AlMostrarse(std::function<void(FrmDespacho&, FormDriver&)> pasos, int intentos = 50) {
-  QTimer::singleShot(10, [pasos, intentos] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<FrmDespacho*>(w); f && f->isVisible()) {
-        FormDriver d(f);
-        pasos(*f, d);
-        return;
-      }
-    if (intentos > 0) return AlMostrarse(pasos, intentos - 1);
-    ADD_FAILURE() << "the dialog was not shown";
-  });
+void AlMostrarse(std::function<void(FrmDespacho&, FormDriver&)> pasos) {
+  AlMostrarseDialogo<FrmDespacho>(std::move(pasos));
 }
 
 struct OrigenElegido : ConsultaOrigenes {
@@ -105,8 +96,9 @@ TEST_F(Despacho, ThePerishableModeAsksOnlyTheExpiryDate) {
 }
 
 TEST_F(Despacho, TheDispatchOfAStoredLot) {
-  ejecuta("INSERT INTO STK_DESPACHOS (NroLote, ControladoPor, IdOrigen, Descripcion) VALUES "
-          "('L1', 'Aduana BA', 'CH', 'Importado'), ('L2', '', 'US', '')");
+  ejecuta(
+      "INSERT INTO STK_DESPACHOS (NroLote, ControladoPor, IdOrigen, Descripcion) VALUES "
+      "('L1', 'Aduana BA', 'CH', 'Importado'), ('L2', '', 'US', '')");
   QString controlado = "antes", origen = "antes";
   ObtieneDespachoLote(" L1 ", controlado, origen);
   EXPECT_EQ(controlado, "Aduana BA");

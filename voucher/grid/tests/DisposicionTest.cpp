@@ -46,11 +46,26 @@ TEST_F(Disposicion, AStockVoucherShowsItsSixColumnsWithTheirHeaders) {
   const struct {
     long col;
     const char* titulo;
-  } titulos[] = {{0, "Codigo"},       {1, "Descripcion"},   {5, "UD"},        {6, "Dep."},
-                 {7, "Imp. Lista"},   {8, "Cant."},         {9, "Entregado"}, {13, "% Dto."},
-                 {14, ""},            {17, "Importe"},      {18, "Total"},    {21, ""},
-                 {22, "AuxPideSerie"}, {24, "AuxNroLote"}, {25, "AuxNroSerie"}, {34, "AuxStockDisponible"},
-                 {49, ""},            {66, "Bl/Pq"},        {100, "Cod.Proveedor"}, {119, "AuxCodigoPercepcion"}};
+  } titulos[] = {{0, "Codigo"},
+                 {1, "Descripcion"},
+                 {5, "UD"},
+                 {6, "Dep."},
+                 {7, "Imp. Lista"},
+                 {8, "Cant."},
+                 {9, "Entregado"},
+                 {13, "% Dto."},
+                 {14, ""},
+                 {17, "Importe"},
+                 {18, "Total"},
+                 {21, ""},
+                 {22, "AuxPideSerie"},
+                 {24, "AuxNroLote"},
+                 {25, "AuxNroSerie"},
+                 {34, "AuxStockDisponible"},
+                 {49, ""},
+                 {66, "Bl/Pq"},
+                 {100, "Cod.Proveedor"},
+                 {119, "AuxCodigoPercepcion"}};
   for (const auto& t : titulos)
     EXPECT_EQ(g_.TextMatrix(0, t.col), QString::fromUtf8(t.titulo)) << t.col;
   EXPECT_EQ(g_.TextMatrix(5 - 4, 0), "");  // the lines are gone

@@ -20,8 +20,8 @@ TEST(ListaSeriesLotes, DescomponeKeepsOneExtraEmptyElement) {
   const struct {
     const char* lista;
     const char* arreglo;
-  } casos[] = {{"", ""},          {"|A|B|", "A,B,"},       {"A|B", "A,B,"}, {"A", "A,"},
-               {"| A ||B |", "A,,B,"}, {"||", ","}, {"  |X|  ", "X,"}};
+  } casos[] = {{"", ""},    {"|A|B|", "A,B,"}, {"A|B", "A,B,"}, {"A", "A,"}, {"| A ||B |", "A,,B,"},
+               {"||", ","}, {"  |X|  ", "X,"}};
   for (const auto& c : casos)
     EXPECT_EQ(Arreglo(QString::fromLatin1(c.lista)), QString::fromLatin1(c.arreglo)) << c.lista;
 }

@@ -24,18 +24,8 @@ namespace {
 
 const QString Y(kSeparadorPar);
 
-// Runs the test's steps on the dialog once it is shown modally.
-void AlMostrarse(std::function<void(FrmCargaLotesySeries&, FormDriver&)> pasos, int intentos = 50) {
-  QTimer::singleShot(10, [pasos, intentos] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<FrmCargaLotesySeries*>(w); f && f->isVisible()) {
-        FormDriver d(f);
-        pasos(*f, d);
-        return;
-      }
-    if (intentos > 0) return AlMostrarse(pasos, intentos - 1);
-    ADD_FAILURE() << "the dialog was not shown";
-  });
+void AlMostrarse(std::function<void(FrmCargaLotesySeries&, FormDriver&)> pasos) {
+  AlMostrarseDialogo<FrmCargaLotesySeries>(std::move(pasos));
 }
 
 class LotesSeries : public BaseGrilla {};
@@ -132,8 +122,8 @@ TEST_F(LotesSeries, OutgoingProposesLotsInLotNumberOrder) {
   voucher.SetCurrentCell(1, 8);
   double cantidad = 7;
   QString deposito = "1", lotes, cantidades;
-  EXPECT_TRUE(PideSerieLote_Salidas(voucher, "ART", "Tornillo", cantidad, "", "", lotes,
-                                    cantidades, true, false, false, deposito, false));
+  EXPECT_TRUE(PideSerieLote_Salidas(voucher, "ART", "Tornillo", cantidad, "", "", lotes, cantidades,
+                                    true, false, false, deposito, false));
   EXPECT_EQ(lotes, "|L1" + Y + "|L2" + Y + "|" + Y + "|");
   EXPECT_EQ(cantidades, "|5|2|0|");
   EXPECT_EQ(cantidad, 7);
@@ -174,8 +164,8 @@ TEST_F(LotesSeries, OutgoingProposesLotsInLotNumberOrder) {
     d.Click("CmdAceptar");
   });
   voucher.SetCurrentCell(1, 8);
-  EXPECT_TRUE(PideSerieLote_Salidas(voucher, "ART", "Tornillo", cantidad, lotes, cantidades, l3,
-                                    c3, true, false, false, deposito, true));
+  EXPECT_TRUE(PideSerieLote_Salidas(voucher, "ART", "Tornillo", cantidad, lotes, cantidades, l3, c3,
+                                    true, false, false, deposito, true));
   EXPECT_EQ(c3, "|2|2|0|");
   EXPECT_EQ(cantidad, 4);
 }
@@ -189,16 +179,16 @@ TEST_F(LotesSeries, ASilentShortfallRefusesTheLine) {
   QString deposito = "1", lotes = "antes", cantidades = "antes";
   dialogs::ScriptedDialogs cajas;
   cajas.expectMsgBox(dialogs::vbOK, "El Stock es Menor a la cantidad solicitada ");
-  EXPECT_FALSE(PideSerieLote_Salidas(voucher, "ART", "", cantidad, "", "", lotes, cantidades,
-                                     true, false, false, deposito, false));
+  EXPECT_FALSE(PideSerieLote_Salidas(voucher, "ART", "", cantidad, "", "", lotes, cantidades, true,
+                                     false, false, deposito, false));
   EXPECT_EQ(lotes, "antes");
   EXPECT_EQ(cantidad, 8);
   // A quantity of 0 asks nothing; an empty warehouse takes the default one.
   ponCfg("DepositoDefault", "  7 ");
   QString vacio;
   cantidad = 0;
-  EXPECT_FALSE(PideSerieLote_Salidas(voucher, "ART", "", cantidad, "", "", lotes, cantidades,
-                                     true, false, false, vacio, false));
+  EXPECT_FALSE(PideSerieLote_Salidas(voucher, "ART", "", cantidad, "", "", lotes, cantidades, true,
+                                     false, false, vacio, false));
   EXPECT_EQ(vacio, "7");
 }
 

@@ -20,16 +20,17 @@ void Lineas(grid::FlexGrid& g, const QStringList& cantidades) {
   for (int i = 0; i < cantidades.size(); ++i) g.SetTextMatrix(i + 1, 8, cantidades[i]);
 }
 
-QString Numero(const char* n) { return vb::Currency::fromString(QString::fromLatin1(n)).toString(); }
+QString Numero(const char* n) {
+  return vb::Currency::fromString(QString::fromLatin1(n)).toString();
+}
 
 TEST(Totales, ItemsAndQuantities) {
   const struct {
     QStringList cantidades;
     int items;
     QString total;
-  } casos[] = {{{""}, 0, "0"},
-               {{"2", "0", Numero("3,5")}, 2, Numero("5,5")},
-               {{"2", "-1"}, 2, "1"}};
+  } casos[] = {
+      {{""}, 0, "0"}, {{"2", "0", Numero("3,5")}, 2, Numero("5,5")}, {{"2", "-1"}, 2, "1"}};
   for (const auto& c : casos) {
     grid::FlexGrid g;
     Lineas(g, c.cantidades);
@@ -84,8 +85,9 @@ TEST(InfoStock, MessagesOfTheBar) {
 class StockDeLinea : public BaseGrilla {};
 
 TEST_F(StockDeLinea, MinimumMaximumColourAndTotalStock) {
-  ejecuta("INSERT INTO V_TA_DEPOSITO_MM (IdArticulo, IdDeposito, Minimo, Maximo) VALUES "
-          "('A1', '   2', 5, 20)");
+  ejecuta(
+      "INSERT INTO V_TA_DEPOSITO_MM (IdArticulo, IdDeposito, Minimo, Maximo) VALUES "
+      "('A1', '   2', 5, 20)");
   grid::FlexGrid g;
   Lineas(g, {"2"});
   g.SetCurrentCell(1, 0);  // the validation calls it on the code cell
@@ -99,7 +101,7 @@ TEST_F(StockDeLinea, MinimumMaximumColourAndTotalStock) {
   EXPECT_EQ(g.TextMatrix(1, 74), "5");
   EXPECT_EQ(g.TextMatrix(1, 75), "20");
   EXPECT_EQ(g.TextMatrix(1, 34), Numero("7,6"));  // decimals kept
-  EXPECT_EQ(g.TextMatrix(1, 77), "2");             // no division by zero
+  EXPECT_EQ(g.TextMatrix(1, 77), "2");            // no division by zero
   EXPECT_EQ(g.Col(), 0);
   EXPECT_EQ(g.CellBackColor(), 0x00FF00);
 
