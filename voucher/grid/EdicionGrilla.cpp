@@ -283,6 +283,12 @@ void EdicionGrilla::PanelMarca() {
     servicios_->MostrarMarcaCodArtProv(g.TextMatrix(g.Row(), col::Articulo).trimmed(), QString());
 }
 
+void EdicionGrilla::CargaMinimoMaximo(bool saltaConsulta, const QString& depositoCabecera,
+                                      const ColoresStock& colores) {
+  vgrid::CargaMinimoMaximo(Grilla(), saltaConsulta, depositoCabecera, colores);
+  MuestraInfoStock();
+}
+
 void EdicionGrilla::MuestraInfoStock() {
   if (barra_) barra_->Muestra(vgrid::MuestraInfoStock(Grilla(), gUsaStockUdKg));
 }

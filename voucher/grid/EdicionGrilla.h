@@ -22,6 +22,7 @@ namespace vgrid {
 
 class BarraInfoStock;
 struct InfoStock;
+struct ColoresStock;
 
 // What the editing needs of the voucher window; the window installs its own.
 class ServiciosEdicion {
@@ -65,6 +66,9 @@ class EdicionGrilla : public QObject {
   // A code chosen in the type-ahead lookup: validated and moved on as by Enter.
   void CodigoSeleccionado(const QString& codigo);
   void MuestraInfoStock();
+  // The minimum and maximum of the current line, its colour, then the bar.
+  void CargaMinimoMaximo(bool saltaConsulta, const QString& depositoCabecera,
+                         const ColoresStock& colores);
 
   // Keys that leave the field: Enter, Esc, Up and Down.
   static bool EsTeclaAvance(int KeyCode);
