@@ -1,0 +1,178 @@
+#include "voucher/grid/InfoStock.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Utiles.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/vb/StepRunner.h"
+#include "session/ModConfiguracion.h"
+#include "stock/LiteralStock.h"
+#include "voucher/grid/Columnas.h"
+
+namespace vgrid {
+
+namespace {
+
+vb::Currency Celda(const grid::FlexGrid& g, long r, long c) {
+  return gUtiles().ConvierteMoneda(g.TextMatrix(r, c));
+}
+
+QString Sql(const QString& v) { return stock::Texto(v); }
+
+bool DistintaUnidadBase(const grid::FlexGrid& g, long r) {
+  const QString base = g.TextMatrix(r, col::IdUnidadBase).trimmed();
+  return !base.isEmpty() &&
+         base.compare(g.TextMatrix(r, col::Unidad).trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+// The quantity by the coefficient's operator; a "/" by 0 keeps the quantity.
+vb::Currency Convierte(vb::Currency cantidad, vb::Currency c, const QString& op) {
+  if (op == QLatin1String("*")) return c * cantidad;
+  if (c == vb::Currency(0)) return cantidad;
+  return cantidad / c;
+}
+
+void Pinta(grid::FlexGrid& g, int nivel, const ColoresStock& colores) {
+  g.SetCellBackColor(colores.De(nivel));
+  g.SetCol(col::Articulo);
+}
+
+}  // namespace
+
+ColoresStock ColoresStock::Lee() {
+  ColoresStock c;
+  for (int i = 0; i < 4; ++i)
+    c.nivel[i] = qint64(gUtiles().ConvierteDoble(Cfg(QStringLiteral("Stk_Nivel%1").arg(i + 1))));
+  return c;
+}
+
+qint64 ColoresStock::De(int n) const {
+  const qint64 color = n >= 1 && n <= 4 ? nivel[n - 1] : 0;
+  return color == 0 ? 0xFFFFFF : color;
+}
+
+InfoStock MuestraInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
+  InfoStock i;
+  const long r = g.Row();
+  if (r < 1 || r >= g.Rows() || g.Cols() <= col::CodigoArtProveedor) return i;
+  i.presentacion = g.TextMatrix(r, col::Presentacion);
+  i.marca = g.TextMatrix(r, col::Marca);
+  const vb::Currency m = Celda(g, r, col::PuntoPedido);
+  const vb::Currency M = Celda(g, r, col::PuntoMaximo);
+  const vb::Currency d = Celda(g, r, col::StockDisponible);
+  const QString base = g.TextMatrix(r, col::IdUnidadBase).trimmed();
+  if (DistintaUnidadBase(g, r) && Celda(g, r, col::Coeficiente) > vb::Currency(0))
+    i.mensaje = QStringLiteral("(Equiv. ") + g.TextMatrix(r, col::CantidadUD).trimmed() +
+                QLatin1Char(' ') + base + QLatin1Char(')');
+  if (m + M > vb::Currency(0))
+    i.mensaje = i.mensaje.trimmed() + QStringLiteral(" Stock Minimo/Maximo = ") + m.toString() +
+                QLatin1Char('/') + M.toString();
+  if (M > vb::Currency(0) && d > M)
+    i.mensaje = i.mensaje.trimmed() + QStringLiteral(" Supera el Maximo = ") + M.toString();
+  const QString disponible = g.TextMatrix(r, col::StockDisponible);
+  if (usaStockUdKg) {
+    i.stock = QStringLiteral(" Stock: ") + disponible + QLatin1Char(' ') + base;
+    if (Celda(g, r, col::BultosDeposito) != vb::Currency(0))
+      i.stock += QStringLiteral(" /  Stock: ") + g.TextMatrix(r, col::BultosDeposito) +
+                 QStringLiteral(" BL");
+  } else {
+    i.stock = QStringLiteral(" Stock:  ") + disponible + QLatin1Char(' ') +
+              g.TextMatrix(r, col::Unidad).trimmed();
+  }
+  return i;
+}
+
+int NivelStock(vb::Currency m, vb::Currency d) {
+  const vb::Currency cero;
+  if (m == cero && d > cero) return 1;
+  if (m > cero && d > m) return 2;
+  if (m > cero && d < m) return 3;
+  return 4;
+}
+
+void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& depositoCabecera,
+                       const ColoresStock& colores) {
+  const long columna = g.Col();
+  const long r = g.Row();
+  const Dll_Utiles& u = gUtiles();
+  const QString a = u.FormateaCodigo(g.TextMatrix(r, col::Articulo), 25);
+  QString w = u.FormateaCodigo(g.TextMatrix(r, col::Deposito), 4);
+  if (w.trimmed().isEmpty()) w = u.FormateaCodigo(depositoCabecera, 4);
+  if (w.trimmed().isEmpty()) w = QStringLiteral("   1");
+  if (!a.trimmed().isEmpty()) {
+    vb::Currency minimo, disponible;
+    if (!saltaConsulta) {
+      // The available stock keeps its decimals: a rounded figure would hide a shortfall.
+      disponible = Celda(g, r, col::StockDisponible);
+      ado::RecordsetPtr rs = stock::Consulta(
+          QStringLiteral("SELECT Minimo, Maximo FROM V_TA_DEPOSITO_MM with(nolock) WHERE "
+                         "IdArticulo = ") +
+          Sql(a) + QStringLiteral(" AND IdDeposito = ") + Sql(w));
+      vb::Currency maximo;
+      if (!rs->EOF()) {
+        minimo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Minimo")).Value());
+        maximo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Maximo")).Value());
+      }
+      if (maximo > vb::Currency(0)) g.SetTextMatrix(r, col::PuntoMaximo, maximo.toString());
+      if (minimo > vb::Currency(0)) g.SetTextMatrix(r, col::PuntoPedido, minimo.toString());
+      g.SetTextMatrix(r, col::StockDisponible, disponible.toString());
+    }
+    const vb::Currency cantidad = Celda(g, r, col::Cantidad);
+    vb::Currency enBase = cantidad;
+    if (u.FormateaCodigo(g.TextMatrix(r, col::Unidad), 4) !=
+        u.FormateaCodigo(g.TextMatrix(r, col::IdUnidadBase), 4)) {
+      const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
+      if (op == QLatin1String("*") || op == QLatin1String("/"))
+        enBase = Convierte(cantidad, Celda(g, r, col::Coeficiente), op);
+    }
+    g.SetTextMatrix(r, col::CantidadUD, enBase.toString());
+    Pinta(g, NivelStock(minimo, disponible), colores);
+  }
+  g.SetCol(columna);
+}
+
+void MuestraMarca(grid::FlexGrid& g) {
+  vb::IgnoreErrors([&] {
+    const long r = g.Row();
+    const vb::Currency c = Celda(g, r, col::Coeficiente);
+    if (DistintaUnidadBase(g, r) && c > vb::Currency(0)) {
+      const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
+      g.SetTextMatrix(r, col::CantidadUD,
+                      Convierte(Celda(g, r, col::Cantidad), c,
+                                op == QLatin1String("*") ? op : QStringLiteral("/"))
+                          .toString());
+    } else {
+      g.SetTextMatrix(r, col::CantidadUD, g.TextMatrix(r, col::Cantidad));
+    }
+  });
+}
+
+void PintaPuntoPedido(grid::FlexGrid& g, const ColoresStock& colores) {
+  const long r = g.Row();
+  if (g.TextMatrix(r, col::Articulo).trimmed().isEmpty()) return;
+  const Dll_Utiles& u = gUtiles();
+  const QString donde = QStringLiteral(" FROM STK_MA_ARTICULOS with(nolock) WHERE Idarticulo = ") +
+                        Sql(u.FormateaCodigo(g.TextMatrix(r, col::Articulo), 25)) +
+                        QStringLiteral(" AND deposito = ") +
+                        Sql(u.FormateaCodigo(g.TextMatrix(r, col::Deposito), 4));
+  const vb::Currency s =
+      u.ConvierteMoneda(stock::PrimerValor(QStringLiteral("SELECT Stock") + donde));
+  const vb::Currency p =
+      u.ConvierteMoneda(stock::PrimerValor(QStringLiteral("SELECT PuntoPedido") + donde));
+  Pinta(g, NivelStock(p, s), colores);
+}
+
+double obtnerStock(const QString& codigo, const QString& Deposito) {
+  const Dll_Utiles& u = gUtiles();
+  QString sql = QStringLiteral(
+                    "SELECT SUM(STOCK) AS Stock FROM STK_MA_ARTICULOS with(nolock) "
+                    "WHERE IDARTICULO = ") +
+                Sql(u.FormateaCodigo(codigo, 25));
+  if (!Deposito.trimmed().isEmpty())
+    sql += QStringLiteral(" AND DEPOSITO = ") + Sql(u.FormateaCodigo(Deposito.trimmed(), 4));
+  sql += QStringLiteral(" GROUP BY IDARTICULO");
+  ado::RecordsetPtr rs = stock::Consulta(sql);
+  if (rs->EOF()) return 0;
+  return u.ConvierteDoble(u.ObtieneValorCampo(rs->Fields(QStringLiteral("Stock"))));
+}
+
+}  // namespace vgrid
