@@ -1,5 +1,7 @@
 #include "stock/ClsCmnCptes.h"
 
+#include "stock/ListaSeriesLotes.h"
+
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
@@ -18,15 +20,6 @@ bool EnLista(const QString& tc, std::initializer_list<const char*> lista) {
   for (const char* t : lista)
     if (Igual(tc, QLatin1String(t))) return true;
   return false;
-}
-
-QStringList Entradas(const QString& lista) {
-  QString l = lista;
-  if (l.startsWith(QLatin1Char('|'))) l.remove(0, 1);
-  if (l.isEmpty()) return {};
-  QStringList partes = l.split(QLatin1Char('|'));
-  if (partes.last().isEmpty()) partes.removeLast();
-  return partes;
 }
 
 }  // namespace
@@ -106,25 +99,11 @@ bool ClsCmnCptes::TieneSPNL(const QString& Tcp, const QString& IdCptep) {
 
 long ClsCmnCptes::Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes,
                                       bool SinConsolidar) {
-  const QStringList series = Entradas(PipeSeries);
-  const QStringList lotes = Entradas(PIPELotes);
-  if (series.isEmpty() && lotes.isEmpty()) return 0;
-  if (SinConsolidar) return series.isEmpty() ? lotes.size() : series.size();
-  QStringList vistas;
-  const qsizetype n = qMax(series.size(), lotes.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const QString s = i < series.size() ? series[i].trimmed() : QString();
-    const QString l = i < lotes.size() ? lotes[i].trimmed() : QString();
-    if (s.isEmpty() && l.isEmpty()) continue;
-    const QString par = s + QChar(0xFF) + l;
-    if (!vistas.contains(par, Qt::CaseInsensitive)) vistas << par;
-  }
-  return vistas.size();
+  return lotes::Cuenta_Series_Lotes(PipeSeries, PIPELotes, SinConsolidar);
 }
 
 QString ClsCmnCptes::ExtraeSerieLote(const QString& Serie_Lote, long QuePosicion) {
-  const QStringList e = Entradas(Serie_Lote);
-  return QuePosicion >= 1 && QuePosicion <= e.size() ? e[QuePosicion - 1] : QString();
+  return lotes::ExtraeSerieLote(Serie_Lote, QuePosicion);
 }
 
 void ClsCmnCptes::ActualizaStock(Grilla& grilla, ParametrosPosteo& p) {

@@ -6,15 +6,16 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Numeric.h"
 #include "platform/vb/StepRunner.h"
+#include "stock/ListaSeriesLotes.h"
 #include "stock/LiteralStock.h"
 #include "voucher/grid/DisposicionGrilla.h"
 #include "voucher/grid/Errores.h"
-#include "voucher/grid/ListaSeriesLotes.h"
 
 #include <QSet>
 #include <cmath>
 
 namespace vgrid {
+using namespace lotes;
 
 using dialogs::MsgBox;
 

@@ -5,12 +5,13 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ModConfiguracion.h"
+#include "stock/ListaSeriesLotes.h"
 #include "voucher/grid/Columnas.h"
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/FrmCargaLotesySeries.h"
-#include "voucher/grid/ListaSeriesLotes.h"
 
 namespace vgrid {
+using namespace lotes;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/grid/KeyCodes.h"
+#include "stock/ListaSeriesLotes.h"
 #include "voucher/grid/FrmCargaLotesySeries.h"
-#include "voucher/grid/ListaSeriesLotes.h"
 #include "voucher/grid/PedidoLotesSeries.h"
 #include "voucher/grid/tests/BaseGrilla.h"
 
@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace vgrid;
+using namespace lotes;
 using forms::testing::FormDriver;
 
 namespace {

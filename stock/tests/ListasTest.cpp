@@ -1,10 +1,10 @@
-#include "voucher/grid/ListaSeriesLotes.h"
+#include "stock/ListaSeriesLotes.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-using namespace vgrid;
+using namespace lotes;
 
 namespace {
 

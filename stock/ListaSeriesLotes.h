@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vgrid {
+namespace lotes {
 
 inline constexpr QChar kSeparadorPar = QChar(0xFF);
 
@@ -43,4 +43,4 @@ QString UneListas(const QString& a, const QString& b);
 QString LoteDePar(const QString& par);
 QString SerieDePar(const QString& par);
 
-}  // namespace vgrid
+}  // namespace lotes

@@ -1,8 +1,8 @@
-#include "voucher/grid/ListaSeriesLotes.h"
+#include "stock/ListaSeriesLotes.h"
 
 #include "data/Dll_Utiles.h"
 
-namespace vgrid {
+namespace lotes {
 
 namespace {
 
@@ -158,4 +158,4 @@ QString SerieDePar(const QString& par) {
   return p < 0 ? QString() : par.mid(p + 1);
 }
 
-}  // namespace vgrid
+}  // namespace lotes
