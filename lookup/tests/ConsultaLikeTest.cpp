@@ -102,11 +102,34 @@ TEST_F(ConsultaLike, RecipientsAreCutAtTheirFixedPositionsBeforeTrimming) {
   EXPECT_TRUE(a2.isEmpty());
 }
 
-TEST_F(ConsultaLike, ATroopMaskIsWrittenOnceAndItsColumnsAreCheckedAgainstTheView) {
-  cajas_->expectMsgBox(1, QStringLiteral("no es valida"));
-  EXPECT_TRUE(busca(QStringLiteral("V_MV_TROPA"), QString()).isEmpty());
-  EXPECT_EQ(consultas::CantidadMascaras(rutaMascaras()), 12);
-  EXPECT_TRUE(p_->sentencias.isEmpty());
+TEST_F(ConsultaLike, ATroopMaskIsWrittenOnceAndTheSearchGoesOnWithIt) {
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_TROPA (DTE, FechaDte, IdTropa, Patente, Chofer) VALUES "
+                     "('DTE-0001', '2026-05-04 00:00:00.000', 'T-17', 'AB123CD', 'Ruiz')"));
+  const QString id = valor(QStringLiteral("SELECT id FROM V_MV_TROPA")).toString();
+  struct Caso {
+    const char* texto;
+    const char* sentencia;
+  } casos[] = {
+      {"",
+       "SELECT top 1000 FechaDte,Dte,IdTropa,Patente,Chofer,NroGuia,CuitVendedor,id FROM "
+       "V_MV_TROPA  with(nolock)"},
+      {"DTE-0",
+       "SELECT top 1000 FechaDte,Dte,IdTropa,Patente,Chofer,NroGuia,CuitVendedor, id FROM "
+       "V_MV_TROPA  with(nolock) WHERE DTe LIKE '%DTE-0%'"},
+  };
+  for (const Caso& c : casos) {
+    p_->sentencias.clear();
+    QString tabla = QStringLiteral("V_MV_TROPA"), texto = QLatin1String(c.texto), elegido, filtro,
+            a1, a2, a3;
+    SubConsultaLike(tabla, texto, elegido, false, filtro, a1, a2, a3);
+    EXPECT_EQ(consultas::CantidadMascaras(rutaMascaras()), 12);
+    ASSERT_EQ(p_->sentencias.size(), 1) << c.texto;
+    EXPECT_EQ(p_->sentencias[0], QLatin1String(c.sentencia));
+    // the troop's code, and its id beside it
+    EXPECT_EQ(elegido, QStringLiteral("DTE-0001"));
+    EXPECT_EQ(a1, id);
+  }
   cajas_->expectMsgBox(
       1, QStringLiteral("campos personalizados para la consulta de V_TA_NO_CONOCIDA"));
   EXPECT_TRUE(busca(QStringLiteral("V_TA_NO_CONOCIDA"), QString()).isEmpty());

@@ -1,6 +1,4 @@
-#include <QDir>
 
-#include <iostream>
 
 #include "lookup/Def_QConsulta.h"
 #include "lookup/MascaraConsulta.h"
@@ -116,54 +114,28 @@ TEST_F(DefinicionesTabla, EveryStatementBuiltForTheDemoTablesRuns) {
                           "MA_CLIENTES",
                           "MA_CUENTAS",
                           "ta_codigospostales"};
-  // The demo database lacks a few columns the suite's tables have; those are left out here.
-  auto enDemo = [](const char* nombre) {
-    QString t = QLatin1String(nombre);
-    const DefinicionTabla d = DefinicionDeTabla(t, {});
-    const QStringList columnas = consultas::ColumnasTabla(t);
-    for (const QString& c : (d.descripcion + QLatin1Char(',') + d.clave).split(QLatin1Char(',')))
-      if (!columnas.contains(c.trimmed(), Qt::CaseInsensitive)) return false;
-    return true;
-  };
-  QStringList fuera;
-  int corridas = 0;
   for (bool conMascaras : {false, true}) {
-    if (conMascaras) {
-      // The default customers' mask names CONTACTO, which the demo's view has not.
-      consultas::AgregaMascara(rutaMascaras(),
-                               {QStringLiteral("CLIENTES"), QStringLiteral("VT_CLIENTES"),
-                                QStringLiteral("|RAZON_SOCIAL|CODIGO|"), QString()});
-      GeneraMascarasDefault(rutaMascaras());
-    }
+    if (conMascaras) GeneraMascarasDefault(rutaMascaras());
     for (const char* nombre : tablas) {
-      if (!enDemo(nombre)) {
-        fuera << QLatin1String(nombre);
-        continue;
-      }
       p_->sentencias.clear();
       QString tabla = QLatin1String(nombre), descripcion, devuelto, item, where;
       ConsultaTabla(tabla, descripcion, devuelto, item, true, where);
       ASSERT_EQ(p_->sentencias.size(), 1) << nombre;
-      ++corridas;
+      // a statement the database refused leaves its error on the connection
+      ASSERT_EQ(gDB().gCnn->Errors().Count(), 0)
+          << nombre << ": " << p_->sentencias[0].toStdString();
     }
   }
-  EXPECT_GT(corridas, 80);
-  fuera.removeDuplicates();
-  RecordProperty("sin_columnas_en_demo", fuera.join(QLatin1Char(' ')).toStdString());
-  std::cout << "Not in the demo database: " << fuera.join(QLatin1Char(' ')).toStdString() << "\n";
 }
 
 TEST_F(DefinicionesTabla, AWhereWithItsKeywordIsNotDoubledByTheEngine) {
   GeneraMascarasDefault(rutaMascaras());
   QString tabla = QStringLiteral("V_TA_Cpra_Vta"), d, k, i;
   QString where = QStringLiteral(" WHERE (HABILITADOPARA = 'V' OR HABILITADOPARA IS NULL)");
-  if (consultas::ColumnasTabla(tabla).contains(QStringLiteral("HABILITADOPARA"),
-                                               Qt::CaseInsensitive)) {
-    ConsultaTabla(tabla, d, k, i, true, where);
-    ASSERT_EQ(p_->sentencias.size(), 1);
-    EXPECT_EQ(p_->sentencias[0].count(QStringLiteral("WHERE"), Qt::CaseInsensitive), 1)
-        << p_->sentencias[0].toStdString();
-  }
+  ConsultaTabla(tabla, d, k, i, true, where);
+  ASSERT_EQ(p_->sentencias.size(), 1);
+  EXPECT_EQ(p_->sentencias[0].count(QStringLiteral("WHERE"), Qt::CaseInsensitive), 1)
+      << p_->sentencias[0].toStdString();
 }
 
 TEST_F(DefinicionesTabla, TheChosenKeyComesBackAndACancelGivesEmptyTexts) {

@@ -220,9 +220,6 @@ TEST_F(ListaConsultaPrueba, QuantityKeysReadBackWhatTheyWroteUnderEitherSeparato
 }
 
 TEST_F(ListaConsultaPrueba, F12RecordsTheSelectedArticleAsAShortage) {
-  ejecuta(QStringLiteral("ALTER TABLE V_MV_FALTANTES ADD COLUMN FechaHora VARCHAR(30)"));
-  ejecuta(QStringLiteral("ALTER TABLE V_MV_FALTANTES ADD COLUMN Descripcion VARCHAR(255)"));
-  ejecuta(QStringLiteral("ALTER TABLE V_MV_FALTANTES ADD COLUMN Usuario VARCHAR(50)"));
   ListaConsulta otra = carga(QStringLiteral("SELECT CODIGO FROM T_CLI"));
   EXPECT_FALSE(otra.ReportaFaltante());
   ejecuta(

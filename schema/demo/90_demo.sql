@@ -84,10 +84,10 @@ INSERT INTO V_TA_CAJAS (IDCajas, DESCRIPCION, UNEGOCIO) VALUES
   ('   2', 'Caja Sucursal Norte', '   2');
 
 -- Warehouses; the central one keeps positions (MA_POSICIONES)
-INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO) VALUES
-  ('   1', 'Depósito Central', '   1'),
-  ('   2', 'Depósito Norte', '   2'),
-  ('   3', 'Depósito de Tránsito', '   1');
+INSERT INTO V_TA_DEPOSITO (IDDEPOSITO, DESCRIPCION, UNIDADNEGOCIO, Unidad) VALUES
+  ('   1', 'Depósito Central', '   1', 'Casa Central'),
+  ('   2', 'Depósito Norte', '   2', 'Sucursal Norte'),
+  ('   3', 'Depósito de Tránsito', '   1', 'Casa Central');
 
 INSERT INTO TA_DEPOSITO (IDDEPOSITO, DESCRIPCION) VALUES
   ('   1', 'Depósito Central'),
@@ -177,17 +177,48 @@ INSERT INTO V_TA_COLORES (Color, DESCRIPCION) VALUES
   ('AZ', 'Azul');
 
 -- Accounts: suppliers (P), customers (C) and the ledger accounts of stock
-INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, Razon_Social, TipoVista, Titulo, Domicilio, Telefono, EMAIL, CUIT, Dada_De_Baja) VALUES
-  ('2.1.01.001', 'Proveedor', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0),
-  ('2.1.01.002', 'Proveedor', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0),
-  ('2.1.01.003', 'Proveedor', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0),
-  ('1.1.03.001', 'Cliente', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0),
-  ('1.1.03.002', 'Cliente', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0),
-  ('1.1.05.001', 'Mercaderías', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0),
-  ('5.1.01.001', 'Diferencias de inventario', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0),
-  ('5.1.01.002', 'Roturas y vencimientos', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0),
-  ('5.1.01.003', 'Consumo interno', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0),
-  ('1.1.01.001', 'Caja', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0);
+INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, Razon_Social, TipoVista, Titulo, Domicilio, Telefono, EMAIL, CUIT, Dada_De_Baja, Contacto, NUMERO_DOCUMENTO) VALUES
+  ('2.1.01.001', 'Proveedor', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0, 'Jorge Paredes', '30700000011'),
+  ('2.1.01.002', 'Proveedor', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0, 'Marta Quiroga', '30700000022'),
+  ('2.1.01.003', 'Proveedor', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0, 'Luis Ferrero', '30700000033'),
+  ('1.1.03.001', 'Cliente', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0, 'Pablo Rivera', '30700000044'),
+  ('1.1.03.002', 'Cliente', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0, 'Rosa Benítez', '27200000055'),
+  ('1.1.05.001', 'Mercaderías', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
+  ('5.1.01.001', 'Diferencias de inventario', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
+  ('5.1.01.002', 'Roturas y vencimientos', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
+  ('5.1.01.003', 'Consumo interno', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
+  ('1.1.01.001', 'Caja', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL);
+
+-- Contacts of customers and suppliers
+INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, Razon_Social, Codigo, CuentaRel, Domicilio, Localidad, Telefono) VALUES
+  ('Pablo Rivera', 'Construcciones Rivera S.A.', '1.1.03.001', '1.1.03.001', 'Belgrano 55', 'Quilmes', '011-42530001'),
+  ('Marta Quiroga', 'Tambo del Sur S.A.', '2.1.01.002', '2.1.01.002', 'Ruta 3 km 60', 'Cañuelas', '02226-430001');
+
+-- Postal codes
+INSERT INTO TA_CODIGOSPOSTALES (CODIGO, DESCRIPCION, Provincia, cp, LOCALIDAD) VALUES
+  ('1878', 'Quilmes', 'Buenos Aires', '1878', 'Quilmes'),
+  ('1824', 'Lanús', 'Buenos Aires', '1824', 'Lanús'),
+  ('1900', 'La Plata', 'Buenos Aires', '1900', 'La Plata');
+
+-- Sale and purchase conditions
+INSERT INTO V_TA_CPRA_VTA (IDCOND_CPRA_VTA, DESCRIPCION, HABILITADOPARA) VALUES
+  ('   1', 'Contado', 'VC'),
+  ('   2', 'Cuenta corriente 30 días', 'V');
+
+INSERT INTO TA_CPRA_VTA (CODIGO, IDCOND_CPRA_VTA, DESCRIPCION) VALUES
+  ('   1', '   1', 'Contado'),
+  ('   2', '   2', 'Cuenta corriente 30 días');
+
+-- Technicians
+INSERT INTO V_TA_TECNICOS (IDTECNICO, NOMBRE, DESCRIPCION) VALUES
+  ('   1', 'Héctor Sosa', 'Técnico de balanzas'),
+  ('   2', 'Ana Molina', 'Técnica de autoelevadores');
+
+-- Voucher states
+INSERT INTO V_TA_STATUS (CodigoEstado, DESCRIPCION, Tipo) VALUES
+  ('   1', 'Pendiente', 'CPTE'),
+  ('   2', 'En preparación', 'CPTE'),
+  ('   3', 'Entregado', 'CPTE');
 
 INSERT INTO MA_CUENTAS_CAJAYBANCO (CODIGO, MEDIODEPAGO, MPAGO, SERIE, titulo, CAJAYBANCO) VALUES
   ('1.1.01.001', '', '   1', '', 0, 1);

@@ -148,6 +148,8 @@ CREATE TABLE V_TA_DEPOSITO (
   MOTIVOPARADIFERENCIAS VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_MOTIVOPARADIFERENCIAS CHECK (length(rtrim(MOTIVOPARADIFERENCIAS, ' ')) <= 4),
   MODIFICADIFERENCIAS BIT DEFAULT 0,
   Empresa VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Empresa CHECK (length(rtrim(Empresa, ' ')) <= 100),
+  -- name of its business unit, shown by the warehouse lookup
+  Unidad VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Unidad CHECK (length(rtrim(Unidad, ' ')) <= 100),
   PRIMARY KEY (IDDEPOSITO)
 );
 

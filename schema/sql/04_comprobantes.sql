@@ -344,6 +344,7 @@ CREATE TABLE V_MV_STATUS (
 CREATE TABLE V_TA_STATUS (
   CodigoEstado VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CodigoEstado CHECK (length(rtrim(CodigoEstado, ' ')) <= 4) NOT NULL,
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
+  Tipo VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_Tipo CHECK (length(rtrim(Tipo, ' ')) <= 20),
   PRIMARY KEY (CodigoEstado)
 );
 
@@ -559,14 +560,25 @@ CREATE TABLE V_MV_FALTANTES (
   IDCOMPROBANTE VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IDCOMPROBANTE CHECK (length(rtrim(IDCOMPROBANTE, ' ')) <= 13),
   IDARTICULO VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IDARTICULO CHECK (length(rtrim(IDARTICULO, ' ')) <= 25),
   CANTIDAD NUMERIC(18,4) DEFAULT 0,
-  UsaCantidades BIT DEFAULT 0
+  UsaCantidades BIT DEFAULT 0,
+  -- F12 of an article lookup: when (the workstation's date text), what and who
+  FechaHora DATETIME,
+  Descripcion VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 255),
+  Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50)
 );
 
 CREATE TABLE V_MV_TROPA (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   DTE VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_DTE CHECK (length(rtrim(DTE, ' ')) <= 20),
   FECHA DATETIME,
-  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15)
+  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
+  -- the troop lookup's columns
+  FechaDte DATETIME,
+  IdTropa VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_IdTropa CHECK (length(rtrim(IdTropa, ' ')) <= 20),
+  Patente VARCHAR(10) COLLATE TSQL CONSTRAINT trunc_Patente CHECK (length(rtrim(Patente, ' ')) <= 10),
+  Chofer VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Chofer CHECK (length(rtrim(Chofer, ' ')) <= 100),
+  NroGuia VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NroGuia CHECK (length(rtrim(NroGuia, ' ')) <= 20),
+  CuitVendedor VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_CuitVendedor CHECK (length(rtrim(CuitVendedor, ' ')) <= 20)
 );
 
 CREATE TABLE V_MV_TROPA_STOCK (

@@ -89,6 +89,8 @@ CREATE TABLE MA_CUENTAS (
   IDFAMILIA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_IDFAMILIA CHECK (length(rtrim(IDFAMILIA, ' ')) <= 15),
   IdVendedor VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdVendedor CHECK (length(rtrim(IdVendedor, ' ')) <= 4),
   SALDO NUMERIC(18,4) DEFAULT 0,
+  Contacto VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Contacto CHECK (length(rtrim(Contacto, ' ')) <= 100),
+  NUMERO_DOCUMENTO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NUMERO_DOCUMENTO CHECK (length(rtrim(NUMERO_DOCUMENTO, ' ')) <= 20),
   PRIMARY KEY (CODIGO)
 );
 
@@ -274,6 +276,12 @@ CREATE TABLE MA_PROVEEDORES (
 CREATE TABLE MA_CONTACTOS (
   IdContacto INTEGER PRIMARY KEY AUTOINCREMENT,
   Nombre_y_Apellido VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre_y_Apellido CHECK (length(rtrim(Nombre_y_Apellido, ' ')) <= 100),
+  -- the contacts lookup lists these; the lookup by name asks for Razon_Social and Codigo
+  Razon_Social VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Razon_Social CHECK (length(rtrim(Razon_Social, ' ')) <= 100),
+  Codigo VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_Codigo CHECK (length(rtrim(Codigo, ' ')) <= 15),
+  Domicilio VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Domicilio CHECK (length(rtrim(Domicilio, ' ')) <= 100),
+  Localidad VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Localidad CHECK (length(rtrim(Localidad, ' ')) <= 50),
+  Telefono VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Telefono CHECK (length(rtrim(Telefono, ' ')) <= 50),
   CuentaRel VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CuentaRel CHECK (length(rtrim(CuentaRel, ' ')) <= 15),
   email VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_email CHECK (length(rtrim(email, ' ')) <= 255),
   mailPGCB BIT DEFAULT 0,

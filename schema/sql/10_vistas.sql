@@ -11,7 +11,7 @@ WHERE c.TALONARIO = (SELECT MIN(x.TALONARIO) FROM V_TA_CPTE x WHERE x.CODIGO = c
 CREATE VIEW VT_CLIENTES AS
 SELECT c.CODIGO, c.CODIGO AS CUENTA, c.Razon_Social, c.Razon_Social AS Nombre, c.DESCRIPCION,
        c.Domicilio, c.Telefono, c.EMAIL, c.CUIT, c.IdVendedor,
-       c.Dada_De_Baja, c.SALDO
+       c.Dada_De_Baja, c.SALDO, c.Contacto AS CONTACTO, c.NUMERO_DOCUMENTO
 FROM MA_CUENTAS c WHERE c.TipoVista = 'C';
 
 CREATE VIEW VT_CLIENTESvs AS SELECT * FROM VT_CLIENTES WHERE Dada_De_Baja = 0;
