@@ -18,6 +18,7 @@ void BaseEntrada::SetUp() {
   ASSERT_TRUE(db.gOpenFlag);
   db.gEsAdmin = true;
   gUnidadMedidaKG = QStringLiteral("   2");
+  gAsignaLoteAutomaticoIng = gAsignaLoteAutomaticoIngOP = false;
   gTipoEAN.clear();
   gDecimalesEAN.clear();
   grilla_.SetCols(120);
@@ -28,6 +29,7 @@ void BaseEntrada::SetUp() {
 void BaseEntrada::TearDown() {
   gTipoEAN.clear();
   gDecimalesEAN.clear();
+  gAsignaLoteAutomaticoIng = gAsignaLoteAutomaticoIngOP = false;
   ReiniciaGlobalesSesion();
   BaseDatosPrueba::TearDown();
 }
