@@ -6,6 +6,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
+#include "voucher/entry/LineaArticulo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,10 +21,6 @@ void Avisa(const QString& texto) { dialogs::MsgBox(texto, dialogs::vbCritical, k
 
 QString Valor(const ado::RecordsetPtr& rs, const char* c) {
   return gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(c)));
-}
-
-QString Bandera(const ado::RecordsetPtr& rs, const char* c) {
-  return stock::Bandera(Valor(rs, c)) ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
 bool Existe(const QString& sql) { return !stock::Consulta(sql)->EOF(); }
@@ -131,18 +128,7 @@ class CargaLineas {
       g_.SetTextMatrix(f, col::CantEquiv, cantidad.toString());
       g_.SetTextMatrix(f, col::CantidadUD, cantidad.toString());
     }
-    g_.SetTextMatrix(f, col::Unidad,
-                     a->Fields(QStringLiteral("UD_STOCK")).Value().isNull()
-                         ? Valor(a, "IdUnidad").trimmed()
-                         : Valor(a, "UD_STOCK").trimmed());
-    g_.SetTextMatrix(f, col::Impuestos, Valor(a, "Impuestos"));
-    g_.SetTextMatrix(f, col::EsExento, Bandera(a, "Exento"));
-    g_.SetTextMatrix(f, col::PideSerie, Bandera(a, "UsaSerie"));
-    g_.SetTextMatrix(f, col::PideLote,
-                     gAsignaLoteAutomaticoIng ? QStringLiteral("-1") : Bandera(a, "UsaLote"));
-    g_.SetTextMatrix(f, col::EsPerecedero, Bandera(a, "Perecedero"));
-    g_.SetTextMatrix(f, col::PideTalle, Bandera(a, "UsaTalle"));
-    g_.SetTextMatrix(f, col::InsumosPorPorcentaje, Bandera(a, "InsumosPorPorcentaje"));
+    EscribeDatosArticulo(g_, f, a);
     if (o_.esTransferencia) g_.SetTextMatrix(f, col::Deposito, o_.deposito);
     escribeLotes(f, a, lista);
     g_.SetRows(g_.Rows() + 1);

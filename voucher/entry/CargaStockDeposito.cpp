@@ -5,18 +5,13 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
+#include "voucher/entry/LineaArticulo.h"
 
 #include <QCoreApplication>
 
 namespace col = stock::col;
 
 namespace {
-
-QString Bandera(const ado::RecordsetPtr& rs, const char* campo) {
-  return stock::Bandera(gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(campo))))
-             ? QStringLiteral("-1")
-             : QStringLiteral("0");
-}
 
 // The line of one balance row; false when the article is missing or the balance is held
 // in another unit than the article's base unit (that stock is already in the base row).
@@ -34,20 +29,9 @@ bool EscribeLinea(stock::Grilla& g, const QString& articulo, const QString& unid
   g.SetRow(f);
   g.SetTextMatrix(f, col::Articulo, articulo);
   g.SetTextMatrix(f, col::Descripcion, valor("Descripcion"));
-  const QString udStock = valor("UD_STOCK");
-  g.SetTextMatrix(
-      f, col::Unidad,
-      a->Fields(QStringLiteral("UD_STOCK")).Value().isNull() ? valor("IdUnidad") : udStock);
   if (esTransferencia) g.SetTextMatrix(f, col::Deposito, deposito);
   g.SetTextMatrix(f, col::Cantidad, stockSaldo.toString());
-  g.SetTextMatrix(f, col::EsExento, Bandera(a, "Exento"));
-  g.SetTextMatrix(f, col::PideSerie, Bandera(a, "UsaSerie"));
-  g.SetTextMatrix(f, col::PideLote,
-                  gAsignaLoteAutomaticoIng ? QStringLiteral("-1") : Bandera(a, "UsaLote"));
-  g.SetTextMatrix(f, col::Impuestos, valor("Impuestos"));
-  g.SetTextMatrix(f, col::EsPerecedero, Bandera(a, "Perecedero"));
-  g.SetTextMatrix(f, col::PideTalle, Bandera(a, "UsaTalle"));
-  g.SetTextMatrix(f, col::InsumosPorPorcentaje, Bandera(a, "InsumosPorPorcentaje"));
+  EscribeDatosArticulo(g, f, a);
   g.SetRows(g.Rows() + 1);
   return true;
 }
