@@ -1,0 +1,118 @@
+#include "voucher/entry/CampoValida.h"
+
+#include "data/DB_Dll.h"
+#include "data/ModErrores.h"
+#include "platform/dialogs/MsgBox.h"
+#include "session/ModConfiguracion.h"
+#include "stock/ColumnasGrilla.h"
+#include "stock/LiteralStock.h"
+
+namespace col = stock::col;
+
+namespace {
+
+const char* const kObligatorios =
+    "FECHA,FECHAESTINICIO,FECHAESTFIN,SUCURSAL,NUMERO,LETRA,NOMBRE,DOMICILIO,LOCALIDAD,"
+    "CODIGOPOSTAL,MATRICULA,MODELO,SERIE,CUENTA,IDDEPOSITO";
+
+bool EsObligatorio(const QString& campo) {
+  return !campo.isEmpty() && QLatin1String(kObligatorios).contains(campo, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool ExisteCodigo(const char* tabla, const char* columna, const QString& codigo) {
+  return !stock::Consulta(QStringLiteral("SELECT ") + QLatin1String(columna) +
+                          QStringLiteral(" FROM ") + QLatin1String(tabla) +
+                          QStringLiteral(" with(nolock) WHERE ") + QLatin1String(columna) +
+                          QStringLiteral(" = ") + stock::Texto(stock::Codigo(codigo, 4)))
+              ->EOF();
+}
+
+vb::Currency CantidadTecleada(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
+
+ValidadorCampos::ValidadorCampos(VentanaValidacion& ventana, DialogoVariantes* variantes)
+    : v_(ventana), variantes_(variantes), lineas_(ventana.Grilla(), *this) {}
+
+bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto, bool silencioso) {
+  HayErrorValidacion = false;
+  mensaje_.clear();
+  const QString campo = dataField.trimmed();
+  QString valor = texto.trimmed();
+  bool fallo = false;
+  try {
+    mensaje_ = EsObligatorio(campo) && valor.isEmpty()
+                   ? QStringLiteral("Se debe informar el Campo: ") + dataField
+                   : despacha(campo, valor);
+  } catch (const vb::EndOfProgram&) {
+    throw;
+  } catch (const stock::ErrorInformado& e) {
+    // already shown by the data layer; the field is not taken
+    fallo = true;
+    mensaje_ = e.Description;
+  } catch (...) {
+    fallo = true;
+    const vb::RuntimeError error = ErrorActual();
+    mensaje_ = error.Description;
+    if (!silencioso)
+      gUtiles().MuestraErrorProcedimiento(error, QVariant(), QStringLiteral("CAMPO_VALIDA"));
+  }
+  HayErrorValidacion = fallo || !mensaje_.isEmpty();
+  if (HayErrorValidacion && !fallo && !silencioso)
+    dialogs::MsgBox(mensaje_, dialogs::vbCritical | dialogs::vbOKOnly,
+                    QStringLiteral("Aviso al operador..."));
+  return !HayErrorValidacion;
+}
+
+QString ValidadorCampos::despacha(const QString& campo, QString& valor) {
+  auto es = [&](const char* n) { return stock::Igual(campo, QLatin1String(n)); };
+  if (es("IdDeposito")) return deposito(valor);
+  if (es("IdDepositoDestino")) return depositoDestino(valor);
+  if (es("IDARTICULO")) return articulo(valor);
+  if (es("IdDepositoArt")) return depositoLinea(valor);
+  if (es("IDUNIDAD")) return unidad(valor);
+  if (es("CANTIDAD")) return cantidad(valor);
+  return QString();
+}
+
+QString ValidadorCampos::deposito(const QString& valor) {
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral(
+          "SELECT Descripcion, Empresa FROM V_TA_Deposito with(nolock) WHERE IdDeposito = ") +
+      stock::Texto(stock::Codigo(valor, 4)));
+  if (rs->EOF()) {
+    v_.MuestraDeposito(QStringLiteral("..."));
+    return QStringLiteral("El Deposito Informado es Inexistente");
+  }
+  v_.MuestraDeposito(
+      gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Descripcion"))).trimmed());
+  if (!gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Empresa"))).trimmed().isEmpty())
+    return QStringLiteral("No puede utilizar como Origen de la Transferencia una Empresa Remota!");
+  if (!DepositoAnterior.trimmed().isEmpty() && !stock::Igual(DepositoAnterior.trimmed(), valor) &&
+      stock::Igual(Cfg(QStringLiteral("PideDepositoEnCptes")).trimmed(), QStringLiteral("SI"))) {
+    stock::Grilla& g = v_.Grilla();
+    for (long f = 1; f < g.Rows(); ++f)
+      if (!g.TextMatrix(f, col::Articulo).trimmed().isEmpty())
+        g.SetTextMatrix(f, col::Deposito, valor);
+  }
+  DepositoAnterior = valor;
+  if (!v_.EsTransferencia()) v_.DetalleOn(true);
+  return QString();
+}
+
+QString ValidadorCampos::depositoDestino(const QString& valor) {
+  if (!v_.EsTransferencia()) return QString();
+  if (valor.isEmpty()) return QStringLiteral("Debe Informar el Deposito");
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT Empresa FROM V_TA_Deposito with(nolock) WHERE IdDeposito = ") +
+      stock::Texto(stock::Codigo(valor, 4)));
+  if (rs->EOF()) {
+    v_.MuestraDeposito(QStringLiteral("..."));
+    return QStringLiteral("El Deposito Informado es Inexistente");
+  }
+  if (stock::Igual(stock::Codigo(v_.Campo(QStringLiteral("IdDeposito")), 4),
+                   stock::Codigo(valor, 4)))
+    return QStringLiteral("El Deposito Destino no puede ser igual al Depósito Origen");
+  v_.DetalleOn(true);
+  return QString();
+}

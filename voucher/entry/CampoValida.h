@@ -1,0 +1,52 @@
+#pragma once
+// The field-by-field validation of the stock voucher window: the required-field rule, the
+// dispatch by DataField, and the checks of the header's deposits and the line's article,
+// unit, deposit and quantity. A refusal or a run-time fault rejects the field; the refused
+// text never stays in a cell as if accepted.
+
+#include "platform/ado/Recordset.h"
+#include "voucher/entry/ValidacionCampos.h"
+#include "voucher/entry/VariantesLinea.h"
+#include "voucher/entry/VentanaValidacion.h"
+
+#include <QString>
+
+class ValidadorCampos : public ValidacionCampos {
+ public:
+  ValidadorCampos(VentanaValidacion& ventana, DialogoVariantes* variantes = nullptr);
+
+  bool CampoValida(const QString& dataField, const QString& texto, bool silencioso) override;
+
+  bool HayErrorValidacion = false;
+  QString DespachoComprobante, OrigenDespacho, AduanaDespacho;
+  QString DepositoAnterior;
+  bool PideVencimientoSiempre = false;  // menu "Pedir &vencimiento productos perecederos"
+
+  // The message of the last refusal (also in silent mode).
+  const QString& Mensaje() const { return mensaje_; }
+
+ private:
+  // Each check answers the refusal message, empty when the value is accepted.
+  QString despacha(const QString& campo, QString& valor);
+  QString articulo(QString& valor);
+  QString llenaLinea(long fila, const ado::RecordsetPtr& articulo, const QString& udBase);
+  QString unidad(const QString& valor);
+  QString recalculaEquivalencia(long fila);
+  QString depositoLinea(const QString& valor);
+  QString cantidad(const QString& valor);
+  QString lotesYSeries(long fila, vb::Currency cantidad, int signo, bool lotes);
+  QString vencimiento(long fila, QString& lote);
+  QString deposito(const QString& valor);
+  QString depositoDestino(const QString& valor);
+
+  VentanaValidacion& v_;
+  DialogoVariantes* variantes_;
+  VariantesLinea lineas_;
+  QString mensaje_;
+};
+
+// The sign rule's reading: a regional number; a text that is no number reads 0.
+vb::Currency CantidadTecleada(const QString& texto);
+
+// A 4-character code (right-aligned when numeric) in the key column of a reference table.
+bool ExisteCodigo(const char* tabla, const char* columna, const QString& codigo);

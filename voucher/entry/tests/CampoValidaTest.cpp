@@ -1,0 +1,201 @@
+#include "voucher/entry/CampoValida.h"
+
+#include "platform/grid/VbColor.h"
+#include "session/ModSesion.h"
+#include "stock/ColumnasGrilla.h"
+#include "voucher/entry/CodigoBalanza.h"
+#include "voucher/entry/tests/BaseEntrada.h"
+
+#include <QMap>
+
+namespace col = stock::col;
+
+namespace {
+
+class VentanaFalsa : public VentanaValidacion {
+ public:
+  explicit VentanaFalsa(stock::Grilla& g) : g_(g) {}
+  stock::Grilla& Grilla() override { return g_; }
+  QString TipoComprobante() override { return tipo; }
+  QString Campo(const QString& c) override { return campos.value(c.toUpper()); }
+  bool EsTransferencia() override { return transferencia; }
+  void GrabaAutosave() override { ++autosaves; }
+  bool PideSerieLoteSalidas(long, vb::Currency& q, QString& l, QString& c, bool m) override {
+    pedidos << QStringLiteral("salida:") + q.toString() + (m ? "+" : "-");
+    l = QStringLiteral("|L1") + QChar(0xFF) + "|";
+    c = QLatin1Char('|') + q.toString() + "|";
+    return true;
+  }
+  bool PideDespacho(QString& lote, QString& origen, QString&) override {
+    pedidos << QStringLiteral("despacho");
+    lote = QStringLiteral("D-77");
+    origen = QStringLiteral("   1");
+    return true;
+  }
+  bool PideVencimiento(QString& fecha) override {
+    pedidos << QStringLiteral("vencimiento:") + fecha;
+    return true;
+  }
+
+  QString tipo = QStringLiteral("VS");
+  QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
+  bool transferencia = false;
+  int autosaves = 0;
+  QStringList pedidos;
+
+ private:
+  stock::Grilla& g_;
+};
+
+class CampoValidaTest : public BaseEntrada {
+ protected:
+  void SetUp() override {
+    BaseEntrada::SetUp();
+    grilla_.SetCurrentCell(1, 0);
+  }
+  // Validates silently and answers the refusal message, empty when accepted.
+  QString valida(const QString& campo, const QString& texto) {
+    const bool ok = validador_.CampoValida(campo, texto, true);
+    EXPECT_EQ(ok, validador_.Mensaje().isEmpty()) << campo.toStdString();
+    EXPECT_EQ(ok, !validador_.HayErrorValidacion);
+    return validador_.Mensaje();
+  }
+  QString celda(int c) { return grilla_.TextMatrix(1, c); }
+
+  VentanaFalsa ventana_{grilla_};
+  ValidadorCampos validador_{ventana_};
+};
+
+TEST_F(CampoValidaTest, CamposObligatoriosYDespacho) {
+  EXPECT_EQ(valida("IdDeposito", "  "), QStringLiteral("Se debe informar el Campo: IdDeposito"));
+  EXPECT_EQ(valida("IdDepositoDestino", ""), QString());  // outside transfer mode
+  EXPECT_EQ(valida("SUCURSAL_O", ""), QString());
+  EXPECT_EQ(valida("ControladoPor", "x"), QString());
+  EXPECT_EQ(valida("iddeposito", "99"), QStringLiteral("El Deposito Informado es Inexistente"));
+  EXPECT_EQ(valida("IdDeposito", "1"), QString());
+  ventana_.transferencia = true;
+  EXPECT_EQ(valida("IdDepositoDestino", ""), QStringLiteral("Debe Informar el Deposito"));
+  EXPECT_EQ(valida("IdDepositoDestino", "1"),
+            QStringLiteral("El Deposito Destino no puede ser igual al Depósito Origen"));
+  EXPECT_EQ(valida("IdDepositoDestino", "2"), QString());
+  // the refusal is shown unless silent
+  cajas_->expectMsgBox(1, QStringLiteral("Se debe informar el Campo: FECHA"));
+  EXPECT_FALSE(validador_.CampoValida("FECHA", "", false));
+  cajas_->verify();
+}
+
+TEST_F(CampoValidaTest, CeldaDeArticuloLlenaLaLinea) {
+  ventana_.transferencia = true;
+  ventana_.campos["IDDEPOSITO"] = QStringLiteral("   2");
+  grilla_.SetTextMatrix(1, col::Deposito, QStringLiteral("   1"));
+  EXPECT_EQ(valida("idarticulo", "7790001000103"), QString());
+  EXPECT_EQ(celda(col::Articulo), QStringLiteral("103"));
+  EXPECT_EQ(celda(col::Descripcion), QStringLiteral("Pintura látex interior 4 L"));
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("4"));
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("1"));
+  EXPECT_EQ(celda(col::PideLote), QStringLiteral("-1"));
+  EXPECT_EQ(celda(col::Deposito), QStringLiteral("   2"));
+  EXPECT_EQ(ventana_.autosaves, 1);
+  // a quantity prefix and a scale label bring their quantity
+  EXPECT_EQ(valida("IdArticulo", "3*108"), QString());
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("3"));
+}
+
+TEST_F(CampoValidaTest, ArticulosRechazadosNoQuedanEnLaLinea) {
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ZZZ"));
+  grilla_.SetTextMatrix(1, col::Descripcion, QStringLiteral("vieja"));
+  EXPECT_EQ(valida("IdArticulo", "ZZZ"), QStringLiteral("El Código Informado no es Correcto"));
+  EXPECT_EQ(celda(col::Articulo), QString());
+  EXPECT_EQ(celda(col::Descripcion), QString());
+  ejecuta(
+      "UPDATE V_MA_ARTICULOS SET Suspendido = 1 WHERE IDARTICULO = '                      108'");
+  EXPECT_EQ(valida("IdArticulo", "108"),
+            QStringLiteral("El Artículo fue dado de baja o esta suspendido!!!"));
+  EXPECT_EQ(celda(col::Articulo), QString());
+  EXPECT_EQ(valida("IdArticulo", ""), QString());
+}
+
+TEST_F(CampoValidaTest, CeldaDeUnidad) {
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  grilla_.SetTextMatrix(1, col::Costo, QStringLiteral("2,5"));
+  EXPECT_EQ(valida("IdUnidad", "9"), QStringLiteral("La Unidad informada no existe!!!"));
+  EXPECT_EQ(valida("IdUnidad", "4"),
+            QStringLiteral("La Unidad Informada no Tiene Equivalencias con la unidad Base"));
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("1"));  // the refused unit stays out
+  EXPECT_EQ(valida("IdUnidad", "3"), QString());
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("3"));
+  EXPECT_EQ(celda(col::Coeficiente), QStringLiteral("100"));
+  EXPECT_EQ(celda(col::TipoCoeficiente), QStringLiteral("*"));
+  EXPECT_EQ(celda(col::Costo), QStringLiteral("250"));
+  EXPECT_EQ(valida("IdDepositoArt", "7"), QStringLiteral("El Deposito Informado es Inexistente"));
+  EXPECT_EQ(valida("IdDepositoArt", "1"), QString());
+}
+
+TEST_F(CampoValidaTest, CeldaDeCantidadYSuRegla) {
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  struct Caso {
+    const char* tipo;
+    const char* texto;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"VS", "-1", "La cantidad debe ser mayor a cero"},
+      {"VS", "-0,5", "La cantidad debe ser mayor a cero"},
+      {"VS", "abc", "La cantidad informada no es un número"},
+      {"VS", "0", ""},
+      {"AJP", "-1", ""},
+      {"VS", "2,5", ""},
+  };
+  for (const Caso& c : casos) {
+    ventana_.tipo = QString::fromLatin1(c.tipo);
+    EXPECT_EQ(valida("Cantidad", QString::fromLatin1(c.texto)), QString::fromUtf8(c.mensaje))
+        << c.tipo << " " << c.texto;
+  }
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("2,5"));
+  // beyond the stock of an issue: marked, accepted
+  ventana_.tipo = QStringLiteral("VS");
+  EXPECT_EQ(valida("Cantidad", "99999"), QString());
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  EXPECT_EQ(grilla_.CellBackColor(), grid::RGB(255, 255, 0));
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  EXPECT_EQ(grilla_.CellBackColor(), grid::vbWindowBackground);
+}
+
+TEST_F(CampoValidaTest, LotesSegunElSentido) {
+  ASSERT_EQ(valida("IdArticulo", "103"), QString());
+  ventana_.tipo = QStringLiteral("VS");
+  EXPECT_EQ(valida("Cantidad", "2"), QString());
+  EXPECT_EQ(ventana_.pedidos, QStringList{"salida:2+"});
+  EXPECT_EQ(celda(col::NroSerie), QStringLiteral("|2|"));
+  ventana_.pedidos.clear();
+  ventana_.tipo = QStringLiteral("IR");
+  EXPECT_EQ(valida("Cantidad", "2"), QString());
+  EXPECT_EQ(ventana_.pedidos, QStringList{"despacho"});
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("D-77"));
+  EXPECT_EQ(validador_.OrigenDespacho, QStringLiteral("   1"));
+  // a perishable line proposes its expiry from the voucher date without asking
+  ventana_.pedidos.clear();
+  ASSERT_EQ(valida("IdArticulo", "106"), QString());
+  grilla_.SetTextMatrix(1, 87, QStringLiteral("30"));
+  grilla_.SetTextMatrix(1, col::NroLote, QString());
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
+  // DVPE asks nothing and may not pass the open quantity
+  ventana_.tipo = QStringLiteral("DVPE");
+  grilla_.SetTextMatrix(1, 26, QStringLiteral("3"));
+  EXPECT_EQ(valida("Cantidad", "3"), QString());
+  EXPECT_EQ(valida("Cantidad", "4"),
+            QStringLiteral("No puede Superar la Cantidad Original  (3) del Parte de Egreso"));
+}
+
+TEST_F(CampoValidaTest, UnFalloDeLaBaseRechazaElCampo) {
+  ejecuta("DROP TABLE V_TA_UNIDAD");
+  cajas_->expectMsgBox(3, QString());
+  EXPECT_FALSE(validador_.CampoValida("IdUnidad", "1", true));
+  EXPECT_TRUE(validador_.HayErrorValidacion);
+  cajas_->verify();
+}
+
+}  // namespace
