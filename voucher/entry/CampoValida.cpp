@@ -66,6 +66,15 @@ bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto
 
 QString ValidadorCampos::despacha(const QString& campo, QString& valor) {
   auto es = [&](const char* n) { return stock::Igual(campo, QLatin1String(n)); };
+  if (es("TC_Origen")) return tipoOrigen(valor);
+  if (es("FECHA")) return fecha(valor);
+  if (es("CUENTA")) return cuenta(valor);
+  if (es("SUCURSAL") || es("NUMERO")) return numeroPropio(campo, valor);
+  if (es("LETRA")) return letra();
+  if (es("SUCURSAL_O")) return numeroOrigen(campo, valor, "0000");
+  if (es("NUMERO_O")) return numeroOrigen(campo, valor, "00000000");
+  if (es("LETRA_O")) return numeroOrigen(campo, valor, nullptr);
+  if (es("IdMotivoStock")) return motivo(valor);
   if (es("IdDeposito")) return deposito(valor);
   if (es("IdDepositoDestino")) return depositoDestino(valor);
   if (es("IDARTICULO")) return articulo(valor);

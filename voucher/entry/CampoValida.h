@@ -21,6 +21,11 @@ class ValidadorCampos : public ValidacionCampos {
   QString DespachoComprobante, OrigenDespacho, AduanaDespacho;
   QString DepositoAnterior;
   bool PideVencimientoSiempre = false;  // menu "Pedir &vencimiento productos perecederos"
+  // What the letter decided: a new voucher, a stored one loaded for change, one to annul.
+  bool EsAlta = false, EsModificacion = false, EsBaja = false;
+  QString CpteOrigenTC, CpteOrigenId;
+  bool OrigenDesdeSolicitud = false;
+  class DescargaRemota* remota = nullptr;  // the remote copy of a missing RM
 
   // The message of the last refusal (also in silent mode).
   const QString& Mensaje() const { return mensaje_; }
@@ -37,6 +42,14 @@ class ValidadorCampos : public ValidacionCampos {
   QString lotesYSeries(long fila, vb::Currency cantidad, int signo, bool lotes);
   QString vencimiento(long fila, QString& lote);
   QString deposito(const QString& valor);
+  QString motivo(const QString& valor);
+  QString numeroOrigen(const QString& campo, const QString& valor, const char* formato);
+  QString tipoOrigen(const QString& valor);
+  QString numeroPropio(const QString& campo, const QString& valor);
+  QString letra();
+  QString letraGuardada(const ado::RecordsetPtr& rs, const QString& tc, const QString& clave);
+  QString fecha(const QString& valor);
+  QString cuenta(const QString& valor);
   QString depositoDestino(const QString& valor);
 
   VentanaValidacion& v_;

@@ -182,6 +182,39 @@ QString ListaDeOrigen(const QString& lote, const QString& serie) {
   return r;
 }
 
+bool ValidaOrigen(const OrigenCarga& o, EstadoOrigen& estado, DescargaRemota* remota,
+                  const std::function<void(const QString&)>& mensaje) {
+  estado.TcCpteOrigen = o.tipo.trimmed();
+  if (estado.TcCpteOrigen.isEmpty()) return true;
+  estado.SucNroLetraOrigen = o.sucursal.trimmed() + o.numero.trimmed() + o.letra.trimmed();
+  const QString tipo = estado.TcCpteOrigen.toUpper();
+  const QString filtro = QStringLiteral(" WHERE tc = ") + stock::Texto(estado.TcCpteOrigen) +
+                         QStringLiteral(" AND idcomprobante = ") +
+                         stock::Texto(estado.SucNroLetraOrigen);
+  bool hallado = false;
+  if (tipo == QLatin1String("SPNL")) {
+    hallado = Existe(QStringLiteral("SELECT TOP 1 tc FROM ZX_ALMACEN with(nolock)") + filtro);
+  } else if (tipo == QLatin1String("OP") || tipo == QLatin1String("OT") ||
+             tipo == QLatin1String("RM")) {
+    const QString sql = QStringLiteral("SELECT TOP 1 tc FROM V_MV_CPTE with(nolock)") + filtro;
+    hallado = Existe(sql);
+    // one copy at most: an origin still missing after it is missing
+    if (!hallado && tipo == QLatin1String("RM") &&
+        o.tipoComprobante.trimmed().toUpper() == QLatin1String("IR") && remota) {
+      if (mensaje) mensaje(QStringLiteral("Verificando servidor remoto..."));
+      const bool copiado =
+          remota->DescargaComprobanteRemoto(estado.TcCpteOrigen, estado.SucNroLetraOrigen);
+      if (mensaje) mensaje(QStringLiteral("..."));
+      hallado = copiado && Existe(sql);
+    }
+  } else {
+    Avisa(QStringLiteral("Comprobante origen no valido! solo esta permitido RM, OP y OT"));
+    return false;
+  }
+  if (!hallado) Avisa(QStringLiteral("Comprobante origen inexistente"));
+  return hallado;
+}
+
 bool CmdCargarOrigen(const OrigenCarga& o, EstadoOrigen& estado, stock::Grilla& g,
                      ValidacionCampos& v, DescargaRemota* remota,
                      const std::function<void()>& inicializaGrids,

@@ -37,6 +37,12 @@ bool DescomponeOrigenEscaneado(const QString& texto, OrigenCarga& origen);
 // The origin column 25 list of a lot or serial text of an origin line.
 QString ListaDeOrigen(const QString& lote, const QString& serie);
 
+// Whether the origin named in the boxes exists and is of a type stock vouchers come from;
+// records it in estado. Refusals are told; a missing RM of a receiving report is copied
+// from the remote server once. True when no origin is named.
+bool ValidaOrigen(const OrigenCarga& origen, EstadoOrigen& estado, DescargaRemota* remota,
+                  const std::function<void(const QString&)>& mensaje = {});
+
 // Loads the origin: refusals (unknown type, missing voucher, an origin already loaded by a
 // stock voucher) are told and change nothing. A query that fails is an error: nothing
 // changes. The remote copy runs at most once. True when the lines were loaded.

@@ -17,12 +17,29 @@ class VentanaValidacion {
   virtual QString TipoComprobante() = 0;
   // The header box bound to dataField (any case); empty when there is none.
   virtual QString Campo(const QString& dataField) = 0;
+  virtual void PonCampo(const QString& /*dataField*/, const QString& /*texto*/) {}
   virtual bool ModoLector() { return false; }
   virtual bool EsTransferencia() { return false; }
   virtual bool GrabandoComprobante() { return false; }
   virtual void DetalleOn(bool) {}
   virtual void MostrarImagen(const QString&) {}
   virtual void MuestraDeposito(const QString&) {}
+  virtual void MuestraMotivo(const QString&) {}
+  virtual void MuestraMensaje(const QString&) {}
+  // The origin boxes hold a whole key: load that voucher's lines ("Cargar >>").
+  virtual void CargarOrigen() {}
+  // Stored vouchers may be opened for change in this mode.
+  virtual bool PermiteModificar() { return false; }
+  // The voucher type allows changing stored numbers (V_TA_CPTE.Modificanumeracion).
+  virtual bool PermiteModificaNumeracion() { return false; }
+  virtual QString NombreModelo() { return QString(); }
+  // The next free number of the type into the number boxes.
+  virtual void AsignarNumeroComprobante() {}
+  // Loads the stored voucher of the key into the window.
+  virtual void AsignarDatos(const QString& /*tc*/, const QString& /*clave*/) {}
+  // The annul command of the command bar.
+  virtual void Anular() {}
+  virtual void DeshabilitaGrabar() {}
   // After an article or the letter was accepted: the entry in progress to the auto-save file.
   virtual void GrabaAutosave() {}
 

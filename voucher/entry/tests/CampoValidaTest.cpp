@@ -19,6 +19,13 @@ class VentanaFalsa : public VentanaValidacion {
   QString TipoComprobante() override { return tipo; }
   QString Campo(const QString& c) override { return campos.value(c.toUpper()); }
   bool EsTransferencia() override { return transferencia; }
+  void PonCampo(const QString& c, const QString& t) override { campos[c.toUpper()] = t; }
+  bool PermiteModificar() override { return modificar; }
+  void CargarOrigen() override { pedidos << QStringLiteral("cargar origen"); }
+  void AsignarNumeroComprobante() override { pedidos << QStringLiteral("numerar"); }
+  void AsignarDatos(const QString& tc, const QString& clave) override {
+    pedidos << QStringLiteral("cargar ") + tc + QLatin1Char(' ') + clave;
+  }
   void GrabaAutosave() override { ++autosaves; }
   bool PideSerieLoteSalidas(long, vb::Currency& q, QString& l, QString& c, bool m) override {
     pedidos << QStringLiteral("salida:") + q.toString() + (m ? "+" : "-");
@@ -40,6 +47,7 @@ class VentanaFalsa : public VentanaValidacion {
   QString tipo = QStringLiteral("VS");
   QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
   bool transferencia = false;
+  bool modificar = false;
   int autosaves = 0;
   QStringList pedidos;
 
@@ -188,6 +196,77 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   EXPECT_EQ(valida("Cantidad", "3"), QString());
   EXPECT_EQ(valida("Cantidad", "4"),
             QStringLiteral("No puede Superar la Cantidad Original  (3) del Parte de Egreso"));
+}
+
+TEST_F(CampoValidaTest, CamposDeLaCabecera) {
+  struct Caso {
+    const char* campo;
+    const char* texto;
+    const char* mensaje;
+    const char* queda;  // the box afterwards, when it changes
+  };
+  const Caso casos[] = {
+      {"IdMotivoStock", "", "Debe Informar el Motivo de Stock", nullptr},
+      {"IdMotivoStock", "9", "El motivo de Stock Informado es Inexistente", nullptr},
+      {"IdMotivoStock", "2", "", nullptr},
+      {"SUCURSAL", "12", "", "0012"},
+      {"SUCURSAL", "1A", "El campo sucursal debe ser un dato numerico", nullptr},
+      {"NUMERO", "345", "", "00000345"},
+      {"NUMERO", "x", "El campo numero debe ser un dato numerico", nullptr},
+      {"SUCURSAL_O", "7", "", "0007"},
+      {"SUCURSAL_O", "X", "", "X"},
+      {"NUMERO_O", "42", "", "00000042"},
+      {"FECHA", "31/02/2026", "La Fecha Ingresada no es válida!!!", nullptr},
+      {"FECHA", "28/02/2026", "", nullptr},
+      {"CUENTA", "9.9", "La Cuenta Informada no Existe!!!", nullptr},
+      {"CUENTA", "1.1.01.001", "", nullptr},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(valida(c.campo, c.texto), QString::fromUtf8(c.mensaje)) << c.campo << " " << c.texto;
+    if (c.queda) {
+      EXPECT_EQ(ventana_.campos.value(QString::fromLatin1(c.campo)), c.queda);
+    }
+  }
+  EXPECT_EQ(valida("TC_Origen", "000100000042ARM"), QString());
+  EXPECT_EQ(ventana_.campos.value("NUMERO_O"), QStringLiteral("00000042"));
+  EXPECT_EQ(ventana_.campos.value("TC_ORIGEN"), QStringLiteral("RM"));
+  EXPECT_EQ(ventana_.pedidos, QStringList{"cargar origen"});
+  // the letter box checks the origin and tells a bad one without refusing the field
+  ventana_.campos["TC_ORIGEN"] = QStringLiteral("FC");
+  cajas_->expectMsgBox(
+      1, QStringLiteral("Comprobante origen no valido! solo esta permitido RM, OP y OT"));
+  EXPECT_EQ(valida("LETRA_O", "A"), QString());
+  cajas_->verify();
+}
+
+TEST_F(CampoValidaTest, LaLetraDecideNuevoOGuardado) {
+  ventana_.tipo = QStringLiteral("AJP");
+  ventana_.campos["SUCURSAL"] = QStringLiteral("1");
+  ventana_.campos["NUMERO"] = QStringLiteral("99");
+  ventana_.campos["LETRA"] = QStringLiteral("X");
+  EXPECT_EQ(valida("LETRA", "X"), QString());
+  EXPECT_TRUE(validador_.EsAlta);
+  EXPECT_EQ(ventana_.pedidos, QStringList{"numerar"});
+  // the demo's stored adjustment 0001-00000001-X
+  ventana_.campos["NUMERO"] = QStringLiteral("1");
+  EXPECT_EQ(valida("LETRA", "X"),
+            QStringLiteral("El comprobante ya existe, para modificarlo debe seleccionar la opción "
+                           "Carga y Modificación!"));
+  ventana_.modificar = true;
+  ventana_.pedidos.clear();
+  EXPECT_EQ(valida("LETRA", "X"), QString());
+  EXPECT_TRUE(validador_.EsModificacion);
+  EXPECT_EQ(ventana_.pedidos, (QStringList{"numerar", "cargar AJP 000100000001X"}));
+  ejecuta("UPDATE ZX_ALMACEN SET Anulado = 1 WHERE IdComprobante = '000100000001X'");
+  EXPECT_EQ(valida("LETRA", "X"),
+            QStringLiteral("El Comprobante Fue Anulado Previamente en la Terminal DEMO Por el "
+                           "Usuario de RedADMIN (ORVOSTOCK) el 02/01/2026 09:00:00"));
+  ejecuta("DELETE FROM V_MV_CPTEACCIONES");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("El Comprobante Fue Anulado Previamente "));
+  ventana_.tipo = QStringLiteral("DVPE");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("El Parte de Egreso Informado no Existe!"));
+  ventana_.tipo = QStringLiteral("SPNL");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("No existe el numero de solicitud buscado!"));
 }
 
 TEST_F(CampoValidaTest, UnFalloDeLaBaseRechazaElCampo) {
