@@ -57,28 +57,37 @@ class Importacion {
     g_.SetCurrentCell(fila, col::Articulo);
     g_.SetTextMatrix(fila, col::Articulo, codigo);
     if (!c_.validacion->CampoValida(QStringLiteral("IdArticulo"), codigo, true)) {
-      g_.SetTextMatrix(fila, col::Descripcion, QStringLiteral("ERROR *******************"));
-      g_.SetTextMatrix(fila, col::Unidad, QString());
-      g_.SetTextMatrix(fila, col::Cantidad, QStringLiteral("0"));
-      Marca(g_, fila);
-      CierraFila(g_);
-      r_.informe << QStringLiteral("Error articulo: ") + codigo + QLatin1Char(' ') + l.descripcion +
-                        QStringLiteral(
-                            " // Verifique en el maestro de articulos si tiene Unidad "
-                            "de medida, o estan completos los datos basicos /");
+      rechaza(fila, QStringLiteral("Error articulo: ") + codigo + QLatin1Char(' ') + l.descripcion +
+                        QStringLiteral(" // Verifique en el maestro de articulos si tiene Unidad "
+                                       "de medida, o estan completos los datos basicos /"));
+      return;
+    }
+    const QString cantidad = l.cantidad.toString();
+    g_.SetCurrentCell(fila, col::Cantidad);
+    if (!c_.validacion->CampoValida(QStringLiteral("Cantidad"), cantidad, true)) {
+      // a refused quantity never stays in the line as if accepted
+      rechaza(fila, QStringLiteral("Error cantidad: ") + codigo + QLatin1Char(' ') + l.descripcion +
+                        QStringLiteral(" // La cantidad ") + cantidad +
+                        QStringLiteral(" no es valida para el articulo /"));
       return;
     }
     g_.SetTextMatrix(fila, col::Descripcion, l.descripcion.trimmed());
-    ++r_.leidos;
-    const QString cantidad = l.cantidad.toString();
     g_.SetTextMatrix(fila, col::Cantidad, cantidad);
-    g_.SetCurrentCell(fila, col::Cantidad);
-    c_.validacion->CampoValida(QStringLiteral("Cantidad"), cantidad, true);
+    ++r_.leidos;
     r_.suma += l.cantidad;
     completa(fila, codigo, l.descripcion);
   }
 
  private:
+  void rechaza(long fila, const QString& informe) {
+    g_.SetTextMatrix(fila, col::Descripcion, QStringLiteral("ERROR *******************"));
+    g_.SetTextMatrix(fila, col::Unidad, QString());
+    g_.SetTextMatrix(fila, col::Cantidad, QStringLiteral("0"));
+    Marca(g_, fila);
+    CierraFila(g_);
+    r_.informe << informe;
+  }
+
   void completa(long fila, const QString& codigo, const QString& descripcion) {
     QString hallado = codigo, lote;
     vb::Currency cantidad, importe;

@@ -5,55 +5,13 @@
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/CodigoBalanza.h"
 #include "voucher/entry/tests/BaseEntrada.h"
+#include "voucher/entry/tests/VentanaPrueba.h"
 
 #include <QMap>
 
 namespace col = stock::col;
 
 namespace {
-
-class VentanaFalsa : public VentanaValidacion {
- public:
-  explicit VentanaFalsa(stock::Grilla& g) : g_(g) {}
-  stock::Grilla& Grilla() override { return g_; }
-  QString TipoComprobante() override { return tipo; }
-  QString Campo(const QString& c) override { return campos.value(c.toUpper()); }
-  bool EsTransferencia() override { return transferencia; }
-  void PonCampo(const QString& c, const QString& t) override { campos[c.toUpper()] = t; }
-  bool PermiteModificar() override { return modificar; }
-  void CargarOrigen() override { pedidos << QStringLiteral("cargar origen"); }
-  void AsignarNumeroComprobante() override { pedidos << QStringLiteral("numerar"); }
-  void AsignarDatos(const QString& tc, const QString& clave) override {
-    pedidos << QStringLiteral("cargar ") + tc + QLatin1Char(' ') + clave;
-  }
-  void GrabaAutosave() override { ++autosaves; }
-  bool PideSerieLoteSalidas(long, vb::Currency& q, QString& l, QString& c, bool m) override {
-    pedidos << QStringLiteral("salida:") + q.toString() + (m ? "+" : "-");
-    l = QStringLiteral("|L1") + QChar(0xFF) + "|";
-    c = QLatin1Char('|') + q.toString() + "|";
-    return true;
-  }
-  bool PideDespacho(QString& lote, QString& origen, QString&) override {
-    pedidos << QStringLiteral("despacho");
-    lote = QStringLiteral("D-77");
-    origen = QStringLiteral("   1");
-    return true;
-  }
-  bool PideVencimiento(QString& fecha) override {
-    pedidos << QStringLiteral("vencimiento:") + fecha;
-    return true;
-  }
-
-  QString tipo = QStringLiteral("VS");
-  QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
-  bool transferencia = false;
-  bool modificar = false;
-  int autosaves = 0;
-  QStringList pedidos;
-
- private:
-  stock::Grilla& g_;
-};
 
 class CampoValidaTest : public BaseEntrada {
  protected:
@@ -70,7 +28,7 @@ class CampoValidaTest : public BaseEntrada {
   }
   QString celda(int c) { return grilla_.TextMatrix(1, c); }
 
-  VentanaFalsa ventana_{grilla_};
+  VentanaPrueba ventana_{grilla_};
   ValidadorCampos validador_{ventana_};
 };
 
