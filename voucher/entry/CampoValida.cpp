@@ -4,6 +4,7 @@
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
 #include "session/ModConfiguracion.h"
+#include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 
@@ -32,7 +33,24 @@ bool ExisteCodigo(const char* tabla, const char* columna, const QString& codigo)
 vb::Currency CantidadTecleada(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
 
 ValidadorCampos::ValidadorCampos(VentanaValidacion& ventana, DialogoVariantes* variantes)
-    : v_(ventana), variantes_(variantes), lineas_(ventana.Grilla(), *this) {}
+    : v_(ventana),
+      variantes_(variantes),
+      lineas_(ventana.Grilla(), *this),
+      usaTipoArt_(stock::Igual(Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(),
+                               QStringLiteral("SI"))) {}
+
+ValidadorCampos::~ValidadorCampos() = default;
+
+int ValidadorCampos::signo(const QString& tipo) {
+  const QString clave = tipo.trimmed().toUpper();
+  auto it = signos_.find(clave);
+  if (it != signos_.end()) return *it;
+  if (!cls_) cls_ = std::make_unique<ClsCmnCptes>();
+  const int s = cls_->ObtieneSignoComprobante(tipo);
+  // an unknown type is asked (and told) again next time
+  if (s != 0) signos_.insert(clave, s);
+  return s;
+}
 
 bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto, bool silencioso) {
   HayErrorValidacion = false;

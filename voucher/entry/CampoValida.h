@@ -9,11 +9,17 @@
 #include "voucher/entry/VariantesLinea.h"
 #include "voucher/entry/VentanaValidacion.h"
 
+#include <QMap>
 #include <QString>
+
+#include <memory>
+
+class ClsCmnCptes;
 
 class ValidadorCampos : public ValidacionCampos {
  public:
   ValidadorCampos(VentanaValidacion& ventana, DialogoVariantes* variantes = nullptr);
+  ~ValidadorCampos() override;
 
   bool CampoValida(const QString& dataField, const QString& texto, bool silencioso) override;
 
@@ -36,7 +42,10 @@ class ValidadorCampos : public ValidacionCampos {
   QString articulo(QString& valor);
   QString llenaLinea(long fila, const ado::RecordsetPtr& articulo, const QString& udBase);
   QString unidad(const QString& valor);
-  QString recalculaEquivalencia(long fila);
+  // base: the article's base unit when the caller has it read already.
+  QString recalculaEquivalencia(long fila, const QString& base = QString());
+  // The movement sign of a voucher type, read once per type.
+  int signo(const QString& tipo);
   QString depositoLinea(const QString& valor);
   QString cantidad(const QString& valor);
   QString lotesYSeries(long fila, vb::Currency cantidad, int signo, bool lotes);
@@ -56,6 +65,9 @@ class ValidadorCampos : public ValidacionCampos {
   DialogoVariantes* variantes_;
   VariantesLinea lineas_;
   QString mensaje_;
+  bool usaTipoArt_ = false;  // UsaTipoArtEnDescripcionDeArt, read when the window opens
+  std::unique_ptr<ClsCmnCptes> cls_;
+  QMap<QString, int> signos_;
 };
 
 // The sign rule's reading: a regional number; a text that is no number reads 0.

@@ -120,7 +120,7 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
                                          QStringLiteral("Descripcion"), QStringLiteral("IdTipo"));
   g.SetTextMatrix(f, kColMarca, marca);
   g.SetTextMatrix(f, kColCodProveedor, leido("CodigoArtProveedor"));
-  if (stock::Igual(Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), "SI"))
+  if (usaTipoArt_)
     g.SetTextMatrix(f, col::Descripcion,
                     (valor("Descripcion") + QStringLiteral(" (") + marca.trimmed() +
                      QStringLiteral(") ") + valor("Presentacion"))
@@ -145,7 +145,7 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   if (g.TextMatrix(f, col::Cantidad).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Cantidad, QStringLiteral("1"));
   g.SetTextMatrix(f, col::CantidadUD, g.TextMatrix(f, col::Cantidad));
-  const QString m = recalculaEquivalencia(f);
+  const QString m = recalculaEquivalencia(f, udBase);
   if (!m.isEmpty()) return m;
   const QString cabecera = v_.Campo(QStringLiteral("IdDeposito"));
   if (v_.EsTransferencia() || g.TextMatrix(f, col::Deposito).trimmed().isEmpty())
@@ -156,10 +156,10 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   return QString();
 }
 
-QString ValidadorCampos::recalculaEquivalencia(long f) {
+QString ValidadorCampos::recalculaEquivalencia(long f, const QString& baseLeida) {
   stock::Grilla& g = v_.Grilla();
   const QString articulo = g.TextMatrix(f, col::Articulo).trimmed();
-  const QString base = ObtieneUnidadBase(articulo);
+  const QString base = baseLeida.trimmed().isEmpty() ? ObtieneUnidadBase(articulo) : baseLeida;
   if (base.trimmed().isEmpty())
     return QStringLiteral("El Articulo Informado no Tiene Informada una Unidad Base");
   const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
@@ -221,8 +221,7 @@ QString ValidadorCampos::cantidad(const QString& valor) {
     return QStringLiteral("La cantidad debe ser mayor a cero");
   stock::Grilla& g = v_.Grilla();
   long f = g.Row();
-  ClsCmnCptes cls;
-  const int signo = cls.ObtieneSignoComprobante(tipo);
+  const int signo = this->signo(tipo);
   const bool expandido = variantes_ && lineas_.verificaTalle(g.TextMatrix(f, col::Articulo),
                                                              v_.Campo(QStringLiteral("IdDeposito")),
                                                              valor, *variantes_);
