@@ -23,6 +23,9 @@ class ValidadorCampos : public ValidacionCampos {
 
   bool CampoValida(const QString& dataField, const QString& texto, bool silencioso) override;
 
+  // The package-equivalence prompt of the current line (column 97 "-1").
+  void PideEquivalenciaLinea();
+
   bool HayErrorValidacion = false;
   QString DespachoComprobante, OrigenDespacho, AduanaDespacho;
   QString DepositoAnterior;

@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Numeric.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "stock/ClsCmnCptes.h"
@@ -251,8 +252,46 @@ QString ValidadorCampos::cantidad(const QString& valor) {
   if (stock::Igual(tipo, QStringLiteral("DVPE")) && q > abierto)
     return QStringLiteral("No puede Superar la Cantidad Original  (") + abierto.toString() +
            QStringLiteral(") del Parte de Egreso");
-  if (!v_.GrabandoComprobante()) CalculaCantidadesReferencia(g, f);
+  if (!v_.GrabandoComprobante()) {
+    CalculaCantidadesReferencia(g, f);
+    if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1")) PideEquivalenciaLinea();
+  }
   return QString();
+}
+
+void ValidadorCampos::PideEquivalenciaLinea() {
+  stock::Grilla& g = v_.Grilla();
+  const long f = g.Row();
+  if (g.TextMatrix(f, col::PideEquivalencia) != QLatin1String("-1")) return;
+  const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
+  const QString bulto = gUnidadMedidaBL.trimmed();
+  if (stock::Igual(unidad, bulto)) {
+    g.SetTextMatrix(f, col::Bultos, g.TextMatrix(f, col::Cantidad));
+  } else {
+    const QString articulo = stock::Codigo(g.TextMatrix(f, col::Articulo), 25);
+    auto coeficiente = [&](const QString& de, const QString& a) {
+      return stock::PrimerValor(
+          QStringLiteral("SELECT Coeficiente FROM s_ta_equiv with(nolock) WHERE idarticulo = ") +
+          stock::Texto(articulo) + QStringLiteral(" AND idunidad = ") +
+          stock::Texto(stock::Codigo(de, 4)) + QStringLiteral(" AND idunidad_equiv = ") +
+          stock::Texto(stock::Codigo(a, 4)));
+    };
+    QString texto = coeficiente(unidad, bulto);
+    const bool inversa =
+        texto.trimmed().isEmpty() && !(texto = coeficiente(bulto, unidad)).isEmpty();
+    qint64 c = vb::Round(gUtiles().ConvierteMoneda(texto)).scaled() / vb::Currency::Scale;
+    if (c == 0) c = 1;
+    const vb::Currency cantidad = gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Cantidad));
+    const vb::Currency k = vb::Currency::fromLongLong(c);
+    QString equivalente = (inversa ? cantidad / k : cantidad * k).toString();
+    if (!v_.PideEquivalencia(g.TextMatrix(f, col::Articulo) + QStringLiteral(" - ") +
+                                 g.TextMatrix(f, col::Descripcion),
+                             bulto, equivalente))
+      equivalente.clear();
+    g.SetTextMatrix(f, col::Bultos, equivalente);
+  }
+  g.SetTextMatrix(f, col::UDEquiv, g.TextMatrix(f, col::Unidad));
+  g.SetTextMatrix(f, col::CantEquiv, g.TextMatrix(f, col::Cantidad));
 }
 
 QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lotes) {

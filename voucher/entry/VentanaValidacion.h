@@ -61,6 +61,12 @@ class VentanaValidacion {
                           vb::Currency& /*cantidad*/) {
     return false;
   }
+  // The package equivalence (FrmPideEquivalencia): the quantity in the package unit, proposed
+  // in equivalente; false when cancelled.
+  virtual bool PideEquivalencia(const QString& /*articulo*/, const QString& /*unidad*/,
+                                QString& /*equivalente*/) {
+    return false;
+  }
   // Quick creation of an article for a code nobody has; the new code, empty when cancelled.
   virtual QString AltaArticulo(const QString&) { return QString(); }
 };

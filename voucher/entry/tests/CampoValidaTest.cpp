@@ -227,6 +227,37 @@ TEST_F(CampoValidaTest, LaLetraDecideNuevoOGuardado) {
   EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("No existe el numero de solicitud buscado!"));
 }
 
+TEST_F(CampoValidaTest, EquivalenciaEnBultos) {
+  ejecuta(
+      "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) "
+      "VALUES ('                      101', '   1', '   6', 2.5, 0), "
+      "('                      105', '   1', '   6', 3.5, 0)");
+  ejecuta("UPDATE V_MA_ARTICULOS SET PIDEEQUIVALENCIA = 1");
+  ventana_.tipo = QStringLiteral("IR");
+  struct Caso {
+    const char* bulto;
+    const char* articulo;
+    const char* cantidad;
+    const char* propuesta;
+  };
+  const Caso casos[] = {
+      {"   6", "101", "10", "101 - Tornillo autoperforante 8 x 1\"/6/20"},  // 2.5 counts 2
+      {"   6", "105", "10", "105 - Yogur bebible frutilla 1 L/6/40"},       // 3.5 counts 4
+      {"   3", "108", "200", "108 - Tuerca hexagonal 8 mm/3/2"},            // the reverse row
+  };
+  for (const Caso& c : casos) {
+    gUnidadMedidaBL = QString::fromLatin1(c.bulto);
+    ventana_.pedidos.clear();
+    ASSERT_EQ(valida("IdArticulo", c.articulo), QString());
+    grilla_.SetTextMatrix(1, col::NroLote, QStringLiteral("20300101"));
+    EXPECT_EQ(valida("Cantidad", c.cantidad), QString());
+    EXPECT_TRUE(ventana_.pedidos.contains(QString::fromUtf8(c.propuesta)))
+        << ventana_.pedidos.join(',').toStdString();
+    EXPECT_EQ(celda(col::Bultos), QString::fromUtf8(c.propuesta).section('/', -1));
+    EXPECT_EQ(celda(col::CantEquiv), QString::fromLatin1(c.cantidad));
+  }
+}
+
 TEST_F(CampoValidaTest, UnFalloDeLaBaseRechazaElCampo) {
   ejecuta("DROP TABLE V_TA_UNIDAD");
   cajas_->expectMsgBox(3, QString());

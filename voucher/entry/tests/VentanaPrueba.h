@@ -34,6 +34,11 @@ class VentanaPrueba : public VentanaValidacion {
     origen = QStringLiteral("   1");
     return true;
   }
+  bool PideEquivalencia(const QString& articulo, const QString& unidad,
+                        QString& equivalente) override {
+    pedidos << articulo + QLatin1Char('/') + unidad + QLatin1Char('/') + equivalente;
+    return true;
+  }
   bool PideVencimiento(QString& fecha) override {
     pedidos << QStringLiteral("vencimiento:") + fecha;
     return true;
