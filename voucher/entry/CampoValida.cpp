@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
+#include "session/LBM_Common.h"
 #include "session/ModConfiguracion.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
@@ -95,6 +96,7 @@ QString ValidadorCampos::despacha(const QString& campo, QString& valor) {
   if (es("IdMotivoStock")) return motivo(valor);
   if (es("IdDeposito")) return deposito(valor);
   if (es("IdDepositoDestino")) return depositoDestino(valor);
+  if (es("DepositoDestino")) return depositoDeDestino(valor);
   if (es("IDARTICULO")) return articulo(valor);
   if (es("IdDepositoArt")) return depositoLinea(valor);
   if (es("IDUNIDAD")) return unidad(valor);
@@ -127,6 +129,12 @@ QString ValidadorCampos::deposito(const QString& valor) {
   return QString();
 }
 
+bool ValidadorCampos::ConexionRegistrada(const QString& empresa) {
+  QString nombre, base, usuario, clave, servidor, archivo;
+  BuscaBaseArchivo(empresa, nombre, base, usuario, clave, servidor, archivo);
+  return !SeparaServidorPuerto(servidor).trimmed().isEmpty();
+}
+
 QString ValidadorCampos::depositoDestino(const QString& valor) {
   if (!v_.EsTransferencia()) return QString();
   if (valor.isEmpty()) return QStringLiteral("Debe Informar el Deposito");
@@ -140,6 +148,45 @@ QString ValidadorCampos::depositoDestino(const QString& valor) {
   if (stock::Igual(stock::Codigo(v_.Campo(QStringLiteral("IdDeposito")), 4),
                    stock::Codigo(valor, 4)))
     return QStringLiteral("El Deposito Destino no puede ser igual al Depósito Origen");
+  EmpresaDestino = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Empresa")));
+  const QString empresa = EmpresaDestino.trimmed();
+  if (!empresa.isEmpty()) {
+    v_.MuestraEstado(QStringLiteral("CONECTANDO A LA BASE ") + EmpresaDestino);
+    if (!ConexionRegistrada(empresa)) {
+      const QString texto = QStringLiteral("NO SE HA PODIDO CONECTAR A LA BASE ") + EmpresaDestino;
+      v_.MuestraEstado(texto);
+      if (v_.GrabandoComprobante()) return texto;
+      dialogs::MsgBox(texto, dialogs::vbInformation | dialogs::vbOKOnly,
+                      QStringLiteral("Aviso al Operador!"));
+    } else {
+      v_.MuestraEstado(QStringLiteral("Conectado a la base ") + EmpresaDestino);
+    }
+  }
   v_.DetalleOn(true);
+  return QString();
+}
+
+QString ValidadorCampos::depositoDeDestino(const QString& valor) {
+  if (valor.isEmpty()) return QStringLiteral("Debe Informar el Deposito de Destino");
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT Descripcion, Empresa FROM V_TA_Deposito with(nolock) WHERE "
+                     "IdDeposito = ") +
+      stock::Texto(stock::Codigo(valor, 4)));
+  if (rs->EOF()) {
+    v_.MuestraDeposito(QStringLiteral("..."));
+    return QStringLiteral("El Deposito Informado es Inexistente");
+  }
+  v_.MuestraDeposito(
+      gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Descripcion"))).trimmed());
+  if (stock::Igual(stock::Codigo(v_.Campo(QStringLiteral("iddeposito")), 4),
+                   stock::Codigo(valor, 4)))
+    return QStringLiteral(
+        "El Deposito de origen es igual al de Destino, no es posible realizar la transferencia");
+  const QString empresa =
+      gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Empresa"))).trimmed();
+  if (!empresa.isEmpty()) {
+    v_.MuestraEstado(QStringLiteral("Conectando a la base ") + empresa);
+    ConexionRegistrada(empresa);
+  }
   return QString();
 }

@@ -29,6 +29,7 @@ class ValidadorCampos : public ValidacionCampos {
   bool HayErrorValidacion = false;
   QString DespachoComprobante, OrigenDespacho, AduanaDespacho;
   QString DepositoAnterior;
+  QString EmpresaDestino;               // the company of a remote destination deposit
   bool PideVencimientoSiempre = false;  // menu "Pedir &vencimiento productos perecederos"
   // What the letter decided: a new voucher, a stored one loaded for change, one to annul.
   bool EsAlta = false, EsModificacion = false, EsBaja = false;
@@ -63,6 +64,9 @@ class ValidadorCampos : public ValidacionCampos {
   QString fecha(const QString& valor);
   QString cuenta(const QString& valor);
   QString depositoDestino(const QString& valor);
+  QString depositoDeDestino(const QString& valor);
+  // The registered connection of a remote company; false when it has no server.
+  bool ConexionRegistrada(const QString& empresa);
 
   VentanaValidacion& v_;
   DialogoVariantes* variantes_;

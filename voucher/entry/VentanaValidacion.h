@@ -26,6 +26,8 @@ class VentanaValidacion {
   virtual void MuestraDeposito(const QString&) {}
   virtual void MuestraMotivo(const QString&) {}
   virtual void MuestraMensaje(const QString&) {}
+  // The status strip beside the header (picStatus).
+  virtual void MuestraEstado(const QString&) {}
   // The origin boxes hold a whole key: load that voucher's lines ("Cargar >>").
   virtual void CargarOrigen() {}
   // Stored vouchers may be opened for change in this mode.

@@ -50,6 +50,26 @@ TEST_F(CampoValidaTest, CamposObligatoriosYDespacho) {
   cajas_->verify();
 }
 
+TEST_F(CampoValidaTest, DestinoEnOtraEmpresa) {
+  ejecuta("UPDATE V_TA_DEPOSITO SET Empresa = 'Norte' WHERE IDDEPOSITO = '   3'");
+  ventana_.transferencia = true;
+  cajas_->expectMsgBox(1, QStringLiteral("NO SE HA PODIDO CONECTAR A LA BASE Norte"));
+  EXPECT_EQ(valida("IdDepositoDestino", "3"), QString());
+  cajas_->verify();
+  EXPECT_EQ(validador_.EmpresaDestino, QStringLiteral("Norte"));
+  ventana_.grabando = true;
+  EXPECT_EQ(valida("IdDepositoDestino", "3"),
+            QStringLiteral("NO SE HA PODIDO CONECTAR A LA BASE Norte"));
+  EXPECT_EQ(
+      valida("IdDeposito", "3"),
+      QStringLiteral("No puede utilizar como Origen de la Transferencia una Empresa Remota!"));
+  EXPECT_EQ(valida("DepositoDestino", ""), QStringLiteral("Debe Informar el Deposito de Destino"));
+  EXPECT_EQ(valida("DepositoDestino", "1"),
+            QStringLiteral("El Deposito de origen es igual al de Destino, no es posible realizar "
+                           "la transferencia"));
+  EXPECT_EQ(valida("DepositoDestino", "2"), QString());
+}
+
 TEST_F(CampoValidaTest, CeldaDeArticuloLlenaLaLinea) {
   ventana_.transferencia = true;
   ventana_.campos["IDDEPOSITO"] = QStringLiteral("   2");

@@ -16,6 +16,8 @@ class VentanaPrueba : public VentanaValidacion {
   bool EsTransferencia() override { return transferencia; }
   void PonCampo(const QString& c, const QString& t) override { campos[c.toUpper()] = t; }
   bool PermiteModificar() override { return modificar; }
+  bool GrabandoComprobante() override { return grabando; }
+  void MuestraEstado(const QString& t) override { estado = t; }
   void CargarOrigen() override { pedidos << QStringLiteral("cargar origen"); }
   void AsignarNumeroComprobante() override { pedidos << QStringLiteral("numerar"); }
   void AsignarDatos(const QString& tc, const QString& clave) override {
@@ -48,6 +50,8 @@ class VentanaPrueba : public VentanaValidacion {
   QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
   bool transferencia = false;
   bool modificar = false;
+  bool grabando = false;
+  QString estado;
   int autosaves = 0;
   QStringList pedidos;
 
