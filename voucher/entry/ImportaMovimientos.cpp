@@ -133,7 +133,8 @@ class Importacion {
     if (gAsignaLoteAutomaticoIng)
       g_.SetTextMatrix(
           fila, col::PideLote,
-          stock::Bandera(campo("NO_CONTROLA_STOCK")) ? QStringLiteral("0") : QStringLiteral("-1"));
+          // "-0": no lots, and not taken for a line whose lots are numbered automatically
+          stock::Bandera(campo("NO_CONTROLA_STOCK")) ? QStringLiteral("-0") : QStringLiteral("-1"));
     if (c_.esTransferencia || g_.TextMatrix(fila, col::Deposito).trimmed().isEmpty())
       g_.SetTextMatrix(fila, col::Deposito, c_.deposito);
     CierraFila(g_);

@@ -191,6 +191,12 @@ TEST_F(ImportaTest, PrefijosYTransferencia) {
   EXPECT_EQ(grilla_.TextMatrix(2, col::NroLote), QStringLiteral("|44") + QChar(0xFF) + "|");
   EXPECT_EQ(grilla_.TextMatrix(2, col::NroSerie), QStringLiteral("|2|"));
   EXPECT_EQ(grilla_.TextMatrix(2, col::PideLote), QStringLiteral("-1"));
+  // an article whose stock is not controlled carries no lots
+  ejecuta(
+      "UPDATE V_MA_ARTICULOS SET NO_CONTROLA_STOCK = 1 WHERE IDARTICULO = '                      "
+      "108'");
+  ImportaLineas(archivo("108\t1\n"), c_);
+  EXPECT_EQ(grilla_.TextMatrix(3, col::PideLote), QStringLiteral("-0"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::Deposito), QStringLiteral("   2"));
   EXPECT_EQ(r.informe.last(), QStringLiteral("LEIDOS: 2 Suma Cantidad: 9"));
 }
