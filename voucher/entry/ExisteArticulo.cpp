@@ -1,0 +1,205 @@
+#include "voucher/entry/ExisteArticulo.h"
+
+#include "data/DB_Dll.h"
+#include "data/ModErrores.h"
+#include "session/ModSesion.h"
+#include "stock/LiteralStock.h"
+#include "voucher/entry/CodigoBalanza.h"
+
+#include <vector>
+
+namespace {
+
+// A barcode or code column compared with the code; the extra column is the barcode's own
+// unit, read as IDUNIDAD.
+struct Columna {
+  const char* nombre;
+  const char* unidad;
+};
+
+const Columna kArticulo{"IDARTICULO", nullptr};
+const Columna kBarra{"CodigoBarra", nullptr};
+const Columna kBarras[] = {{"CODIGOBARRADUN", "UD_TTE"},
+                           {"CODIGOBARRA1", "UMCB1"},
+                           {"CODIGOBARRA2", "UMCB2"},
+                           {"CODIGOBARRA3", "UMCB3"},
+                           {"CODIGOBARRA4", "UMCB4"}};
+
+// The stored form, and the code as typed where the master keeps it unpadded (barcodes).
+QString Formas(const QString& codigo) {
+  const QString guardado = stock::Codigo(codigo, 25);
+  const QString tal = codigo.trimmed();
+  if (guardado == tal) return stock::Texto(tal);
+  return stock::Texto(guardado) + QStringLiteral(", ") + stock::Texto(tal);
+}
+
+class Busqueda {
+ public:
+  Busqueda(ado::RecordsetPtr& rs, QString& udBase) : rs_(rs), udBase_(udBase) {}
+
+  bool por(const Columna& c, const QString& codigo) {
+    QString sql = QStringLiteral("SELECT *, IDUNIDAD AS UDBASE");
+    if (c.unidad)
+      sql += QStringLiteral(", ISNULL(") + QLatin1String(c.unidad) +
+             QStringLiteral(", IDUNIDAD) AS IDUNIDAD");
+    sql += QStringLiteral(" FROM V_MA_ARTICULOS WHERE ") + QLatin1String(c.nombre) +
+           QStringLiteral(" IN (") + Formas(codigo) + QStringLiteral(")");
+    return abre(sql);
+  }
+
+  // Article code first, then the barcodes; reader mode puts the article code last.
+  bool cadena(QString& codigo, bool lectorPrimero) {
+    std::vector<const Columna*> orden;
+    if (!lectorPrimero) orden.push_back(&kArticulo);
+    orden.push_back(&kBarra);
+    for (const auto& b : kBarras) orden.push_back(&b);
+    if (lectorPrimero) orden.push_back(&kArticulo);
+    for (const Columna* c : orden)
+      if (por(*c, codigo)) return hallado(codigo);
+    return false;
+  }
+
+  bool proveedor(QString& codigo, const QString& cuenta, const QString& lista) {
+    const QString cond = QStringLiteral(" AND CuentaProveedor = ") + stock::Texto(cuenta.trimmed());
+    if (!lista.trimmed().isEmpty()) {
+      const QString sql =
+          QStringLiteral(
+              "SELECT IDARTICULO, IDARTICULOPROVEEDOR, IDUNIDAD AS UdBase FROM "
+              "V_MA_PRECIOS WHERE IDARTICULOPROVEEDOR = ") +
+          stock::Texto(stock::Codigo(codigo, 25)) + QStringLiteral(" AND IDLISTA = ") +
+          stock::Texto(stock::Codigo(lista.trimmed(), 4)) + QStringLiteral(" AND TIPOLISTA = 'C'");
+      if (abre(sql)) {
+        codigo = rs_->Fields(QStringLiteral("IdArticulo")).Value().toString();
+        if (por(kArticulo, codigo)) return hallado(codigo);
+      }
+    }
+    const QString base = QStringLiteral(
+        "SELECT *, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ");
+    if (abre(base + stock::Texto(stock::Codigo(codigo, 25)) + cond)) return hallado(codigo);
+    if (codigo.contains(QLatin1Char('.')) && abre(base + stock::Texto(codigo.trimmed()) + cond))
+      return hallado(codigo);
+    return false;
+  }
+
+ private:
+  bool abre(const QString& sql) {
+    rs_ = stock::Consulta(sql);
+    if (rs_->EOF()) return false;
+    udBase_ = gUtiles().ObtieneValorCampo(rs_->Fields(QStringLiteral("UdBase")));
+    return true;
+  }
+  bool hallado(QString& codigo) {
+    codigo = rs_->Fields(QStringLiteral("IdArticulo")).Value().toString();
+    return true;
+  }
+
+  ado::RecordsetPtr& rs_;
+  QString& udBase_;
+};
+
+bool EsNumero(const QString& t) {
+  if (t.trimmed().isEmpty()) return false;
+  return gUtiles().EsNumerico(t.trimmed());
+}
+
+// The lot prefix: "123A456" is lot 123 of article 456, "A456" article 456 without a lot.
+bool AplicaPrefijoLote(QString& codigo, QString& NroLote) {
+  const qsizetype a = codigo.indexOf(QLatin1Char('A'), 0, Qt::CaseInsensitive);
+  if (codigo.size() < 3 || a < 0) return false;
+  const QString antes = codigo.left(a), despues = codigo.mid(a + 1);
+  if (EsNumero(antes) && EsNumero(despues)) {
+    NroLote = antes.trimmed();
+    codigo = despues.trimmed();
+    return true;
+  }
+  if (a == 0 && EsNumero(despues)) {
+    NroLote.clear();
+    codigo = despues.trimmed();
+    return true;
+  }
+  return false;
+}
+
+bool Busca(QString& Codigo, ado::RecordsetPtr& rs, bool& ModoLector, const QString& cuenta,
+           QString& UdBase, const QString& lista, vb::Currency& Cantidad, vb::Currency& Importe,
+           QString& NroLote) {
+  EstadoBalanza estado;
+  UdBase.clear();
+  if (Codigo.size() <= 3) ModoLector = false;
+  Busqueda b(rs, UdBase);
+  const qsizetype asterisco = Codigo.indexOf(QLatin1Char('*'));
+  if (asterisco >= 0 && Codigo.size() >= 3) {
+    Cantidad = gUtiles().ConvierteMoneda(Codigo.left(asterisco));
+    if (Cantidad != vb::Currency()) {
+      Codigo = Codigo.mid(asterisco + 1).trimmed();
+      estado.candidato = false;
+    }
+  }
+  if (gAsignaLoteAutomaticoIng || gAsignaLoteAutomaticoIngOP) {
+    QString sinPrefijo = Codigo, lote = NroLote;
+    if (AplicaPrefijoLote(sinPrefijo, lote)) {
+      // A code that an article has is never read as a lot prefix.
+      if (b.cadena(Codigo, false)) return true;
+      Codigo = sinPrefijo, NroLote = lote;
+    }
+  }
+  // The code as it stands comes first, so that ordinary EAN/UPC codes and 12-character
+  // article codes are never read as scale labels.
+  bool encontrado = false, repetida = false;
+  if (estado.candidato) {
+    if (!EsCandidatoBalanza(Codigo)) {
+      estado.candidato = false;
+    } else if (EsDisposicionBalanza(gTipoEAN)) {
+      encontrado = b.cadena(Codigo, false);
+      if (encontrado)
+        estado.candidato = false;
+      else
+        DecodificaBalanza(Codigo, Cantidad, Importe, estado, gTipoEAN, gDecimalesEAN);
+      repetida = !estado.decodificado;
+    }
+  }
+  if (!encontrado && !repetida) encontrado = b.cadena(Codigo, ModoLector && estado.decodificado);
+  if (!encontrado && !cuenta.trimmed().isEmpty()) encontrado = b.proveedor(Codigo, cuenta, lista);
+  if (estado.candidato) AjustaCantidadBalanza(Cantidad, estado, gTipoEAN, UdBase, gUnidadMedidaKG);
+  return encontrado;
+}
+
+}  // namespace
+
+bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloLectura*/,
+                    bool& ModoLector, QString& Descripcion, const QString& CuentaProveedor,
+                    QString& UdBase, const QString& IdLista, vb::Currency& Cantidad,
+                    vb::Currency& Importe, QString& NroLote, const QString& /*TC*/,
+                    int& /*EstadoUnidadNegocio*/) {
+  if (Codigo.trimmed().isEmpty()) return false;
+  bool encontrado = false;
+  vb::RunStep(
+      [&] {
+        encontrado = Busca(Codigo, RsArticulo, ModoLector, CuentaProveedor, UdBase, IdLista,
+                           Cantidad, Importe, NroLote);
+        if (RsArticulo && !RsArticulo->EOF())
+          Descripcion =
+              gUtiles().ObtieneValorCampo(RsArticulo->Fields(QStringLiteral("Descripcion")));
+      },
+      [&](int) {
+        encontrado = false;
+        try {
+          throw;
+        } catch (const vb::EndOfProgram&) {
+          throw;
+        } catch (const stock::ErrorInformado&) {
+          return vb::ErrorAnswer::Leave;
+        } catch (...) {
+          return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("ExisteArticulo")));
+        }
+      });
+  return encontrado;
+}
+
+bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool ModoLector,
+                    vb::Currency& Cantidad, vb::Currency& Importe, QString& NroLote) {
+  QString descripcion, udBase;
+  int estado = 0;
+  return ExisteArticulo(Codigo, RsArticulo, true, ModoLector, descripcion, QString(), udBase,
+                        QString(), Cantidad, Importe, NroLote, QString(), estado);
+}

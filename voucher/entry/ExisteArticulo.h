@@ -1,0 +1,22 @@
+#pragma once
+// Turns what was typed or scanned into an article of the article master: article code,
+// main, carton and four further barcodes, a supplier's code and scale labels, with the
+// quantity prefix "q*code" and, with automatic lots, the lot prefix "lotAcode".
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Currency.h"
+
+#include <QString>
+
+// True when an article was found; Codigo then holds its IDARTICULO as stored and
+// RsArticulo its row (all columns plus UDBASE). Quantities are exact decimals. A query
+// that cannot be read ends the search with false: a fault is never taken for "no row".
+bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool SoloLectura,
+                    bool& ModoLector, QString& Descripcion, const QString& CuentaProveedor,
+                    QString& UdBase, const QString& IdLista, vb::Currency& Cantidad,
+                    vb::Currency& Importe, QString& NroLote, const QString& TC,
+                    int& EstadoUnidadNegocio);
+
+// The common call: no supplier, list or type, reader mode as given.
+bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool ModoLector,
+                    vb::Currency& Cantidad, vb::Currency& Importe, QString& NroLote);

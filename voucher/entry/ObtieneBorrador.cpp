@@ -1,0 +1,48 @@
+#include "voucher/entry/ObtieneBorrador.h"
+
+#include "data/Dll_Utiles.h"
+#include "stock/ColumnasGrilla.h"
+
+#include <QCoreApplication>
+
+namespace col = stock::col;
+
+namespace {
+
+void LimpiaFila(stock::Grilla& g, long f) {
+  for (long c = 0; c < g.Cols(); ++c) g.SetTextMatrix(f, c, QString());
+}
+
+}  // namespace
+
+void ObtieneBorrador(stock::Grilla& g, ValidacionCampos& v, stock::Grilla& carrito,
+                     bool modoLector) {
+  gUtiles().MuestraReloj(1);
+  for (long r = 1; r < carrito.Rows(); ++r) {
+    carrito.SetRow(r);
+    const QString codigo = gUtiles().DepuraTexto(carrito.TextMatrix(r, col::Articulo)).trimmed();
+    if (codigo.isEmpty()) continue;
+    const QString cantidad =
+        gUtiles()
+            .ConvierteMoneda(gUtiles().DepuraTexto(carrito.TextMatrix(r, col::Cantidad)))
+            .toString();
+    if (!g.TextMatrix(g.Rows() - 1, col::Articulo).trimmed().isEmpty()) g.SetRows(g.Rows() + 1);
+    const long f = g.Rows() - 1;
+    g.SetTextMatrix(f, col::Articulo, codigo);
+    g.SetTextMatrix(f, col::Descripcion, QString());
+    g.SetTextMatrix(f, col::Cantidad, cantidad);
+    g.SetCurrentCell(f, col::Articulo);
+    if (!v.CampoValida(QStringLiteral("IdArticulo"), codigo, false)) {
+      LimpiaFila(g, f);
+      continue;
+    }
+    g.SetCurrentCell(f, col::Cantidad);
+    g.SetTextMatrix(
+        f, col::Cantidad,
+        v.CampoValida(QStringLiteral("Cantidad"), cantidad, false) ? cantidad : QString());
+    if (!modoLector) g.SetRows(g.Rows() + 1);
+    QCoreApplication::processEvents();
+  }
+  carrito.Clear();
+  gUtiles().MuestraReloj(0);
+}

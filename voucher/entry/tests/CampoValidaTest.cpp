@@ -1,0 +1,289 @@
+#include "voucher/entry/CampoValida.h"
+
+#include "platform/grid/VbColor.h"
+#include "session/ModSesion.h"
+#include "stock/ColumnasGrilla.h"
+#include "voucher/entry/CodigoBalanza.h"
+#include "voucher/entry/tests/BaseEntrada.h"
+#include "voucher/entry/tests/VentanaPrueba.h"
+
+#include <QMap>
+
+namespace col = stock::col;
+
+namespace {
+
+class CampoValidaTest : public BaseEntrada {
+ protected:
+  void SetUp() override {
+    BaseEntrada::SetUp();
+    grilla_.SetCurrentCell(1, 0);
+  }
+  // Validates silently and answers the refusal message, empty when accepted.
+  QString valida(const QString& campo, const QString& texto) {
+    const bool ok = validador_.CampoValida(campo, texto, true);
+    EXPECT_EQ(ok, validador_.Mensaje().isEmpty()) << campo.toStdString();
+    EXPECT_EQ(ok, !validador_.HayErrorValidacion);
+    return validador_.Mensaje();
+  }
+  QString celda(int c) { return grilla_.TextMatrix(1, c); }
+
+  VentanaPrueba ventana_{grilla_};
+  ValidadorCampos validador_{ventana_};
+};
+
+TEST_F(CampoValidaTest, CamposObligatoriosYDespacho) {
+  EXPECT_EQ(valida("IdDeposito", "  "), QStringLiteral("Se debe informar el Campo: IdDeposito"));
+  EXPECT_EQ(valida("IdDepositoDestino", ""), QString());  // outside transfer mode
+  EXPECT_EQ(valida("SUCURSAL_O", ""), QString());
+  EXPECT_EQ(valida("ControladoPor", "x"), QString());
+  EXPECT_EQ(valida("iddeposito", "99"), QStringLiteral("El Deposito Informado es Inexistente"));
+  EXPECT_EQ(valida("IdDeposito", "1"), QString());
+  ventana_.transferencia = true;
+  EXPECT_EQ(valida("IdDepositoDestino", ""), QStringLiteral("Debe Informar el Deposito"));
+  EXPECT_EQ(valida("IdDepositoDestino", "1"),
+            QStringLiteral("El Deposito Destino no puede ser igual al Depósito Origen"));
+  EXPECT_EQ(valida("IdDepositoDestino", "2"), QString());
+  // the refusal is shown unless silent
+  cajas_->expectMsgBox(1, QStringLiteral("Se debe informar el Campo: FECHA"));
+  EXPECT_FALSE(validador_.CampoValida("FECHA", "", false));
+  cajas_->verify();
+}
+
+TEST_F(CampoValidaTest, DestinoEnOtraEmpresa) {
+  ejecuta("UPDATE V_TA_DEPOSITO SET Empresa = 'Norte' WHERE IDDEPOSITO = '   3'");
+  ventana_.transferencia = true;
+  cajas_->expectMsgBox(1, QStringLiteral("NO SE HA PODIDO CONECTAR A LA BASE Norte"));
+  EXPECT_EQ(valida("IdDepositoDestino", "3"), QString());
+  cajas_->verify();
+  EXPECT_EQ(validador_.EmpresaDestino, QStringLiteral("Norte"));
+  ventana_.grabando = true;
+  EXPECT_EQ(valida("IdDepositoDestino", "3"),
+            QStringLiteral("NO SE HA PODIDO CONECTAR A LA BASE Norte"));
+  EXPECT_EQ(
+      valida("IdDeposito", "3"),
+      QStringLiteral("No puede utilizar como Origen de la Transferencia una Empresa Remota!"));
+  EXPECT_EQ(valida("DepositoDestino", ""), QStringLiteral("Debe Informar el Deposito de Destino"));
+  EXPECT_EQ(valida("DepositoDestino", "1"),
+            QStringLiteral("El Deposito de origen es igual al de Destino, no es posible realizar "
+                           "la transferencia"));
+  EXPECT_EQ(valida("DepositoDestino", "2"), QString());
+}
+
+TEST_F(CampoValidaTest, CeldaDeArticuloLlenaLaLinea) {
+  ventana_.transferencia = true;
+  ventana_.campos["IDDEPOSITO"] = QStringLiteral("   2");
+  grilla_.SetTextMatrix(1, col::Deposito, QStringLiteral("   1"));
+  EXPECT_EQ(valida("idarticulo", "7790001000103"), QString());
+  EXPECT_EQ(celda(col::Articulo), QStringLiteral("103"));
+  EXPECT_EQ(celda(col::Descripcion), QStringLiteral("Pintura látex interior 4 L"));
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("4"));
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("1"));
+  EXPECT_EQ(celda(col::PideLote), QStringLiteral("-1"));
+  EXPECT_EQ(celda(col::Deposito), QStringLiteral("   2"));
+  EXPECT_EQ(ventana_.autosaves, 1);
+  // a quantity prefix and a scale label bring their quantity
+  EXPECT_EQ(valida("IdArticulo", "3*108"), QString());
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("3"));
+}
+
+TEST_F(CampoValidaTest, ArticulosRechazadosNoQuedanEnLaLinea) {
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ZZZ"));
+  grilla_.SetTextMatrix(1, col::Descripcion, QStringLiteral("vieja"));
+  EXPECT_EQ(valida("IdArticulo", "ZZZ"), QStringLiteral("El Código Informado no es Correcto"));
+  EXPECT_EQ(celda(col::Articulo), QString());
+  EXPECT_EQ(celda(col::Descripcion), QString());
+  ejecuta(
+      "UPDATE V_MA_ARTICULOS SET Suspendido = 1 WHERE IDARTICULO = '                      108'");
+  EXPECT_EQ(valida("IdArticulo", "108"),
+            QStringLiteral("El Artículo fue dado de baja o esta suspendido!!!"));
+  EXPECT_EQ(celda(col::Articulo), QString());
+  EXPECT_EQ(valida("IdArticulo", ""), QString());
+}
+
+TEST_F(CampoValidaTest, CeldaDeUnidad) {
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  grilla_.SetTextMatrix(1, col::Costo, QStringLiteral("2,5"));
+  EXPECT_EQ(valida("IdUnidad", "9"), QStringLiteral("La Unidad informada no existe!!!"));
+  EXPECT_EQ(valida("IdUnidad", "4"),
+            QStringLiteral("La Unidad Informada no Tiene Equivalencias con la unidad Base"));
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("1"));  // the refused unit stays out
+  EXPECT_EQ(valida("IdUnidad", "3"), QString());
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("3"));
+  EXPECT_EQ(celda(col::Coeficiente), QStringLiteral("100"));
+  EXPECT_EQ(celda(col::TipoCoeficiente), QStringLiteral("*"));
+  EXPECT_EQ(celda(col::Costo), QStringLiteral("250"));
+  EXPECT_EQ(valida("IdDepositoArt", "7"), QStringLiteral("El Deposito Informado es Inexistente"));
+  EXPECT_EQ(valida("IdDepositoArt", "1"), QString());
+}
+
+TEST_F(CampoValidaTest, CeldaDeCantidadYSuRegla) {
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  struct Caso {
+    const char* tipo;
+    const char* texto;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"VS", "-1", "La cantidad debe ser mayor a cero"},
+      {"VS", "-0,5", "La cantidad debe ser mayor a cero"},
+      {"VS", "abc", "La cantidad informada no es un número"},
+      {"VS", "0", ""},
+      {"AJP", "-1", ""},
+      {"VS", "2,5", ""},
+  };
+  for (const Caso& c : casos) {
+    ventana_.tipo = QString::fromLatin1(c.tipo);
+    EXPECT_EQ(valida("Cantidad", QString::fromLatin1(c.texto)), QString::fromUtf8(c.mensaje))
+        << c.tipo << " " << c.texto;
+  }
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("2,5"));
+  // beyond the stock of an issue: marked, accepted
+  ventana_.tipo = QStringLiteral("VS");
+  EXPECT_EQ(valida("Cantidad", "99999"), QString());
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  EXPECT_EQ(grilla_.CellBackColor(), grid::RGB(255, 255, 0));
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  EXPECT_EQ(grilla_.CellBackColor(), grid::vbWindowBackground);
+}
+
+TEST_F(CampoValidaTest, LotesSegunElSentido) {
+  ASSERT_EQ(valida("IdArticulo", "103"), QString());
+  ventana_.tipo = QStringLiteral("VS");
+  EXPECT_EQ(valida("Cantidad", "2"), QString());
+  EXPECT_EQ(ventana_.pedidos, QStringList{"salida:2+"});
+  EXPECT_EQ(celda(col::NroSerie), QStringLiteral("|2|"));
+  ventana_.pedidos.clear();
+  ventana_.tipo = QStringLiteral("IR");
+  EXPECT_EQ(valida("Cantidad", "2"), QString());
+  EXPECT_EQ(ventana_.pedidos, QStringList{"despacho"});
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("D-77"));
+  EXPECT_EQ(validador_.OrigenDespacho, QStringLiteral("   1"));
+  // a perishable line proposes its expiry from the voucher date without asking
+  ventana_.pedidos.clear();
+  ASSERT_EQ(valida("IdArticulo", "106"), QString());
+  grilla_.SetTextMatrix(1, 87, QStringLiteral("30"));
+  grilla_.SetTextMatrix(1, col::NroLote, QString());
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
+  // DVPE asks nothing and may not pass the open quantity
+  ventana_.tipo = QStringLiteral("DVPE");
+  grilla_.SetTextMatrix(1, 26, QStringLiteral("3"));
+  EXPECT_EQ(valida("Cantidad", "3"), QString());
+  EXPECT_EQ(valida("Cantidad", "4"),
+            QStringLiteral("No puede Superar la Cantidad Original  (3) del Parte de Egreso"));
+}
+
+TEST_F(CampoValidaTest, CamposDeLaCabecera) {
+  struct Caso {
+    const char* campo;
+    const char* texto;
+    const char* mensaje;
+    const char* queda;  // the box afterwards, when it changes
+  };
+  const Caso casos[] = {
+      {"IdMotivoStock", "", "Debe Informar el Motivo de Stock", nullptr},
+      {"IdMotivoStock", "9", "El motivo de Stock Informado es Inexistente", nullptr},
+      {"IdMotivoStock", "2", "", nullptr},
+      {"SUCURSAL", "12", "", "0012"},
+      {"SUCURSAL", "1A", "El campo sucursal debe ser un dato numerico", nullptr},
+      {"NUMERO", "345", "", "00000345"},
+      {"NUMERO", "x", "El campo numero debe ser un dato numerico", nullptr},
+      {"SUCURSAL_O", "7", "", "0007"},
+      {"SUCURSAL_O", "X", "", "X"},
+      {"NUMERO_O", "42", "", "00000042"},
+      {"FECHA", "31/02/2026", "La Fecha Ingresada no es válida!!!", nullptr},
+      {"FECHA", "28/02/2026", "", nullptr},
+      {"CUENTA", "9.9", "La Cuenta Informada no Existe!!!", nullptr},
+      {"CUENTA", "1.1.01.001", "", nullptr},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(valida(c.campo, c.texto), QString::fromUtf8(c.mensaje)) << c.campo << " " << c.texto;
+    if (c.queda) {
+      EXPECT_EQ(ventana_.campos.value(QString::fromLatin1(c.campo)), c.queda);
+    }
+  }
+  EXPECT_EQ(valida("TC_Origen", "000100000042ARM"), QString());
+  EXPECT_EQ(ventana_.campos.value("NUMERO_O"), QStringLiteral("00000042"));
+  EXPECT_EQ(ventana_.campos.value("TC_ORIGEN"), QStringLiteral("RM"));
+  EXPECT_EQ(ventana_.pedidos, QStringList{"cargar origen"});
+  // the letter box checks the origin and tells a bad one without refusing the field
+  ventana_.campos["TC_ORIGEN"] = QStringLiteral("FC");
+  cajas_->expectMsgBox(
+      1, QStringLiteral("Comprobante origen no valido! solo esta permitido RM, OP y OT"));
+  EXPECT_EQ(valida("LETRA_O", "A"), QString());
+  cajas_->verify();
+}
+
+TEST_F(CampoValidaTest, LaLetraDecideNuevoOGuardado) {
+  ventana_.tipo = QStringLiteral("AJP");
+  ventana_.campos["SUCURSAL"] = QStringLiteral("1");
+  ventana_.campos["NUMERO"] = QStringLiteral("99");
+  ventana_.campos["LETRA"] = QStringLiteral("X");
+  EXPECT_EQ(valida("LETRA", "X"), QString());
+  EXPECT_TRUE(validador_.EsAlta);
+  EXPECT_EQ(ventana_.pedidos, QStringList{"numerar"});
+  // the demo's stored adjustment 0001-00000001-X
+  ventana_.campos["NUMERO"] = QStringLiteral("1");
+  EXPECT_EQ(valida("LETRA", "X"),
+            QStringLiteral("El comprobante ya existe, para modificarlo debe seleccionar la opción "
+                           "Carga y Modificación!"));
+  ventana_.modificar = true;
+  ventana_.pedidos.clear();
+  EXPECT_EQ(valida("LETRA", "X"), QString());
+  EXPECT_TRUE(validador_.EsModificacion);
+  EXPECT_EQ(ventana_.pedidos, (QStringList{"numerar", "cargar AJP 000100000001X"}));
+  ejecuta("UPDATE ZX_ALMACEN SET Anulado = 1 WHERE IdComprobante = '000100000001X'");
+  EXPECT_EQ(valida("LETRA", "X"),
+            QStringLiteral("El Comprobante Fue Anulado Previamente en la Terminal DEMO Por el "
+                           "Usuario de RedADMIN (ORVOSTOCK) el 02/01/2026 09:00:00"));
+  ejecuta("DELETE FROM V_MV_CPTEACCIONES");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("El Comprobante Fue Anulado Previamente "));
+  ventana_.tipo = QStringLiteral("DVPE");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("El Parte de Egreso Informado no Existe!"));
+  ventana_.tipo = QStringLiteral("SPNL");
+  EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("No existe el numero de solicitud buscado!"));
+}
+
+TEST_F(CampoValidaTest, EquivalenciaEnBultos) {
+  ejecuta(
+      "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) "
+      "VALUES ('                      101', '   1', '   6', 2.5, 0), "
+      "('                      105', '   1', '   6', 3.5, 0)");
+  ejecuta("UPDATE V_MA_ARTICULOS SET PIDEEQUIVALENCIA = 1");
+  ventana_.tipo = QStringLiteral("IR");
+  struct Caso {
+    const char* bulto;
+    const char* articulo;
+    const char* cantidad;
+    const char* propuesta;
+  };
+  const Caso casos[] = {
+      {"   6", "101", "10", "101 - Tornillo autoperforante 8 x 1\"/6/20"},  // 2.5 counts 2
+      {"   6", "105", "10", "105 - Yogur bebible frutilla 1 L/6/40"},       // 3.5 counts 4
+      {"   3", "108", "200", "108 - Tuerca hexagonal 8 mm/3/2"},            // the reverse row
+  };
+  for (const Caso& c : casos) {
+    gUnidadMedidaBL = QString::fromLatin1(c.bulto);
+    ventana_.pedidos.clear();
+    ASSERT_EQ(valida("IdArticulo", c.articulo), QString());
+    grilla_.SetTextMatrix(1, col::NroLote, QStringLiteral("20300101"));
+    EXPECT_EQ(valida("Cantidad", c.cantidad), QString());
+    EXPECT_TRUE(ventana_.pedidos.contains(QString::fromUtf8(c.propuesta)))
+        << ventana_.pedidos.join(',').toStdString();
+    EXPECT_EQ(celda(col::Bultos), QString::fromUtf8(c.propuesta).section('/', -1));
+    EXPECT_EQ(celda(col::CantEquiv), QString::fromLatin1(c.cantidad));
+  }
+}
+
+TEST_F(CampoValidaTest, UnFalloDeLaBaseRechazaElCampo) {
+  ejecuta("DROP TABLE V_TA_UNIDAD");
+  cajas_->expectMsgBox(3, QString());
+  EXPECT_FALSE(validador_.CampoValida("IdUnidad", "1", true));
+  EXPECT_TRUE(validador_.HayErrorValidacion);
+  cajas_->verify();
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "voucher/entry/ExisteArticulo.h"
+
+#include "data/DB_Dll.h"
+#include "session/ModSesion.h"
+#include "voucher/entry/CodigoBalanza.h"
+#include "voucher/entry/tests/BaseEntrada.h"
+
+namespace {
+
+const QString k101 = QStringLiteral("                      101");
+
+class ExisteArticuloTest : public BaseEntrada {
+ protected:
+  void SetUp() override {
+    BaseEntrada::SetUp();
+    articulo(QStringLiteral("                    12345"), QStringLiteral("Queso de balanza"),
+             QStringLiteral("   2"));
+    articulo(QStringLiteral("                    54321"), QStringLiteral("Fiambre por unidad"),
+             QStringLiteral("   1"));
+    // an ordinary EAN that starts like a scale label, and a 12-character article code
+    articulo(QStringLiteral("                      900"), QStringLiteral("Galletitas"),
+             QStringLiteral("   1"), QStringLiteral("CODIGOBARRA = '2099999000017'"));
+    articulo(QStringLiteral("ABCDEF123456"), QStringLiteral("Código largo"),
+             QStringLiteral("   1"));
+    articulo(QStringLiteral("                      901"), QStringLiteral("Caja de clavos"),
+             QStringLiteral("   1"),
+             QStringLiteral("CODIGOBARRADUN = '17790009010012', UD_TTE = '   3', "
+                            "CODIGOBARRA4 = '4000000000004'"));
+  }
+
+  struct Resultado {
+    bool hallado;
+    QString codigo;
+    QString cantidad;
+    QString importe;
+    QString lote;
+    QString descripcion;
+  };
+
+  Resultado busca(const QString& codigo, bool lector = false, const QString& cuenta = QString()) {
+    Resultado r;
+    r.codigo = codigo;
+    ado::RecordsetPtr rs;
+    QString udBase;
+    vb::Currency cantidad, importe;
+    int estado = 0;
+    r.hallado = ExisteArticulo(r.codigo, rs, true, lector, r.descripcion, cuenta, udBase, QString(),
+                               cantidad, importe, r.lote, QString(), estado);
+    r.cantidad = cantidad.toString();
+    r.importe = importe.toString();
+    return r;
+  }
+};
+
+TEST_F(ExisteArticuloTest, CadenaDeCodigosYBarras) {
+  struct Caso {
+    const char* entrada;
+    bool lector;
+    const char* codigo;  // trimmed
+    const char* cantidad;
+  };
+  const Caso casos[] = {
+      {"101", false, "101", "0"},
+      {" 101 ", false, "101", "0"},
+      {"7790001000101", false, "101", "0"},   // main barcode
+      {"17790001000101", false, "101", "0"},  // barcode 1
+      {"17790009010012", false, "901", "0"},  // carton
+      {"4000000000004", false, "901", "0"},   // barcode 4
+      {"7790001000101", true, "101", "0"},
+      {"3*101", false, "101", "3"},
+      {"2,5*101", false, "101", "2,5"},
+  };
+  for (const Caso& c : casos) {
+    const Resultado r = busca(QString::fromLatin1(c.entrada), c.lector);
+    EXPECT_TRUE(r.hallado) << c.entrada;
+    EXPECT_EQ(r.codigo.trimmed(), QString::fromLatin1(c.codigo)) << c.entrada;
+    EXPECT_EQ(r.cantidad, QString::fromLatin1(c.cantidad)) << c.entrada;
+  }
+  EXPECT_EQ(busca(QStringLiteral("101")).descripcion,
+            QStringLiteral("Tornillo autoperforante 8 x 1\""));
+}
+
+TEST_F(ExisteArticuloTest, LaUnidadDeLaCajaVieneConSuBarra) {
+  QString codigo = QStringLiteral("17790009010012");
+  ado::RecordsetPtr rs;
+  vb::Currency cantidad, importe;
+  QString lote;
+  ASSERT_TRUE(ExisteArticulo(codigo, rs, false, cantidad, importe, lote));
+  EXPECT_EQ(rs->Fields(QStringLiteral("UdBase")).Value().toString(), QStringLiteral("   1"));
+}
+
+TEST_F(ExisteArticuloTest, LoQueNoEstaNoSeHalla) {
+  for (const char* c : {"999", "101' OR '1'='1", "%", "10_", "0*123"}) {
+    const Resultado r = busca(QString::fromLatin1(c));
+    EXPECT_FALSE(r.hallado) << c;
+  }
+  // 0*123: quantity 0 and the code looked up whole
+  const Resultado r = busca(QStringLiteral("0*123"));
+  EXPECT_EQ(r.codigo, QStringLiteral("0*123"));
+  EXPECT_EQ(r.cantidad, QStringLiteral("0"));
+}
+
+TEST_F(ExisteArticuloTest, UnCodigoEnBlancoNoTocaNada) {
+  QString codigo = QStringLiteral("   "), descripcion = QStringLiteral("d"),
+          udBase = QStringLiteral("u"), lote = QStringLiteral("L");
+  ado::RecordsetPtr rs;
+  vb::Currency cantidad = 4, importe = 5;
+  bool lector = true;
+  int estado = 0;
+  EXPECT_FALSE(ExisteArticulo(codigo, rs, true, lector, descripcion, QString(), udBase, QString(),
+                              cantidad, importe, lote, QString(), estado));
+  EXPECT_EQ(udBase, QStringLiteral("u"));
+  EXPECT_EQ(cantidad, vb::Currency(4));
+  EXPECT_TRUE(lector);
+}
+
+TEST_F(ExisteArticuloTest, UnCodigoCortoApagaElModoLector) {
+  QString codigo = QStringLiteral("101"), descripcion, udBase, lote;
+  ado::RecordsetPtr rs;
+  vb::Currency cantidad, importe;
+  bool lector = true;
+  int estado = 0;
+  EXPECT_TRUE(ExisteArticulo(codigo, rs, true, lector, descripcion, QString(), udBase, QString(),
+                             cantidad, importe, lote, QString(), estado));
+  EXPECT_FALSE(lector);
+  EXPECT_EQ(udBase, QStringLiteral("   1"));
+}
+
+TEST_F(ExisteArticuloTest, PrefijoDeLoteSoloConLotesAutomaticos) {
+  Resultado r = busca(QStringLiteral("123A101"));
+  EXPECT_FALSE(r.hallado);
+  EXPECT_EQ(r.codigo, QStringLiteral("123A101"));
+  gAsignaLoteAutomaticoIng = true;
+  r = busca(QStringLiteral("123A101"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.lote, QStringLiteral("123"));
+  EXPECT_EQ(r.codigo, k101);
+  r = busca(QStringLiteral("a101"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.lote, QString());
+  r = busca(QStringLiteral("12A3B"));
+  EXPECT_FALSE(r.hallado);
+  EXPECT_EQ(r.codigo, QStringLiteral("12A3B"));
+  // an article whose code looks like a lot prefix is found as it is
+  articulo(QStringLiteral("5A101"), QStringLiteral("Con A"), QStringLiteral("   1"));
+  r = busca(QStringLiteral("5A101"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo, QStringLiteral("5A101"));
+  EXPECT_EQ(r.lote, QString());
+}
+
+TEST_F(ExisteArticuloTest, EtiquetaDeBalanzaTrasLaBusquedaExacta) {
+  gTipoEAN = QStringLiteral("0CCCCCPPPPP");
+  // weight in grams of an article kept in kilograms
+  Resultado r = busca(QStringLiteral("2012345012505"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo.trimmed(), QStringLiteral("12345"));
+  EXPECT_EQ(r.cantidad, QStringLiteral("1,25"));
+  // the same label of an article kept in units comes back in grams
+  r = busca(QStringLiteral("2054321012505"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.cantidad, QStringLiteral("1250"));
+  // an ordinary EAN and a 12-character code are found whole, also with reader mode off
+  r = busca(QStringLiteral("2099999000017"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo.trimmed(), QStringLiteral("900"));
+  EXPECT_EQ(r.cantidad, QStringLiteral("0"));
+  r = busca(QStringLiteral("ABCDEF123456"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo, QStringLiteral("ABCDEF123456"));
+  // with a leading minus, a negative weight
+  r = busca(QStringLiteral("-2012345012505"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.cantidad, QStringLiteral("-1,25"));
+  // a decoded code that no article has: false, the code part kept
+  r = busca(QStringLiteral("2077777012505"));
+  EXPECT_FALSE(r.hallado);
+  EXPECT_EQ(r.codigo, QStringLiteral("77777"));
+}
+
+TEST_F(ExisteArticuloTest, EtiquetaConTotalYDecimales) {
+  gTipoEAN = QStringLiteral("2CCCCCTTTTTT0");
+  gDecimalesEAN = QStringLiteral("2");
+  const Resultado r = busca(QStringLiteral("2123450012345"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo.trimmed(), QStringLiteral("12345"));
+  EXPECT_EQ(r.cantidad, QStringLiteral("1"));
+  EXPECT_EQ(r.importe, QStringLiteral("12,34"));
+}
+
+TEST_F(ExisteArticuloTest, CodigoDeProveedorSoloConCuenta) {
+  EXPECT_FALSE(busca(QStringLiteral("TA-8X1")).hallado);
+  const Resultado r = busca(QStringLiteral("TA-8X1"), false, QStringLiteral("2.1.01.001"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo, k101);
+  EXPECT_FALSE(busca(QStringLiteral("TA-8X1"), false, QStringLiteral("2.1.01.002")).hallado);
+}
+
+}  // namespace

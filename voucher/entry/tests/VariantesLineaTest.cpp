@@ -1,0 +1,127 @@
+#include "voucher/entry/VariantesLinea.h"
+
+#include "stock/ColumnasGrilla.h"
+#include "voucher/entry/tests/BaseEntrada.h"
+
+namespace col = stock::col;
+
+namespace {
+
+class ValidacionAnotada : public ValidacionCampos {
+ public:
+  explicit ValidacionAnotada(VariantesLinea** v) : v_(v) {}
+  bool CampoValida(const QString& campo, const QString& texto, bool) override {
+    pedidos << campo + QLatin1Char('=') + texto;
+    // a nested revalidation must not start while one runs
+    if (campo == QLatin1String("Cantidad") && *v_) (*v_)->VerificaTalleColorLoteSalida();
+    return true;
+  }
+  QStringList pedidos;
+  VariantesLinea** v_;
+};
+
+class DialogoFalso : public DialogoVariantes {
+ public:
+  bool Reparte(const QString& base, const QString& deposito, const QString& cantidad,
+               QList<QPair<QString, QString>>& variantes) override {
+    ++veces;
+    visto = base + QLatin1Char('/') + deposito + QLatin1Char('/') + cantidad;
+    variantes = respuesta;
+    return acepta;
+  }
+  QList<QPair<QString, QString>> respuesta;
+  bool acepta = true;
+  int veces = 0;
+  QString visto;
+};
+
+class VariantesTest : public BaseEntrada {
+ protected:
+  void SetUp() override {
+    BaseEntrada::SetUp();
+    for (const char* t : {"M", "L", "XL"})
+      articulo(QStringLiteral("AB_|%1|AZ|F").arg(QLatin1String(t)), QStringLiteral("Remera"),
+               QStringLiteral("   1"), QStringLiteral("TalleDefault = '%1'").arg(t));
+    // a code that the unescaped pattern "AB_|%" would also take
+    articulo(QStringLiteral("ABC|M|AZ|F"), QStringLiteral("Otra"), QStringLiteral("   1"),
+             QStringLiteral("TalleDefault = 'M'"));
+  }
+  VariantesLinea* puntero_ = nullptr;
+  ValidacionAnotada validacion_{&puntero_};
+};
+
+TEST_F(VariantesTest, ReparteLaCantidadEnLineasNuevasSinPisarLasDeAbajo) {
+  grilla_.SetRows(4);
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("AB_"));
+  grilla_.SetTextMatrix(2, col::Articulo, QStringLiteral("101"));
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  VariantesLinea v(grilla_, validacion_);
+  DialogoFalso d;
+  d.respuesta = {{"AB_|M|AZ|F", "2"}, {"AB_|L|AZ|F", "0"}, {"AB_|XL|AZ|F", "5"}};
+  EXPECT_TRUE(v.verificaTalle(QStringLiteral("AB_"), QStringLiteral(" 1 "), "7", d));
+  EXPECT_EQ(d.visto, QStringLiteral("AB_/1/7"));
+  ASSERT_EQ(grilla_.Rows(), 5);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QStringLiteral("AB_|M|AZ|F"));
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Cantidad), QStringLiteral("2"));
+  EXPECT_EQ(grilla_.TextMatrix(2, col::Articulo), QStringLiteral("AB_|XL|AZ|F"));
+  EXPECT_EQ(grilla_.TextMatrix(2, col::Cantidad), QStringLiteral("5"));
+  EXPECT_EQ(grilla_.TextMatrix(3, col::Articulo), QStringLiteral("101"));
+  EXPECT_EQ(grilla_.Row(), 2);
+  EXPECT_EQ(grilla_.Col(), col::Cantidad);
+}
+
+TEST_F(VariantesTest, SinVariantesOCancelandoNoEscribeNada) {
+  VariantesLinea v(grilla_, validacion_);
+  DialogoFalso d;
+  grilla_.SetCurrentCell(1, col::Cantidad);
+  EXPECT_FALSE(v.verificaTalle(QStringLiteral("101"), QString(), "1", d));
+  EXPECT_FALSE(v.verificaTalle(QStringLiteral("AB%"), QString(), "1", d));
+  EXPECT_EQ(d.veces, 0);
+  d.acepta = false;
+  d.respuesta = {{"AB_|M|AZ|F", "2"}};
+  EXPECT_FALSE(v.verificaTalle(QStringLiteral("AB_"), QString(), "1", d));
+  EXPECT_EQ(d.veces, 1);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QString());
+}
+
+TEST_F(VariantesTest, LotesCopiadosALasLineasDeLaMismaBase) {
+  grilla_.SetRows(5);
+  const char* codigos[] = {"ABC|M|AZ|F", "ABC|L|AZ|F", "XYZ|M|AZ|F", "ABCD|M|AZ|F"};
+  for (int i = 0; i < 4; ++i) grilla_.SetTextMatrix(i + 1, col::Articulo, codigos[i]);
+  grilla_.SetTextMatrix(3, col::NroLote, QStringLiteral("|X|"));
+  grilla_.SetTextMatrix(1, col::NroLote, QStringLiteral("|L1|"));
+  grilla_.SetCurrentCell(1, col::NroLote);
+  VariantesLinea v(grilla_, validacion_);
+  v.VerificaTalleColorLote();
+  EXPECT_EQ(grilla_.TextMatrix(2, col::NroLote), QStringLiteral("|L1|"));
+  EXPECT_EQ(grilla_.TextMatrix(2, col::PideLote), QStringLiteral("-1"));
+  EXPECT_EQ(grilla_.TextMatrix(3, col::NroLote), QStringLiteral("|X|"));
+  EXPECT_EQ(grilla_.TextMatrix(4, col::NroLote), QString());
+  // two "|" make no variant code
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ABC|M|AZ"));
+  grilla_.SetTextMatrix(1, col::NroLote, QStringLiteral("|L2|"));
+  v.VerificaTalleColorLote();
+  EXPECT_EQ(grilla_.TextMatrix(2, col::NroLote), QStringLiteral("|L1|"));
+}
+
+TEST_F(VariantesTest, RevalidaCadaLineaUnaSolaVez) {
+  grilla_.SetRows(4);
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ABC|M|AZ|F"));
+  grilla_.SetTextMatrix(1, col::Cantidad, QStringLiteral("2"));
+  grilla_.SetTextMatrix(2, col::Articulo, QStringLiteral("ABC|L|AZ|F"));
+  grilla_.SetTextMatrix(2, col::Cantidad, QStringLiteral("3"));
+  grilla_.SetCurrentCell(2, col::Cantidad);
+  VariantesLinea v(grilla_, validacion_);
+  puntero_ = &v;
+  v.VerificaTalleColorLoteSalida();
+  puntero_ = nullptr;
+  EXPECT_EQ(validacion_.pedidos, (QStringList{"Cantidad=2", "Cantidad=3"}));
+  EXPECT_FALSE(v.RevalidandoVariantes());
+  EXPECT_EQ(grilla_.Row(), 2);
+}
+
+TEST(PatronComienzaCon, EscapaLosComodines) {
+  EXPECT_EQ(PatronComienzaCon(QStringLiteral("A_%[!|")), QStringLiteral("A!_!%![!!|%"));
+}
+
+}  // namespace
