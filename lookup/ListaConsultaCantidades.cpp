@@ -72,7 +72,9 @@ bool ListaConsulta::ReportaFaltante() {
   const QString sentencia =
       QStringLiteral(
           "INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) VALUES (") +
-      db.SQLValue(vb::Format(QDateTime::currentDateTime(), QStringLiteral("General Date")),
+      // A date column: the unambiguous form, read alike whatever date order the server has
+      // (the regional text had day and month swapped on a month-first server).
+      db.SQLValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss")),
                   QStringLiteral("'")) +
       QLatin1Char(',') + db.SQLValue(gUtiles().FormateaCodigo(codigo, 25), QStringLiteral("'")) +
       QLatin1Char(',') + db.SQLValue(descripcion.trimmed(), QStringLiteral("'")) +

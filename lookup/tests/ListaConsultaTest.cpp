@@ -238,4 +238,6 @@ TEST_F(ListaConsultaPrueba, F12RecordsTheSelectedArticleAsAShortage) {
             QStringLiteral("Llave 1/2' x"));
   EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM V_MV_FALTANTES")).toString(),
             QStringLiteral("ANA"));
+  EXPECT_EQ(valor(QStringLiteral("SELECT FechaHora FROM V_MV_FALTANTES")).toDateTime().date(),
+            QDate::currentDate());
 }

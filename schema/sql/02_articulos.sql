@@ -334,3 +334,5 @@ CREATE TABLE V_TA_INTERODBC (
 -- A narrow index outside the TSQL collation: count(*) uses it, so plain sqlite3 tools can count
 -- articles without knowing the collation.
 CREATE INDEX ix_V_MA_ARTICULOS_Suspendido ON V_MA_ARTICULOS (Suspendido);
+-- Type-ahead over the descriptions: the lookup reads these three columns without the table.
+CREATE INDEX ix_V_MA_ARTICULOS_Descripcion ON V_MA_ARTICULOS (DESCRIPCION, IDARTICULO, Suspendido);
