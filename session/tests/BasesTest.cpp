@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -129,7 +131,7 @@ TEST_F(Bases, SecondaryConnectionGoesToTheEntrysAddress) {
 }
 
 // The dialog feels like the suite's: the password shows "*", a focused button takes Enter.
-TEST_F(Bases, ThePasswordShowsAStarAndAFocusedButtonTakesEnter) {
+TEST_F(Bases, ThePasswordShowsAStarAFocusedButtonTakesEnterAndAClickKeepsThePlaceholder) {
   frmAcceso f;
   EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
   EXPECT_EQ(QChar(f.TxtUserPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
@@ -140,6 +142,15 @@ TEST_F(Bases, ThePasswordShowsAStarAndAFocusedButtonTakesEnter) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(f.bcCancelar, &enter);
   EXPECT_EQ(pulsado, 1);
+
+  // Entering the user box with a click keeps its placeholder selected, ready to be typed over.
+  f.show();
+  QFocusEvent entra(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(f.TxtUserId, &entra);
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(f.TxtUserId, &clic);
+  EXPECT_EQ(f.TxtUserId->selectedText(), QStringLiteral("Ingrese el usuario"));
 }
 
 TEST_F(Bases, TheDialogListsTheConnectionsAndLoadsTheChosenOne) {
