@@ -3,6 +3,8 @@
 #include "app/ComprobantesContables.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "stock/BuscadorArticulos.h"
+#include "voucher/entry/ExisteArticulo.h"
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
@@ -54,6 +56,18 @@ class ConsultaGeneral : public ConsultaDialogos {
   }
 };
 
+// The production inputs of the stock posting are found as the line entry finds articles.
+class BuscadorLineas : public stock::BuscadorArticulos {
+ public:
+  bool Existe(QString& codigo) override {
+    ado::RecordsetPtr rs;
+    bool lector = false;
+    vb::Currency cantidad, importe;
+    QString lote;
+    return ExisteArticulo(codigo, rs, lector, cantidad, importe, lote);
+  }
+};
+
 }  // namespace
 
 void InstalaServiciosPrograma() {
@@ -72,4 +86,5 @@ void InstalaServiciosPrograma() {
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
+  stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
 }

@@ -5,6 +5,7 @@
 #include "platform/vb/Conversion.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
+#include "stock/BuscadorArticulos.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/Equivalencias.h"
@@ -37,14 +38,23 @@ bool EsExcluido(const QString& tc) {
 }
 
 // The article's code as stored, its description and cost; false when it does not exist.
+// The line entry's lookup decides whether the code names an article (a barcode does, an
+// article of another business unit does not); description and cost are those of the
+// bill's own code.
 bool LeeInsumo(const QString& codigo, QString& guardado, QString& descripcion,
                vb::Currency& costo) {
   ado::RecordsetPtr rs = Consulta(
       QStringLiteral("SELECT IDARTICULO, DESCRIPCION, Costo FROM V_MA_ARTICULOS with(nolock) WHERE "
                      "IDARTICULO = ") +
       Texto(Codigo(codigo.trimmed(), 25)));
-  if (rs->EOF()) return false;
-  guardado = gUtiles().ObtieneValorCampo(rs->Fields(0));
+  if (BuscadorArticulos* b = BuscadorInstalado()) {
+    guardado = codigo;
+    if (!b->Existe(guardado)) return false;
+  } else {
+    if (rs->EOF()) return false;
+    guardado = gUtiles().ObtieneValorCampo(rs->Fields(0));
+  }
+  if (rs->EOF()) return true;
   descripcion = SinApostrofes(gUtiles().ObtieneValorCampo(rs->Fields(1)).trimmed());
   costo = Moneda(gUtiles().ObtieneValorCampo(rs->Fields(2)));
   return true;

@@ -1,5 +1,6 @@
 // Vouchers of every kind posted on the demo database and read back row by row.
 
+#include "stock/BuscadorArticulos.h"
 #include "stock/tests/BaseStock.h"
 
 #include "data/DB_Dll.h"
@@ -230,6 +231,31 @@ TEST_F(PosteoTest, KitReceiptPostsItsInputsUnderAPEVoucher) {
             "CuentaProveedor"),
       {{"1", "1", "101", "20", "20", "0", "IR", "000100000005X", "107", "2,5", "2.1.01.001"},
        {"2", "1", "108", "20", "20", "0", "IR", "000100000005X", "107", "0,8", "2.1.01.001"}});
+}
+
+// The inputs are found as the line entry finds articles: an input it refuses (another
+// business unit) is left out, one it finds under another code posts that code.
+TEST_F(PosteoTest, InputsAreFoundByTheLineEntrysLookup) {
+  struct Buscador : stock::BuscadorArticulos {
+    bool Existe(QString& codigo) override {
+      if (codigo.trimmed() == "108") return false;
+      codigo = QString("101").rightJustified(25);
+      return true;
+    }
+  };
+  stock::InstalaBuscadorArticulos(std::make_unique<Buscador>());
+  linea({{c::Articulo, "107"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "2"},
+         {c::IdUnidadBase, "1"},
+         {c::CantidadUD, "2"},
+         {c::Costo, "10"}});
+  auto p = parametros("IR");
+  const bool posteado = postea(p);
+  stock::InstalaBuscadorArticulos(nullptr);
+  ASSERT_TRUE(posteado);
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("PE", "000100000001X", "LTRIM(IdArticulo), Cantidad"), {{"101", "20"}});
 }
 
 TEST_F(PosteoTest, PurchaseReceptionMarksTheOrderInTheSameBatch) {
