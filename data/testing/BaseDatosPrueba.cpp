@@ -44,11 +44,11 @@ QString BaseDatosPrueba::creaBase(const QString& nombre, bool conEsquema) {
   return ruta;
 }
 
-QString BaseDatosPrueba::abreBaseDemo(const QString& nombre) {
+QString BaseDatosPrueba::abreBaseDemo(const QString& nombre, bool conDemo) {
   const QString ruta = dir_.filePath(nombre);
 #if ORV_DATA_TESTING_HAS_SCHEMA
   QString error;
-  EXPECT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
+  EXPECT_TRUE(schema::CreaBaseDatos(ruta, conDemo, true, &error)) << error.toStdString();
 #else
   ADD_FAILURE() << "the demo database needs schema/";
 #endif

@@ -29,9 +29,9 @@ class BaseDatosPrueba : public ::testing::Test {
   // Creates a database file in the temporary folder, with the suite's tables (no demo rows)
   // or with none, and answers its path.
   QString creaBase(const QString& nombre, bool conEsquema);
-  // Builds the demo company in the temporary folder and opens gDB on it (the embedded engine,
-  // an administrator session); answers its path.
-  QString abreBaseDemo(const QString& nombre = QStringLiteral("demo.db"));
+  // Builds the suite's database (with the demo company unless told) in the temporary folder
+  // and opens gDB on it (the embedded engine, an administrator session); answers its path.
+  QString abreBaseDemo(const QString& nombre = QStringLiteral("demo.db"), bool conDemo = true);
   // Replaces the setting clave of the group DATOS.
   void fijaCfg(const QString& clave, const QString& valor);
   // Runs statements straight on gDB's connection; fails the test on an error.

@@ -1,22 +1,13 @@
 #include "voucher/entry/tests/BaseEntrada.h"
 
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "voucher/entry/CodigoBalanza.h"
 
 void BaseEntrada::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
-  const QString ruta = dir_.filePath(QStringLiteral("demo.db"));
-  QString error;
-  ASSERT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  ASSERT_TRUE(db.gOpenFlag);
-  db.gEsAdmin = true;
+  abreBaseDemo();
+  ASSERT_TRUE(gDB().gOpenFlag);
   gUnidadMedidaKG = QStringLiteral("   2");
   gAsignaLoteAutomaticoIng = gAsignaLoteAutomaticoIngOP = false;
   gTipoEAN.clear();
@@ -32,13 +23,6 @@ void BaseEntrada::TearDown() {
   gAsignaLoteAutomaticoIng = gAsignaLoteAutomaticoIngOP = false;
   ReiniciaGlobalesSesion();
   BaseDatosPrueba::TearDown();
-}
-
-void BaseEntrada::ponCfg(const QString& clave, const QString& valor) {
-  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
-  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
-                         "('DATOS', '%1', '%2')")
-              .arg(clave, valor));
 }
 
 void BaseEntrada::articulo(const QString& codigo, const QString& descripcion, const QString& unidad,

@@ -10,7 +10,6 @@ class BaseEntrada : public BaseDatosPrueba {
   void SetUp() override;
   void TearDown() override;
 
-  void ponCfg(const QString& clave, const QString& valor);
   // An article of the fixture: code (unpadded), description, base unit.
   void articulo(const QString& codigo, const QString& descripcion, const QString& unidad,
                 const QString& extra = QString());

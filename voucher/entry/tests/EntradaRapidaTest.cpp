@@ -75,7 +75,7 @@ TEST_F(EntradaRapidaTest, CargasGuardadasSeValidanDeNuevo) {
 }
 
 TEST_F(EntradaRapidaTest, ImportacionConLaValidacionDeLaVentana) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   gTipoEAN = QStringLiteral("0CCCCCPPPPP");
   articulo(QStringLiteral("                    12345"), QStringLiteral("Queso"),
            QStringLiteral("   2"));

@@ -141,7 +141,7 @@ TEST_F(ImportaTest, CadaFormatoImportaSusLineasYInformaLasRechazadas) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.formato);
-    ponCfg(QStringLiteral("ImportaMov"), QString::fromLatin1(c.formato));
+    fijaCfg(QStringLiteral("ImportaMov"), QString::fromLatin1(c.formato));
     grilla_.SetRows(1);
     grilla_.SetRows(2);
     const ResultadoImportacion r = ImportaLineas(archivo(c.contenido), c_);
@@ -152,7 +152,7 @@ TEST_F(ImportaTest, CadaFormatoImportaSusLineasYInformaLasRechazadas) {
 }
 
 TEST_F(ImportaTest, InformeYMarcasDeLasLineasRechazadas) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Descripcion,Cantidad (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Descripcion,Cantidad (Sep: TAB)"));
   const ResultadoImportacion r =
       ImportaLineas(archivo("XX\tNada\t1\n101\tTornillos\t2,5\n108\tTuercas\t4\n"), c_);
   ASSERT_EQ(r.informe.size(), 7);
@@ -172,7 +172,7 @@ TEST_F(ImportaTest, InformeYMarcasDeLasLineasRechazadas) {
 }
 
 TEST_F(ImportaTest, LasLineasYaCargadasSeConservan) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   grilla_.SetRows(5);
   for (long f = 1; f < 5; ++f) grilla_.SetTextMatrix(f, col::Articulo, QString::number(f));
   ImportaLineas(archivo("101\t3\n"), c_);
@@ -182,7 +182,7 @@ TEST_F(ImportaTest, LasLineasYaCargadasSeConservan) {
 }
 
 TEST_F(ImportaTest, PrefijosYTransferencia) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   gAsignaLoteAutomaticoIng = true;
   c_.esTransferencia = true;
   c_.deposito = QStringLiteral("   2");
@@ -202,7 +202,7 @@ TEST_F(ImportaTest, PrefijosYTransferencia) {
 }
 
 TEST_F(ImportaTest, ElComandoRechazaLoQueNoEsTextoYNoCambiaNada) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   QString nombre =
       archivo(QByteArray("\x7f"
                          "ELF\0\0\x01\x02",
@@ -222,7 +222,7 @@ TEST_F(ImportaTest, ElComandoRechazaLoQueNoEsTextoYNoCambiaNada) {
 }
 
 TEST_F(ImportaTest, ElComandoAbreElInforme) {
-  ponCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   QString abierto;
   gEntornoComun().ejecutaArchivo = [&](const QString& a, bool) {
     abierto = a;

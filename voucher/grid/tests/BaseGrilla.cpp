@@ -1,34 +1,18 @@
 #include "voucher/grid/tests/BaseGrilla.h"
 
 #include "data/DB_Dll.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 
 void BaseGrilla::SetUp() {
   BaseDatosPrueba::SetUp();
   ReiniciaGlobalesSesion();
-  const QString ruta = dir_.filePath(QStringLiteral("grilla.db"));
-  QString error;
-  ASSERT_TRUE(schema::CreaBaseDatos(ruta, false, true, &error)) << error.toStdString();
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  ASSERT_TRUE(db.gOpenFlag);
-  db.gEsAdmin = true;
+  abreBaseDemo(QStringLiteral("grilla.db"), false);
+  ASSERT_TRUE(gDB().gOpenFlag);
 }
 
 void BaseGrilla::TearDown() {
   ReiniciaGlobalesSesion();
   BaseDatosPrueba::TearDown();
-}
-
-void BaseGrilla::ponCfg(const QString& clave, const QString& valor) {
-  ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE GRUPO = 'DATOS' AND CLAVE = '") +
-          clave + QStringLiteral("'"));
-  ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '") +
-          clave + QStringLiteral("', '") + valor + QStringLiteral("')"));
 }
 
 void BaseGrilla::ponTipo(const QString& codigo, const QString& sistema) {

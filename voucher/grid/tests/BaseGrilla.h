@@ -20,7 +20,6 @@ class BaseGrilla : public BaseDatosPrueba {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void ponCfg(const QString& clave, const QString& valor);
   void ponTipo(const QString& codigo, const QString& sistema);
   // One stock row of the article in the warehouse (codes as stored).
   void ponStock(const QString& articulo, const QString& deposito, const QString& lote,

@@ -121,8 +121,8 @@ TEST_F(Disposicion, TheTypeDecidesBySystemAndSettings) {
 }
 
 TEST_F(Disposicion, SettingsAreReadInAnyCaseAndWideColumnsAreCut) {
-  ponCfg("ConfirmaUDEquiv", "sI");
-  ponCfg("NombreArticulos", "  ");
+  fijaCfg("ConfirmaUDEquiv", "sI");
+  fijaCfg("NombreArticulos", "  ");
   AjustesDisposicion a = AjustesDisposicion::Lee();
   EXPECT_TRUE(a.confirmaUDEquiv);
   g_.SetGeometry(0, 0, 3000, 2000);
@@ -201,7 +201,7 @@ TEST_F(AnchosGuardados, KeptPerUserAndAppliedAfterTheLayout) {
   // The transfer mode hides the warehouse, the automatic lots show column 24.
   gAsignaLoteAutomaticoIng = true;
   v.transferencia = true;
-  ponCfg("CFG_GRIDART_STK_ANA", "1|2|3|4|900|");
+  fijaCfg("CFG_GRIDART_STK_ANA", "1|2|3|4|900|");
   InicializaGridsVentana(v);
   EXPECT_EQ(g.ColWidth(6), 0);
   EXPECT_EQ(g.ColWidth(24), 2000);

@@ -185,7 +185,7 @@ TEST_F(LotesSeries, ASilentShortfallRefusesTheLine) {
   EXPECT_EQ(lotes, "antes");
   EXPECT_EQ(cantidad, 8);
   // A quantity of 0 asks nothing; an empty warehouse takes the default one.
-  ponCfg("DepositoDefault", "  7 ");
+  fijaCfg("DepositoDefault", "  7 ");
   QString vacio;
   cantidad = 0;
   EXPECT_FALSE(PideSerieLote_Salidas(voucher, "ART", "", cantidad, "", "", lotes, cantidades, true,
