@@ -44,6 +44,8 @@ class ValidadorCampos : public ValidacionCampos {
   // Each check answers the refusal message, empty when the value is accepted.
   QString despacha(const QString& campo, QString& valor);
   QString articulo(QString& valor);
+  // The stock bar, the warehouse minimum and maximum and the stock-unit quantity of the line.
+  void cierraArticulo(bool infoStock);
   QString llenaLinea(long fila, const ado::RecordsetPtr& articulo, const QString& udBase);
   QString unidad(const QString& valor);
   // base: the article's base unit when the caller has it read already.

@@ -17,6 +17,7 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/entry/LineaArticulo.h"
+#include "voucher/grid/InfoStock.h"
 
 #include <QDate>
 
@@ -54,6 +55,7 @@ QString ValidadorCampos::articulo(QString& valor) {
   const long f = g.Row();
   if (valor.isEmpty()) {
     LimpiaDesde(g, f, 1);
+    cierraArticulo(false);
     return QString();
   }
   QString codigo = valor, descripcion, udBase, lote;
@@ -105,8 +107,19 @@ QString ValidadorCampos::articulo(QString& valor) {
     g.SetTextMatrix(
         f, kColBultosDeposito,
         QString::number(ObtieneCantidadBultos(hallado.trimmed(), g.TextMatrix(f, col::Deposito))));
-  v_.GrabaAutosave();
+  cierraArticulo(true);
   return QString();
+}
+
+void ValidadorCampos::cierraArticulo(bool infoStock) {
+  stock::Grilla& g = v_.Grilla();
+  if (infoStock) {
+    v_.MuestraInfoStock(vgrid::MuestraInfoStock(g, gUsaStockUdKg));
+    v_.GrabaAutosave();
+  }
+  if (v_.MostrarStockenConsultas())
+    vgrid::CargaMinimoMaximo(g, false, v_.Campo(QStringLiteral("IdDeposito")), v_.Colores());
+  vgrid::MuestraMarca(g);
 }
 
 QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QString& udBase) {
@@ -256,6 +269,7 @@ QString ValidadorCampos::cantidad(const QString& valor) {
     CalculaCantidadesReferencia(g, f);
     if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1")) PideEquivalenciaLinea();
   }
+  vgrid::MuestraMarca(g);
   return QString();
 }
 

@@ -4,7 +4,9 @@
 // fakes. Dialogs answer false when the user cancelled.
 
 #include "platform/vb/Currency.h"
+#include "session/ModSesion.h"
 #include "stock/GrillaStock.h"
+#include "voucher/grid/InfoStock.h"
 
 #include <QString>
 
@@ -26,6 +28,12 @@ class VentanaValidacion {
   virtual void MuestraDeposito(const QString&) {}
   virtual void MuestraMotivo(const QString&) {}
   virtual void MuestraMensaje(const QString&) {}
+  // The stock bar under the grid shows the current line's figures.
+  virtual void MuestraInfoStock(const vgrid::InfoStock&) {}
+  // The warehouse minimum and maximum are looked up for each article line.
+  virtual bool MostrarStockenConsultas() { return gMostrarStockenConsultas; }
+  // The colours of the stock levels (settings Stk_Nivel1..4).
+  virtual vgrid::ColoresStock Colores() { return vgrid::ColoresStock::Lee(); }
   // The status strip beside the header (picStatus).
   virtual void MuestraEstado(const QString&) {}
   // The origin boxes hold a whole key: load that voucher's lines ("Cargar >>").

@@ -6,6 +6,7 @@
 #include "voucher/entry/CodigoBalanza.h"
 #include "voucher/entry/tests/BaseEntrada.h"
 #include "voucher/entry/tests/VentanaPrueba.h"
+#include "voucher/grid/Columnas.h"
 
 #include <QMap>
 
@@ -115,6 +116,39 @@ TEST_F(CampoValidaTest, CeldaDeUnidad) {
   EXPECT_EQ(celda(col::Costo), QStringLiteral("250"));
   EXPECT_EQ(valida("IdDepositoArt", "7"), QStringLiteral("El Deposito Informado es Inexistente"));
   EXPECT_EQ(valida("IdDepositoArt", "1"), QString());
+}
+
+TEST_F(CampoValidaTest, BarraDeStockMinimoMaximoYCantidadEnUnidadDeStock) {
+  ejecuta(
+      "UPDATE V_TA_DEPOSITO_MM SET Minimo = 5, Maximo = 20 WHERE IdArticulo = "
+      "'                      101' AND IdDeposito = '   1'");
+  for (qint64& n : ventana_.colores.nivel) n = 0x123456;
+  // without the setting the warehouse figures are not looked up
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  EXPECT_EQ(celda(vgrid::col::PuntoPedido), QStringLiteral("0"));  // the article's own
+  ASSERT_EQ(ventana_.infos.size(), 1);
+  EXPECT_EQ(ventana_.infos[0].presentacion, celda(vgrid::col::Presentacion));
+  EXPECT_TRUE(ventana_.infos[0].stock.startsWith(QStringLiteral(" Stock:  ")));
+  EXPECT_EQ(celda(col::CantidadUD), celda(col::Cantidad));
+
+  ventana_.stockEnConsultas = true;
+  ASSERT_EQ(valida("IdArticulo", "101"), QString());
+  EXPECT_EQ(celda(vgrid::col::PuntoPedido), QStringLiteral("5"));
+  EXPECT_EQ(celda(vgrid::col::PuntoMaximo), QStringLiteral("20"));
+  grilla_.SetCurrentCell(1, col::Articulo);
+  EXPECT_EQ(grilla_.CellBackColor(), 0x123456);
+  EXPECT_EQ(ventana_.infos.size(), 2);
+
+  // the quantity in the stock unit follows the unit and the quantity
+  ASSERT_EQ(valida("IdUnidad", "3"), QString());
+  ASSERT_EQ(valida("Cantidad", "2"), QString());
+  EXPECT_EQ(celda(col::CantidadUD), QStringLiteral("200"));
+
+  // an emptied code cell shows no stock but still refreshes the rest
+  ventana_.stockEnConsultas = false;
+  ASSERT_EQ(valida("IdArticulo", ""), QString());
+  EXPECT_EQ(ventana_.infos.size(), 2);
+  EXPECT_EQ(celda(col::CantidadUD), QString());
 }
 
 TEST_F(CampoValidaTest, CeldaDeCantidadYSuRegla) {

@@ -4,6 +4,7 @@
 
 #include "voucher/entry/VentanaValidacion.h"
 
+#include <QList>
 #include <QMap>
 #include <QStringList>
 
@@ -24,6 +25,9 @@ class VentanaPrueba : public VentanaValidacion {
     pedidos << QStringLiteral("cargar ") + tc + QLatin1Char(' ') + clave;
   }
   void GrabaAutosave() override { ++autosaves; }
+  void MuestraInfoStock(const vgrid::InfoStock& i) override { infos << i; }
+  bool MostrarStockenConsultas() override { return stockEnConsultas; }
+  vgrid::ColoresStock Colores() override { return colores; }
   bool PideSerieLoteSalidas(long, vb::Currency& q, QString& l, QString& c, bool m) override {
     pedidos << QStringLiteral("salida:") + q.toString() + (m ? "+" : "-");
     l = QStringLiteral("|L1") + QChar(0xFF) + "|";
@@ -53,6 +57,9 @@ class VentanaPrueba : public VentanaValidacion {
   bool grabando = false;
   QString estado;
   int autosaves = 0;
+  QList<vgrid::InfoStock> infos;
+  bool stockEnConsultas = false;
+  vgrid::ColoresStock colores;
   QStringList pedidos;
 
  private:
