@@ -6,9 +6,28 @@
 #include "stock/LiteralStock.h"
 #include "voucher/entry/CodigoBalanza.h"
 
+#include <QHash>
+
 #include <vector>
 
+struct MemoriaArticulos::Hallado {
+  QString codigo, descripcion, udBase, lote;
+  ado::RecordsetPtr rs;
+  bool modoLector = false;
+  vb::Currency cantidad, importe;
+};
+
 namespace {
+
+struct Memoria {
+  MemoriaArticulos* activa = nullptr;
+  QHash<QString, MemoriaArticulos::Hallado> hallados;
+};
+
+Memoria& gMemoria() {
+  static Memoria m;
+  return m;
+}
 
 // A barcode or code column compared with the code; the extra column is the barcode's own
 // unit, read as IDUNIDAD.
@@ -166,12 +185,34 @@ bool Busca(QString& Codigo, ado::RecordsetPtr& rs, bool& ModoLector, const QStri
 
 }  // namespace
 
+MemoriaArticulos::MemoriaArticulos() : anterior_(gMemoria().activa) { gMemoria().activa = this; }
+
+MemoriaArticulos::~MemoriaArticulos() {
+  gMemoria().activa = anterior_;
+  if (!anterior_) gMemoria().hallados.clear();
+}
+
 bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloLectura*/,
                     bool& ModoLector, QString& Descripcion, const QString& CuentaProveedor,
                     QString& UdBase, const QString& IdLista, vb::Currency& Cantidad,
                     vb::Currency& Importe, QString& NroLote, const QString& /*TC*/,
                     int& /*EstadoUnidadNegocio*/) {
   if (Codigo.trimmed().isEmpty()) return false;
+  Memoria& memoria = gMemoria();
+  const QChar s(0x1F);
+  const QString clave =
+      memoria.activa ? Codigo + s + QLatin1Char(ModoLector ? '1' : '0') + s + CuentaProveedor + s +
+                           IdLista + s + Cantidad.toString() + s + Importe.toString() + s + NroLote
+                     : QString();
+  if (memoria.activa) {
+    const auto it = memoria.hallados.constFind(clave);
+    if (it != memoria.hallados.cend()) {
+      Codigo = it->codigo, RsArticulo = it->rs, ModoLector = it->modoLector;
+      Descripcion = it->descripcion, UdBase = it->udBase, NroLote = it->lote;
+      Cantidad = it->cantidad, Importe = it->importe;
+      return true;
+    }
+  }
   bool encontrado = false;
   vb::RunStep(
       [&] {
@@ -193,6 +234,10 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
           return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("ExisteArticulo")));
         }
       });
+  // only what was found: a miss may be an error the operator wants tried again
+  if (encontrado && memoria.activa && RsArticulo)
+    memoria.hallados.insert(
+        clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector, Cantidad, Importe});
   return encontrado;
 }
 

@@ -20,3 +20,18 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool SoloLec
 // The common call: no supplier, list or type, reader mode as given.
 bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool ModoLector,
                     vb::Currency& Cantidad, vb::Currency& Importe, QString& NroLote);
+
+// While one lives, the found articles are remembered by what was asked, so that one run
+// (an import) does not look the same code up again; forgotten when it ends. The article
+// master is not expected to change meanwhile.
+class MemoriaArticulos {
+ public:
+  MemoriaArticulos();
+  ~MemoriaArticulos();
+  MemoriaArticulos(const MemoriaArticulos&) = delete;
+  MemoriaArticulos& operator=(const MemoriaArticulos&) = delete;
+  struct Hallado;
+
+ private:
+  MemoriaArticulos* anterior_;
+};

@@ -203,6 +203,7 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   r.informe << QStringLiteral("Resultado importacion archivo: ") + ruta
             << QStringLiteral("Inicio: ") + Fecha();
   Importacion imp(c, r);
+  const MemoriaArticulos memoria;
   const QStringList lineas = vb::readLines(ruta);
   for (int n = 0; n < lineas.size(); ++n) {
     bool falta = false;

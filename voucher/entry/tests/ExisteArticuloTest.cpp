@@ -89,6 +89,27 @@ TEST_F(ExisteArticuloTest, LaUnidadDeLaCajaVieneConSuBarra) {
   EXPECT_EQ(rs->Fields(QStringLiteral("UdBase")).Value().toString(), QStringLiteral("   1"));
 }
 
+TEST_F(ExisteArticuloTest, UnaCorridaRecuerdaLoHalladoHastaTerminar) {
+  {
+    const MemoriaArticulos memoria;
+    const Resultado primero = busca(QStringLiteral("3*101"));
+    ASSERT_TRUE(primero.hallado);
+    EXPECT_FALSE(busca(QStringLiteral("777")).hallado);
+    ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET IDARTICULO = '                      777' "
+                           "WHERE IDARTICULO = '") +
+            k101 + QLatin1Char('\''));
+    // the same question answers the same without asking again; a miss is asked again
+    const Resultado otra = busca(QStringLiteral("3*101"));
+    EXPECT_TRUE(otra.hallado);
+    EXPECT_EQ(otra.codigo, primero.codigo);
+    EXPECT_EQ(otra.cantidad, QStringLiteral("3"));
+    EXPECT_EQ(otra.descripcion, primero.descripcion);
+    EXPECT_TRUE(busca(QStringLiteral("777")).hallado);
+    EXPECT_FALSE(busca(QStringLiteral("101")).hallado);  // another question
+  }
+  EXPECT_FALSE(busca(QStringLiteral("3*101")).hallado);  // forgotten at the end
+}
+
 TEST_F(ExisteArticuloTest, LoQueNoEstaNoSeHalla) {
   for (const char* c : {"999", "101' OR '1'='1", "%", "10_", "0*123"}) {
     const Resultado r = busca(QString::fromLatin1(c));
