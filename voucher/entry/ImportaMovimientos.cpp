@@ -14,6 +14,7 @@
 #include "voucher/entry/ExisteArticulo.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace col = stock::col;
 
@@ -88,6 +89,16 @@ class Importacion {
     r_.informe << informe;
   }
 
+  // Few types serve many lines: each is read once per run.
+  QString tipoArticulo(const QString& id) {
+    auto it = tipos_.constFind(id);
+    if (it == tipos_.cend())
+      it = tipos_.insert(id,
+                         gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), id,
+                                          QStringLiteral("Descripcion"), QStringLiteral("IdTipo")));
+    return *it;
+  }
+
   void completa(long fila, const QString& codigo, const QString& descripcion) {
     QString hallado = codigo, lote;
     vb::Currency cantidad, importe;
@@ -122,8 +133,7 @@ class Importacion {
     const QString desc = campo("Descripcion"), presentacion = campo("Presentacion");
     g_.SetTextMatrix(fila, col::Descripcion, desc);
     g_.SetTextMatrix(fila, kColPresentacion, presentacion);
-    const QString tipo = gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), campo("idTipo"),
-                                          QStringLiteral("Descripcion"), QStringLiteral("IdTipo"));
+    const QString tipo = tipoArticulo(campo("idTipo"));
     g_.SetTextMatrix(fila, kColTipoArticulo, tipo);
     if (c_.usaTipoArtEnDescripcion)
       g_.SetTextMatrix(
@@ -143,6 +153,7 @@ class Importacion {
   ContextoImportacion& c_;
   stock::Grilla& g_;
   ResultadoImportacion& r_;
+  QHash<QString, QString> tipos_;
 };
 
 // A file of the layout is text: no NUL byte and no other control but tabs and line ends.
