@@ -130,8 +130,7 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   auto valor = [&](const char* c) { return leido(c).trimmed(); };
   g.SetTextMatrix(f, col::Descripcion, valor("Descripcion"));
   g.SetTextMatrix(f, kColPresentacion, valor("Presentacion"));
-  const QString marca = gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), valor("idTipo"),
-                                         QStringLiteral("Descripcion"), QStringLiteral("IdTipo"));
+  const QString marca = DescripcionTipoArticulo(valor("idTipo"));
   g.SetTextMatrix(f, kColMarca, marca);
   g.SetTextMatrix(f, kColCodProveedor, leido("CodigoArtProveedor"));
   if (usaTipoArt_)

@@ -22,6 +22,7 @@ namespace {
 struct Memoria {
   MemoriaArticulos* activa = nullptr;
   QHash<QString, MemoriaArticulos::Hallado> hallados;
+  QHash<QString, QString> tipos;
 };
 
 Memoria& gMemoria() {
@@ -189,7 +190,21 @@ MemoriaArticulos::MemoriaArticulos() : anterior_(gMemoria().activa) { gMemoria()
 
 MemoriaArticulos::~MemoriaArticulos() {
   gMemoria().activa = anterior_;
-  if (!anterior_) gMemoria().hallados.clear();
+  if (anterior_) return;
+  gMemoria().hallados.clear();
+  gMemoria().tipos.clear();
+}
+
+QString DescripcionTipoArticulo(const QString& idTipo) {
+  auto lee = [&] {
+    return gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo,
+                            QStringLiteral("Descripcion"), QStringLiteral("IdTipo"));
+  };
+  Memoria& memoria = gMemoria();
+  if (!memoria.activa) return lee();
+  auto it = memoria.tipos.constFind(idTipo);
+  if (it == memoria.tipos.cend()) it = memoria.tipos.insert(idTipo, lee());
+  return *it;
 }
 
 bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloLectura*/,

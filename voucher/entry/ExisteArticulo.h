@@ -35,3 +35,7 @@ class MemoriaArticulos {
  private:
   MemoriaArticulos* anterior_;
 };
+
+// The description of an article type (V_TA_TipoArticulo), read once while a
+// MemoriaArticulos lives.
+QString DescripcionTipoArticulo(const QString& idTipo);

@@ -14,7 +14,6 @@
 #include "voucher/entry/ExisteArticulo.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 namespace col = stock::col;
 
@@ -89,16 +88,6 @@ class Importacion {
     r_.informe << informe;
   }
 
-  // Few types serve many lines: each is read once per run.
-  QString tipoArticulo(const QString& id) {
-    auto it = tipos_.constFind(id);
-    if (it == tipos_.cend())
-      it = tipos_.insert(id,
-                         gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), id,
-                                          QStringLiteral("Descripcion"), QStringLiteral("IdTipo")));
-    return *it;
-  }
-
   void completa(long fila, const QString& codigo, const QString& descripcion) {
     QString hallado = codigo, lote;
     vb::Currency cantidad, importe;
@@ -133,7 +122,7 @@ class Importacion {
     const QString desc = campo("Descripcion"), presentacion = campo("Presentacion");
     g_.SetTextMatrix(fila, col::Descripcion, desc);
     g_.SetTextMatrix(fila, kColPresentacion, presentacion);
-    const QString tipo = tipoArticulo(campo("idTipo"));
+    const QString tipo = DescripcionTipoArticulo(campo("idTipo"));
     g_.SetTextMatrix(fila, kColTipoArticulo, tipo);
     if (c_.usaTipoArtEnDescripcion)
       g_.SetTextMatrix(
@@ -153,7 +142,6 @@ class Importacion {
   ContextoImportacion& c_;
   stock::Grilla& g_;
   ResultadoImportacion& r_;
-  QHash<QString, QString> tipos_;
 };
 
 // A file of the layout is text: no NUL byte and no other control but tabs and line ends.

@@ -106,8 +106,14 @@ TEST_F(ExisteArticuloTest, UnaCorridaRecuerdaLoHalladoHastaTerminar) {
     EXPECT_EQ(otra.descripcion, primero.descripcion);
     EXPECT_TRUE(busca(QStringLiteral("777")).hallado);
     EXPECT_FALSE(busca(QStringLiteral("101")).hallado);  // another question
+    EXPECT_EQ(DescripcionTipoArticulo(QStringLiteral("   2")).trimmed(),
+              QStringLiteral("Acme Herramientas"));
+    ejecuta("UPDATE V_TA_TIPOARTICULO SET DESCRIPCION = 'Otra' WHERE IdTipo = '   2'");
+    EXPECT_EQ(DescripcionTipoArticulo(QStringLiteral("   2")).trimmed(),
+              QStringLiteral("Acme Herramientas"));
   }
   EXPECT_FALSE(busca(QStringLiteral("3*101")).hallado);  // forgotten at the end
+  EXPECT_EQ(DescripcionTipoArticulo(QStringLiteral("   2")).trimmed(), QStringLiteral("Otra"));
 }
 
 TEST_F(ExisteArticuloTest, LoQueNoEstaNoSeHalla) {
