@@ -48,8 +48,8 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent, const QString& name)
   connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
 }
 
-int CheckBox::Value() const {
-  switch (checkState()) {
+int CheckValue(const QCheckBox& box) {
+  switch (box.checkState()) {
     case Qt::Checked:
       return 1;
     case Qt::PartiallyChecked:
@@ -59,10 +59,16 @@ int CheckBox::Value() const {
   }
 }
 
+void SetCheckValue(QCheckBox& box, int value) {
+  if (value == 2) box.setTristate(true);
+  box.setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+int CheckBox::Value() const { return CheckValue(*this); }
+
 void CheckBox::SetValue(int value) {
   if (value < 0 || value > 2) vb::Raise(380);
-  if (value == 2) setTristate(true);
-  setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  SetCheckValue(*this, value);
 }
 
 // A click toggles checked and unchecked; a grayed box becomes checked.

@@ -39,6 +39,11 @@ class CommandButton : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Any check box's value as the original numbers it: 0 unchecked, 1 checked, 2 grayed. The
+// setter takes any other number as unchecked.
+int CheckValue(const QCheckBox& box);
+void SetCheckValue(QCheckBox& box, int value);
+
 // The check box: Value 0 unchecked, 1 checked, 2 grayed; Click whenever Value changes.
 class CheckBox : public QCheckBox {
   Q_OBJECT

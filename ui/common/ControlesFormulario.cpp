@@ -1,5 +1,6 @@
 #include "ui/common/ControlesFormulario.h"
 
+#include "platform/forms/Buttons.h"
 #include "platform/vb/Conversion.h"
 
 #include <QAbstractItemView>
@@ -108,22 +109,13 @@ void PonTextoDeControl(QWidget* w, const QString& texto) {
 
 int ValorCasilla(const QWidget* w) {
   auto* c = qobject_cast<const QCheckBox*>(w);
-  if (!c) return w->property("Value").toInt();
-  switch (c->checkState()) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return 2;
-    default:
-      return 0;
-  }
+  return c ? forms::CheckValue(*c) : w->property("Value").toInt();
 }
 
 void PonValorCasilla(QWidget* w, int valor) {
   auto* c = qobject_cast<QCheckBox*>(w);
   if (!c) return void(w->setProperty("Value", valor));
-  if (valor == 2) c->setTristate(true);
-  c->setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  forms::SetCheckValue(*c, valor);
 }
 
 bool ValorOpcion(const QWidget* w) {
