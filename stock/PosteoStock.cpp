@@ -102,14 +102,15 @@ void PosteoStock::DeshaceDirecto() {
   db.gCnn->Errors().Clear();
 }
 
+QString PosteoStock::asiento(int tipoMovimiento, long soloRegistro) {
+  if (!clase_.AsientosXStock) return QString();
+  return Servicios().GeneraAsientoStock(g_, motivo_, tc_, p_.SucNroLetra.mid(0, 4),
+                                        p_.SucNroLetra.mid(4, 8), p_.SucNroLetra.mid(12, 1),
+                                        p_.fecha, tipoMovimiento, soloRegistro);
+}
+
 void PosteoStock::filaDirecta(long fila, const QString& insert) {
-  const QString sucursal = p_.SucNroLetra.mid(0, 4), numero = p_.SucNroLetra.mid(4, 8),
-                letra = p_.SucNroLetra.mid(12, 1);
-  const QString asiento = clase_.AsientosXStock
-                              ? Servicios().GeneraAsientoStock(g_, motivo_, tc_, sucursal, numero,
-                                                               letra, p_.fecha, 0, fila)
-                              : QString();
-  EjecutaDirecto(insert + QStringLiteral("\r\n ") + asiento);
+  EjecutaDirecto(insert + QStringLiteral("\r\n ") + asiento(0, fila));
 }
 
 void PosteoStock::agregaSentencia(const QString& sql) {
@@ -131,14 +132,8 @@ void PosteoStock::corre() {
     consumeInsumos(pasadas_ + 1, signoPasada_);
   }
   if (p_.MuestraCartel) gDisplay().CartelCerrar();
-  const QString sucursal = p_.SucNroLetra.mid(0, 4), numero = p_.SucNroLetra.mid(4, 8),
-                letra = p_.SucNroLetra.mid(12, 1);
-  if (!p_.GeneraSentenciaSQL) return;
-  const QString asiento = clase_.AsientosXStock
-                              ? Servicios().GeneraAsientoStock(g_, motivo_, tc_, sucursal, numero,
-                                                               letra, p_.fecha, tipoMovimiento(), 0)
-                              : QString();
-  agregaSentencia(asiento);
+  // The direct mode has run each row's ledger lines with the row.
+  if (p_.GeneraSentenciaSQL) agregaSentencia(asiento(tipoMovimiento(), 0));
   QCoreApplication::processEvents();
 }
 

@@ -41,6 +41,8 @@ class PosteoStock {
   void agregaSentencia(const QString& sql);
   // The direct mode: one row and its ledger lines run at once, inside the run's transaction.
   void filaDirecta(long fila, const QString& insert);
+  // The ledger statements (none when ledger entries are off); soloRegistro 0 for all lines.
+  QString asiento(int tipoMovimiento, long soloRegistro);
   // Runs sql; on a refusal rolls the run back, tells the operator and leaves the run.
   void EjecutaDirecto(const QString& sql);
   void DeshaceDirecto();
