@@ -43,18 +43,15 @@ bool EsExcluido(const QString& tc) {
 // bill's own code.
 bool LeeInsumo(const QString& codigo, QString& guardado, QString& descripcion,
                vb::Currency& costo) {
+  BuscadorArticulos* buscador = BuscadorInstalado();
+  guardado = codigo;
+  if (buscador && !buscador->Existe(guardado)) return false;
   ado::RecordsetPtr rs = Consulta(
       QStringLiteral("SELECT IDARTICULO, DESCRIPCION, Costo FROM V_MA_ARTICULOS with(nolock) WHERE "
                      "IDARTICULO = ") +
       Texto(Codigo(codigo.trimmed(), 25)));
-  if (BuscadorArticulos* b = BuscadorInstalado()) {
-    guardado = codigo;
-    if (!b->Existe(guardado)) return false;
-  } else {
-    if (rs->EOF()) return false;
-    guardado = gUtiles().ObtieneValorCampo(rs->Fields(0));
-  }
-  if (rs->EOF()) return true;
+  if (rs->EOF()) return buscador != nullptr;
+  if (!buscador) guardado = gUtiles().ObtieneValorCampo(rs->Fields(0));
   descripcion = SinApostrofes(gUtiles().ObtieneValorCampo(rs->Fields(1)).trimmed());
   costo = Moneda(gUtiles().ObtieneValorCampo(rs->Fields(2)));
   return true;
