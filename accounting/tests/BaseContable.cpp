@@ -13,13 +13,7 @@ void AbreBaseContable(const QString& ruta) {
     QString error;
     ASSERT_TRUE(schema::CreaBaseDatos(ruta, true, true, &error)) << error.toStdString();
   }
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  ASSERT_TRUE(db.gOpenFlag);
-  db.gEsAdmin = true;
+  AbreBaseEmbebida(ruta);
 }
 
 void BaseContable::SetUp() {

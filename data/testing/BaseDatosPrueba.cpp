@@ -52,6 +52,11 @@ QString BaseDatosPrueba::abreBaseDemo(const QString& nombre, bool conDemo) {
 #else
   ADD_FAILURE() << "the demo database needs schema/";
 #endif
+  AbreBaseEmbebida(ruta);
+  return ruta;
+}
+
+void AbreBaseEmbebida(const QString& ruta) {
   DB_Dll& db = gDB();
   db.gServidor = QStringLiteral("sqlite");
   db.gDBName = ruta;
@@ -59,7 +64,6 @@ QString BaseDatosPrueba::abreBaseDemo(const QString& nombre, bool conDemo) {
   db.OpenServerADODB(false, 3, QString(), false, false);
   EXPECT_TRUE(db.gOpenFlag);
   db.gEsAdmin = true;
-  return ruta;
 }
 
 void BaseDatosPrueba::fijaCfg(const QString& clave, const QString& valor) {

@@ -19,6 +19,9 @@
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// Opens gDB on the embedded database file at ruta, as an administrator session.
+void AbreBaseEmbebida(const QString& ruta);
+
 class BaseDatosPrueba : public ::testing::Test {
  protected:
   // clave: the installation's enciphering key for the test, or nullptr to leave it unset.
