@@ -12,6 +12,9 @@
 namespace grid {
 class FlexGrid;
 }
+namespace forms {
+class TextBox;
+}
 class UtilKor;
 
 namespace vwin {
@@ -52,6 +55,9 @@ class VentanaComprobante {
   virtual void AsignarDatos() = 0;
   virtual void ImportarDatos(QString& nombre) = 0;
   virtual void cmdConsultar() = 0;
+  // The field validation of a header box or the cell editor by its DataField; a refusal has
+  // said why and left mHayError True.
+  virtual void CampoValida(forms::TextBox& caja) = 0;
   // Form_Unload with Cancel False: the window's end (and the program's unless pLlamadaInterna).
   virtual void Descarga() = 0;
 

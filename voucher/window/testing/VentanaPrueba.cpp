@@ -116,6 +116,11 @@ void VentanaPrueba::ImportarDatos(QString& nombre) {
 
 void VentanaPrueba::cmdConsultar() { llamadas << QStringLiteral("cmdConsultar"); }
 
+void VentanaPrueba::CampoValida(forms::TextBox& caja) {
+  llamadas << QStringLiteral("CampoValida");
+  if (campoValida) campoValida(caja);
+}
+
 void VentanaPrueba::Descarga() { llamadas << QStringLiteral("Descarga"); }
 
 }  // namespace vwin::testing

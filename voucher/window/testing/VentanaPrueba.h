@@ -45,6 +45,7 @@ class VentanaPrueba : public VentanaComprobante {
   void AsignarDatos() override;
   void ImportarDatos(QString& nombre) override;
   void cmdConsultar() override;
+  void CampoValida(forms::TextBox& caja) override;
   void Descarga() override;
 
   // Adds a type-list entry as the window builds it ("  TR - TRANSFERENCIA   TR").
@@ -64,6 +65,7 @@ class VentanaPrueba : public VentanaComprobante {
   std::function<bool()> datosValidos, validaOrigen;
   std::function<void()> actualizarDatos, asignarNumero, asignarDatos, inicializa;
   std::function<void(const QString&)> abrirRecordset;
+  std::function<void(forms::TextBox&)> campoValida;
 };
 
 }  // namespace vwin::testing

@@ -1,0 +1,7 @@
+#include "voucher/window/GrabacionComprobante.h"
+
+namespace vwin {
+
+void GrabacionComprobante::ActualizarDatos() {}
+
+}  // namespace vwin
