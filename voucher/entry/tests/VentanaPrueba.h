@@ -25,6 +25,8 @@ class VentanaPrueba : public VentanaValidacion {
     pedidos << QStringLiteral("cargar ") + tc + QLatin1Char(' ') + clave;
   }
   void GrabaAutosave() override { ++autosaves; }
+  void Anular() override { pedidos << QStringLiteral("anular"); }
+  void DeshabilitaGrabar() override { pedidos << QStringLiteral("sin grabar"); }
   void MuestraInfoStock(const vgrid::InfoStock& i) override { infos << i; }
   bool MostrarStockenConsultas() override { return stockEnConsultas; }
   vgrid::ColoresStock Colores() override { return colores; }
