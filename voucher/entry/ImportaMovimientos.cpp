@@ -4,15 +4,18 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/TextFile.h"
+#include "session/ModConfiguracion.h"
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/Equivalencias.h"
 #include "stock/Importacion.h"
 #include "stock/LiteralStock.h"
 #include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace col = stock::col;
@@ -192,6 +195,24 @@ std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QStr
   return l;
 }
 
+ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& validacion) {
+  ContextoImportacion c;
+  c.grilla = &v.Grilla();
+  c.validacion = &validacion;
+  c.deposito = v.Campo(QStringLiteral("IdDeposito"));
+  c.esTransferencia = v.EsTransferencia();
+  c.modoLector = v.ModoLector();
+  c.enModoSolicitud = v.EnModoSolicitud();
+  c.nroSolicitud = c.enModoSolicitud ? qint32(v.NroSolicitud()) : 0;
+  c.usaTipoArtEnDescripcion = stock::Igual(
+      Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), QStringLiteral("SI"));
+  c.progreso = [&v](const QString& texto) {
+    v.MuestraMensaje(texto);
+    QCoreApplication::processEvents();
+  };
+  return c;
+}
+
 ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) {
   ResultadoImportacion r;
   QString formato, campos, separador;
@@ -203,6 +224,7 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
             << QStringLiteral("Inicio: ") + Fecha();
   Importacion imp(c, r);
   const MemoriaArticulos memoria;
+  const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);
   for (int n = 0; n < lineas.size(); ++n) {
     bool falta = false;
