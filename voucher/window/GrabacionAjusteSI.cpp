@@ -36,13 +36,15 @@ std::unique_ptr<grid::FlexGrid> Copia(const grid::FlexGrid& g) {
 // What the stored voucher posted for the article in the warehouse, in the stock unit: the
 // sum of its rows (a line with lots has several), 0 when it has none.
 vb::Currency Grabado(const DatosComprobante& d, const QString& articulo) {
-  const QString sql =
+  QString sql =
       QStringLiteral(
           "SELECT SUM(ISNULL(CantidadUD, Cantidad)) FROM ZX_ALMACEN with(nolock) WHERE TC = ") +
       stock::Texto(d.TC) + QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(d.Clave) +
-      QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ISNULL(Anulado, 0) = 0 AND IdDeposito = ") +
-      stock::Texto(stock::Codigo(d.IdDeposito)) + QStringLiteral(" AND LTRIM(IDARTICULO) = ") +
+      QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ISNULL(Anulado, 0) = 0 AND LTRIM(IDARTICULO) = ") +
       stock::Texto(articulo);
+  // The stock it is taken from is that of the header's warehouse, or of all of them.
+  if (!d.IdDeposito.isEmpty())
+    sql += QStringLiteral(" AND IdDeposito = ") + stock::Texto(stock::Codigo(d.IdDeposito));
   return gUtiles().ConvierteMoneda(stock::PrimerValor(sql));
 }
 

@@ -4,6 +4,8 @@
 #include "platform/ado/Errors.h"
 #include "platform/vb/StepRunner.h"
 
+#include <exception>
+
 namespace vwin {
 
 namespace {
@@ -28,7 +30,17 @@ bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos) {
 
 TransaccionLote::TransaccionLote(DB_Dll& db) : db_(db) {}
 
-TransaccionLote::~TransaccionLote() { Deshace(); }
+TransaccionLote::~TransaccionLote() noexcept(false) {
+  if (std::uncaught_exceptions() == 0) {
+    Deshace();
+    return;
+  }
+  try {
+    Deshace();
+  } catch (...) {
+    // The error being unwound is the one the caller hears of.
+  }
+}
 
 bool TransaccionLote::Envia(const QString& texto, ErroresLote& errores) {
   db_.gCnn->Errors().Clear();

@@ -28,7 +28,8 @@ bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos);
 class TransaccionLote {
  public:
   explicit TransaccionLote(DB_Dll& db);
-  ~TransaccionLote();
+  // Rolls back what is still open; during an error's unwinding its own faults are ignored.
+  ~TransaccionLote() noexcept(false);
   TransaccionLote(const TransaccionLote&) = delete;
   TransaccionLote& operator=(const TransaccionLote&) = delete;
 

@@ -121,8 +121,9 @@ TEST_F(Anulacion, AReceptionUndoneGivesTheOrderTheStateOfTheReceptionsInForce) {
   recepcion("00000001", "10/03/2026", {{"101", "600"}});
   recepcion("00000002", "15/03/2026", {{"101", "400"}, {"108", "2000"}});
   ejecuta("UPDATE C_MV_CPTE SET fecharecepcion = '2026-03-15', cerrada = 1");
-  ejecuta("UPDATE C_MV_CPTEINSUMOS SET controladopor = 'RECEPCIONADO|000100000002X', "
-          "Recepcionado = CANTIDAD, RecepcionadoUD = CANTIDAD");
+  ejecuta(
+      "UPDATE C_MV_CPTEINSUMOS SET controladopor = 'RECEPCIONADO|000100000002X', "
+      "Recepcionado = CANTIDAD, RecepcionadoUD = CANTIDAD");
   const QString orden = " WHERE TC = 'OC' AND IDCOMPROBANTE = '000100000001X'";
   auto recibido = [&](const char* articulo) {
     return valor("SELECT Recepcionado FROM C_MV_CPTEINSUMOS" + orden +
@@ -136,8 +137,8 @@ TEST_F(Anulacion, AReceptionUndoneGivesTheOrderTheStateOfTheReceptionsInForce) {
   EXPECT_EQ(valor("SELECT fecharecepcion FROM C_MV_CPTE" + orden).toDateTime().date(),
             QDate(2026, 3, 10));
   EXPECT_EQ(valor("SELECT cerrada FROM C_MV_CPTE" + orden).toInt(), 0);
-  EXPECT_EQ(cuenta("C_MV_CPTEINSUMOS" + orden + " AND controladopor = 'RECEPCIONADO|000100000001X'"),
-            2);
+  EXPECT_EQ(
+      cuenta("C_MV_CPTEINSUMOS" + orden + " AND controladopor = 'RECEPCIONADO|000100000001X'"), 2);
   EXPECT_EQ(recibido("101"), 600);
   EXPECT_EQ(recibido("108"), 0);
 
@@ -146,8 +147,9 @@ TEST_F(Anulacion, AReceptionUndoneGivesTheOrderTheStateOfTheReceptionsInForce) {
   anula();
   ASSERT_FALSE(v.estado.mHayError);
   EXPECT_TRUE(valor("SELECT fecharecepcion FROM C_MV_CPTE" + orden).isNull());
-  EXPECT_EQ(cuenta("C_MV_CPTEINSUMOS" + orden + " AND controladopor = '' AND Recepcionado = 0 "
-                                                "AND RecepcionadoUD = 0"),
+  EXPECT_EQ(cuenta("C_MV_CPTEINSUMOS" + orden +
+                   " AND controladopor = '' AND Recepcionado = 0 "
+                   "AND RecepcionadoUD = 0"),
             2);
 }
 

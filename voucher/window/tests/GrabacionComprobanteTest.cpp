@@ -6,6 +6,7 @@
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
 #include "voucher/grid/Columnas.h"
+#include "voucher/window/CorreoComprobante.h"
 
 namespace col = vgrid::col;
 
@@ -178,6 +179,49 @@ TEST_F(Grabacion, ARefusedOriginSendsNothing) {
   EXPECT_TRUE(v.estado.mHayError);
   EXPECT_EQ(v.estado.mCpteOrigen, "000100000099X");
   EXPECT_EQ(filasStock(), 0);
+}
+
+// The automatic e-mail goes out for a new voucher only, a return of a consumption part
+// (always saved as new) included.
+TEST_F(Grabacion, TheAutomaticMailFollowsANewVoucherOnly) {
+  struct Correo : vwin::EnvioCorreo {
+    QStringList* enviados;
+    void VerificaeMail(const QString& cuenta, const QString& tc, const QString& id, bool pantalla,
+                       bool forzar) override {
+      *enviados << cuenta + "|" + tc + "|" + id + (pantalla || forzar ? "|!" : "");
+    }
+  };
+  QStringList enviados;
+  auto correo = std::make_unique<Correo>();
+  correo->enviados = &enviados;
+  vwin::InstalaEnvioCorreo(std::move(correo));
+  v.AgregaTipo("DVPE", "Devolución de parte de consumo");
+  reciboGrabado();
+  cambia();
+  EXPECT_EQ(enviados, QStringList{"|IR|" + clave()});
+
+  cabecera("DVPE", "00000001");
+  cambia();
+  vwin::InstalaEnvioCorreo(nullptr);
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_TRUE(v.estado.mEsAlta);
+  EXPECT_FALSE(v.estado.mEsModificacion);
+  EXPECT_EQ(cuenta("V_MV_CTROL_CPTE WHERE TC = 'DVPE'"), 1);
+  EXPECT_EQ(enviados.size(), 2);
+}
+
+// A window opened for a warehouse request marks that request done.
+TEST_F(Grabacion, ARequestIsMarkedDoneByItsOwnNumber) {
+  ejecuta("INSERT INTO SOLICITUDPNL (NroSolicitud, finalizada) VALUES ('7', 0)");
+  ejecuta("INSERT INTO SOLICITUDPNLDET (nrosolicitud) VALUES ('7')");
+  v.estado.pLlamadaInterna = true;
+  v.estado.pNroSolicitud = 7;
+  cabecera("IR", "00000001");
+  linea("101", "10");
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(valor("SELECT finalizada FROM SOLICITUDPNL WHERE NroSolicitud = '7'").toInt(), 1);
+  EXPECT_TRUE(valor("SELECT FhHsConfirmacion FROM SOLICITUDPNLDET").toDateTime().isValid());
 }
 
 }  // namespace
