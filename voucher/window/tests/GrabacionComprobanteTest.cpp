@@ -210,6 +210,29 @@ TEST_F(Grabacion, TheAutomaticMailFollowsANewVoucherOnly) {
   EXPECT_EQ(enviados.size(), 2);
 }
 
+// A fault while the save is being built: Retry builds it again; Ignore, like Abort, sends
+// nothing, since a batch with a step left out would be saved as if whole.
+TEST_F(Grabacion, AFaultWhileBuildingIsRetriedOrSendsNothing) {
+  int numero = 0;
+  for (const int respuesta : {dialogs::vbRetry, dialogs::vbIgnore, dialogs::vbAbort}) {
+    SCOPED_TRACE(respuesta);
+    cabecera("IR", QString::number(++numero).rightJustified(8, '0'));
+    v.PonCampo("TC_Origen", "OC");
+    linea("101", "10");
+    int llamadas = 0;
+    v.validaOrigen = [&] {
+      if (++llamadas == 1) throw vb::RuntimeError(9, "Subíndice fuera del intervalo");
+      return true;
+    };
+    cajas_->expectMsgBox(respuesta, "Subíndice fuera del intervalo");
+    graba();
+    const bool grabado = respuesta == dialogs::vbRetry;
+    EXPECT_EQ(v.estado.mHayError, !grabado);
+    EXPECT_EQ(filasStock(), grabado ? 1 : 0);
+    EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+  }
+}
+
 // A window opened for a warehouse request marks that request done.
 TEST_F(Grabacion, ARequestIsMarkedDoneByItsOwnNumber) {
   ejecuta("INSERT INTO SOLICITUDPNL (NroSolicitud, finalizada) VALUES ('7', 0)");
