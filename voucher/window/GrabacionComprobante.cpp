@@ -131,9 +131,10 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
       [&](int& paso) {
         switch (paso) {
           case 1:
-            if (e.mEsModificacion) {
+            if (e.mEsModificacion && !transaccion.Abierta()) {
               // The ledger lines of a change are deleted in its transaction, before the posting
               // builds the new ones: a failed save keeps the old ones.
+              lote.borrado = SentenciaBorraStock(d);
               lote.inicio = TextoLote(SentenciaBorraAsientos(d), {}, true);
               ErroresLote errores;
               if (!transaccion.Envia(lote.inicio, errores)) {
@@ -141,7 +142,6 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
                 rechazado = true, paso = 8;
                 break;
               }
-              lote.borrado = SentenciaBorraStock(d);
             }
             if (EsTipo(d.TC, "DVPE")) {
               lote.tcOrigenCopia = gUtiles().FormateaCodigo(QStringLiteral("PE"), 4);
@@ -270,6 +270,8 @@ void GrabacionComprobante::EnviaLote(const DatosComprobante& d, const Lote& lote
   ConfirmaTransaccionesAbiertas();
   if (e.mEsAlta) gEnvioCorreo().VerificaeMail(QString(), d.TC, d.Clave, false, false);
   v_.MuestraAviso(QString());
+  // Saved: also after a step the operator had retried.
+  e.mHayError = false;
 }
 
 }  // namespace vwin
