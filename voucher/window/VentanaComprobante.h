@@ -70,6 +70,12 @@ class VentanaComprobante {
 
   // ---- commands and header fields (ComandosVentana, CamposCabecera) ----
 
+  // header fields
+  // The picture of an article in the banner; an article without one hides the pictures.
+  virtual void MostrarImagen(const QString& /*IdArticulo*/) {}
+  // The menu's expiry switch: perishable lines ask for their expiry date while it is on.
+  virtual bool PideVtoPerecederos() const { return false; }
+
   // ---- saving and the copy into another company (GrabacionComprobante) ----
 
   // ---- annulling and loading (AnulacionComprobante, CargaComprobante) ----
