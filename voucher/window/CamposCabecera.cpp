@@ -136,9 +136,12 @@ void CamposCabecera::txtFields_KeyDown(int Index, int& KeyCode, int) {
   v_.CampoValida(*caja);
   caja->SetCausesValidation(false);
   if (v_.Estado().mHayError) return;
-  // A value confirmed right after a lookup dialog closed: the window may not have its
-  // focus back yet, and the move starts from the box.
-  if (!QApplication::focusWidget()) caja->setFocus();
+  // A value confirmed right after a lookup dialog closed: the window may not be active
+  // again yet, and the move starts from the box.
+  if (!QApplication::focusWidget()) {
+    QApplication::setActiveWindow(caja->window());
+    caja->setFocus();
+  }
   gControles().AvanzaControl(KeyCode);
 }
 

@@ -120,16 +120,6 @@ TEST(DescomponeClaveEscaneo, TheNumberIsTheLastThirteenCharacters) {
   }
 }
 
-// Runs accion on the next modal window once it shows.
-void AlMostrarse(std::function<void(QWidget*)> accion) {
-  QTimer::singleShot(10, [accion] {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-      accion(modal);
-    else
-      AlMostrarse(accion);
-  });
-}
-
 int Px(long twips) { return int(twips / 15); }
 
 // The window's layout controls at their designed sizes, with its three menu items.
@@ -319,9 +309,11 @@ TEST_F(Diseno, MenuItemsSaveKeepTheWidthsAndToggleTheExpirySwitch) {
 
   v_.Grilla().SetColWidth(0, 1500);
   QString mensaje;
-  AlMostrarse([&](QWidget* w) {
-    if (auto* m = qobject_cast<frmMsgBox*>(w)) mensaje = m->lblTexto->text();
-    w->close();
+  QTimer::singleShot(10, [&] {
+    auto* m = qobject_cast<frmMsgBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(m, nullptr);
+    mensaje = m->lblTexto->text();
+    m->close();
   });
   driver_->Menu(QStringLiteral("MnuGrabarColumnas"));
   EXPECT_EQ(mensaje, QStringLiteral("grabado"));
