@@ -15,6 +15,7 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "session/ModSesion.h"
 #include "ui/codelookup/BusquedaCodigo.h"
+#include "voucher/grid/Comprobantes.h"
 #include "voucher/window/CamposCabecera.h"
 #include "voucher/window/testing/VentanaPrueba.h"
 
@@ -379,6 +380,51 @@ TEST_F(Campos, ACodeChosenInTheDropDownIsTrimmedValidatedAndTheDropDownCloses) {
   QApplication::processEvents();
   EXPECT_FALSE(f_->BusquedaCodigo1->isVisible());
   EXPECT_EQ(d_->Focused(), QStringLiteral("txtFields(4)"));
+}
+
+// The voucher picker answering with a number and complement, or cancelled (empty number).
+class SelectorPrueba : public vgrid::SelectorComprobantes {
+ public:
+  SelectorPrueba(QStringList& tipos, QString numero, QString complemento)
+      : tipos_(tipos), numero_(std::move(numero)), complemento_(std::move(complemento)) {}
+  void Muestra(const QString& TC, const QString&, QString& NroComprobante, QString& IdComplemento,
+               QString&) override {
+    tipos_ << TC;
+    NroComprobante = numero_;
+    IdComplemento = complemento_;
+  }
+
+ private:
+  QStringList& tipos_;
+  QString numero_, complemento_;
+};
+
+TEST_F(Campos, AVoucherLookupFillsTheNumberBoxes) {
+  v_.AgregaTipo(QStringLiteral("RM"), QStringLiteral("REMITO"));
+  caja(1)->SetTag(QStringLiteral("COMPROBANTES"));
+  c_->PonControlActivo(caja(1));
+  QStringList tipos;
+  const struct {
+    const char *numero, *complemento, *sucursal, *letra;
+    bool valida;
+  } casos[] = {
+      {"000100000012X", "1", "0001", "X", true},  // a stored voucher: brought up
+      {"000200000034A", "0", "0002", "A", false},
+      {"", "", "0002", "A", false},  // cancelled: the boxes keep their number
+  };
+  for (const auto& c : casos) {
+    vgrid::InstalaSelectorComprobantes(std::make_unique<SelectorPrueba>(
+        tipos, QLatin1String(c.numero), QLatin1String(c.complemento)));
+    validados_.clear();
+    c_->cmdConsultar();
+    EXPECT_EQ(caja(0)->Text(), QLatin1String(c.sucursal)) << c.numero;
+    EXPECT_EQ(caja(2)->Text(), QLatin1String(c.letra)) << c.numero;
+    EXPECT_EQ(validados_.size(), c.valida ? 1 : 0) << c.numero;
+  }
+  vgrid::InstalaSelectorComprobantes(nullptr);
+  EXPECT_EQ(caja(1)->Text(), QStringLiteral("00000034"));
+  EXPECT_EQ(validados_.size(), 0);
+  EXPECT_EQ(tipos, QStringList(3, QStringLiteral("RM")));
 }
 
 TEST_F(Campos, WithADropDownOpenOnlyF5GoesOnWithTheTextOfTheOpenOne) {
