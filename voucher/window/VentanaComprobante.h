@@ -75,6 +75,12 @@ class VentanaComprobante {
   // ChkBarCode, "Imprimir codigos de barra", is ticked.
   virtual bool ImprimeCodigosBarra() const { return false; }
 
+  // header fields
+  // The picture of an article in the banner; an article without one hides the pictures.
+  virtual void MostrarImagen(const QString& /*IdArticulo*/) {}
+  // The menu's expiry switch: perishable lines ask for their expiry date while it is on.
+  virtual bool PideVtoPerecederos() const { return false; }
+
   // ---- saving and the copy into another company (GrabacionComprobante) ----
 
   // ---- annulling and loading (AnulacionComprobante, CargaComprobante) ----
