@@ -110,6 +110,7 @@ void CargaComprobante::AsignarDatos() {
   if (tc_.isEmpty() && clave_.isEmpty()) return;
   if (!Paso([&] { cabecera(rs); })) return;
   if (!Paso([&] { destinoTransferencia(rs); })) return;
+  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs)); })) return;
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
   grid::FlexGrid& g = v_.Grilla();
   long fila = 0;
@@ -140,7 +141,6 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
   const QString deposito = ValorFila(rs, "IdDeposito").trimmed();
   v_.PonCampo(QStringLiteral("IdMotivoStock"), motivo);
   v_.PonCampo(QStringLiteral("IdDeposito"), deposito);
-  v_.PonCampo(QStringLiteral("CuentaProveedor"), ValorFila(rs, "CuentaProveedor").trimmed());
   v_.PonCampo(QStringLiteral("ControladoPor"), ValorFila(rs, "ControladoPor"));
   QString origen = ValorFila(rs, "Tc_Origen").trimmed();
   const QString cpte = ValorFila(rs, "IdComprobante_Origen").trimmed();
@@ -153,6 +153,21 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
   v_.MuestraDescripciones(
       Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"), motivo),
       Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"), deposito));
+}
+
+// The supplier typed in the header went to every row; rows that differ took theirs from
+// their articles, and the box stays empty so that saving again does the same.
+QString CargaComprobante::cuentaComun(ado::Recordset& rs) {
+  QString cuenta;
+  bool primera = true;
+  for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
+    if (!stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) || FilaAnulada(rs))
+      continue;
+    const QString c = ValorFila(rs, "CuentaProveedor").trimmed();
+    if (!primera && !stock::Igual(c, cuenta)) return QString();
+    cuenta = c, primera = false;
+  }
+  return cuenta;
 }
 
 // A transfer comes back with its destination warehouse, and with the company that owns it,

@@ -28,6 +28,7 @@ class CargaComprobante {
  private:
   void cabecera(ado::Recordset& rs);
   void destinoTransferencia(ado::Recordset& rs);
+  QString cuentaComun(ado::Recordset& rs);
   void linea(ado::Recordset& rs, long fila);
   void despacho();
 

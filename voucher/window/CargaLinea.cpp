@@ -66,10 +66,10 @@ bool FilaAnulada(ado::Recordset& rs) {
   return x.typeId() == QMetaType::QString ? stock::Bandera(x.toString()) : x.toBool();
 }
 
-void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool talle,
-                  bool perecedero, QString& lotes, QString& series) {
+void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
+                  bool talle, bool perecedero, QString& lotes, QString& series) {
   const QString q = vb::Abs(cantidad).toString();
-  const bool conSerie = !serie.isEmpty() && !talle;
+  const bool conSerie = pideSerie && !serie.isEmpty() && !talle;
   if (conSerie)
     lotes = Bar(lote + lotes::kSeparadorPar + serie);
   else if (perecedero && !lote.isEmpty())
@@ -112,6 +112,7 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
   pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());
   QString lotes, series;
   ListasDeFila(ValorFila(rs, "NroLote").trimmed(), ValorFila(rs, "NroSerie").trimmed(), cantidad,
+               stock::Bandera(g.TextMatrix(fila, col::PideSerie)),
                g.TextMatrix(fila, col::PideTalle) == QLatin1String("-1"),
                stock::Bandera(g.TextMatrix(fila, col::EsPerecedero)), lotes, series);
   pon(col::NroLote, lotes);

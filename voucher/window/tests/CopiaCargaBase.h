@@ -70,20 +70,21 @@ class CopiaCargaBase : public BaseDatosPrueba {
     for (auto it = celdas.begin(); it != celdas.end(); ++it)
       g.SetTextMatrix(fila, it.key(), it.value());
   }
-  // A line of an article in its own unit, as the line entry leaves it.
+  // A line of an article in its own unit, as the line entry leaves it, with more cells.
   void lineaArticulo(const QString& articulo, const QString& cantidad,
                      const QString& lotes = QStringLiteral("||"),
-                     const QString& series = QStringLiteral("||")) {
-    linea({{0, articulo},
-           {1, QStringLiteral("Art ") + articulo},
-           {5, QStringLiteral("1")},
-           {6, QStringLiteral("1")},
-           {8, cantidad},
-           {10, QStringLiteral("1")},
-           {24, lotes},
-           {25, series},
-           {44, QStringLiteral("   1")},
-           {77, cantidad}});
+                     const QString& series = QStringLiteral("||"), QMap<int, QString> mas = {}) {
+    mas.insert({{0, articulo},
+                {1, QStringLiteral("Art ") + articulo},
+                {5, QStringLiteral("1")},
+                {6, QStringLiteral("1")},
+                {8, cantidad},
+                {10, QStringLiteral("1")},
+                {24, lotes},
+                {25, series},
+                {44, QStringLiteral("   1")},
+                {77, cantidad}});
+    linea(mas);
   }
 
   // The statements of the grid's rows, posted as the save does.
