@@ -193,9 +193,11 @@ void CargaComprobante::destinoTransferencia(ado::Recordset& rs) {
   v_.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
 }
 
-// The dispatch chosen for all the lines comes back when every line carries the same one.
+// The dispatch chosen for all the lines comes back when every line carries the same one;
+// none left from an earlier entry reaches the reloaded lines.
 void CargaComprobante::despacho() {
   EstadoVentana& e = v_.Estado();
+  e.mDespacho.clear(), e.mOrigen.clear(), e.mAduana.clear();
   grid::FlexGrid& g = v_.Grilla();
   QString lote, origen;
   for (long f = 1; f < g.Rows(); ++f) {

@@ -165,7 +165,9 @@ TEST_F(CargaComprobanteTest, OnlyTheFirstVouchersRowsInForceAreTaken) {
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ZX_ALMACEN WHERE TC = 'VS' ORDER BY "
                                       "IdComprobante, Anulado DESC, Secuencia"),
                        w.estado.mLrcs);
+  w.estado.mDespacho = QStringLiteral("VIEJO");  // left by an earlier entry
   CargaComprobante(w).AsignarDatos();
+  EXPECT_TRUE(w.estado.mDespacho.isEmpty());
   EXPECT_EQ(w.Grilla().Rows(), 2);
   EXPECT_EQ(w.Grilla().TextMatrix(1, 0), QStringLiteral("101"));
   EXPECT_EQ(w.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000007"));
@@ -184,6 +186,23 @@ TEST_F(CargaComprobanteTest, OnlyTheFirstVouchersRowsInForceAreTaken) {
   EXPECT_EQ(x.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000123"));
   EXPECT_EQ(x.Grilla().Rows(), 2);
   EXPECT_TRUE(x.Grilla().TextMatrix(1, 0).isEmpty());
+}
+
+TEST_F(CargaComprobanteTest, TheDispatchOfEveryLineComesBackAsTheVouchersDispatch) {
+  ejecuta(
+      QStringLiteral("INSERT INTO STK_DESPACHOS (NroLote, ControladoPor, IdOrigen, "
+                     "Descripcion) VALUES ('D-1', 'ADUANA SUR', '   4', 'Despacho 1')"));
+  cabecera(QStringLiteral("VS"), QStringLiteral("00000007"));
+  for (const char* articulo : {"103", "105"})
+    lineaArticulo(QString::fromLatin1(articulo), QStringLiteral("2"), QStringLiteral("|D-1|"),
+                  QStringLiteral("|2|"), {{23, QStringLiteral("-1")}});
+  graba(0, false);
+  VentanaCopia w;
+  recarga(w, QStringLiteral("00000007"));
+  EXPECT_EQ(w.estado.mDespacho, QStringLiteral("D-1"));
+  EXPECT_EQ(w.estado.mOrigen, QStringLiteral("4"));
+  EXPECT_EQ(w.estado.mAduana, QStringLiteral("ADUANA SUR"));
+  EXPECT_EQ(w.Grilla().TextMatrix(2, 39), QStringLiteral("4"));
 }
 
 TEST_F(CargaComprobanteTest, TheOriginComesBackOnlyWhenItNamesAVoucher) {

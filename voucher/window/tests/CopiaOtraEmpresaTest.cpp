@@ -139,6 +139,22 @@ TEST_F(CopiaOtraEmpresaTest, AVoucherAlreadyInTheDestinationIsRefusedAndRolledBa
   EXPECT_TRUE(filas(gDB(), QStringLiteral("SELECT * FROM ZX_ALMACEN WHERE TC = 'TR'")).isEmpty());
 }
 
+TEST_F(CopiaOtraEmpresaTest, AFailureAtTheLastStatementLeavesNothingThereAndListsTheError) {
+  otra().gCnn->Execute(QStringLiteral("DROP TABLE V_MV_CPTEACCIONES"));
+  ASSERT_EQ(otra().gCnn->Errors().Count(), 0);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("V_MV_CPTEACCIONES"),
+                       QStringLiteral("Aviso al Operador!"));
+  ErrorCopia error;
+  EXPECT_FALSE(grabaConCopia(error));
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_TRUE(error.mensajes.contains(QStringLiteral("V_MV_CPTEACCIONES")))
+      << error.mensajes.toStdString();
+  EXPECT_TRUE(error.mensajes.endsWith(QStringLiteral("\r\n")));
+  EXPECT_TRUE(remotas(QStringLiteral("*")).isEmpty());
+  EXPECT_TRUE(filas(otra(), QStringLiteral("SELECT * FROM V_TA_DEPOSITO")).isEmpty());
+  EXPECT_FALSE(gDBSecundaria().gOpenFlag);
+}
+
 TEST_F(CopiaOtraEmpresaTest, ACompanyWithoutItsRegisteredConnectionIsNeverCopiedElsewhere) {
   v.estado.mBaseDestino = QStringLiteral("EMPRESA3");
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No hay una conexión registrada (BASES.TXT) "
