@@ -216,7 +216,7 @@ TEST_F(CargaComprobanteTest, AReturnShowsTheConsumptionPartsOpenQuantityUnderIts
   w.lista = v.lista, w.elegido = v.elegido;
   w.estado.mTablaActiva = QStringLiteral("ZX_Almacen");
   CargaComprobante carga(w);
-  carga.AbreComprobante(QStringLiteral("PE"), QStringLiteral("000100000007X"));
+  carga.AbreComprobante(w.FNTC(), QStringLiteral("000100000007X"));
   carga.AsignarDatos();
   EXPECT_EQ(w.FNTC(), QStringLiteral("DVPE"));
   EXPECT_EQ(w.Grilla().TextMatrix(1, 8), QStringLiteral("10"));
