@@ -85,6 +85,16 @@ class VentanaComprobante {
 
   // ---- annulling and loading (AnulacionComprobante, CargaComprobante) ----
 
+  // loading
+  // The line grid cleared and laid out for the chosen type: its caption row and one empty
+  // line (InicializaGrids on MSFlexGrid2 and txtEdit2).
+  virtual void InicializaGrids();
+  // The descriptions beside the header's stock motive and deposit (lblDescMotivo,
+  // LblDescDeposito).
+  virtual void MuestraDescripciones(const QString& /*motivo*/, const QString& /*deposito*/) {}
+  // The wait text of picStatus; an empty text hides it.
+  virtual void MuestraEspera(const QString& /*texto*/) {}
+
   // ---- auto-save (ModAutoSaveCarga) ----
 };
 
