@@ -33,7 +33,8 @@ bool ExisteCargaPendiente();
 // The entry is never deleted: when the folder refuses the name, the dated name without the
 // reason is tried, and when that fails too the entry stays where it is.
 void ArchivaAutosave(const QString& motivo);
-// "|", "\" and the line breaks of a text escaped for the file, and back.
+// "|", "\", the line breaks and the letters Windows-1252 lacks of a text escaped for the
+// file, and back.
 QString EscapaSeparador(const QString& texto);
 QString RestauraSeparador(const QString& texto);
 

@@ -52,8 +52,13 @@ TEST_F(AutoSavePrueba, EscapesAreReversible) {
     const char* texto;
     const char* escapado;
   } casos[] = {
-      {"a|b", "a\\|b"},       {"C:\\dir\\", "C:\\\\dir\\\\"},       {"\\|", "\\\\\\|"},
-      {"x\r\ny", "x\\r\\ny"}, {"ñ € sin cambio", "ñ € sin cambio"}, {"", ""},
+      {"a|b", "a\\|b"},
+      {"C:\\dir\\", "C:\\\\dir\\\\"},
+      {"\\|", "\\\\\\|"},
+      {"x\r\ny", "x\\r\\ny"},
+      {"ñ € sin cambio", "ñ € sin cambio"},
+      {"", ""},
+      {"Жук😀", "\\u0416\\u0443\\u043a\\ud83d\\ude00"},
   };
   for (const auto& c : casos) {
     const QString texto = QString::fromUtf8(c.texto);
@@ -61,7 +66,8 @@ TEST_F(AutoSavePrueba, EscapesAreReversible) {
     EXPECT_EQ(vwin::RestauraSeparador(vwin::EscapaSeparador(texto)), texto) << c.texto;
   }
   // A backslash before anything else was not written by the escape: it stays.
-  EXPECT_EQ(vwin::RestauraSeparador(QStringLiteral("\\x\\")), QStringLiteral("\\x\\"));
+  for (const char* ajeno : {"\\x\\", "\\u12", "\\u12g4", "\\u"})
+    EXPECT_EQ(vwin::RestauraSeparador(QString::fromLatin1(ajeno)), QString::fromLatin1(ajeno));
   EXPECT_EQ(vwin::autosave::CortaLinea(QStringLiteral("ROW|a\\\\|b\\|c|")),
             (QStringList{"ROW", "a\\", "b|c", ""}));
 }
