@@ -135,10 +135,17 @@ bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo) {
   autosave::Carga carga;
   QString error;
   if (!LeeArchivo(ruta, carga, error)) {
+    QString aparte;
+    if (archivo.isEmpty()) {
+      // Kept, but not offered again at every start.
+      ArchivaAutosave(QStringLiteral("DANADA_"));
+      aparte = QStringLiteral("\r\nLa carga se guardó aparte en la carpeta ") +
+               ObtieneCarpetaTemporal() + QStringLiteral(" y no se volverá a ofrecer.");
+    }
     dialogs::MsgBox(QStringLiteral("No se pudo recuperar la carga guardada: el archivo está "
                                    "dañado y el comprobante queda como estaba.\r\n") +
                         QStringLiteral("Archivo: ") + ruta + QStringLiteral("\r\nDetalle: ") +
-                        error,
+                        error + aparte,
                     dialogs::vbExclamation, QStringLiteral("Recuperar carga"));
     return false;
   }

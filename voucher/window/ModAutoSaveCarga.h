@@ -25,7 +25,8 @@ QString ObtieneArchivoAutosave();
 // passed since it. The file is replaced whole or not at all.
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar);
 // archivo empty: this instance's entry. A damaged file is refused with a message and the
-// window is left as it was; false then, and when there is no such file.
+// window is left as it was; false then, and when there is no such file. A damaged entry of
+// this instance is archived with the reason "DANADA_", so that it is not offered again.
 bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo = QString());
 // This instance's entry holds something (an empty one is deleted).
 bool ExisteCargaPendiente();

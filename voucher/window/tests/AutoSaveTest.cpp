@@ -199,6 +199,16 @@ TEST_F(AutoSavePrueba, DamagedFilesAreRefusedAndTheWindowStaysAsItWas) {
   }
   VentanaPrueba v;  // no such file: nothing happens, nothing is said
   EXPECT_FALSE(vwin::RecuperaAutosave(v, dir_.filePath("no-existe.asv")));
+
+  // The pending entry damaged: kept aside, not offered at the next start.
+  escribe(vwin::ObtieneArchivoAutosave(), "CAB|a\r\nGRID|1|2|2\r\n");
+  ASSERT_TRUE(vwin::ExisteCargaPendiente());
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no se volverá a ofrecer"));
+  EXPECT_FALSE(vwin::RecuperaAutosave(v));
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  EXPECT_EQ(
+      contenido(carpeta() + "2024_05_01__14-30__DANADA_EMPRESA_" + NombreEjecutable() + ".asv"),
+      QByteArray("CAB|a\r\nGRID|1|2|2\r\n"));
 }
 
 TEST_F(AutoSavePrueba, FolderAndFilesAreTheUsersOwn) {
