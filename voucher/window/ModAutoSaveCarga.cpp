@@ -29,9 +29,11 @@ std::function<QDateTime()>& Reloj() {
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 
-// The last write, for the throttle; kept for the life of the program, across vouchers.
+// The last write, for the throttle; kept for the life of the program, across vouchers. A
+// write to another file (another database or user) is never held back.
 QDateTime mUltimaGrabacion;
 long mUltimasFilas = 0;
+QString mUltimoArchivo;
 
 bool Reciente(const QDateTime& ahora) {
   if (!mUltimaGrabacion.isValid()) return false;
@@ -121,11 +123,13 @@ void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
     const long n = formulario.Grilla().Rows() - 1;
     if (n <= 0) return;
     const QDateTime ahora = Ahora();
-    if (!forzar && n == mUltimasFilas && Reciente(ahora)) return;
+    const QString archivo = ObtieneArchivoAutosave();
+    if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(ahora)) return;
     // A failed write counts as a write for the throttle.
     mUltimaGrabacion = ahora;
     mUltimasFilas = n;
-    Escribe(ObtieneArchivoAutosave(), autosave::EscribeCarga(LeeVentana(formulario)));
+    mUltimoArchivo = archivo;
+    Escribe(archivo, autosave::EscribeCarga(LeeVentana(formulario)));
   });
 }
 
@@ -184,6 +188,7 @@ void LiberaAutosave() {
   autosave::LiberaInstancia();
   mUltimaGrabacion = QDateTime();
   mUltimasFilas = 0;
+  mUltimoArchivo.clear();
 }
 
 }  // namespace vwin

@@ -116,6 +116,10 @@ TEST_F(AutoSavePrueba, WritesAreSkippedWhileTheRowsStayAndFiveSecondsHaveNotPass
   v.grilla->SetTextMatrix(1, 0, QStringLiteral("forzada"));
   vwin::GrabaAutosave(v, true);
   EXPECT_TRUE(contenido(archivo).contains("ROW|forzada"));
+  gDB().gDBName = QStringLiteral("OTRA");  // another file is never held back
+  v.grilla->SetTextMatrix(1, 0, QStringLiteral("otra base"));
+  vwin::GrabaAutosave(v, false);
+  EXPECT_TRUE(contenido(vwin::ObtieneArchivoAutosave()).contains("ROW|otra base"));
 }
 
 TEST_F(AutoSavePrueba, ArchiveGetsTheDatedNameAndACounter) {
