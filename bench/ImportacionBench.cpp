@@ -100,6 +100,12 @@ void BM_Importa10000Lineas(benchmark::State& state) {
     c.grilla = &g;
     c.validacion = &validador;
     c.deposito = QStringLiteral("   1");
+    // The window's notice strip: the text shown and the events run, so that it paints.
+    QString aviso;
+    c.progreso = [&aviso](const QString& texto) {
+      aviso = texto;
+      QCoreApplication::processEvents();
+    };
     const auto t0 = std::chrono::steady_clock::now();
     const ResultadoImportacion r = ImportaLineas(e.archivo, c);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -4,13 +4,68 @@
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
 
+#include <QHash>
+#include <QVariant>
+
 using namespace stock;
 
 namespace {
 
+// A code as the database compares it: case, accents and trailing blanks do not count.
+QString Clave(const QString& codigo) {
+  QString r;
+  for (const QChar c : codigo.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) r.append(c.toCaseFolded());
+  while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+  return r;
+}
+
+// The rows of one article: (IDUNIDAD, IDUNIDAD_EQUIV) -> Coeficiente, the first row kept.
+using FilasArticulo = QHash<QString, QVariant>;
+
+struct Memoria {
+  MemoriaEquivalencias* activa = nullptr;
+  QHash<QString, FilasArticulo> articulos;
+};
+
+Memoria& gMemoria() {
+  static Memoria m;
+  return m;
+}
+
+QString ClaveFila(const QString& primera, const QString& segunda) {
+  return Clave(primera) + QChar(0x1f) + Clave(segunda);
+}
+
+const FilasArticulo& FilasDe(const QString& articulo) {
+  const QString codigo = Codigo(articulo.trimmed(), 25);
+  auto& articulos = gMemoria().articulos;
+  const auto hallado = articulos.constFind(Clave(codigo));
+  if (hallado != articulos.constEnd()) return *hallado;
+  FilasArticulo filas;
+  ado::RecordsetPtr rs =
+      Consulta(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente FROM  S_TA_EQUIV  "
+                              "with(nolock)  WHERE IdArticulo = ") +
+               Texto(codigo));
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString clave = ClaveFila(gUtiles().ObtieneValorCampo(rs->Fields(0)),
+                                    gUtiles().ObtieneValorCampo(rs->Fields(1)));
+    if (!filas.contains(clave)) filas.insert(clave, rs->Fields(2).Value());
+  }
+  return *articulos.insert(Clave(codigo), filas);
+}
+
 // The coefficient of the row (primera, segunda) of the article; a Null one is an error.
 bool BuscaFila(const QString& articulo, const QString& primera, const QString& segunda,
                vb::Currency& coeficiente) {
+  if (gMemoria().activa) {
+    const FilasArticulo& filas = FilasDe(articulo);
+    const auto fila =
+        filas.constFind(ClaveFila(Codigo(primera.trimmed()), Codigo(segunda.trimmed())));
+    if (fila == filas.constEnd()) return false;
+    coeficiente = vb::CCur(*fila);
+    return true;
+  }
   ado::RecordsetPtr rs =
       Consulta(QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ") +
                Texto(Codigo(articulo.trimmed(), 25)) + QStringLiteral(" AND IDUNIDAD = ") +
@@ -22,6 +77,15 @@ bool BuscaFila(const QString& articulo, const QString& primera, const QString& s
 }
 
 }  // namespace
+
+MemoriaEquivalencias::MemoriaEquivalencias() : anterior_(gMemoria().activa) {
+  gMemoria().activa = this;
+}
+
+MemoriaEquivalencias::~MemoriaEquivalencias() {
+  gMemoria().activa = anterior_;
+  if (!anterior_) gMemoria().articulos.clear();
+}
 
 QString ObtieneUnidadBase(const QString& IdArticulo) {
   ado::RecordsetPtr rs =

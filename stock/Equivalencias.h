@@ -19,5 +19,20 @@ vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOr
 // Cantidad (in UnidadOrigen) in UnidadDestino; unchanged without an equivalence.
 vb::Currency ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
                                   vb::Currency Cantidad, const QString& UnidadOrigen);
+// While one lives, each article's equivalence rows are read once, with one query, so that a
+// run of many lines (an import) does not ask S_TA_EQUIV again for every conversion of every
+// line; all is forgotten when the outermost one ends, so that the next run sees the table as
+// it is then. The table is not expected to change during the run.
+class MemoriaEquivalencias {
+ public:
+  MemoriaEquivalencias();
+  ~MemoriaEquivalencias();
+  MemoriaEquivalencias(const MemoriaEquivalencias&) = delete;
+  MemoriaEquivalencias& operator=(const MemoriaEquivalencias&) = delete;
+
+ private:
+  MemoriaEquivalencias* anterior_;
+};
+
 vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
                                 vb::Currency Coeficiente);

@@ -166,6 +166,33 @@ TEST_F(SaldosTest, EquivalencesDirectAndThroughTheArticlesOwnUnit) {
   EXPECT_EQ(ConvierteDesdeUnidad("109", "1", Currency(2), "2"), Currency(10));
 }
 
+TEST_F(SaldosTest, EquivalencesRememberedForOneRunOnly) {
+  auto coeficiente = [] {
+    QString op, base = "1";
+    Currency coef;
+    bool sinBase = false;
+    if (!IdArticuloTieneEquivalencias("101", "3", op, base, coef, sinBase)) return Currency(-1);
+    return coef;
+  };
+  auto cambia = [this](const char* valor) {
+    ejecuta(QStringLiteral("UPDATE S_TA_EQUIV SET Coeficiente = %1 WHERE IdArticulo = "
+                           "'                      101' AND IDUNIDAD = '   3'")
+                .arg(QLatin1String(valor)));
+  };
+  {
+    const MemoriaEquivalencias run;
+    EXPECT_EQ(coeficiente(), Currency(100));
+    EXPECT_EQ(ConvierteAUnidad("101", "3", Currency(2), "1"), Currency(200));
+    EXPECT_EQ(ConvierteAUnidad(" 101", "1", Currency(5), "4"), Currency(0)) << "no row";
+    cambia("50");
+    EXPECT_EQ(coeficiente(), Currency(100)) << "read once in the run";
+  }
+  EXPECT_EQ(coeficiente(), Currency(50)) << "no memory outside a run";
+  cambia("25");
+  const MemoriaEquivalencias siguiente;
+  EXPECT_EQ(coeficiente(), Currency(25)) << "a new run reads the table again";
+}
+
 TEST_F(SaldosTest, BillOfMaterialsInTheDatabasesOrder) {
   QList<InsumoCantidad> insumos;
   EXPECT_TRUE(IdArticuloTieneInsumos(" 107", insumos, false));

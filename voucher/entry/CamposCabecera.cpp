@@ -57,12 +57,26 @@ QString ValidadorCampos::numeroOrigen(const QString& campo, const QString& valor
 
 QString ValidadorCampos::tipoOrigen(const QString& valor) {
   OrigenCarga o;
-  if (!DescomponeOrigenEscaneado(valor, o)) return QString();
-  v_.PonCampo(QStringLiteral("SUCURSAL_O"), o.sucursal);
-  v_.PonCampo(QStringLiteral("NUMERO_O"), o.numero);
-  v_.PonCampo(QStringLiteral("LETRA_O"), o.letra);
-  v_.PonCampo(QStringLiteral("TC_Origen"), o.tipo);
-  v_.CargarOrigen();
+  const bool escaneado = DescomponeOrigenEscaneado(valor, o);
+  if (escaneado) {
+    v_.PonCampo(QStringLiteral("SUCURSAL_O"), o.sucursal);
+    v_.PonCampo(QStringLiteral("NUMERO_O"), o.numero);
+    v_.PonCampo(QStringLiteral("LETRA_O"), o.letra);
+    v_.PonCampo(QStringLiteral("TC_Origen"), o.tipo);
+  }
+  // a storeroom request named as the origin ties the voucher to it
+  const QString tipo = escaneado ? o.tipo : valor.trimmed();
+  if (stock::Igual(tipo, QStringLiteral("SPNL")) && !v_.LlamadaInterna()) {
+    const QString clave = v_.Campo(QStringLiteral("SUCURSAL_O")).trimmed() +
+                          v_.Campo(QStringLiteral("NUMERO_O")).trimmed() +
+                          v_.Campo(QStringLiteral("LETRA_O")).trimmed();
+    if (!stock::Consulta(QStringLiteral("SELECT TOP 1 nrosolicitud FROM SolicitudPNLdet "
+                                        "with(nolock) WHERE NROSOLICITUD = ") +
+                         stock::Texto(clave))
+             ->EOF())
+      v_.PonModoSolicitud(true);
+  }
+  if (escaneado) v_.CargarOrigen();
   return QString();
 }
 
@@ -105,7 +119,7 @@ QString ValidadorCampos::letra() {
         QStringLiteral("SELECT TOP 1 * FROM SolicitudPNLdet with(nolock) WHERE NROSOLICITUD = ") +
         stock::Texto(clave));
     if (s->EOF()) return QStringLiteral("No existe el numero de solicitud buscado!");
-    if (!grabando) {
+    if (!grabando && !v_.LlamadaInterna()) {
       OrigenDesdeSolicitud = true;
       CpteOrigenTC = Valor(s, "TcOrigen");
       CpteOrigenId = Valor(s, "cpteorigen");

@@ -1,7 +1,9 @@
 #include "voucher/entry/CargaModelo.h"
 
 #include "data/DB_Dll.h"
+#include "data/ModErrores.h"
 #include "platform/vb/Numeric.h"
+#include "platform/vb/StepRunner.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 
@@ -67,4 +69,56 @@ void CargaLineasModelo(stock::Grilla& g, ValidacionCampos& v, const QList<LineaM
       g.SetTextMatrix(f, col::Cantidad, l.cantidad);
     g.SetRows(g.Rows() + 1);
   }
+}
+
+void CargarModelo(VentanaValidacion& v, ValidacionCampos& validacion, const QString& Modelo) {
+  if (Modelo.trimmed().isEmpty()) return;
+  ModeloCarga m;
+  vb::RunSteps(
+      1, 7,
+      [&](int& paso) {
+        switch (paso) {
+          case 1:
+            v.PonTitulo(QStringLiteral("Carga Kardelia - ") + Modelo);
+            break;
+          case 2:
+            m = LeeModelo(Modelo);
+            if (!m.encontrado) paso = 7;
+            break;
+          case 3:
+            v.PonCampo(QStringLiteral("IdMotivoStock"), m.motivo);
+            v.PonCampo(QStringLiteral("IdDeposito"), m.deposito);
+            v.PonCampo(QStringLiteral("IdDepositoDestino"), m.depositoDestino);
+            v.PonCampo(QStringLiteral("ControladoPor"), m.detalle);
+            if (!m.entradaTipo.isEmpty()) {
+              v.PonListaTipos(m.entradaTipo);
+              v.PonModoModelo(m.esTransferencia);
+            }
+            break;
+          case 4:
+            v.DetalleOn(true);
+            break;
+          case 5:
+            v.InicializaGrids();
+            break;
+          case 6:
+            CargaLineasModelo(v.Grilla(), validacion, m.lineas);
+            break;
+          case 7:
+            v.PonModoLector(true);
+            v.OrdenTabulacion(3, 4);
+            break;
+        }
+      },
+      [](int) {
+        try {
+          throw;
+        } catch (const stock::ErrorInformado&) {
+          return vb::ErrorAnswer::Leave;  // told and answered already
+        } catch (...) {
+        }
+        const vb::RuntimeError e = ErrorActual();
+        return vb::AnswerOfBox(
+            gUtiles().MuestraErrorProcedimiento(e, QVariant(), QStringLiteral("Asignar Datos")));
+      });
 }

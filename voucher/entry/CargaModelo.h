@@ -4,6 +4,7 @@
 
 #include "stock/GrillaStock.h"
 #include "voucher/entry/ValidacionCampos.h"
+#include "voucher/entry/VentanaValidacion.h"
 
 #include <QList>
 #include <QString>
@@ -34,3 +35,11 @@ ModeloCarga LeeModelo(const QString& nombre);
 // unit or quantity leaves what the validation of the article wrote.
 void CargaLineasModelo(stock::Grilla& grilla, ValidacionCampos& validacion,
                        const QList<LineaModelo>& lineas);
+
+// A new voucher filled from the template: the caption names it, the header boxes take its
+// reason, warehouses and free text, the type list its voucher type (and the window the
+// transfer or only-movements mode), the window goes to the detail phase, the grid is laid
+// out again and gets its lines, and reader mode is turned on. Nothing for an empty name; a
+// name no template has changes the caption only. A fault goes to the standard error box
+// ("Asignar Datos"): retry repeats the step, ignore goes on, any other answer leaves.
+void CargarModelo(VentanaValidacion& ventana, ValidacionCampos& validacion, const QString& Modelo);

@@ -70,7 +70,16 @@ Resultado Comprueba(const QString& tipo, const QString& clave, const OrigenCarga
   return Resultado::Rechazado;
 }
 
-ado::RecordsetPtr LineasOrigen(const QString& tipo, const QString& clave) {
+ado::RecordsetPtr LineasOrigen(const OrigenCarga& o, const QString& tipo, const QString& clave) {
+  if (o.enModoSolicitud)
+    return stock::Consulta(
+        QStringLiteral("SELECT secuencia AS Secuencia, IdArticulo, Cantidad FROM SolicitudPnlDet "
+                       "with(nolock) WHERE nrosolicitud = ") +
+        stock::Texto(o.solicitud) +
+        (tipo.isEmpty() ? QString()
+                        : QStringLiteral(" AND tcorigen = ") + stock::Texto(tipo) +
+                              QStringLiteral(" AND cpteorigen = ") + stock::Texto(clave)) +
+        QStringLiteral(" ORDER BY secuencia"));
   if (tipo.toUpper() == QLatin1String("SPNL"))
     return stock::Consulta(
         QStringLiteral("SELECT Secuencia, IdArticulo, Cantidad, NroLote AS Nro_Lote, NroSerie AS "
@@ -87,7 +96,10 @@ ado::RecordsetPtr LineasOrigen(const QString& tipo, const QString& clave) {
 class CargaLineas {
  public:
   CargaLineas(const OrigenCarga& o, stock::Grilla& g, ValidacionCampos& v)
-      : o_(o), g_(g), v_(v), esOP_(o.tipo.trimmed().toUpper() == QLatin1String("OP")) {}
+      : o_(o),
+        g_(g),
+        v_(v),
+        esOP_(!o.enModoSolicitud && o.tipo.trimmed().toUpper() == QLatin1String("OP")) {}
 
   void linea(const ado::RecordsetPtr& origen) {
     const QString articulo = Valor(origen, "IdArticulo").trimmed();
@@ -102,8 +114,9 @@ class CargaLineas {
               : QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
                     codigo);
     // the inputs of a production order ask their own lots
-    const QString lista =
-        esOP_ ? QString() : ListaDeOrigen(Valor(origen, "Nro_Lote"), Valor(origen, "Nro_Serie"));
+    const QString lista = esOP_ || o_.enModoSolicitud ? QString()
+                                                      : ListaDeOrigen(Valor(origen, "Nro_Lote"),
+                                                                      Valor(origen, "Nro_Serie"));
     for (; !a->EOF(); a->MoveNext()) escribe(a, cantidad, lista);
   }
 
@@ -159,7 +172,43 @@ class CargaLineas {
   bool esOP_;
 };
 
+// The checks of a named origin, with the remote copy at most once; a query that fails is
+// a refusal (told by the data layer).
+bool OrigenAceptado(const OrigenCarga& o, const QString& tipo, const QString& clave,
+                    DescargaRemota* remota, const std::function<void(const QString&)>& mensaje) {
+  try {
+    Resultado r = Comprueba(tipo, clave, o);
+    if (r == Resultado::Remoto) {
+      // one copy at most: an origin still missing after it is missing
+      if (mensaje) mensaje(QStringLiteral("Verificando servidor remoto..."));
+      const bool copiado = remota && remota->DescargaComprobanteRemoto(tipo, clave);
+      if (mensaje) mensaje(QStringLiteral("..."));
+      r = copiado ? Comprueba(tipo, clave, OrigenCarga{}) : Resultado::Rechazado;
+      if (!copiado) Avisa(QStringLiteral("Comprobante origen inexistente"));
+    }
+    return r == Resultado::Cargar;
+  } catch (const stock::ErrorInformado&) {
+    return false;
+  }
+}
+
 }  // namespace
+
+OrigenCarga OrigenDeVentana(VentanaValidacion& v) {
+  OrigenCarga o;
+  o.tipo = v.Campo(QStringLiteral("TC_Origen"));
+  o.sucursal = v.Campo(QStringLiteral("SUCURSAL_O"));
+  o.numero = v.Campo(QStringLiteral("NUMERO_O"));
+  o.letra = v.Campo(QStringLiteral("LETRA_O"));
+  o.tipoComprobante = v.TipoComprobante();
+  o.deposito = v.Campo(QStringLiteral("IdDeposito"));
+  o.esTransferencia = v.EsTransferencia();
+  o.enModoSolicitud = v.EnModoSolicitud();
+  if (o.enModoSolicitud)
+    o.solicitud = v.Campo(QStringLiteral("SUCURSAL")) + v.Campo(QStringLiteral("NUMERO")) +
+                  v.Campo(QStringLiteral("LETRA"));
+  return o;
+}
 
 bool DescomponeOrigenEscaneado(const QString& texto, OrigenCarga& o) {
   if (texto.size() <= 4) return false;
@@ -228,23 +277,10 @@ bool CmdCargarOrigen(const OrigenCarga& o, EstadoOrigen& estado, stock::Grilla& 
     ~EnCurso() { b = false; }
   } enCurso(cargando);
   const QString tipo = o.tipo.trimmed();
-  if (tipo.isEmpty()) return false;
+  if (tipo.isEmpty() && !o.enModoSolicitud) return false;
   const QString clave = o.sucursal.trimmed() + o.numero.trimmed() + o.letra.trimmed();
-  bool cargar = false;
-  try {
-    Resultado r = Comprueba(tipo, clave, o);
-    if (r == Resultado::Remoto) {
-      // one copy at most: an origin still missing after it is missing
-      if (mensaje) mensaje(QStringLiteral("Verificando servidor remoto..."));
-      const bool copiado = remota && remota->DescargaComprobanteRemoto(tipo, clave);
-      if (mensaje) mensaje(QStringLiteral("..."));
-      r = copiado ? Comprueba(tipo, clave, OrigenCarga{}) : Resultado::Rechazado;
-      if (!copiado) Avisa(QStringLiteral("Comprobante origen inexistente"));
-    }
-    cargar = r == Resultado::Cargar;
-  } catch (const stock::ErrorInformado&) {
-    return false;
-  }
+  // a request's lines are brought as they are
+  const bool cargar = o.enModoSolicitud || OrigenAceptado(o, tipo, clave, remota, mensaje);
   if (!cargar) return false;
   estado.TcCpteOrigen = tipo;
   estado.SucNroLetraOrigen = clave;
@@ -258,7 +294,7 @@ bool CmdCargarOrigen(const OrigenCarga& o, EstadoOrigen& estado, stock::Grilla& 
         // a retry loads the origin again from its first line
         g.SetRows(inicio);
         hecho = true;
-        const ado::RecordsetPtr lineas = LineasOrigen(tipo, clave);
+        const ado::RecordsetPtr lineas = LineasOrigen(o, tipo, clave);
         if (lineas->EOF()) hecho = false;
         for (; !lineas->EOF(); lineas->MoveNext()) {
           carga.linea(lineas);

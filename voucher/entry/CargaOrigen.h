@@ -4,6 +4,7 @@
 
 #include "stock/GrillaStock.h"
 #include "voucher/entry/ValidacionCampos.h"
+#include "voucher/entry/VentanaValidacion.h"
 
 #include <QString>
 
@@ -23,12 +24,19 @@ struct OrigenCarga {
   QString tipoComprobante;  // the type chosen in the window's type list
   QString deposito;         // the header's warehouse
   bool esTransferencia = false;
+  // Request mode: the lines are those of the request numbered as the voucher itself (its
+  // branch, number and letter joined as typed), of the origin when one is named.
+  bool enModoSolicitud = false;
+  QString solicitud;
 };
 
 struct EstadoOrigen {
   QString TcCpteOrigen;
   QString SucNroLetraOrigen;
 };
+
+// The origin named in the window's header boxes, with its type list, warehouse and modes.
+OrigenCarga OrigenDeVentana(VentanaValidacion& ventana);
 
 // A scanned origin key (more than four characters): branch 1-4, number 5-12, letter 13,
 // type from 14 on, trimmed. False for a plain type.
@@ -43,9 +51,10 @@ QString ListaDeOrigen(const QString& lote, const QString& serie);
 bool ValidaOrigen(const OrigenCarga& origen, EstadoOrigen& estado, DescargaRemota* remota,
                   const std::function<void(const QString&)>& mensaje = {});
 
-// Loads the origin: refusals (unknown type, missing voucher, an origin already loaded by a
-// stock voucher) are told and change nothing. A query that fails is an error: nothing
-// changes. The remote copy runs at most once. True when the lines were loaded.
+// Loads the origin (in request mode the request's lines, with no check and no lot lists;
+// a named origin narrows them): refusals (unknown type, missing voucher, an origin already loaded
+// by a stock voucher) are told and change nothing. A query that fails is an error: nothing changes.
+// The remote copy runs at most once. True when the lines were loaded.
 bool CmdCargarOrigen(const OrigenCarga& origen, EstadoOrigen& estado, stock::Grilla& grilla,
                      ValidacionCampos& validacion, DescargaRemota* remota,
                      const std::function<void()>& inicializaGrids,

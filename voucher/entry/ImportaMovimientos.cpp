@@ -7,6 +7,7 @@
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/Equivalencias.h"
 #include "stock/Importacion.h"
 #include "stock/LiteralStock.h"
 #include "ui/common/Formatos.h"
@@ -203,6 +204,7 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
             << QStringLiteral("Inicio: ") + Fecha();
   Importacion imp(c, r);
   const MemoriaArticulos memoria;
+  const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);
   for (int n = 0; n < lineas.size(); ++n) {
     bool falta = false;

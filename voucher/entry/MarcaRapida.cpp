@@ -60,12 +60,14 @@ bool AgregaCodigoMarca(stock::Grilla& g, ValidacionCampos& v, const QString& IdA
   if (!g.TextMatrix(g.Rows() - 1, col::Articulo).trimmed().isEmpty()) g.SetRows(g.Rows() + 1);
   const long f = g.Rows() - 1;
   g.SetCurrentCell(f, col::Articulo);
-  if (!v.CampoValida(QStringLiteral("IdArticulo"), IdArticulo.trimmed(), false)) {
+  auto vacia = [&] {
     for (long c = 0; c < g.Cols(); ++c) g.SetTextMatrix(f, c, QString());
     return false;
-  }
+  };
+  if (!v.CampoValida(QStringLiteral("IdArticulo"), IdArticulo.trimmed(), false)) return vacia();
   g.SetCurrentCell(f, col::Cantidad);
-  if (!v.CampoValida(QStringLiteral("Cantidad"), cantidad, false)) return false;
+  // a refused quantity leaves no line either, so that the corrected one is not added twice
+  if (!v.CampoValida(QStringLiteral("Cantidad"), cantidad, false)) return vacia();
   g.SetRows(g.Rows() + 1);
   g.SetCurrentCell(g.Rows() - 1, col::Articulo);
   return true;

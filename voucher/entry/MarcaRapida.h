@@ -22,7 +22,7 @@ bool MostrarMarcaCodArtProv(const QString& IdArticulo, QString& marca, QString& 
                             QString& descripcion);
 
 // Adds the article with the quantity as the grid's last line (a new row when the last one
-// holds an article). False when article or quantity is refused; a refused article leaves
+// holds an article). False when article or quantity is refused; either refusal leaves
 // no line.
 bool AgregaCodigoMarca(stock::Grilla& grilla, ValidacionCampos& validacion,
                        const QString& IdArticulo, const QString& cantidad);

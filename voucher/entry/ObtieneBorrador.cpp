@@ -1,6 +1,7 @@
 #include "voucher/entry/ObtieneBorrador.h"
 
 #include "data/Dll_Utiles.h"
+#include "platform/dialogs/MsgBox.h"
 #include "stock/ColumnasGrilla.h"
 
 #include <QCoreApplication>
@@ -45,4 +46,34 @@ void ObtieneBorrador(stock::Grilla& g, ValidacionCampos& v, stock::Grilla& carri
   }
   carrito.Clear();
   gUtiles().MuestraReloj(0);
+}
+
+namespace {
+
+std::unique_ptr<ConsultaArticulosBorrador>& gConsulta() {
+  static std::unique_ptr<ConsultaArticulosBorrador> c;
+  return c;
+}
+
+}  // namespace
+
+void ConsultaArticulosBorrador::AbreBorrador(const std::function<void(stock::Grilla&)>&) {
+  dialogs::MsgBox(
+      QStringLiteral("La consulta de artículos no está disponible en esta instalación."),
+      dialogs::vbInformation);
+}
+
+void InstalaConsultaArticulosBorrador(std::unique_ptr<ConsultaArticulosBorrador> consulta) {
+  gConsulta() = std::move(consulta);
+}
+
+ConsultaArticulosBorrador& ConsultaArticulosInstalada() {
+  static ConsultaArticulosBorrador noDisponible;
+  return gConsulta() ? *gConsulta() : noDisponible;
+}
+
+void CmdBorrador_Click(VentanaValidacion& v, ValidacionCampos& validacion) {
+  ConsultaArticulosInstalada().AbreBorrador([&v, &validacion](stock::Grilla& carrito) {
+    ObtieneBorrador(v.Grilla(), validacion, carrito, v.ModoLector());
+  });
 }

@@ -53,6 +53,27 @@ class VentanaValidacion {
   // After an article or the letter was accepted: the entry in progress to the auto-save file.
   virtual void GrabaAutosave() {}
 
+  // The request mode (EnModoSolicitud): the voucher serves a storeroom request, whose lines
+  // come from SolicitudPnlDet.
+  virtual bool EnModoSolicitud() { return false; }
+  virtual void PonModoSolicitud(bool /*on*/) {}
+  // The window was opened by another program's form (pLlamadaInterna).
+  virtual bool LlamadaInterna() { return false; }
+
+  // A load template fills the voucher (CargarModelo):
+  // the window's caption;
+  virtual void PonTitulo(const QString& /*titulo*/) {}
+  // the type list holds only this entry, chosen (the window's change of type runs);
+  virtual void PonListaTipos(const QString& /*entrada*/) {}
+  // the window's mode: pEsTransferencia when true, pSoloMovimientos otherwise;
+  virtual void PonModoModelo(bool /*esTransferencia*/) {}
+  // the line grid laid out anew (InicializaGrids), one empty line;
+  virtual void InicializaGrids() {}
+  // the barcode-reader check box (ChkCodigoBarra);
+  virtual void PonModoLector(bool /*on*/) {}
+  // the tab indexes of the grid and of its cell editor.
+  virtual void OrdenTabulacion(int /*grilla*/, int /*editor*/) {}
+
   // Lots (and series) of an outgoing line chosen from stock; cantidad may change.
   virtual bool PideSerieLoteSalidas(long, vb::Currency& /*cantidad*/, QString& /*lotes*/,
                                     QString& /*cantidades*/, bool /*mostrar*/) {

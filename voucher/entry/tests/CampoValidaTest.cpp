@@ -281,6 +281,25 @@ TEST_F(CampoValidaTest, LaLetraDecideNuevoOGuardado) {
   EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("No existe el numero de solicitud buscado!"));
 }
 
+TEST_F(CampoValidaTest, UnaSolicitudComoOrigenPoneElModoSolicitud) {
+  ejecuta(
+      "INSERT INTO SolicitudPnlDet (nrosolicitud, secuencia, IdArticulo, Cantidad) VALUES "
+      "('000100000005X', 1, '                      101', 1)");
+  ventana_.campos["SUCURSAL_O"] = QStringLiteral("0001");
+  ventana_.campos["NUMERO_O"] = QStringLiteral("00000009");
+  ventana_.campos["LETRA_O"] = QStringLiteral("X");
+  EXPECT_EQ(valida("TC_Origen", "SPNL"), QString());
+  EXPECT_FALSE(ventana_.solicitud) << "no such request";
+  ventana_.llamadaInterna = true;
+  EXPECT_EQ(valida("TC_Origen", "000100000005XSPNL"), QString());
+  EXPECT_FALSE(ventana_.solicitud) << "an opening form keeps its own mode";
+  EXPECT_EQ(ventana_.pedidos, QStringList{"cargar origen"});
+  ventana_.llamadaInterna = false;
+  EXPECT_EQ(valida("TC_Origen", "SPNL"), QString());
+  EXPECT_TRUE(ventana_.solicitud);
+  EXPECT_EQ(ventana_.pedidos, QStringList{"cargar origen"}) << "a plain type loads nothing";
+}
+
 TEST_F(CampoValidaTest, EquivalenciaEnBultos) {
   ejecuta(
       "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) "

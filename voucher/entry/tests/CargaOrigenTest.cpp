@@ -3,6 +3,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/tests/BaseEntrada.h"
+#include "voucher/entry/tests/VentanaPrueba.h"
 
 namespace col = stock::col;
 
@@ -155,6 +156,40 @@ TEST_F(CargaOrigenTest, OrigenEscaneadoYListas) {
   EXPECT_EQ(ListaDeOrigen(QStringLiteral("AB"), {}), QStringLiteral("AB"));
   EXPECT_EQ(ListaDeOrigen(QStringLiteral("A|BC"), {}), QStringLiteral("ABC|"));
   EXPECT_EQ(ListaDeOrigen({}, QStringLiteral("S123")), QStringLiteral("S123|"));
+}
+
+TEST_F(CargaOrigenTest, ModoSolicitudTraeLasLineasDeLaSolicitud) {
+  ejecuta(
+      QStringLiteral("INSERT INTO SolicitudPnlDet (nrosolicitud, secuencia, tcorigen, cpteorigen, "
+                     "IdArticulo, Cantidad) VALUES ('000100000005X', 2, 'RM', '%1', "
+                     "'                      108', -3), ('000100000005X', 1, NULL, NULL, "
+                     "'                      101', 4), ('000100000006X', 1, NULL, NULL, "
+                     "'                      103', 1)")
+          .arg(kClave));
+  VentanaPrueba v(grilla_);
+  v.campos["SUCURSAL"] = QStringLiteral("0001");
+  v.campos["NUMERO"] = QStringLiteral("00000005");
+  v.campos["LETRA"] = QStringLiteral("X");
+  EXPECT_FALSE(carga(OrigenDeVentana(v))) << "no origin and no request mode: nothing";
+  v.solicitud = true;
+  cajas_->expectMsgBox(1, QStringLiteral("Proceso Completado!"));
+  ASSERT_TRUE(carga(OrigenDeVentana(v)));
+  ASSERT_EQ(grilla_.Rows(), 4);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo) + "=" + grilla_.TextMatrix(1, col::Cantidad),
+            QStringLiteral("101=4"));
+  EXPECT_EQ(grilla_.TextMatrix(2, col::Articulo) + "=" + grilla_.TextMatrix(2, col::Cantidad),
+            QStringLiteral("108=3"));
+  EXPECT_EQ(grilla_.TextMatrix(1, col::NroSerie), QString()) << "a request brings no lot list";
+  // a named origin narrows the request to its lines, with no check of the origin
+  v.campos["TC_ORIGEN"] = QStringLiteral("RM");
+  v.campos["SUCURSAL_O"] = QStringLiteral("0001");
+  v.campos["NUMERO_O"] = QStringLiteral("00000042");
+  v.campos["LETRA_O"] = QStringLiteral("A");
+  cajas_->expectMsgBox(1, QStringLiteral("Proceso Completado!"));
+  ASSERT_TRUE(carga(OrigenDeVentana(v)));
+  ASSERT_EQ(grilla_.Rows(), 3);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QStringLiteral("108"));
+  cajas_->verify();
 }
 
 }  // namespace

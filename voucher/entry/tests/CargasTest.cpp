@@ -4,6 +4,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/tests/BaseEntrada.h"
+#include "voucher/entry/tests/VentanaPrueba.h"
 
 namespace col = stock::col;
 
@@ -109,6 +110,65 @@ TEST_F(CargasTest, PlantillaDeCargaConSusLineasValidadas) {
   EXPECT_EQ(grilla_.TextMatrix(2, col::Unidad), QString());  // the refused unit stays out
   EXPECT_EQ(grilla_.TextMatrix(2, col::Cantidad), QStringLiteral("1,5"));
   EXPECT_TRUE(v.pedidos.contains(QStringLiteral("Cantidad=5")));
+}
+
+// Notes what a template does to the window; laying the grid out leaves one empty line.
+class VentanaModelo : public VentanaPrueba {
+ public:
+  using VentanaPrueba::VentanaPrueba;
+  void PonTitulo(const QString& t) override { pedidos << QStringLiteral("titulo:") + t; }
+  void PonListaTipos(const QString& e) override { pedidos << QStringLiteral("tipos:") + e; }
+  void PonModoModelo(bool tr) override { pedidos << (tr ? "transferencia" : "movimientos"); }
+  void InicializaGrids() override {
+    pedidos << QStringLiteral("grilla");
+    Grilla().SetRows(1);
+    Grilla().SetRows(2);
+  }
+  void DetalleOn(bool on) override { pedidos << QStringLiteral("detalle:") + (on ? "+" : "-"); }
+  void PonModoLector(bool on) override { pedidos << (on ? "lector" : "sin lector"); }
+  void OrdenTabulacion(int g, int e) override {
+    pedidos << QStringLiteral("tab:%1/%2").arg(g).arg(e);
+  }
+};
+
+TEST_F(CargasTest, PlantillaAlIniciarUnComprobante) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault, DepositoOrigen, "
+      "DepositoDestino, IdMotivoStock) VALUES (7, 'Reparto', 'Semanal', 'TR', '   1', '   2', "
+      "'   3'), (8, 'Borrador', 'Del carrito', 'ZZZZ', NULL, NULL, NULL)"));
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, IdUnidad) VALUES "
+      "(7, '                      101', -5, '   1')"));
+  ValidacionModelo validacion;
+  VentanaModelo v(grilla_);
+  CargarModelo(v, validacion, QStringLiteral(" "));
+  EXPECT_TRUE(v.pedidos.isEmpty());
+  CargarModelo(v, validacion, QStringLiteral("Nadie"));
+  EXPECT_EQ(v.pedidos, QStringList{"titulo:Carga Kardelia - Nadie"});
+
+  v.pedidos.clear();
+  grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ANTES"));
+  CargarModelo(v, validacion, QStringLiteral("Reparto"));
+  ASSERT_EQ(v.pedidos.size(), 7) << v.pedidos.join(" / ").toStdString();
+  EXPECT_EQ(v.pedidos[0], QStringLiteral("titulo:Carga Kardelia - Reparto"));
+  EXPECT_TRUE(v.pedidos[1].startsWith(QStringLiteral("tipos:  TR - ")));
+  EXPECT_EQ(v.pedidos.mid(2),
+            (QStringList{"transferencia", "detalle:+", "grilla", "lector", "tab:3/4"}));
+  EXPECT_EQ(v.campos.value("IDMOTIVOSTOCK") + v.campos.value("IDDEPOSITO") +
+                v.campos.value("IDDEPOSITODESTINO") + v.campos.value("CONTROLADOPOR"),
+            QStringLiteral("   3   1   2Semanal"));
+  ASSERT_EQ(grilla_.Rows(), 3);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo) + "=" + grilla_.TextMatrix(1, col::Cantidad),
+            QStringLiteral("101=5"));
+
+  // a draft saved as a template has no voucher type: the list and the mode stay
+  v.pedidos.clear();
+  CargarModelo(v, validacion, QStringLiteral("Borrador"));
+  EXPECT_EQ(v.pedidos, (QStringList{"titulo:Carga Kardelia - Borrador", "detalle:+", "grilla",
+                                    "lector", "tab:3/4"}));
+  EXPECT_EQ(v.campos.value("IDDEPOSITO") + v.campos.value("CONTROLADOPOR"),
+            QStringLiteral("Del carrito"));
+  EXPECT_EQ(grilla_.Rows(), 2) << "no lines: the one empty line";
 }
 
 }  // namespace

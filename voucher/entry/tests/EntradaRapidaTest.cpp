@@ -2,6 +2,7 @@
 #include "voucher/entry/CargasGuardadas.h"
 #include "voucher/entry/ImportaMovimientos.h"
 #include "voucher/entry/MarcaRapida.h"
+#include "voucher/entry/ObtieneBorrador.h"
 
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/CodigoBalanza.h"
@@ -52,6 +53,40 @@ TEST_F(EntradaRapidaTest, MarcaYCodigoDeProveedor) {
   cajas_->expectMsgBox(1, QStringLiteral("La cantidad debe ser mayor a cero"));
   EXPECT_FALSE(AgregaCodigoMarca(grilla_, validador_, QStringLiteral("101"), QStringLiteral("-2")));
   cajas_->verify();
+}
+
+TEST_F(EntradaRapidaTest, BorradorDeLaConsultaDeArticulos) {
+  cajas_->expectMsgBox(
+      1, QStringLiteral("La consulta de artículos no está disponible en esta instalación."));
+  CmdBorrador_Click(ventana_, validador_);
+  cajas_->verify();
+
+  struct Consulta : ConsultaArticulosBorrador {
+    void AbreBorrador(const std::function<void(stock::Grilla&)>& f) override { acepta = f; }
+    std::function<void(stock::Grilla&)> acepta;
+  };
+  auto propia = std::make_unique<Consulta>();
+  Consulta* consulta = propia.get();
+  InstalaConsultaArticulosBorrador(std::move(propia));
+  CmdBorrador_Click(ventana_, validador_);
+  ASSERT_TRUE(consulta->acepta);
+  // the cart comes back later, with the reader mode of that moment
+  ventana_.tipo = QStringLiteral("IR");
+  ventana_.lector = true;
+  stock::Grilla carrito;
+  carrito.SetCols(120);
+  carrito.SetRows(3);
+  carrito.SetTextMatrix(1, col::Articulo, QStringLiteral("101"));
+  carrito.SetTextMatrix(1, col::Cantidad, QStringLiteral("2"));
+  carrito.SetTextMatrix(2, col::Articulo, QStringLiteral("108"));
+  carrito.SetTextMatrix(2, col::Cantidad, QStringLiteral("1,5"));
+  consulta->acepta(carrito);
+  InstalaConsultaArticulosBorrador(nullptr);
+  ASSERT_EQ(grilla_.Rows(), 3);
+  EXPECT_EQ(celda(1, col::Articulo) + "=" + celda(1, col::Cantidad), QStringLiteral("101=2"));
+  EXPECT_EQ(celda(2, col::Articulo) + "=" + celda(2, col::Cantidad), QStringLiteral("108=1,5"));
+  EXPECT_EQ(celda(1, col::Descripcion), QStringLiteral("Tornillo autoperforante 8 x 1\""));
+  EXPECT_EQ(carrito.TextMatrix(1, col::Articulo), QString());
 }
 
 TEST_F(EntradaRapidaTest, CargasGuardadasSeValidanDeNuevo) {

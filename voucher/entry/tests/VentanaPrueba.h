@@ -50,7 +50,15 @@ class VentanaPrueba : public VentanaValidacion {
     return true;
   }
 
+  bool EnModoSolicitud() override { return solicitud; }
+  void PonModoSolicitud(bool on) override { solicitud = on; }
+  bool LlamadaInterna() override { return llamadaInterna; }
+  bool ModoLector() override { return lector; }
+
   QString tipo = QStringLiteral("VS");
+  bool solicitud = false;
+  bool llamadaInterna = false;
+  bool lector = false;
   QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
   bool transferencia = false;
   bool modificar = false;
