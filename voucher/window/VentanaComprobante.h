@@ -69,6 +69,11 @@ class VentanaComprobante {
   QString NumeroComprobante() const;
 
   // ---- commands and header fields (ComandosVentana, CamposCabecera) ----
+  // The focus on the header box txtFields(indice), and on the line grid MSFlexGrid2.
+  virtual void EnfocaCampo(int /*indice*/) {}
+  virtual void EnfocaGrilla() {}
+  // ChkBarCode, "Imprimir codigos de barra", is ticked.
+  virtual bool ImprimeCodigosBarra() const { return false; }
 
   // ---- saving and the copy into another company (GrabacionComprobante) ----
 
