@@ -43,12 +43,9 @@ TEST(ChoqueHijo, GrabaHastaQueLoMaten) {
     std::printf("E %d\n", n);
     std::fflush(stdout);
     const Resultado r = ComandoGrabar(v, cajas);
-    if (r.grabado)
-      std::printf("G %s\n", qPrintable(r.numero));
-    else
-      std::printf("F %s\n", qPrintable(r.mensaje));
+    std::printf(r.grabado ? "G %s\n" : "F %s\n", qPrintable(r.grabado ? r.numero : r.mensaje));
     std::fflush(stdout);
-    vwin::ArchivaAutosave(QStringLiteral("IR_") + r.numero + '_');
+    if (r.grabado) vwin::ArchivaAutosave(QStringLiteral("IR_") + r.numero + '_');
   }
 }
 

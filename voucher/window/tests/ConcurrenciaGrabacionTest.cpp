@@ -63,9 +63,13 @@ TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {
   QSet<QString> todos;
   QMap<QString, QString> duenio;  // number -> the station's mark
   int fallas = 0;
+  // The vouchers of each round, shared among its stations (scripts/prueba-completa: more).
+  const int porVuelta = qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES") > 0
+                            ? qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES")
+                            : 48;
   for (const int estaciones : {2, 4}) {
     SCOPED_TRACE(estaciones);
-    const int cada = 48 / estaciones;
+    const int cada = porVuelta / estaciones;
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < estaciones; ++i) {
       auto p = std::make_unique<QProcess>();
@@ -81,7 +85,7 @@ TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {
     }
     for (int i = 0; i < estaciones; ++i) {
       QProcess& p = *procesos[i];
-      ASSERT_TRUE(p.waitForFinished(180000));
+      ASSERT_TRUE(p.waitForFinished(-1));  // ctest bounds the whole run
       EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "station " << i;
       EXPECT_EQ(p.exitCode(), 0) << "station " << i;
       const QString marca = QStringLiteral("P%1E%2-").arg(estaciones).arg(i);
