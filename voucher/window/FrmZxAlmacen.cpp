@@ -41,11 +41,7 @@ FrmZxAlmacen::FrmZxAlmacen(QWidget* parent) : forms::Form(parent) {
   };
   servicios.finSesion = [] { FinalizaSesion(); };
   servicios.finPrograma = [] { QCoreApplication::exit(0); };
-  servicios.lineaComando = [] {
-    QStringList a = QCoreApplication::arguments().mid(1);
-    a.removeAll(QStringLiteral("--demo"));
-    return a.join(QLatin1Char(' '));
-  };
+  servicios.lineaComando = [] { return LineaComandoProceso(); };
   CreaControles();
   medida_ = std::make_unique<vgrid::MedidaFormulario>(this);
   CreaPartes();
