@@ -12,6 +12,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
 #include "session/ModInicio.h"
+#include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/CargaOrigen.h"
@@ -33,6 +34,28 @@
 #include <QResizeEvent>
 
 namespace vwin {
+
+namespace {
+
+class GuardiaOcupado : public QObject {
+ public:
+  explicit GuardiaOcupado(FrmZxAlmacen& f) : QObject(&f), f_(f) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonDblClick:
+        return f_.Ocupado();
+      default:
+        return false;
+    }
+  }
+
+ private:
+  FrmZxAlmacen& f_;
+};
+
+}  // namespace
 
 FrmZxAlmacen::FrmZxAlmacen(QWidget* parent) : forms::Form(parent) {
   servicios.conexion = [] {
@@ -100,16 +123,18 @@ void FrmZxAlmacen::ConectaEventos() {
   connect(ev, &forms::ControlEvents::KeyDown, this,
           [this](int& k, int s) { CmbLista_KeyDown(k, s); });
   connect(ev, &forms::ControlEvents::KeyPress, this, [this](int& k) { CmbLista_KeyPress(k); });
-  // The grid edits nothing while a save or a load runs.
-  forms::ControlEvents* eg = forms::Events(MSFlexGrid2);
-  connect(eg, &forms::ControlEvents::KeyPress, this, [this](int& k) {
-    if (Ocupado() || !edicionGrilla_->MsflexGridEdt(k)) k = 0;
+  // The grid and its editor take no key and no double click while a save or a load runs.
+  auto* guardia = new GuardiaOcupado(*this);
+  for (QWidget* w : {static_cast<QWidget*>(MSFlexGrid2), MSFlexGrid2->viewport(),
+                     static_cast<QWidget*>(txtEdit2)})
+    w->installEventFilter(guardia);
+  // A code chosen in the grid's type-ahead lookup is the cell's value.
+  connect(BusquedaCodigo2, &BusquedaCodigo::CodigoSeleccionado, this, [this] {
+    BusquedaCodigo2->hide();
+    if (!Ocupado()) edicionGrilla_->CodigoSeleccionado(BusquedaCodigo2->codigo);
   });
-  connect(eg, &forms::ControlEvents::KeyDown, this, [this](int& k, int) {
-    if (!Ocupado()) edicionGrilla_->MsflexKey(k);
-  });
-  connect(eg, &forms::ControlEvents::DblClick, this, [this] {
-    if (!Ocupado()) edicionGrilla_->DblClick();
+  connect(CmdCargarOrigen, &forms::CommandButton::Click, this, [this] {
+    if (!Ocupado()) validacion_->CargarOrigen();
   });
   connect(MenuItem(QStringLiteral("MnuGrabar")), &QAction::triggered, this, [this] {
     if (!Ocupado()) UtilKor1->KeyAnalisis(113);

@@ -112,6 +112,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
 
   // The stored voucher of the key into mLrcs, then into the header and the grid.
   void CargaGuardado(const QString& tc, const QString& clave);
+  // A stored voucher may be opened for change: the mode allows it and, in transfer mode, the
+  // user is an administrator now.
+  bool PermiteReabrir() const;
   // A key or a grid edit is refused while a save or a load runs.
   bool Ocupado() const;
   ValidadorCampos& Validador() { return *validador_; }

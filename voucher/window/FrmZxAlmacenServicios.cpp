@@ -70,10 +70,10 @@ void FrmZxAlmacen::Validacion::CargarOrigen() {
   f_.estado_.mCpteOrigen = estado.SucNroLetraOrigen;
 }
 
-bool FrmZxAlmacen::Validacion::PermiteModificar() {
-  if (!f_.estado_.gPermiteModificar) return false;
+bool FrmZxAlmacen::PermiteReabrir() const {
+  if (!estado_.gPermiteModificar) return false;
   // The transfer mode's administrator rule holds again whenever a stored voucher is reopened.
-  if (!f_.estado_.pEsTransferencia) return true;
+  if (!estado_.pEsTransferencia) return true;
   QVariant tipo = 8;
   return ValorBooleano(
       gDB().DatosTabla(QStringLiteral("TA_USUARIOS"), gUsuarioLogeado,

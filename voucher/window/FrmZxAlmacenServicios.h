@@ -30,7 +30,7 @@ class FrmZxAlmacen::Validacion : public VentanaValidacion {
   void MuestraInfoStock(const vgrid::InfoStock& info) override;
   void MuestraEstado(const QString& texto) override;
   void CargarOrigen() override;
-  bool PermiteModificar() override;
+  bool PermiteModificar() override { return f_.PermiteReabrir(); }
   bool PermiteModificaNumeracion() override { return f_.estado_.mModificaNumeracion; }
   QString NombreModelo() override { return f_.estado_.mModelo; }
   void AsignarNumeroComprobante() override { f_.AsignarNumeroComprobante(); }
