@@ -124,7 +124,9 @@ TEST_F(VentanaAlmacenPrueba, PhasesSetTheBarTheGridAndTheTransferFields) {
     EXPECT_EQ(v.txtFields(6)->isVisibleTo(&v), tr);
     EXPECT_EQ(v.Label5(3)->isVisibleTo(&v), tr);
     EXPECT_EQ(v.txtFields(12)->isVisibleTo(&v), !tr);
-    if (c.detalle) EXPECT_EQ(v.Grilla().Row(), 1);
+    if (c.detalle) {
+      EXPECT_EQ(v.Grilla().Row(), 1);
+    }
   }
 }
 

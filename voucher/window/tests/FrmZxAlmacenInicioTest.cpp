@@ -42,7 +42,9 @@ TEST_F(VentanaAlmacenPrueba, EachModeSetsItsTypesCaptionAndRights) {
     EXPECT_EQ(v.Estado().mTablaActiva, QStringLiteral("ZX_Almacen"));
     EXPECT_EQ(conexiones_, 1);
     conexiones_ = 0;
-    if (*c.modo) EXPECT_EQ(gParametroAdicional, QString::fromLatin1(c.modo).toUpper());
+    if (*c.modo) {
+      EXPECT_EQ(gParametroAdicional, QString::fromLatin1(c.modo).toUpper());
+    }
   }
   Abre(QString());
   EXPECT_EQ(gParametroAdicional, QStringLiteral("0"));
