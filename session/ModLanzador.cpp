@@ -107,6 +107,8 @@ void lanzaPrograma(const QString& Destino, const QString& linea, qint64& IdProce
 
 }  // namespace
 
+QString ProgramaEnCarpeta(const QString& nombre) { return programaEnCarpeta(nombre); }
+
 void setArrancaPrograma(ArrancaProgramaFn fn) { arranque() = fn; }
 
 qint64 ArrancaPrograma(const QString& programa, const QStringList& argumentos) {

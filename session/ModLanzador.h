@@ -15,6 +15,10 @@ void MenuExesSimple(QString& Destino, QString& Parametro, qint64& IdProceso);
 bool AbreEnEdge(const QString& Comando);
 QString ObtieneRutaEdge();
 
+// A program of the suite by its bare name: its file in the program folder (the extension
+// may be left out); empty for a name with a path in it or a file that is not there.
+QString ProgramaEnCarpeta(const QString& nombre);
+
 // How a program is started: program and argument list, never a shell. Tests replace it;
 // answers the process id, 0 when it did not start.
 using ArrancaProgramaFn = qint64 (*)(const QString& programa, const QStringList& argumentos);

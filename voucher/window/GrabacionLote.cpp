@@ -1,0 +1,85 @@
+#include "voucher/window/GrabacionLote.h"
+
+#include "data/DB_Dll.h"
+#include "platform/ado/Errors.h"
+#include "platform/vb/StepRunner.h"
+
+#include <exception>
+
+namespace vwin {
+
+namespace {
+constexpr long kFinDeSentencia = 3621;  // "The statement has been terminated."
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+}  // namespace
+
+bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos) {
+  const int n = errores.Count();
+  if (n == 0) return false;
+  int ultimo = n - 1;
+  if (n > 1 && errores(ultimo).NativeError() == kFinDeSentencia) --ultimo;
+  leidos.numero = errores(0).NativeError();
+  leidos.mensajes.clear();
+  for (int i = 0; i <= ultimo; ++i)
+    leidos.mensajes += QString::number(errores(i).NativeError()) + QStringLiteral(" : ") +
+                       errores(i).Description() + CRLF;
+  errores.Clear();
+  return true;
+}
+
+TransaccionLote::TransaccionLote(DB_Dll& db) : db_(db) {}
+
+TransaccionLote::~TransaccionLote() noexcept(false) {
+  if (std::uncaught_exceptions() == 0) {
+    Deshace();
+    return;
+  }
+  try {
+    Deshace();
+  } catch (...) {
+    // The error being unwound is the one the caller hears of.
+  }
+}
+
+bool TransaccionLote::Envia(const QString& texto, ErroresLote& errores) {
+  db_.gCnn->Errors().Clear();
+  if (!abierta_) previas_ = db_.gCnn->tranCount();
+  abierta_ = true;
+  vb::IgnoreErrors([&] { db_.EjecutaConsultaSQL(texto); });
+  if (!LeeErroresLote(db_.gCnn->Errors(), errores)) return true;
+  Deshace();
+  return false;
+}
+
+bool TransaccionLote::Confirma(ErroresLote& errores) {
+  if (!abierta_) return false;
+  db_.gCnn->Errors().Clear();
+  db_.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+  if (!LeeErroresLote(db_.gCnn->Errors(), errores)) {
+    abierta_ = db_.gCnn->tranCount() > previas_;
+    if (!abierta_) return true;
+    // The server kept the transaction open: the commit did not save it.
+    errores = {0, QStringLiteral("La transacción no pudo confirmarse.") + CRLF};
+  }
+  Deshace();
+  return false;
+}
+
+void TransaccionLote::Deshace() {
+  if (!abierta_) return;
+  abierta_ = false;
+  vb::IgnoreErrors([&] { db_.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); });
+  // A failing rollback is not the caller's error.
+  db_.gCnn->Errors().Clear();
+}
+
+QString TextoLote(const QString& primera, const QStringList& sentencias, bool abre) {
+  QString texto =
+      (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF;
+  for (const QString& s : sentencias)
+    if (!s.trimmed().isEmpty()) texto += CR + s;
+  return texto + CR;
+}
+
+}  // namespace vwin

@@ -1,0 +1,57 @@
+#pragma once
+// One transaction of the voucher window on gDB: the command text that opens it, its commit
+// or its rollback. A transaction this object opened is never left open: when it is neither
+// committed nor rolled back (an error, the operator leaving), it is rolled back, so that no
+// later commit of open transactions saves what was reported as failed.
+
+#include <QString>
+#include <QStringList>
+
+class DB_Dll;
+
+namespace ado {
+class Errors;
+}
+
+namespace vwin {
+
+// What the server said of a refused command.
+struct ErroresLote {
+  long numero = 0;   // native number of the first error
+  QString mensajes;  // one line per error: number, " : ", description, CR LF
+};
+
+// Reads and clears the connection's errors; false when there were none. Every real error is
+// listed; only SQL Server's closing notice (3621) after them is left out.
+bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos);
+
+class TransaccionLote {
+ public:
+  explicit TransaccionLote(DB_Dll& db);
+  // Rolls back what is still open; during an error's unwinding its own faults are ignored.
+  ~TransaccionLote() noexcept(false);
+  TransaccionLote(const TransaccionLote&) = delete;
+  TransaccionLote& operator=(const TransaccionLote&) = delete;
+
+  // Sends the command text (it begins with "BEGIN TRANSACTION " when the transaction is not
+  // open yet). False, with the errors read and the transaction rolled back, when the server
+  // refused it.
+  bool Envia(const QString& texto, ErroresLote& errores);
+  // "COMMIT TRANSACTION". False, with the errors read and the transaction rolled back, when
+  // the server refused it.
+  bool Confirma(ErroresLote& errores);
+  // "ROLLBACK TRANSACTION" when the transaction is open; its own errors are ignored.
+  void Deshace();
+  bool Abierta() const { return abierta_; }
+
+ private:
+  DB_Dll& db_;
+  bool abierta_ = false;
+  int previas_ = 0;  // transactions open before this one
+};
+
+// "BEGIN TRANSACTION ", two CR, the first statement, CR LF, then every statement that is not
+// blank after a CR, and a last CR. Without abre, the part sent into a transaction already open.
+QString TextoLote(const QString& primera, const QStringList& sentencias, bool abre = true);
+
+}  // namespace vwin

@@ -1,0 +1,85 @@
+// The counted-stock voucher (SI): what is posted is the count less the stock of the header's
+// warehouse, and the counts stay on screen whatever the save's outcome.
+
+#include "voucher/window/tests/GrabacionPrueba.h"
+
+#include "platform/dialogs/MsgBox.h"
+#include "voucher/grid/Columnas.h"
+
+namespace col = vgrid::col;
+
+namespace {
+
+// The number of the demo's opening stock (an AJP): the same key under another type, whose
+// rows a change of the count must not take for its own.
+const QString kNumero = "00000001";
+
+class AjusteSI : public GrabacionPrueba {
+ protected:
+  QString delComprobante() const {
+    return " FROM ZX_ALMACEN WHERE TC = 'SI' AND IdComprobante = '" + clave() + "'";
+  }
+  double posteado() { return valor("SELECT SUM(Cantidad)" + delComprobante()).toDouble(); }
+  QString celda(int columna) const { return v.grilla->TextMatrix(1, columna); }
+  void rechazaAuditoria(bool si) {
+    directo(si ? "CREATE TRIGGER tr_prueba BEFORE INSERT ON V_MV_CPTEACCIONES BEGIN "
+                 "SELECT RAISE(ABORT, 'auditoria rechazada'); END"
+               : "DROP TRIGGER tr_prueba");
+  }
+};
+
+// The stock of screws in the central warehouse is 2000.
+TEST_F(AjusteSI, ANewCountPostsTheDifferenceAndKeepsTheCountOnScreen) {
+  cabecera("SI", kNumero);
+  linea("101", "2010");
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(posteado(), 10);
+  EXPECT_EQ(valor("SELECT IdPosicion" + delComprobante()).toString(), "2010");
+  EXPECT_EQ(celda(col::Cantidad), "2010");
+  EXPECT_EQ(celda(col::CantidadUD), "2010");
+}
+
+TEST_F(AjusteSI, AChangedCountReplacesOnlyWhatTheVoucherPosted) {
+  cabecera("SI", kNumero);
+  linea("101", "2010");
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  ponCantidad(1, "2005");
+  cambia();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(posteado(), 5);
+  EXPECT_EQ(valor("SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '101' "
+                  "AND LTRIM(Deposito) = '1'")
+                .toDouble(),
+            2005);
+}
+
+// A refused save leaves the counts, so that the next save posts the count's difference
+// again and not a difference of a difference.
+TEST_F(AjusteSI, ARefusedSaveLeavesTheCountsForTheNextOne) {
+  cabecera("SI", kNumero);
+  linea("101", "2010");
+  rechazaAuditoria(true);
+  cajas_->expectMsgBox(dialogs::vbOK, "auditoria rechazada");
+  graba();
+  ASSERT_TRUE(v.estado.mHayError);
+  EXPECT_EQ(celda(col::Cantidad), "2010");
+  rechazaAuditoria(false);
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(posteado(), 10);
+}
+
+// A count in boxes of 100 is compared in units.
+TEST_F(AjusteSI, ACountInAnotherUnitIsComparedInTheStockUnit) {
+  cabecera("SI", kNumero);
+  linea("101", "21", {{col::Unidad, "3"}, {col::Coeficiente, "100"}, {col::CantidadUD, "2100"}});
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(posteado(), 100);
+  EXPECT_EQ(valor("SELECT LTRIM(IdUnidad)" + delComprobante()).toString(), "1");
+  EXPECT_EQ(celda(col::Cantidad), "21");
+}
+
+}  // namespace
