@@ -25,12 +25,7 @@ QString sinNul(QString texto) {
 }
 }  // namespace
 
-namespace {
-
-// The batch's errors as the caller sees them; the list is emptied.
-void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraReferencias,
-                       bool& HayError, long& nro, QString& texto, QString& DescripcionError) {
-  if (errs.Count() < 1) return;
+QString ListaErroresLote(const ado::Errors& errs, long& nro) {
   // SQL Server closes a failed statement with the notice 3621 ("The statement has been
   // terminated."): it says nothing of its own when a real entry stands beside it.
   std::vector<int> reales;
@@ -38,12 +33,23 @@ void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraRefe
     if (errs(i).NativeError() != kAvisoDeCierre) reales.push_back(i);
   if (reales.empty())
     for (int i = 0; i < errs.Count(); ++i) reales.push_back(i);
+  if (reales.empty()) return QString();
   nro = errs(reales.front()).NativeError();
-  HayError = true;
-  texto.clear();
+  QString texto;
   for (int i : reales)
     texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
              errs(i).Description() + CRLF;
+  return texto;
+}
+
+namespace {
+
+// The batch's errors as the caller sees them; the list is emptied.
+void leeErroresDelLote(ado::Errors& errs, bool IgnoraDuplicados, bool IgnoraReferencias,
+                       bool& HayError, long& nro, QString& texto, QString& DescripcionError) {
+  if (errs.Count() < 1) return;
+  HayError = true;
+  texto = ListaErroresLote(errs, nro);
   DescripcionError = texto;
   if (IgnoraDuplicados && errs(0).NativeError() == 2627) {
     DescripcionError = errs(0).Description();

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace ado {
+class Errors;
+}
+
 // Entries that are empty or blank are skipped. Both ignore flags only keep the message
 // from the operator; the batch is rolled back and recorded in AUX_ERR all the same.
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& NroError,
@@ -14,6 +18,10 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
                            QString& DescripcionError, bool MuestraMensaje);
 // 0 after one of its own messages, else the common error box's answer (4, 5 or 3).
 int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo);
+// The errors of a refused batch as the operator reads them, one "number : description" line
+// each, SQL Server's closing notice 3621 left out beside a real error; nro: the number of
+// the first one listed (unchanged when there is none).
+QString ListaErroresLote(const ado::Errors& errs, long& nro);
 // One row in AUX_ERR for a refused batch; never reports a failure of its own. A blank
 // Proceso becomes the executable's name, also in the caller's variable.
 void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString& Descripcion);

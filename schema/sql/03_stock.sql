@@ -153,11 +153,12 @@ JOIN S_TA_EQUIV e ON e.IdArticulo = s.IDARTICULO AND e.IDUNIDAD_EQUIV = a.IdUnid
      AND e.IDUNIDAD <> a.IdUnidad;
 
 -- Article master with its stock per warehouse (a row per warehouse that has moved it, one
--- row without warehouse for an article never moved).
+-- row without warehouse for an article never moved), and its brand's name.
 CREATE VIEW STK_MA_ARTICULOS AS
-SELECT a.*, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock
+SELECT a.*, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock, m.DESCRIPCION AS DescMarca
 FROM V_MA_ARTICULOS a
-LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO;
+LEFT JOIN STK_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO
+LEFT JOIN V_TA_TIPOARTICULO m ON m.IdTipo = a.IdTipo;
 
 -- The balances skip annulled rows; also lets plain sqlite3 tools count the rows.
 CREATE INDEX ix_ZX_ALMACEN_Anulado ON ZX_ALMACEN (Anulado);

@@ -4,6 +4,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/TextFile.h"
+#include "session/ModConfiguracion.h"
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
@@ -14,6 +15,7 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace col = stock::col;
@@ -191,6 +193,24 @@ std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QStr
   l.cantidad = Numero(f.at(can));
   if (sol >= 0) l.solicitud = qRound64(Numero(f.at(sol)).toDouble());
   return l;
+}
+
+ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& validacion) {
+  ContextoImportacion c;
+  c.grilla = &v.Grilla();
+  c.validacion = &validacion;
+  c.deposito = v.Campo(QStringLiteral("IdDeposito"));
+  c.esTransferencia = v.EsTransferencia();
+  c.modoLector = v.ModoLector();
+  c.enModoSolicitud = v.EnModoSolicitud();
+  c.nroSolicitud = c.enModoSolicitud ? qint32(v.NroSolicitud()) : 0;
+  c.usaTipoArtEnDescripcion = stock::Igual(
+      Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), QStringLiteral("SI"));
+  c.progreso = [&v](const QString& texto) {
+    v.MuestraMensaje(texto);
+    QCoreApplication::processEvents();
+  };
+  return c;
 }
 
 ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) {

@@ -6,6 +6,7 @@
 #include "platform/vb/Currency.h"
 #include "stock/GrillaStock.h"
 #include "voucher/entry/ValidacionCampos.h"
+#include "voucher/entry/VentanaValidacion.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ struct ContextoImportacion {
   bool usaTipoArtEnDescripcion = false;
   std::function<void(const QString&)> progreso;  // the notice strip
 };
+
+// The import of the window's voucher: its grid, warehouse, modes and request, and the
+// progress in the window's notice strip, which is painted after every line.
+ContextoImportacion ContextoDeVentana(VentanaValidacion& ventana, ValidacionCampos& validacion);
 
 struct ResultadoImportacion {
   bool leido = false;  // the file was read to its end

@@ -54,6 +54,7 @@ PanelMarca::PanelMarca(VentanaMarca& ventana, QWidget* parent, QWidget* lista)
   LblDescArticulo->setWordWrap(true);
   LblDescArticulo->setStyleSheet(QStringLiteral("color: white;"));
   TxtMarca_Cantidad = new forms::TextBox(this, QStringLiteral("TxtMarca_Cantidad"));
+  TxtMarca_Cantidad->SetDataField(QStringLiteral("Cantidad"));
   CmdAceptarMarca =
       new forms::CommandButton(QStringLiteral("Agregar"), this, QStringLiteral("CmdAceptarMarca"));
 

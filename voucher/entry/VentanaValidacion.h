@@ -57,6 +57,8 @@ class VentanaValidacion {
   // come from SolicitudPnlDet.
   virtual bool EnModoSolicitud() { return false; }
   virtual void PonModoSolicitud(bool /*on*/) {}
+  // The request the window was opened for (pNroSolicitud); 0 for none.
+  virtual long NroSolicitud() { return 0; }
   // The window was opened by another program's form (pLlamadaInterna).
   virtual bool LlamadaInterna() { return false; }
 

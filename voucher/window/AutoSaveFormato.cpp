@@ -5,6 +5,22 @@
 #include "voucher/window/ModAutoSaveCarga.h"
 
 namespace vwin {
+namespace {
+
+// The four hexadecimal digits at desde, or -1.
+int Hex4(const QString& texto, qsizetype desde) {
+  if (desde + 4 > texto.size()) return -1;
+  int codigo = 0;
+  for (qsizetype i = desde; i < desde + 4; ++i) {
+    if (texto[i].unicode() > 0x7f) return -1;
+    const int d = QByteArray("0123456789abcdef").indexOf(char(texto[i].toLower().unicode()));
+    if (d < 0) return -1;
+    codigo = codigo * 16 + d;
+  }
+  return codigo;
+}
+
+}  // namespace
 
 QString EscapaSeparador(const QString& texto) {
   QString r;
@@ -24,7 +40,11 @@ QString EscapaSeparador(const QString& texto) {
         r += QLatin1String("\\n");
         break;
       default:
-        r += ch;
+        // The file is in Windows-1252: a letter it lacks is kept as its code, not as "?".
+        if (vb::windows1252Code(ch) < 0)
+          r += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        else
+          r += ch;
     }
   }
   return r;
@@ -51,6 +71,13 @@ QString RestauraSeparador(const QString& texto) {
       case 'n':
         r += QLatin1Char('\n');
         break;
+      case 'u':
+        if (const int codigo = Hex4(texto, i + 1); codigo >= 0) {
+          r += QChar(char16_t(codigo));
+          i += 4;
+          break;
+        }
+        [[fallthrough]];
       default:  // not an escape of ours: kept as it was
         r += ch;
         r += sig;

@@ -2,7 +2,8 @@
 // The text of an auto-saved entry: a CAB line with the header texts, a GRID line with the
 // grid's size and one ROW line per data row, fields separated by "|", lines ended by CR LF,
 // in Windows-1252. Files of the first form escaped only "|"; the current form escapes the
-// backslash, CR and LF as well and says so with a fourth field on the GRID line.
+// backslash, CR and LF as well, keeps a letter Windows-1252 lacks as "\uXXXX", and says so
+// with a fourth field on the GRID line.
 
 #include <QByteArray>
 #include <QList>

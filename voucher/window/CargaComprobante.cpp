@@ -1,8 +1,219 @@
 #include "voucher/window/CargaComprobante.h"
 
+#include "data/DB_Dll.h"
+#include "data/ModErrores.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "stock/LiteralStock.h"
+#include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/window/CargaLinea.h"
+#include "voucher/window/VentanaComprobante.h"
+
 namespace vwin {
 
-void CargaComprobante::AbrirRecordset(const QString&) {}
-void CargaComprobante::AsignarDatos() {}
+void VentanaComprobante::InicializaGrids() {
+  vgrid::GrillasComprobante g;
+  g.lineas = &Grilla();
+  vgrid::InicializaGrids(g, vgrid::MedidaFormulario(nullptr), TipoAlmacenado());
+}
+
+namespace {
+
+// Error 5 goes by silently; an error already shown leaves; any other asks the operator.
+vb::ErrorAnswer Responde(const QString& rutina) {
+  try {
+    throw;
+  } catch (const stock::ErrorInformado&) {
+    return vb::ErrorAnswer::Leave;
+  } catch (...) {
+  }
+  const vb::RuntimeError error = ErrorActual();
+  if (error.Number == 5) return vb::ErrorAnswer::Next;
+  return vb::AnswerOfBox(gUtiles().MuestraErrorProcedimiento(error, QVariant(), rutina));
+}
+
+// One step of the load; false when the operator chose to leave it.
+template <class Cuerpo>
+bool Paso(Cuerpo&& cuerpo) {
+  bool sale = false;
+  vb::RunStep(std::forward<Cuerpo>(cuerpo), [&](int) {
+    const vb::ErrorAnswer r = Responde(QStringLiteral("Asignar Datos"));
+    sale = r == vb::ErrorAnswer::Leave;
+    return r;
+  });
+  return !sale;
+}
+
+bool Abierto(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen; }
+
+QString Fecha(const QVariant& valor) {
+  if (valor.isNull() || !vb::IsDate(valor)) return gUtiles().ObtieneValorCampo(valor);
+  return vb::CDate(valor).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString Descripcion(const QString& tabla, const QString& campo, const QString& codigo) {
+  if (codigo.trimmed().isEmpty()) return QStringLiteral("...");
+  const QString d = gDB().DatosTabla(tabla, codigo, QStringLiteral("Descripcion"), campo, 8);
+  return d.trimmed().isEmpty() ? QStringLiteral("...") : d.trimmed();
+}
+
+}  // namespace
+
+namespace {
+
+// mLrcs on the statement, dynamic with optimistic locking; the operator may retry a failure.
+void AbreVentana(ado::RecordsetPtr& rs, const QString& sql) {
+  vb::RunStep(
+      [&] {
+        gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic,
+                             ado::adOptionUnspecified, true);
+      },
+      [&](int) {
+        const vb::ErrorAnswer r = Responde(QStringLiteral("Abrir Recordser"));
+        return r == vb::ErrorAnswer::Retry ? r : vb::ErrorAnswer::Leave;
+      });
+}
+
+}  // namespace
+
+void CargaComprobante::AbrirRecordset(const QString& tabla) {
+  // No row: nothing written through it later (an annulment) can reach another voucher.
+  AbreVentana(v_.Estado().mLrcs, QStringLiteral("SELECT TOP 1 * FROM ") + tabla +
+                                     QStringLiteral(" with(nolock) WHERE 1 = 0"));
+}
+
+void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) {
+  EstadoVentana& e = v_.Estado();
+  AbreVentana(e.mLrcs, QStringLiteral("SELECT * FROM ") + e.mTablaActiva +
+                           QStringLiteral(" with(nolock) WHERE TC = ") +
+                           stock::Texto(gUtiles().FormateaCodigo(tc.trimmed(), 4)) +
+                           QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(clave.trimmed()) +
+                           QStringLiteral(" AND ISNULL(Anulado, 0) = 0 ORDER BY Secuencia"));
+}
+
+void CargaComprobante::AsignarDatos() {
+  EstadoVentana& e = v_.Estado();
+  if (!Paso([&] { v_.InicializaGrids(); })) return;
+  if (!Abierto(e.mLrcs) || (e.mLrcs->BOF() && e.mLrcs->EOF())) return;
+  ado::Recordset& rs = *e.mLrcs;
+  // The voucher is that of the first row in force; rows of any other are no part of it.
+  tc_.clear(), clave_.clear();
+  if (!Paso([&] {
+        for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+          if (!FilaAnulada(rs)) break;
+        if (rs.EOF()) return;
+        tc_ = ValorFila(rs, "TC").trimmed();
+        clave_ = ValorFila(rs, "IdComprobante").trimmed();
+      }))
+    return;
+  if (tc_.isEmpty() && clave_.isEmpty()) return;
+  if (!Paso([&] { cabecera(rs); })) return;
+  if (!Paso([&] { destinoTransferencia(rs); })) return;
+  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs)); })) return;
+  const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
+  grid::FlexGrid& g = v_.Grilla();
+  long fila = 0;
+  if (!Paso([&] { rs.MoveFirst(); })) return;
+  while (Abierto(e.mLrcs) && !rs.EOF()) {
+    const bool propia = stock::Igual(ValorFila(rs, "TC").trimmed(), tc_) &&
+                        stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) &&
+                        !FilaAnulada(rs);
+    if (propia && (!transferencia || CantidadFila(rs, "Cantidad") < vb::Currency())) {
+      ++fila;
+      if (fila >= g.Rows()) g.SetRows(fila + 1);
+      if (!Paso([&] { CargaLinea(g, fila, rs); })) return;
+    }
+    if (!Paso([&] { rs.MoveNext(); })) return;
+  }
+  Paso([&] { despacho(); });
+}
+
+void CargaComprobante::cabecera(ado::Recordset& rs) {
+  const QString tipo = v_.TipoAlmacenado();
+  // The loaded voucher's type stays chosen; a return shows the consumption part's rows.
+  if (!stock::Igual(tipo, tc_) && !stock::Igual(tipo, QStringLiteral("DVPE"))) v_.EligeTipo(tc_);
+  v_.PonCampo(QStringLiteral("FECHA"), Fecha(rs.Fields(QStringLiteral("fecha")).Value()));
+  v_.PonCampo(QStringLiteral("SUCURSAL"), clave_.mid(0, 4));
+  v_.PonCampo(QStringLiteral("NUMERO"), clave_.mid(4, 8));
+  v_.PonCampo(QStringLiteral("LETRA"), clave_.mid(12, 1));
+  const QString motivo = ValorFila(rs, "IdMotivoStock").trimmed();
+  const QString deposito = ValorFila(rs, "IdDeposito").trimmed();
+  v_.PonCampo(QStringLiteral("IdMotivoStock"), motivo);
+  v_.PonCampo(QStringLiteral("IdDeposito"), deposito);
+  v_.PonCampo(QStringLiteral("ControladoPor"), ValorFila(rs, "ControladoPor"));
+  QString origen = ValorFila(rs, "Tc_Origen").trimmed();
+  const QString cpte = ValorFila(rs, "IdComprobante_Origen").trimmed();
+  if (stock::Igual(origen, QStringLiteral("NULL"))) origen.clear();
+  if (cpte.mid(0, 4).trimmed().isEmpty()) origen.clear();
+  v_.PonCampo(QStringLiteral("TC_Origen"), origen);
+  v_.PonCampo(QStringLiteral("SUCURSAL_O"), origen.isEmpty() ? QString() : cpte.mid(0, 4));
+  v_.PonCampo(QStringLiteral("NUMERO_O"), origen.isEmpty() ? QString() : cpte.mid(4, 8));
+  v_.PonCampo(QStringLiteral("LETRA_O"), origen.isEmpty() ? QString() : cpte.mid(12, 1));
+  v_.MuestraDescripciones(
+      Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"), motivo),
+      Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"), deposito));
+}
+
+// The supplier typed in the header went to every row; rows that differ took theirs from
+// their articles, and the box stays empty so that saving again does the same.
+QString CargaComprobante::cuentaComun(ado::Recordset& rs) {
+  QString cuenta;
+  bool primera = true;
+  for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
+    if (!stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) || FilaAnulada(rs))
+      continue;
+    const QString c = ValorFila(rs, "CuentaProveedor").trimmed();
+    if (!primera && !stock::Igual(c, cuenta)) return QString();
+    cuenta = c, primera = false;
+  }
+  return cuenta;
+}
+
+// A transfer comes back with its destination warehouse, and with the company that owns it,
+// so that saving it again posts both sides (and its copy) as the first save did.
+void CargaComprobante::destinoTransferencia(ado::Recordset& rs) {
+  EstadoVentana& e = v_.Estado();
+  QString destino = ValorFila(rs, "IDDEPOSITO_DESTINO").trimmed();
+  if (stock::Igual(tc_, QStringLiteral("TR"))) {
+    // The rows of the second pass are the entries into the destination.
+    for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+      if (stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) &&
+          CantidadFila(rs, "Cantidad") > vb::Currency()) {
+        destino = ValorFila(rs, "IdDeposito").trimmed();
+        break;
+      }
+    e.mBaseDestino = destino.isEmpty() ? QString()
+                                       : gDB()
+                                             .DatosTabla(QStringLiteral("V_TA_Deposito"), destino,
+                                                         QStringLiteral("Empresa"),
+                                                         QStringLiteral("IdDeposito"), 8)
+                                             .trimmed();
+  }
+  v_.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
+}
+
+// The dispatch chosen for all the lines comes back when every line carries the same one;
+// none left from an earlier entry reaches the reloaded lines.
+void CargaComprobante::despacho() {
+  EstadoVentana& e = v_.Estado();
+  e.mDespacho.clear(), e.mOrigen.clear(), e.mAduana.clear();
+  grid::FlexGrid& g = v_.Grilla();
+  QString lote, origen;
+  for (long f = 1; f < g.Rows(); ++f) {
+    const QString l = g.TextMatrix(f, 24).remove(QLatin1Char('|'));
+    const QString o = g.TextMatrix(f, 39);
+    if (f > 1 && (l != lote || o != origen)) return;
+    lote = l, origen = o;
+  }
+  if (lote.isEmpty()) return;
+  ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT * FROM STK_DESPACHOS with(nolock) WHERE LTRIM(RTRIM(NroLote)) = ") +
+      stock::Texto(lote));
+  if (rs->EOF()) return;
+  e.mDespacho = lote;
+  e.mOrigen = origen;
+  e.mAduana = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("ControladoPor"))).trimmed();
+}
 
 }  // namespace vwin

@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace ado {
+class Recordset;
+}
+
 namespace vwin {
 
 class VentanaComprobante;
@@ -10,13 +14,26 @@ class VentanaComprobante;
 class CargaComprobante {
  public:
   explicit CargaComprobante(VentanaComprobante& v) : v_(v) {}
-  // mLrcs opened on the active table.
+  // mLrcs opened on the active table, holding no row: it no longer holds the rows of a
+  // voucher loaded before, and nothing written through it can reach another voucher.
   void AbrirRecordset(const QString& tabla);
-  // The rows left in mLrcs by the number's validation fill the header and the lines.
+  // mLrcs opened on the stored rows of one voucher (the type in its stored form, annulled
+  // rows left out) in the order they were written, so that the load and the annulment see
+  // that voucher only.
+  void AbreComprobante(const QString& tc, const QString& clave);
+  // The rows left in mLrcs fill the header and the lines; only the rows of the voucher of
+  // the first row that is not annulled are taken.
   void AsignarDatos();
 
  private:
+  void cabecera(ado::Recordset& rs);
+  void destinoTransferencia(ado::Recordset& rs);
+  QString cuentaComun(ado::Recordset& rs);
+  void linea(ado::Recordset& rs, long fila);
+  void despacho();
+
   VentanaComprobante& v_;
+  QString tc_, clave_;
 };
 
 }  // namespace vwin

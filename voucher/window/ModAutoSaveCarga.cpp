@@ -29,9 +29,11 @@ std::function<QDateTime()>& Reloj() {
 
 QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 
-// The last write, for the throttle; kept for the life of the program, across vouchers.
+// The last write, for the throttle; kept for the life of the program, across vouchers. A
+// write to another file (another database or user) is never held back.
 QDateTime mUltimaGrabacion;
 long mUltimasFilas = 0;
+QString mUltimoArchivo;
 
 bool Reciente(const QDateTime& ahora) {
   if (!mUltimaGrabacion.isValid()) return false;
@@ -121,11 +123,13 @@ void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
     const long n = formulario.Grilla().Rows() - 1;
     if (n <= 0) return;
     const QDateTime ahora = Ahora();
-    if (!forzar && n == mUltimasFilas && Reciente(ahora)) return;
+    const QString archivo = ObtieneArchivoAutosave();
+    if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(ahora)) return;
     // A failed write counts as a write for the throttle.
     mUltimaGrabacion = ahora;
     mUltimasFilas = n;
-    Escribe(ObtieneArchivoAutosave(), autosave::EscribeCarga(LeeVentana(formulario)));
+    mUltimoArchivo = archivo;
+    Escribe(archivo, autosave::EscribeCarga(LeeVentana(formulario)));
   });
 }
 
@@ -135,10 +139,17 @@ bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo) {
   autosave::Carga carga;
   QString error;
   if (!LeeArchivo(ruta, carga, error)) {
+    QString aparte;
+    if (archivo.isEmpty()) {
+      // Kept, but not offered again at every start.
+      ArchivaAutosave(QStringLiteral("DANADA_"));
+      aparte = QStringLiteral("\r\nLa carga se guardó aparte en la carpeta ") +
+               ObtieneCarpetaTemporal() + QStringLiteral(" y no se volverá a ofrecer.");
+    }
     dialogs::MsgBox(QStringLiteral("No se pudo recuperar la carga guardada: el archivo está "
                                    "dañado y el comprobante queda como estaba.\r\n") +
                         QStringLiteral("Archivo: ") + ruta + QStringLiteral("\r\nDetalle: ") +
-                        error,
+                        error + aparte,
                     dialogs::vbExclamation, QStringLiteral("Recuperar carga"));
     return false;
   }
@@ -177,6 +188,7 @@ void LiberaAutosave() {
   autosave::LiberaInstancia();
   mUltimaGrabacion = QDateTime();
   mUltimasFilas = 0;
+  mUltimoArchivo.clear();
 }
 
 }  // namespace vwin

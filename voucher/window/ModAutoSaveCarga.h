@@ -25,7 +25,8 @@ QString ObtieneArchivoAutosave();
 // passed since it. The file is replaced whole or not at all.
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar);
 // archivo empty: this instance's entry. A damaged file is refused with a message and the
-// window is left as it was; false then, and when there is no such file.
+// window is left as it was; false then, and when there is no such file. A damaged entry of
+// this instance is archived with the reason "DANADA_", so that it is not offered again.
 bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo = QString());
 // This instance's entry holds something (an empty one is deleted).
 bool ExisteCargaPendiente();
@@ -33,7 +34,8 @@ bool ExisteCargaPendiente();
 // The entry is never deleted: when the folder refuses the name, the dated name without the
 // reason is tried, and when that fails too the entry stays where it is.
 void ArchivaAutosave(const QString& motivo);
-// "|", "\" and the line breaks of a text escaped for the file, and back.
+// "|", "\", the line breaks and the letters Windows-1252 lacks of a text escaped for the
+// file, and back.
 QString EscapaSeparador(const QString& texto);
 QString RestauraSeparador(const QString& texto);
 

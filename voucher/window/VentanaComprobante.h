@@ -75,9 +75,25 @@ class VentanaComprobante {
   // ChkBarCode, "Imprimir codigos de barra", is ticked.
   virtual bool ImprimeCodigosBarra() const { return false; }
 
+  // header fields
+  // The picture of an article in the banner; an article without one hides the pictures.
+  virtual void MostrarImagen(const QString& /*IdArticulo*/) {}
+  // The menu's expiry switch: perishable lines ask for their expiry date while it is on.
+  virtual bool PideVtoPerecederos() const { return false; }
+
   // ---- saving and the copy into another company (GrabacionComprobante) ----
 
   // ---- annulling and loading (AnulacionComprobante, CargaComprobante) ----
+
+  // loading
+  // The line grid cleared and laid out for the chosen type: its caption row and one empty
+  // line (InicializaGrids on MSFlexGrid2 and txtEdit2).
+  virtual void InicializaGrids();
+  // The descriptions beside the header's stock motive and deposit (lblDescMotivo,
+  // LblDescDeposito).
+  virtual void MuestraDescripciones(const QString& /*motivo*/, const QString& /*deposito*/) {}
+  // The wait text of picStatus; an empty text hides it.
+  virtual void MuestraEspera(const QString& /*texto*/) {}
 
   // ---- auto-save (ModAutoSaveCarga) ----
 };

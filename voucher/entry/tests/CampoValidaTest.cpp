@@ -202,6 +202,11 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   EXPECT_EQ(valida("Cantidad", "1"), QString());
   EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
   EXPECT_TRUE(ventana_.pedidos.isEmpty());
+  // with no proposal it asks, and a text that is no date refuses the quantity
+  grilla_.SetTextMatrix(1, 87, QString());
+  grilla_.SetTextMatrix(1, col::NroLote, QString());
+  EXPECT_EQ(valida("Cantidad", "1"), QStringLiteral("Fecha de Vencimiento incorrecta"));
+  EXPECT_EQ(ventana_.pedidos, QStringList{"vencimiento:"});
   // DVPE asks nothing and may not pass the open quantity
   ventana_.tipo = QStringLiteral("DVPE");
   grilla_.SetTextMatrix(1, 26, QStringLiteral("3"));
@@ -279,6 +284,61 @@ TEST_F(CampoValidaTest, LaLetraDecideNuevoOGuardado) {
   EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("El Parte de Egreso Informado no Existe!"));
   ventana_.tipo = QStringLiteral("SPNL");
   EXPECT_EQ(valida("LETRA", "X"), QStringLiteral("No existe el numero de solicitud buscado!"));
+}
+
+TEST_F(CampoValidaTest, LaLetraDeUnComprobanteGuardadoQueNoSePuedeModificar) {
+  ejecuta(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdViaje, "
+      "Tc_Origen, IdComprobante_Origen, Anulado) VALUES "
+      "('TR', '000100000050X', 0, 1, '2026-03-04', 'V1', NULL, NULL, 0), "
+      "('TR', '000100000051X', 0, 1, '2026-03-04', NULL, NULL, NULL, 0), "
+      "('IR', '000100000052X', 0, 1, '2026-03-04', NULL, 'RM', '000100000042A', 0), "
+      "('AJ', '000100000053X', 0, 1, '2026-03-04', NULL, 'I', NULL, 0)");
+  const QString aplicado = QStringLiteral(
+      "El Informe de Recepcion esta aplicado al comprobante:\r\nRM 000100000042A\r\nNo puede "
+      "modificar este IR.");
+  struct Caso {
+    const char* tipo;
+    const char* numero;
+    int respuesta;  // to the question, 0 when none is asked
+    QString mensaje;
+    QStringList pedidos;
+  };
+  const Caso casos[] = {
+      {"TR",
+       "50",
+       0,
+       QStringLiteral("El comprobante ingresado tiene viajes asociados.\r\nPara comprobar esto "
+                      "tiene que ir a la opción del sistema: \r\nLogistica -> Transferencias "
+                      "Entre Depósitos por OC"),
+       {}},
+      {"TR",
+       "51",
+       0,
+       QStringLiteral("El comprobante ya existe, para modificarlo debe habilitar la opcion "
+                      "Modifica Numeración, desde Tabla de comprobantes!"),
+       {}},
+      {"IR", "52", 7, aplicado, {}},
+      {"IR", "52", 6, QString(), {"cargar IR 000100000052X", "anular"}},
+      {"AJ", "53", 0, QString(), {"cargar AJ 000100000053X", "sin grabar"}},
+  };
+  ventana_.modificar = true;
+  ventana_.campos["SUCURSAL"] = QStringLiteral("0001");
+  ventana_.campos["LETRA"] = QStringLiteral("X");
+  for (const Caso& c : casos) {
+    ventana_.tipo = QLatin1String(c.tipo);
+    ventana_.campos["NUMERO"] = QLatin1String(c.numero);
+    ventana_.pedidos.clear();
+    if (c.respuesta)
+      cajas_->expectMsgBox(c.respuesta, aplicado + QStringLiteral("\r\nDesea Anularlo?"));
+    if (QLatin1String(c.tipo) == QLatin1String("AJ"))
+      cajas_->expectMsgBox(1, QStringLiteral("Este comprobante fue generado por una Interface"));
+    EXPECT_EQ(valida("LETRA", "X"), c.mensaje) << c.tipo << c.numero;
+    ventana_.pedidos.removeAll(QStringLiteral("numerar"));
+    EXPECT_EQ(ventana_.pedidos, c.pedidos) << c.tipo << c.numero;
+    EXPECT_EQ(validador_.EsBaja, c.respuesta == 6) << "annulled instead of changed";
+  }
+  cajas_->verify();
 }
 
 TEST_F(CampoValidaTest, UnaSolicitudComoOrigenPoneElModoSolicitud) {

@@ -6,6 +6,7 @@
 #include "ui/common/EntornoComun.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/entry/tests/BaseEntrada.h"
+#include "voucher/entry/tests/VentanaPrueba.h"
 
 #include <QFile>
 
@@ -199,6 +200,24 @@ TEST_F(ImportaTest, PrefijosYTransferencia) {
   EXPECT_EQ(grilla_.TextMatrix(3, col::PideLote), QStringLiteral("-0"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::Deposito), QStringLiteral("   2"));
   EXPECT_EQ(r.informe.last(), QStringLiteral("LEIDOS: 2 Suma Cantidad: 9"));
+}
+
+TEST_F(ImportaTest, LaVentanaDaSuSolicitudYVeElProgreso) {
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  VentanaPrueba v(grilla_);
+  v.nroSolicitud = 77;
+  // outside request mode the window's request number does not filter the lines
+  ContextoImportacion c = ContextoDeVentana(v, validacion_);
+  EXPECT_EQ(c.deposito, QStringLiteral("   1"));
+  EXPECT_EQ(ImportaLineas(archivo("101\t3\n"), c).leidos, 1);
+  // in request mode only the lines of the window's request are read
+  v.solicitud = true;
+  c = ContextoDeVentana(v, validacion_);
+  const ResultadoImportacion r = ImportaLineas(archivo("108\t2\t77\n103\t1\t78\n"), c);
+  EXPECT_EQ(r.leidos, 1);
+  EXPECT_EQ(grilla_.TextMatrix(2, col::Articulo), QStringLiteral("108"));
+  ASSERT_FALSE(v.avisos.isEmpty());
+  EXPECT_TRUE(v.avisos.last().startsWith(QStringLiteral("LEIDOS: 1 Suma Cantidad: 2")));
 }
 
 TEST_F(ImportaTest, ElComandoRechazaLoQueNoEsTextoYNoCambiaNada) {

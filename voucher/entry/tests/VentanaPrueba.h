@@ -25,6 +25,8 @@ class VentanaPrueba : public VentanaValidacion {
     pedidos << QStringLiteral("cargar ") + tc + QLatin1Char(' ') + clave;
   }
   void GrabaAutosave() override { ++autosaves; }
+  void Anular() override { pedidos << QStringLiteral("anular"); }
+  void DeshabilitaGrabar() override { pedidos << QStringLiteral("sin grabar"); }
   void MuestraInfoStock(const vgrid::InfoStock& i) override { infos << i; }
   bool MostrarStockenConsultas() override { return stockEnConsultas; }
   vgrid::ColoresStock Colores() override { return colores; }
@@ -53,11 +55,15 @@ class VentanaPrueba : public VentanaValidacion {
   bool EnModoSolicitud() override { return solicitud; }
   void PonModoSolicitud(bool on) override { solicitud = on; }
   bool LlamadaInterna() override { return llamadaInterna; }
+  long NroSolicitud() override { return nroSolicitud; }
+  void MuestraMensaje(const QString& t) override { avisos << t; }
   bool ModoLector() override { return lector; }
 
   QString tipo = QStringLiteral("VS");
   bool solicitud = false;
   bool llamadaInterna = false;
+  long nroSolicitud = 0;
+  QStringList avisos;
   bool lector = false;
   QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
   bool transferencia = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the auto-save tests share: the user's state folder in a temporary directory, a
 // database and user, a clock the test sets, scripted boxes, and an entry with every text the
-// file must carry ("|", "\", line breaks, accented letters).
+// file must carry ("|", "\", line breaks, accented letters, letters Windows-1252 lacks).
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -23,11 +23,12 @@ using vwin::testing::VentanaPrueba;
 // variante changes every text, so that two entries differ in each cell.
 inline void LlenaEntrada(VentanaPrueba& v, int variante = 0) {
   const QString x = QString::number(variante);
-  const QStringList raros{QStringLiteral("a|b"),      QStringLiteral("C:\\dir\\"),
-                          QStringLiteral("\\"),       QStringLiteral("uno\r\ndos\nfin\r"),
-                          QStringLiteral("Ñandú €ñ"), QStringLiteral("\\|"),
-                          QStringLiteral("\\\\|\\n"), QString(),
-                          QStringLiteral("|"),        QStringLiteral("  blancos  ")};
+  const QStringList raros{QStringLiteral("a|b"),       QStringLiteral("C:\\dir\\"),
+                          QStringLiteral("\\"),        QStringLiteral("uno\r\ndos\nfin\r"),
+                          QStringLiteral("Ñandú €ñ"),  QStringLiteral("\\|"),
+                          QStringLiteral("\\\\|\\n"),  QString(),
+                          QStringLiteral("|"),         QStringLiteral("  blancos  "),
+                          QStringLiteral("Жук 漢字 😀")};
   QStringList cab;
   for (int i = 0; i < VentanaPrueba::CamposCabecera().size(); ++i)
     cab << raros[i % raros.size()] + x;

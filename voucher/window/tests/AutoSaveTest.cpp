@@ -52,8 +52,13 @@ TEST_F(AutoSavePrueba, EscapesAreReversible) {
     const char* texto;
     const char* escapado;
   } casos[] = {
-      {"a|b", "a\\|b"},       {"C:\\dir\\", "C:\\\\dir\\\\"},       {"\\|", "\\\\\\|"},
-      {"x\r\ny", "x\\r\\ny"}, {"ñ € sin cambio", "ñ € sin cambio"}, {"", ""},
+      {"a|b", "a\\|b"},
+      {"C:\\dir\\", "C:\\\\dir\\\\"},
+      {"\\|", "\\\\\\|"},
+      {"x\r\ny", "x\\r\\ny"},
+      {"ñ € sin cambio", "ñ € sin cambio"},
+      {"", ""},
+      {"Жук😀", "\\u0416\\u0443\\u043a\\ud83d\\ude00"},
   };
   for (const auto& c : casos) {
     const QString texto = QString::fromUtf8(c.texto);
@@ -61,7 +66,8 @@ TEST_F(AutoSavePrueba, EscapesAreReversible) {
     EXPECT_EQ(vwin::RestauraSeparador(vwin::EscapaSeparador(texto)), texto) << c.texto;
   }
   // A backslash before anything else was not written by the escape: it stays.
-  EXPECT_EQ(vwin::RestauraSeparador(QStringLiteral("\\x\\")), QStringLiteral("\\x\\"));
+  for (const char* ajeno : {"\\x\\", "\\u12", "\\u12g4", "\\u"})
+    EXPECT_EQ(vwin::RestauraSeparador(QString::fromLatin1(ajeno)), QString::fromLatin1(ajeno));
   EXPECT_EQ(vwin::autosave::CortaLinea(QStringLiteral("ROW|a\\\\|b\\|c|")),
             (QStringList{"ROW", "a\\", "b|c", ""}));
 }
@@ -110,6 +116,10 @@ TEST_F(AutoSavePrueba, WritesAreSkippedWhileTheRowsStayAndFiveSecondsHaveNotPass
   v.grilla->SetTextMatrix(1, 0, QStringLiteral("forzada"));
   vwin::GrabaAutosave(v, true);
   EXPECT_TRUE(contenido(archivo).contains("ROW|forzada"));
+  gDB().gDBName = QStringLiteral("OTRA");  // another file is never held back
+  v.grilla->SetTextMatrix(1, 0, QStringLiteral("otra base"));
+  vwin::GrabaAutosave(v, false);
+  EXPECT_TRUE(contenido(vwin::ObtieneArchivoAutosave()).contains("ROW|otra base"));
 }
 
 TEST_F(AutoSavePrueba, ArchiveGetsTheDatedNameAndACounter) {
@@ -193,6 +203,16 @@ TEST_F(AutoSavePrueba, DamagedFilesAreRefusedAndTheWindowStaysAsItWas) {
   }
   VentanaPrueba v;  // no such file: nothing happens, nothing is said
   EXPECT_FALSE(vwin::RecuperaAutosave(v, dir_.filePath("no-existe.asv")));
+
+  // The pending entry damaged: kept aside, not offered at the next start.
+  escribe(vwin::ObtieneArchivoAutosave(), "CAB|a\r\nGRID|1|2|2\r\n");
+  ASSERT_TRUE(vwin::ExisteCargaPendiente());
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no se volverá a ofrecer"));
+  EXPECT_FALSE(vwin::RecuperaAutosave(v));
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  EXPECT_EQ(
+      contenido(carpeta() + "2024_05_01__14-30__DANADA_EMPRESA_" + NombreEjecutable() + ".asv"),
+      QByteArray("CAB|a\r\nGRID|1|2|2\r\n"));
 }
 
 TEST_F(AutoSavePrueba, FolderAndFilesAreTheUsersOwn) {

@@ -1,0 +1,122 @@
+#include "voucher/window/CargaLinea.h"
+
+#include "data/DB_Dll.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/vb/Numeric.h"
+#include "stock/ListaSeriesLotes.h"
+#include "stock/LiteralStock.h"
+#include "voucher/entry/LineaArticulo.h"
+#include "voucher/grid/Columnas.h"
+
+namespace vwin {
+
+namespace col = vgrid::col;
+
+namespace {
+
+QString Bar(const QString& item) { return QLatin1Char('|') + item + QLatin1Char('|'); }
+
+// The open balance of a consumption-part row: its quantity less what the returns in force
+// already took from it.
+vb::Currency SaldoAbierto(ado::Recordset& rs, vb::Currency cantidad) {
+  const QString id = ValorFila(rs, "id").trimmed();
+  if (id.isEmpty()) return cantidad;
+  ado::RecordsetPtr s;
+  gDB().AbrirRecordset(
+      QStringLiteral("SELECT a.id, MAX(a.Cantidad) + SUM(b.Cantidad) AS Saldo FROM ZX_ALMACEN a "
+                     "with(nolock) INNER JOIN ZX_ALMACEN b with(nolock) ON a.id = b.Id_Origen "
+                     "WHERE a.id = ") +
+          stock::NumeroTexto(id) + QStringLiteral(" AND ISNULL(b.Anulado, 0) = 0 GROUP BY a.id"),
+      s, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, ado::adOptionUnspecified, true);
+  if (!s || s->State() != ado::adStateOpen || s->EOF()) return cantidad;
+  return gUtiles().ConvierteMoneda(gUtiles().ObtieneValorCampo(s->Fields(QStringLiteral("Saldo"))));
+}
+
+// Columns 19, 22, 23, 43, 49, 64 and 71 from the article, as the line entry writes them; an
+// article the master no longer has asks for nothing.
+void DatosArticulo(grid::FlexGrid& g, long fila, const QString& articulo) {
+  const ado::RecordsetPtr a = stock::Consulta(
+      QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
+      stock::Texto(gUtiles().FormateaCodigo(articulo, 25)));
+  if (!a->EOF()) {
+    EscribeDatosArticulo(g, fila, a);
+    return;
+  }
+  for (int c : {col::PideSerie, col::PideLote, col::EsPerecedero, col::PideTalle,
+                col::InsumosPorPorcentaje})
+    g.SetTextMatrix(fila, c, QStringLiteral("0"));
+}
+
+}  // namespace
+
+QString ValorFila(ado::Recordset& rs, const char* campo) {
+  const int i = rs.Fields().indexOf(QLatin1String(campo));
+  return i < 0 ? QString() : gUtiles().ObtieneValorCampo(rs.Fields(i));
+}
+
+vb::Currency CantidadFila(ado::Recordset& rs, const char* campo) {
+  return gUtiles().ConvierteMoneda(ValorFila(rs, campo));
+}
+
+bool FilaAnulada(ado::Recordset& rs) {
+  const int i = rs.Fields().indexOf(QStringLiteral("Anulado"));
+  if (i < 0) return false;
+  const QVariant x = rs.Fields(i).Value();
+  if (x.isNull()) return false;
+  return x.typeId() == QMetaType::QString ? stock::Bandera(x.toString()) : x.toBool();
+}
+
+void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
+                  bool talle, bool perecedero, QString& lotes, QString& series) {
+  const QString q = vb::Abs(cantidad).toString();
+  const bool conSerie = pideSerie && !serie.isEmpty() && !talle;
+  if (conSerie)
+    lotes = Bar(lote + lotes::kSeparadorPar + serie);
+  else if (perecedero && !lote.isEmpty())
+    lotes = lote;  // an expiry lot is read as the whole cell
+  else
+    lotes = Bar(lote);
+  if (conSerie && cantidad > vb::Currency())
+    series = Bar(serie);
+  else if (talle || !lote.isEmpty() || conSerie)
+    series = Bar(q);
+  else
+    series = Bar(serie);
+}
+
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
+  auto pon = [&](int c, const QString& t) { g.SetTextMatrix(fila, c, t); };
+  const QString articulo = ValorFila(rs, "IdArticulo").trimmed();
+  const vb::Currency cantidad = CantidadFila(rs, "Cantidad");
+  const vb::Currency precio = CantidadFila(rs, "PrecioVenta");
+  DatosArticulo(g, fila, articulo);
+  pon(col::Articulo, articulo);
+  pon(col::Descripcion, ValorFila(rs, "Descripcion").trimmed());
+  pon(col::Posicion, ValorFila(rs, "IdPosicion").trimmed());
+  pon(col::Unidad, ValorFila(rs, "IdUnidad").trimmed());
+  pon(col::Deposito, ValorFila(rs, "IdDeposito").trimmed());
+  pon(col::Cantidad, vb::Abs(cantidad).toString());
+  pon(col::Importe, ValorFila(rs, "PrecioVenta").trimmed());
+  pon(vgrid::col::Total, (vb::Abs(cantidad) * precio).toString());
+  if (stock::Igual(ValorFila(rs, "TC"), QStringLiteral("PE"))) {
+    const QString saldo = vb::Abs(SaldoAbierto(rs, cantidad)).toString();
+    pon(col::Cantidad, saldo);
+    pon(26, saldo);
+  }
+  pon(col::Coeficiente, ValorFila(rs, "Equiv_UDBase"));
+  pon(col::IdCpteOrigen, ValorFila(rs, "id"));
+  pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
+  pon(col::CantidadUD, vb::Abs(CantidadFila(rs, "CantidadUD")).toString());
+  pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
+  pon(col::Costo, ValorFila(rs, "Costo").trimmed());
+  pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());
+  QString lotes, series;
+  ListasDeFila(ValorFila(rs, "NroLote").trimmed(), ValorFila(rs, "NroSerie").trimmed(), cantidad,
+               stock::Bandera(g.TextMatrix(fila, col::PideSerie)),
+               g.TextMatrix(fila, col::PideTalle) == QLatin1String("-1"),
+               stock::Bandera(g.TextMatrix(fila, col::EsPerecedero)), lotes, series);
+  pon(col::NroLote, lotes);
+  pon(col::NroSerie, series);
+}
+
+}  // namespace vwin

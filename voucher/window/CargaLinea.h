@@ -1,0 +1,34 @@
+#pragma once
+// One stored stock row back as a line of the voucher grid, in the form the line entry
+// leaves it, so that saving the reloaded voucher posts the same rows again.
+
+#include "platform/vb/Currency.h"
+
+#include <QString>
+
+namespace ado {
+class Recordset;
+}
+namespace grid {
+class FlexGrid;
+}
+
+namespace vwin {
+
+// A field of the current row as text (empty for Null or a field the row does not have).
+QString ValorFila(ado::Recordset& rs, const char* campo);
+vb::Currency CantidadFila(ado::Recordset& rs, const char* campo);
+// The row is annulled (a Null mark is not).
+bool FilaAnulada(ado::Recordset& rs);
+
+// Fills line fila of the grid from the current row of rs.
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs);
+
+// The lists of columns 24 and 25 for one row: its lot, its serial and its quantity.
+// Issues and transfers read a serial from the lot list (a lot and serial pair), receipts
+// from the serial list; sizes and lots carry the row's quantity. The serial counts only for an
+// article that asks for one.
+void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
+                  bool talle, bool perecedero, QString& lotes, QString& series);
+
+}  // namespace vwin
