@@ -1,11 +1,8 @@
 #include "voucher/window/tests/ChoqueGrabacionPrueba.h"
 
-#include "accounting/ActualizaBuchon.h"
 #include "accounting/NumeroComprobante.h"
-#include "accounting/Talonarios.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
-#include "data/ModGrabacion.h"
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/tsql/Collation.h"
@@ -13,9 +10,13 @@
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/ListaSeriesLotes.h"
-#include "voucher/window/DatosComprobante.h"
+#include "ui/commandbar/UtilKor.h"
+#include "voucher/window/ComandosVentana.h"
+#include "voucher/window/GrabacionComprobante.h"
+#include "voucher/window/ModAutoSaveCarga.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -27,6 +28,7 @@ using namespace dialogs;
 
 int CajasAnotadas::msgBox(const QString& prompt, int buttons, const QString& title) {
   vistas << title + QStringLiteral(": ") + prompt;
+  if (prompt.contains(QStringLiteral("Confirma la Grabación"))) return vbYes;
   switch (buttons & 7) {
     case vbAbortRetryIgnore:
       return vbAbort;
@@ -55,7 +57,10 @@ bool AbreEstacion(const QString& ruta) {
 void PreparaVentana(VentanaPrueba& v) {
   v.AgregaTipo(kTipo, QStringLiteral("Ingreso a depósito"));
   v.estado.mEsAlta = true;
-  v.actualizarDatos = [&v] { GrabaComoLaVentana(v); };
+  v.actualizarDatos = [&v] { vwin::GrabacionComprobante(v).ActualizarDatos(); };
+  // The command bar as the window has it, for the save command's guard.
+  v.barra->UserControl_InitProperties();
+  v.barra->LoadDefaultItems();
   v.asignarNumero = [&v] {
     QString suc = v.Campo(QStringLiteral("SUCURSAL")), nro,
             letra = v.Campo(QStringLiteral("LETRA"));
@@ -120,107 +125,19 @@ void LlenaComprobante(VentanaPrueba& v, const QString& marca, int variante) {
   Linea(g, base("108", q));
 }
 
-namespace {
-
-// The native number of the connection's first error and one line per error, as the save
-// lists them (all but the last when there are several); the errors are cleared.
-long LeeErrores(QString& lista) {
-  ado::Errors& errores = gDB().gCnn->Errors();
-  lista.clear();
-  if (errores.Count() == 0) return 0;
-  const long nativo = errores(0).NativeError();
-  const int hasta = errores.Count() == 1 ? 1 : errores.Count() - 1;
-  for (int i = 0; i < hasta; ++i)
-    lista += QString::number(errores(i).NativeError()) + QStringLiteral(" : ") +
-             errores(i).Description() + QStringLiteral("\r\n");
-  errores.Clear();
-  return nativo ? nativo : -1;
-}
-
-}  // namespace
-
-void GrabaComoLaVentana(vwin::VentanaComprobante& v) {
-  vwin::EstadoVentana& e = v.Estado();
-  const vwin::DatosComprobante d = vwin::LeeDatosComprobante(v);
-  const QString suc = d.Clave.left(4), letra0 = d.Clave.mid(12, 1);
-  const QString siguiente = QString::number(d.Clave.mid(4, 8).toLongLong() + 1);
-  QString tc = d.TC, letra = letra0, control;
-  ActualizaTalonario(tc, QStringLiteral("STOCK"), suc, siguiente, letra, true, control, true, true);
-
-  stock::ParametrosPosteo p;
-  p.TC = d.TC;
-  p.SucNroLetra = d.Clave;
-  p.fecha = d.Fecha;
-  p.IdDeposito = stock::ValorCabecera::DeTexto(d.IdDeposito);
-  p.IdDepositoDestino = d.IdDepositoDestino;
-  p.IdMotivoStock = stock::ValorCabecera::DeTexto(d.IdMotivoStock);
-  p.Cuenta = d.Cuenta;
-  e.mClsCmnCptes().ActualizaStock(v.Grilla(), p);
-  if (p.HayError) {
-    e.mHayError = true;
-    return;
-  }
-  QString auditoria;
-  ActualizaBuchon(d.TC, d.Clave, d.IdComplemento, true, false, true, &auditoria);
-  const QStringList lista{control, p.SqlTemp,
-                          QStringLiteral("UPDATE ZX_ALMACEN SET CONTROLADOPOR = ") +
-                              gDB().SQLValue(d.Observaciones, "'") +
-                              QStringLiteral(" WHERE TC = ") + gDB().SQLValue(d.TC, "'") +
-                              QStringLiteral(" AND IDCOMPROBANTE = ") +
-                              gDB().SQLValue(d.Clave, "'"),
-                          auditoria};
-  QString texto = QStringLiteral("BEGIN TRANSACTION \r\r\r\n");
-  for (const QString& s : lista)
-    if (!s.trimmed().isEmpty()) texto += '\r' + s;
-  texto += '\r';
-  gDB().EjecutaConsultaSQL(texto);
-  QString mensajes;
-  if (const long nativo = LeeErrores(mensajes)) {
-    e.mHayError = true;
-    gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    gDB().gCnn->Errors().Clear();
-    QString proceso;
-    GrabaAuxErr(texto, proceso, nativo, mensajes);
-    if (nativo == 2627) {
-      e.mCpteDuplicado = true;
-      mensajes.clear();
-    }
-    if (!mensajes.trimmed().isEmpty())
-      MsgBox(mensajes, vbCritical, QStringLiteral("Aviso al Operador!"));
-    return;
-  }
-  gDB().EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-  if (LeeErrores(mensajes)) {
-    e.mHayError = true;
-    if (!mensajes.trimmed().isEmpty())
-      MsgBox(mensajes, vbCritical, QStringLiteral("Aviso al Operador!"));
-    return;
-  }
-  QString directa;
-  ActualizaTalonario(tc, QStringLiteral("STOCK"), suc, siguiente, letra, false, directa, false,
-                     false);
-}
-
 Resultado ComandoGrabar(VentanaPrueba& v, CajasAnotadas& cajas) {
-  vwin::EstadoVentana& e = v.estado;
   const qsizetype antes = cajas.vistas.size();
   Resultado r;
-  for (int intento = 1;; ++intento) {
-    if (intento > 3) {
-      MsgBox(QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"));
-      break;
-    }
-    e.mHayError = e.mCpteDuplicado = false;
-    v.ActualizarDatos();
-    if (!e.mHayError) {
-      r.grabado = true;
-      r.numero = v.Campo(QStringLiteral("NUMERO")).trimmed();
-      return r;
-    }
-    if (!e.mCpteDuplicado) break;
-    v.AsignarNumeroComprobante();
-  }
-  r.mensaje = cajas.vistas.mid(antes).join(QStringLiteral(" / ")).simplified();
+  vwin::ComandosVentana comandos(v);
+  // The save went through when the command archives the entry, before the next voucher.
+  comandos.archiva = [&](const QString& motivo) {
+    r.grabado = true;
+    r.numero = v.Campo(QStringLiteral("NUMERO")).trimmed();
+    vwin::ArchivaAutosave(motivo);
+  };
+  QString tag = QStringLiteral("GRABAR");
+  comandos.UtilKor1_click(tag);
+  if (!r.grabado) r.mensaje = cajas.vistas.mid(antes).join(QStringLiteral(" / ")).simplified();
   return r;
 }
 
@@ -241,31 +158,28 @@ QList<QStringList> Filas(const QString& sql) {
 }  // namespace
 
 QStringList ComprobantesIncompletos(int filas) {
-  const QString tc = QStringLiteral("LTRIM(%1) = '") + kTipo + '\'';
-  auto de = [&](const char* col) { return tc.arg(QString::fromLatin1(col)); };
+  // Three grouped readings, compared here: the checks stay linear in the vouchers stored.
+  const QString tc = QStringLiteral(" WHERE LTRIM(TC) = '") + kTipo + '\'';
+  QMap<QString, QPair<int, int>> cuentas;  // key -> stock rows, audit rows
+  QSet<QString> registrados;
+  for (const QStringList& f : Filas("SELECT SUCURSAL || NUMERO || LETRA FROM V_MV_CTROL_CPTE" + tc))
+    registrados << f.value(0);
+  for (const QStringList& f :
+       Filas("SELECT IdComprobante, COUNT(*) FROM ZX_ALMACEN" + tc + " GROUP BY IdComprobante"))
+    cuentas[f.value(0)].first = f.value(1).toInt();
+  for (const QStringList& f : Filas("SELECT IdComprobante, COUNT(*) FROM V_MV_CPTEACCIONES" + tc +
+                                    " GROUP BY IdComprobante"))
+    cuentas[f.value(0)].second = f.value(1).toInt();
+  for (const QString& k : registrados)
+    if (!cuentas.contains(k)) cuentas[k] = {0, 0};
   QStringList r;
-  for (const QStringList& f :
-       Filas("SELECT c.SUCURSAL || c.NUMERO || c.LETRA, (SELECT COUNT(*) FROM ZX_ALMACEN z WHERE " +
-             de("z.TC") +
-             " AND z.IdComprobante = c.SUCURSAL || c.NUMERO || c.LETRA), (SELECT "
-             "COUNT(*) FROM V_MV_CPTEACCIONES a WHERE " +
-             de("a.TC") +
-             " AND a.IdComprobante = c.SUCURSAL || c.NUMERO || c.LETRA) FROM V_MV_CTROL_CPTE c "
-             "WHERE " +
-             de("c.TC")))
-    if (f.value(1).toInt() != filas || f.value(2).toInt() != 1)
-      r << QStringLiteral("registro %1: %2 filas, %3 auditorías")
-               .arg(f.value(0), f.value(1), f.value(2));
-  for (const QStringList& f :
-       Filas("SELECT z.IdComprobante, COUNT(*) FROM ZX_ALMACEN z WHERE " + de("z.TC") +
-             " AND NOT EXISTS (SELECT 1 FROM V_MV_CTROL_CPTE c WHERE " + de("c.TC") +
-             " AND c.SUCURSAL || c.NUMERO || c.LETRA = z.IdComprobante) GROUP BY z.IdComprobante"))
-    r << QStringLiteral("filas sin registro: %1 (%2)").arg(f.value(0), f.value(1));
-  for (const QStringList& f :
-       Filas("SELECT a.IdComprobante FROM V_MV_CPTEACCIONES a WHERE " + de("a.TC") +
-             " AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE " + de("z.TC") +
-             " AND z.IdComprobante = a.IdComprobante)"))
-    r << QStringLiteral("auditoría sin filas: ") + f.value(0);
+  for (auto it = cuentas.begin(); it != cuentas.end(); ++it)
+    if (!registrados.contains(it.key()) || it.value().first != filas || it.value().second != 1)
+      r << QStringLiteral("%1: %2, %3 filas, %4 auditorías")
+               .arg(it.key(), registrados.contains(it.key()) ? QStringLiteral("registrado")
+                                                             : QStringLiteral("sin registro"))
+               .arg(it.value().first)
+               .arg(it.value().second);
   return r;
 }
 
@@ -297,6 +211,20 @@ QMap<QString, QString> Observaciones() {
   QMap<QString, QString> r;
   for (auto it = textos.begin(); it != textos.end(); ++it) r[it.key()] = it.value().join('|');
   return r;
+}
+
+void BaseEstaciones::SetUp() {
+  BaseDatosPrueba::SetUp();
+  ruta_ = abreBaseDemo();
+  qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("estado")).toUtf8());
+  vwin::LiberaAutosave();
+}
+
+void BaseEstaciones::TearDown() {
+  vwin::LiberaAutosave();
+  qunsetenv("XDG_STATE_HOME");
+  gUsuarioLogeado.clear();
+  BaseDatosPrueba::TearDown();
 }
 
 }  // namespace choque_prueba

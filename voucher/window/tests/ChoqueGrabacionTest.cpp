@@ -49,19 +49,11 @@ TEST(ChoqueHijo, GrabaHastaQueLoMaten) {
   }
 }
 
-class ChoqueGrabacion : public BaseDatosPrueba {
+class ChoqueGrabacion : public BaseEstaciones {
  protected:
   void SetUp() override {
-    BaseDatosPrueba::SetUp();
-    ruta_ = abreBaseDemo();
-    qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("estado")).toUtf8());
+    BaseEstaciones::SetUp();
     LiberaInstanciasDB();
-  }
-  void TearDown() override {
-    vwin::LiberaAutosave();
-    qunsetenv("XDG_STATE_HOME");
-    gUsuarioLogeado.clear();
-    BaseDatosPrueba::TearDown();
   }
 
   // Runs the station until it has saved for a random time, kills it, and answers its lines.
@@ -84,8 +76,6 @@ class ChoqueGrabacion : public BaseDatosPrueba {
     if (hijo.exitStatus() != QProcess::CrashExit) salida += "\nterminó sola";
     return QString::fromUtf8(salida).split('\n', Qt::SkipEmptyParts);
   }
-
-  QString ruta_;
 };
 
 TEST_F(ChoqueGrabacion, AKilledStationLeavesNoVoucherHalfSavedAndItsEntryIsOfferedBack) {
@@ -114,9 +104,15 @@ TEST_F(ChoqueGrabacion, AKilledStationLeavesNoVoucherHalfSavedAndItsEntryIsOffer
     EXPECT_EQ(Integridad(ruta_).toStdString(), "ok");
     const QMap<QString, QString> guardados = Observaciones();
     for (const QString& n : numeros) EXPECT_EQ(guardados.value(n), marca) << n.toStdString();
-    if (enCurso >= 0) {
+    // The save command archives the entry once the voucher is saved: an entry whose save
+    // was not reported is offered back, unless its voucher is stored.
+    if (enCurso >= 0 && !vwin::ExisteCargaPendiente()) {
+      EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("ZX_ALMACEN"),
+                                      marca + QString::number(enCurso) + QLatin1Char('A'),
+                                      QStringLiteral("NroLote")))
+          << "entry " << enCurso << " neither offered back nor saved";
+    } else if (enCurso >= 0) {
       ++interrumpidos;
-      ASSERT_TRUE(vwin::ExisteCargaPendiente());
       VentanaPrueba recuperada, esperada;
       PreparaVentana(esperada);
       LlenaComprobante(esperada, marca, enCurso);

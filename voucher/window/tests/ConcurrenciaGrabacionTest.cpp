@@ -49,14 +49,12 @@ TEST(ConcurrenciaHijo, GrabaSusComprobantes) {
   }
 }
 
-class ConcurrenciaGrabacion : public BaseDatosPrueba {
+class ConcurrenciaGrabacion : public BaseEstaciones {
  protected:
   void SetUp() override {
-    BaseDatosPrueba::SetUp();
-    ruta_ = abreBaseDemo();
+    BaseEstaciones::SetUp();
     LiberaInstanciasDB();  // the file is the stations' alone while they run
   }
-  QString ruta_;
 };
 
 TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {

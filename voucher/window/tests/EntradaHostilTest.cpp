@@ -74,11 +74,10 @@ std::string Diferencias(const QMap<QString, qint64>& antes, const QMap<QString, 
   return r;
 }
 
-class EntradaHostil : public BaseDatosPrueba {
+class EntradaHostil : public BaseEstaciones {
  protected:
   void SetUp() override {
-    BaseDatosPrueba::SetUp();
-    ruta_ = abreBaseDemo();
+    BaseEstaciones::SetUp();
     ASSERT_TRUE(AbreEstacion(ruta_));
   }
 
@@ -116,8 +115,6 @@ class EntradaHostil : public BaseDatosPrueba {
     for (; !rs.EOF(); rs.MoveNext()) r << rs.Fields(0).Value().toString();
     return r;
   }
-
-  QString ruta_;
 };
 
 TEST_F(EntradaHostil, EveryTextIsStoredAsTypedOrRefusedAndNothingElseChanges) {
