@@ -1,0 +1,187 @@
+// A working day at the real window, offscreen: vouchers of every kind entered and saved with
+// F2 one after another on the demo database, the stock by article, warehouse, lot and serial
+// checked after each against figures worked out by hand, and a picture of the window at each
+// step. Plain lines are typed into the grid; a line whose lots or serials come from a dialog
+// gets the cells that dialog leaves (incoming numbers as typed, outgoing lots drawn from the
+// stock first in, first out, by the line entry's own function).
+
+#include "voucher/window/tests/FrmZxAlmacenPrueba.h"
+
+#include "app/ComprobantesContables.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/forms/testing/FormDriver.h"
+#include "stock/ColumnasGrilla.h"
+#include "stock/ListaSeriesLotes.h"
+#include "stock/ServiciosComprobante.h"
+#include "ui/codelookup/BusquedaCodigo.h"
+#include "voucher/grid/PedidoLotesSeries.h"
+
+#include <QMap>
+
+namespace {
+
+using forms::testing::FormDriver;
+using vwin::FrmZxAlmacen;
+namespace c = stock::col;
+
+// Stock by "article|warehouse|lot|serial", annulled rows left out, zero balances dropped.
+using Saldos = QMap<QString, double>;
+
+class JornadaTrabajo : public VentanaAlmacenPrueba {
+ protected:
+  void SetUp() override {
+    VentanaAlmacenPrueba::SetUp();
+    gUnidadNegocio = QStringLiteral("   1");
+    gCaja = QStringLiteral("1");
+    stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+    saldos_ = {{"101|1||", 2000},          {"101|2||", 500},          {"102|1||SN-0001", 1},
+               {"102|1||SN-0002", 1},      {"102|1||SN-0003", 1},     {"103|1|L-2026-01|", 40},
+               {"103|2|L-2026-02|", 12},   {"104|1|M-BLANCO-U|", 30}, {"104|1|L-NEGRO-U|", 25},
+               {"105|1|01/06/2026|", 120}, {"105|1|15/06/2026|", 80}, {"106|1||", 35.5},
+               {"108|1||", 3000}};
+  }
+  void TearDown() override {
+    stock::InstalaServiciosComprobante(nullptr);
+    VentanaAlmacenPrueba::TearDown();
+  }
+
+  Saldos Leidos() {
+    ado::Recordset rs;
+    Saldos r;
+    const QString sql = QStringLiteral(
+        "SELECT LTRIM(IdArticulo), LTRIM(IdDeposito), COALESCE(LTRIM(NroLote), ''), "
+        "COALESCE(LTRIM(NroSerie), ''), SUM(Cantidad) FROM ZX_ALMACEN WHERE COALESCE(Anulado, "
+        "0) = 0 GROUP BY LTRIM(IdArticulo), LTRIM(IdDeposito), COALESCE(LTRIM(NroLote), ''), "
+        "COALESCE(LTRIM(NroSerie), '')");
+    if (!rs.Open(sql, gDB().gCnn)) ADD_FAILURE() << "balances not read";
+    for (; !rs.EOF(); rs.MoveNext()) {
+      const double cantidad = rs.Fields(4).Value().toDouble();
+      if (cantidad == 0) continue;
+      QStringList k;
+      for (int i = 0; i < 4; ++i) k << rs.Fields(i).Value().toString().trimmed();
+      r[k.join('|')] = cantidad;
+    }
+    return r;
+  }
+  static std::string Texto(const Saldos& s) {
+    std::string r;
+    for (auto it = s.begin(); it != s.end(); ++it)
+      r += it.key().toStdString() + " = " + QString::number(it.value()).toStdString() + "\n";
+    return r;
+  }
+  // The hand-worked changes of a step applied; then the database must say the same.
+  void Comprueba(const char* paso, const Saldos& cambios) {
+    for (auto it = cambios.begin(); it != cambios.end(); ++it) {
+      saldos_[it.key()] += it.value();
+      if (saldos_[it.key()] == 0) saldos_.remove(it.key());
+    }
+    EXPECT_EQ(Texto(Leidos()), Texto(saldos_)) << paso;
+  }
+
+  // The window of a mode, with a driver and the type-ahead drop-down off.
+  FrmZxAlmacen& Ventana(const QString& modo) {
+    d_.reset();
+    FrmZxAlmacen& v = Abre(modo);
+    v.BusquedaCodigo2->DeshabilitarBCTodos = true;
+    d_ = std::make_unique<FormDriver>(&v);
+    return v;
+  }
+  // A new voucher of the type: header typed, then the line phase.
+  void Nuevo(FrmZxAlmacen& v, const QString& tc, const QString& deposito,
+             const QString& destino = QString()) {
+    ASSERT_TRUE(v.EligeTipo(tc));
+    v.PonCampo(QStringLiteral("FECHA"), QStringLiteral("15/03/2026"));
+    v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
+    v.PonCampo(QStringLiteral("IdDeposito"), deposito);
+    if (!destino.isEmpty()) v.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
+    v.DetalleOn(true);
+  }
+  // Article and quantity typed into the next empty row of the grid.
+  void Teclea(FrmZxAlmacen& v, const QString& articulo, const QString& cantidad) {
+    const long fila = Fila(v);
+    d_->ClickCell(QStringLiteral("MSFlexGrid2"), fila, c::Articulo);
+    d_->Type(articulo + '\r');
+    d_->ClickCell(QStringLiteral("MSFlexGrid2"), fila, c::Cantidad);
+    d_->Type(cantidad + '\r');
+    ASSERT_EQ(v.Grilla().TextMatrix(fila, c::Articulo).trimmed(), articulo);
+  }
+  // The row of the next line: the last one when it is still empty.
+  static long Fila(FrmZxAlmacen& v) {
+    grid::FlexGrid& g = v.Grilla();
+    long f = g.Rows() - 1;
+    if (!g.TextMatrix(f, c::Articulo).trimmed().isEmpty()) g.SetRows(++f + 1);
+    return f;
+  }
+  // A line with the cells the line entry leaves for an article in its stock unit.
+  long Pone(FrmZxAlmacen& v, const QString& articulo, const QString& unidad,
+            const QString& cantidad, const QMap<int, QString>& otras = {}) {
+    const long f = Fila(v);
+    grid::FlexGrid& g = v.Grilla();
+    QMap<int, QString> celdas{{c::Articulo, articulo},   {c::Unidad, unidad},
+                              {c::Cantidad, cantidad},   {c::Coeficiente, "1"},
+                              {c::IdUnidadBase, unidad}, {c::CantidadUD, cantidad},
+                              {c::PideSerie, "0"},       {c::PideLote, "0"},
+                              {c::PideTalle, "0"},       {c::Costo, "1"}};
+    for (auto it = otras.begin(); it != otras.end(); ++it) celdas[it.key()] = it.value();
+    for (auto it = celdas.begin(); it != celdas.end(); ++it)
+      g.SetTextMatrix(f, it.key(), it.value());
+    return f;
+  }
+  // F2, answered as the operator: save, no proof print, no positions.
+  void Graba(FrmZxAlmacen& v, const char* foto, bool posiciones = false) {
+    dialogs::ScriptedDialogs& cajas = d_->Boxes();
+    cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+    cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+    if (posiciones) cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+    d_->Screenshot(QStringLiteral("jornada-%1").arg(QLatin1String(foto)));
+    numero_ = v.NumeroComprobante();
+    d_->Press(113);
+    cajas.verify();
+    EXPECT_FALSE(v.Estado().mHayError) << foto;
+  }
+
+  std::unique_ptr<FormDriver> d_;
+  Saldos saldos_;
+  QString numero_;  // the key of the voucher saved last
+};
+
+TEST_F(JornadaTrabajo, ADayOfVouchersKeepsTheStockAsWorkedOutByHand) {
+  ASSERT_EQ(Texto(Leidos()), Texto(saldos_)) << "the demo's opening stock";
+  const QString par = QString(lotes::kSeparadorPar);
+
+  {  // A receipt from a supplier: screws typed, a new lot of paint, two new drills.
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+    Teclea(v, QStringLiteral("101"), QStringLiteral("100"));
+    Pone(v, "103", "4", "10", {{c::PideLote, "-1"}, {c::NroLote, "|L-2026-05" + par + "|"}});
+    Pone(v, "102", "1", "2", {{c::PideSerie, "-1"}, {c::NroSerie, "|SN-0010|SN-0011|"}});
+    Graba(v, "01-ingreso", true);
+    Comprueba(
+        "receipt",
+        {{"101|1||", 100}, {"103|1|L-2026-05|", 10}, {"102|1||SN-0010", 1}, {"102|1||SN-0011", 1}});
+  }
+  {  // An issue of 45 litres of paint: the oldest lot first, the rest from the new one.
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+    const long f = Pone(v, "103", "4", "45", {{c::PideLote, "-1"}});
+    double cantidad = 45;
+    QString lotes, cantidades, deposito = QStringLiteral("   1");
+    v.Grilla().SetRow(f);
+    ASSERT_TRUE(vgrid::PideSerieLote_Salidas(v.Grilla(), QStringLiteral("103"), QString(), cantidad,
+                                             QString(), QString(), lotes, cantidades, true, false,
+                                             false, deposito, false));
+    v.Grilla().SetTextMatrix(f, c::NroLote, lotes);
+    v.Grilla().SetTextMatrix(f, c::NroSerie, cantidades);
+    Graba(v, "02-salida", true);
+    Comprueba("issue", {{"103|1|L-2026-01|", -40}, {"103|1|L-2026-05|", -5}});
+  }
+  {  // A transfer of screws from the central warehouse to the transit one.
+    FrmZxAlmacen& v = Ventana(QStringLiteral("1"));
+    Nuevo(v, QStringLiteral("TR"), QStringLiteral("1"), QStringLiteral("3"));
+    Teclea(v, QStringLiteral("101"), QStringLiteral("50"));
+    Graba(v, "03-transferencia");
+    Comprueba("transfer", {{"101|1||", -50}, {"101|3||", 50}});
+  }
+}
+
+}  // namespace
