@@ -228,8 +228,8 @@ void FrmZxAlmacen::AsignarDatos() {
 void FrmZxAlmacen::CargaGuardado(const QString& tc, const QString& clave) {
   const QString sql =
       QStringLiteral("SELECT * FROM ZX_Almacen with(nolock) WHERE IdComprobante = ") +
-      gDB().SQLValue(clave) + QStringLiteral(" AND TC = ") +
-      gDB().SQLValue(gUtiles().FormateaCodigo(tc.trimmed(), 4));
+      gDB().SQLValue(clave, QStringLiteral("'")) + QStringLiteral(" AND TC = ") +
+      gDB().SQLValue(gUtiles().FormateaCodigo(tc.trimmed(), 4), QStringLiteral("'"));
   gDB().AbrirRecordset(sql, estado_.mLrcs, gDB().gCnn, ado::adOpenStatic, ado::adLockReadOnly);
   AsignarDatos();
 }
