@@ -14,6 +14,7 @@
 #include "stock/ListaSeriesLotes.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
+#include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/PedidoLotesSeries.h"
 
 #include <QMap>
@@ -24,7 +25,8 @@ using forms::testing::FormDriver;
 using vwin::FrmZxAlmacen;
 namespace c = stock::col;
 
-// Stock by "article|warehouse|lot|serial", annulled rows left out, zero balances dropped.
+// Stock in the stock unit by "article|warehouse|lot|serial", annulled rows left out, zero
+// balances dropped.
 using Saldos = QMap<QString, double>;
 
 class JornadaTrabajo : public VentanaAlmacenPrueba {
@@ -34,6 +36,12 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     gUnidadNegocio = QStringLiteral("   1");
     gCaja = QStringLiteral("1");
     stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+    // Counted stock, as the suite defines it: an entry whose lines are the counts.
+    ejecuta(QStringLiteral(
+        "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "
+        "Modificanumeracion, DEBEHABER, ES, Signo, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA, "
+        "X_SUC_DEFAULT) VALUES ('SI', 1, 'Stock inicial', 'STOCK', 'X', 0, 0, 'D', 'E', 1, 1, 1, "
+        "99999999, '0001')"));
     saldos_ = {{"101|1||", 2000},          {"101|2||", 500},          {"102|1||SN-0001", 1},
                {"102|1||SN-0002", 1},      {"102|1||SN-0003", 1},     {"103|1|L-2026-01|", 40},
                {"103|2|L-2026-02|", 12},   {"104|1|M-BLANCO-U|", 30}, {"104|1|L-NEGRO-U|", 25},
@@ -50,7 +58,7 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     Saldos r;
     const QString sql = QStringLiteral(
         "SELECT LTRIM(IdArticulo), LTRIM(IdDeposito), COALESCE(LTRIM(NroLote), ''), "
-        "COALESCE(LTRIM(NroSerie), ''), SUM(Cantidad) FROM ZX_ALMACEN WHERE COALESCE(Anulado, "
+        "COALESCE(LTRIM(NroSerie), ''), SUM(CantidadUD) FROM ZX_ALMACEN WHERE COALESCE(Anulado, "
         "0) = 0 GROUP BY LTRIM(IdArticulo), LTRIM(IdDeposito), COALESCE(LTRIM(NroLote), ''), "
         "COALESCE(LTRIM(NroSerie), '')");
     if (!rs.Open(sql, gDB().gCnn)) ADD_FAILURE() << "balances not read";
@@ -140,6 +148,17 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     EXPECT_FALSE(v.Estado().mHayError) << foto;
   }
 
+  // A stored voucher brought up by its number: the number typed and the letter box left.
+  void Carga(FrmZxAlmacen& v, const QString& tc, const QString& numero) {
+    ASSERT_TRUE(v.EligeTipo(tc));
+    v.PonCampo(QStringLiteral("SUCURSAL"), QStringLiteral("0001"));
+    v.PonCampo(QStringLiteral("NUMERO"), numero);
+    v.PonCampo(QStringLiteral("LETRA"), QStringLiteral("X"));
+    ASSERT_TRUE(d_->Focus(QStringLiteral("txtFields(2)")));
+    d_->Tab();
+    ASSERT_TRUE(v.Estado().mEsModificacion) << "voucher " << numero.toStdString() << " not loaded";
+  }
+
   std::unique_ptr<FormDriver> d_;
   Saldos saldos_;
   QString numero_;  // the key of the voucher saved last
@@ -181,6 +200,49 @@ TEST_F(JornadaTrabajo, ADayOfVouchersKeepsTheStockAsWorkedOutByHand) {
     Teclea(v, QStringLiteral("101"), QStringLiteral("50"));
     Graba(v, "03-transferencia");
     Comprueba("transfer", {{"101|1||", -50}, {"101|3||", 50}});
+  }
+  {  // The count of nuts: 2990 counted where 3000 were; the save stores the difference.
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("SI"), QStringLiteral("1"));
+    Pone(v, "108", "1", "2990");
+    Graba(v, "04-ajuste");
+    Comprueba("counted stock", {{"108|1||", -10}});
+  }
+  {  // A receipt of shirts by size, screws in boxes of 100, and screws into a position.
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+    Pone(v, "104", "1", "5",
+         {{c::PideTalle, "-1"}, {c::NroLote, "|S-BLANCO-U|M-NEGRO-U|"}, {c::NroSerie, "|2|3|"}});
+    Pone(v, "101", "3", "2",
+         {{c::IdUnidadBase, "1"}, {c::Coeficiente, "100"}, {c::CantidadUD, "200"}});
+    Pone(v, "101", "1", "5", {{c::Posicion, "A0201"}});
+    Graba(v, "05-talles-bultos-posicion", true);
+    Comprueba("sizes, boxes, position",
+              {{"104|1|S-BLANCO-U|", 2}, {"104|1|M-NEGRO-U|", 3}, {"101|1||", 205}});
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(CantidadUD) FROM ZX_ALMACEN WHERE IdPosicion = "
+                                   "'A0201'"))
+                  .toDouble(),
+              5);
+  }
+  {  // The morning's receipt brought back and its screws changed from 100 to 120.
+    FrmZxAlmacen& v = Ventana(QString());
+    Carga(v, QStringLiteral("IR"), QStringLiteral("00000001"));
+    d_->ClickCell(QStringLiteral("MSFlexGrid2"), 1, c::Cantidad);
+    d_->Type(QStringLiteral("120\r"));
+    Graba(v, "06-cambio", true);
+    Comprueba("change", {{"101|1||", 20}});
+  }
+  {  // The issue annulled: its paint comes back to both lots.
+    FrmZxAlmacen& v = Ventana(QString());
+    Carga(v, QStringLiteral("VS"), QStringLiteral("00000001"));
+    d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la baja"));
+    d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("desea anular este comprobante"));
+    d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("El Comprobante fue anulado con éxito"));
+    d_->Screenshot(QStringLiteral("jornada-07-anulacion"));
+    QString tag = QStringLiteral("BORRAR");
+    emit v.UtilKor1->click(tag);
+    d_->Boxes().verify();
+    Comprueba("annulment", {{"103|1|L-2026-01|", 40}, {"103|1|L-2026-05|", 5}});
   }
 }
 
