@@ -15,8 +15,10 @@
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
+#include "ui/common/EntornoComun.h"
 #include "voucher/grid/PedidoLotesSeries.h"
 
+#include <QFile>
 #include <QMap>
 
 namespace {
@@ -36,6 +38,11 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     gUnidadNegocio = QStringLiteral("   1");
     gCaja = QStringLiteral("1");
     stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+    // The import's report is opened with its program: kept here instead.
+    gEntornoComun().ejecutaArchivo = [this](const QString& archivo, bool) {
+      abiertos_ << archivo;
+      return true;
+    };
     // Counted stock, as the suite defines it: an entry whose lines are the counts.
     ejecuta(QStringLiteral(
         "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "
@@ -49,6 +56,7 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
                {"108|1||", 3000}};
   }
   void TearDown() override {
+    gEntornoComun().ejecutaArchivo = nullptr;
     stock::InstalaServiciosComprobante(nullptr);
     VentanaAlmacenPrueba::TearDown();
   }
@@ -89,6 +97,11 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
   // The window of a mode, with a driver and the type-ahead drop-down off.
   FrmZxAlmacen& Ventana(const QString& modo) {
     d_.reset();
+    ventana_.reset();
+    vwin::LiberaAutosave();
+    // Every voucher before was saved or annulled: its entry is archived, none is offered.
+    EXPECT_FALSE(vwin::ExisteCargaPendiente())
+        << "before the window of mode " << modo.toStdString();
     FrmZxAlmacen& v = Abre(modo);
     v.BusquedaCodigo2->DeshabilitarBCTodos = true;
     d_ = std::make_unique<FormDriver>(&v);
@@ -162,6 +175,7 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
   std::unique_ptr<FormDriver> d_;
   Saldos saldos_;
   QString numero_;  // the key of the voucher saved last
+  QStringList abiertos_;
 };
 
 TEST_F(JornadaTrabajo, ADayOfVouchersKeepsTheStockAsWorkedOutByHand) {
@@ -243,6 +257,40 @@ TEST_F(JornadaTrabajo, ADayOfVouchersKeepsTheStockAsWorkedOutByHand) {
     emit v.UtilKor1->click(tag);
     d_->Boxes().verify();
     Comprueba("annulment", {{"103|1|L-2026-01|", 40}, {"103|1|L-2026-05|", 5}});
+  }
+  {  // A receipt imported from a text file (code, description, quantity, tab-separated).
+    const QString archivo = dir_.filePath(QStringLiteral("recepcion.txt"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("108\tTuerca hexagonal 8 mm\t25\r\n101\tTornillo\t12\r\n");
+    f.close();
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+    d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Proceso Completado!"));
+    QString nombre = archivo;
+    v.ImportarDatos(nombre);
+    d_->Boxes().verify();
+    EXPECT_EQ(abiertos_.size(), 1) << "the import's report";
+    Graba(v, "08-importacion", true);
+    Comprueba("import", {{"108|1||", 25}, {"101|1||", 12}});
+  }
+  {  // A start on a template: the replenishment of nuts into the transit warehouse.
+    ejecuta(QStringLiteral(
+        "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault, "
+        "DepositoOrigen, IdMotivoStock) VALUES (1, 'REPOSICION', 'Reposición', 'AJP', '   3', "
+        "'   1')"));
+    ejecuta(
+        QStringLiteral("INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, "
+                       "IdUnidad) VALUES (1, '                      108', 7, '   1')"));
+    // The template's voucher is on screen and in the auto-save file before the start offers
+    // the file back: the operator declines.
+    cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("Hay una carga pendiente sin grabar"));
+    FrmZxAlmacen& v = Ventana(QStringLiteral("MODELO_REPOSICION"));
+    cajas_->verify();
+    EXPECT_EQ(v.FNTC(), QStringLiteral("AJP"));
+    EXPECT_EQ(v.Grilla().TextMatrix(1, c::Articulo).trimmed(), QStringLiteral("108"));
+    Graba(v, "09-modelo");
+    Comprueba("template", {{"108|3||", 7}});
   }
 }
 
