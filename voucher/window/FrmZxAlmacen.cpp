@@ -97,6 +97,9 @@ void FrmZxAlmacen::CreaPartes() {
   cc.txtEdit2 = txtEdit2;
   cc.TxtMarca_Nombre = TxtMarca_Nombre;
   cc.TxtMarca_CodArtProv = TxtMarca_CodArtProv;
+  cc.BusquedaCodigo2 = BusquedaCodigo2;
+  cc.LblDescArticulo = LblDescArticulo;
+  cc.ChkStockDeposito = ChkStockDeposito;
   campos_ = new CamposCabecera(*this, cc, this);
   ControlesDiseno cd;
   cd.formulario = this;
@@ -107,14 +110,19 @@ void FrmZxAlmacen::CreaPartes() {
   cd.imglogo = imglogo;
   cd.PicLogo = PicLogo;
   cd.LblMensaje = LblMensaje;
+  cd.CmdverScan = CmdverScan;
+  cd.MnuGrabar = MenuItem(QStringLiteral("MnuGrabar"));
+  cd.MnuGrabarColumnas = MenuItem(QStringLiteral("MnuGrabarColumnas"));
+  cd.MnuPedirVtoPerecederos = MenuItem(QStringLiteral("MnuPedirVtoPerecederos"));
   diseno_ = new DisenoVentana(*this, cd, this);
 }
 
 void FrmZxAlmacen::ConectaEventos() {
   connect(this, &forms::Form::KeyDown, this, [this](int& k, int s) { Form_KeyDown(k, s); });
   connect(this, &forms::Form::Unload, this, [this](int& c) { Form_Unload(c); });
+  // The commands refuse themselves while a save runs; none starts while a voucher loads.
   connect(UtilKor1, &UtilKor::click, this, [this](QString& tag) {
-    if (!Ocupado()) comandos_->UtilKor1_click(tag);
+    if (!cargando_) comandos_->UtilKor1_click(tag);
   });
   connect(CmbLista, &forms::ComboBox::Click, this, [this] { CmbLista_Click(); });
   connect(CmbLista, &forms::ComboBox::Change, this, [this] { CmbLista_Change(); });
@@ -136,10 +144,7 @@ void FrmZxAlmacen::ConectaEventos() {
   connect(CmdCargarOrigen, &forms::CommandButton::Click, this, [this] {
     if (!Ocupado()) validacion_->CargarOrigen();
   });
-  connect(MenuItem(QStringLiteral("MnuGrabar")), &QAction::triggered, this, [this] {
-    if (!Ocupado()) UtilKor1->KeyAnalisis(113);
-  });
-  connect(MenuItem(QStringLiteral("MnuPedirVtoPerecederos")), &QAction::toggled, this,
+  connect(diseno_, &DisenoVentana::VtoPerecederosCambio, this,
           [this](bool on) { validador_->PideVencimientoSiempre = on; });
 }
 
@@ -185,9 +190,28 @@ bool FrmZxAlmacen::EligeTipo(const QString& tc) {
   return false;
 }
 
-void FrmZxAlmacen::MuestraAviso(const QString& texto) {
-  LblMensaje->setText(texto);
-  LblMensaje->setVisible(!texto.isEmpty());
+void FrmZxAlmacen::MuestraAviso(const QString& texto) { diseno_->MuestraAviso(texto); }
+
+void FrmZxAlmacen::EnfocaCampo(int indice) {
+  if (txtFields.Exists(indice)) SetFocusTo(txtFields(indice));
+}
+
+void FrmZxAlmacen::EnfocaGrilla() { SetFocusTo(MSFlexGrid2); }
+
+bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
+
+void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) { diseno_->MostrarImagen(IdArticulo); }
+
+bool FrmZxAlmacen::PideVtoPerecederos() const { return diseno_->PideVtoPerecederos(); }
+
+void FrmZxAlmacen::MuestraDescripciones(const QString& motivo, const QString& deposito) {
+  lblDescMotivo->setText(motivo);
+  LblDescDeposito->setText(deposito);
+}
+
+void FrmZxAlmacen::MuestraEspera(const QString& texto) {
+  picStatus->setText(texto);
+  picStatus->setVisible(!texto.isEmpty());
 }
 
 bool FrmZxAlmacen::Datosvalidos() {
