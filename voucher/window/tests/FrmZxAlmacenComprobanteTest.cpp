@@ -2,6 +2,7 @@
 // request type, the two phases, and a line typed into the grid through its editor.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
+#include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
@@ -148,8 +149,8 @@ TEST_F(VentanaAlmacenPrueba, TypeListTakesArrowsAndEnterOnly) {
   EXPECT_NE(d.Focused(), QStringLiteral("CmbLista"));
 }
 
-// A receipt's line typed into the grid goes through the editor and the field validation,
-// and the whole voucher then passes the check before the save.
+// A receipt's line typed into the grid goes through the editor and the field validation;
+// F2 then saves it.
 TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   FrmZxAlmacen& v = Abre(QString());
   // Without the type-ahead drop-down the keys stay in the cell editor.
@@ -169,12 +170,23 @@ TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   d.Type(QStringLiteral("5\r"));
   EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
   EXPECT_FALSE(v.Estado().mHayError);
-  EXPECT_TRUE(v.Datosvalidos());
   // While a save runs the grid takes no edit.
   v.Estado().mGrabando = true;
   d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Cantidad);
   d.Type(QStringLiteral("9\r"));
   EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
+  v.Estado().mGrabando = false;
+  d.Boxes()
+      .expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"))
+      .expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"))
+      .expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+  d.Press(113);
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "IDCOMPROBANTE = '000100000001X'"))
+                .toInt(),
+            1);
+  EXPECT_EQ(v.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000002"));
+  EXPECT_FALSE(v.Barra().GrabarEnabled());
 }
 
 }  // namespace
