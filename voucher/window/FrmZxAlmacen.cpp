@@ -16,13 +16,17 @@
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/CargaOrigen.h"
+#include "voucher/entry/CargaStockDeposito.h"
 #include "voucher/entry/Datosvalidos.h"
 #include "voucher/entry/ImportaMovimientos.h"
+#include "voucher/entry/ObtieneBorrador.h"
 #include "voucher/grid/BarraInfoStock.h"
+#include "voucher/grid/Despacho.h"
 #include "voucher/grid/EdicionGrilla.h"
 #include "voucher/grid/MedidaTexto.h"
 #include "voucher/window/CamposCabecera.h"
 #include "voucher/window/CargaComprobante.h"
+#include "voucher/window/CargasAnteriores.h"
 #include "voucher/window/ComandosVentana.h"
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
@@ -141,9 +145,30 @@ void FrmZxAlmacen::ConectaEventos() {
     BusquedaCodigo2->hide();
     if (!Ocupado()) edicionGrilla_->CodigoSeleccionado(BusquedaCodigo2->codigo);
   });
-  connect(CmdCargarOrigen, &forms::CommandButton::Click, this, [this] {
-    if (!Ocupado()) validacion_->CargarOrigen();
-  });
+  // The buttons and menu items that add lines; none while a save or a load runs.
+  const auto siLibre = [this](auto&& accion) {
+    return [this, accion] {
+      if (!Ocupado()) vb::IgnoreErrors(accion);
+    };
+  };
+  connect(CmdCargarOrigen, &forms::CommandButton::Click, this,
+          siLibre([this] { validacion_->CargarOrigen(); }));
+  connect(CmdCargar, &forms::CommandButton::Click, this, siLibre([this] {
+            ::CmdCargar(Grilla(), Campo(QStringLiteral("IdDeposito")), estado_.pEsTransferencia,
+                        [this] { InicializaGrids(); });
+          }));
+  const auto borrador = siLibre([this] { CmdBorrador_Click(*validacion_, *validador_); });
+  connect(CmdBorrador, &forms::CommandButton::Click, this, borrador);
+  connect(MenuItem(QStringLiteral("MnuInsertarBorrador")), &QAction::triggered, this, borrador);
+  connect(MenuItem(QStringLiteral("MnuImportar2")), &QAction::triggered, this,
+          siLibre([this] { InsertaDesdeCargasAnteriores(*this, *validador_); }));
+  connect(CmdDespacho, &forms::CommandButton::Click, this, siLibre([this] {
+            vgrid::DespachoComprobante d{estado_.mDespacho, estado_.mOrigen, estado_.mAduana};
+            vgrid::CmdDespacho_Click(d);
+            estado_.mDespacho = d.DespachoCpte;
+            estado_.mOrigen = d.OrigenCpte;
+            estado_.mAduana = d.AduanaCpte;
+          }));
   connect(diseno_, &DisenoVentana::VtoPerecederosCambio, this,
           [this](bool on) { validador_->PideVencimientoSiempre = on; });
 }
