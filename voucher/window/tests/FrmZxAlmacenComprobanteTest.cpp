@@ -190,3 +190,27 @@ TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mode whose list comes back empty: the selection fails, the box under "Inicializa" asks,
+// Ignore goes on with the next step and Abort leaves the new voucher where it was.
+const QString kTituloError = QStringLiteral(" - Inicializa Aviso al operador!!! ");
+
+TEST_F(VentanaAlmacenPrueba, NewVoucherAnswersItsErrorsStepByStep) {
+  FrmZxAlmacen& v = Abre(QStringLiteral("SOLO_AJUSTES"));
+  ejecuta(QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO IN ('AJP', 'AJN')"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("(380)"), kTituloError);
+  v.Inicializa();
+  EXPECT_EQ(v.CmbLista->ListCount(), 0);
+  EXPECT_EQ(v.Estado().mIndiceLista, -1);
+  EXPECT_FALSE(v.Campo(QStringLiteral("FECHA")).isEmpty());
+  EXPECT_TRUE(v.Campo(QStringLiteral("NUMERO")).isEmpty());
+  v.Estado().mIndiceLista = 7;
+  cajas_->expectMsgBox(dialogs::vbAbort, QStringLiteral("(380)"), kTituloError);
+  v.Inicializa();
+  EXPECT_EQ(v.Estado().mIndiceLista, 7);
+  EXPECT_TRUE(v.Campo(QStringLiteral("FECHA")).isEmpty());
+}
+
+}  // namespace
