@@ -11,6 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
+#include "session/BarraEstado.h"
 #include "session/ModInicio.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
@@ -176,6 +177,14 @@ void FrmZxAlmacen::ConectaEventos() {
 void FrmZxAlmacen::resizeEvent(QResizeEvent* event) {
   forms::Form::resizeEvent(event);
   if (diseno_) vb::IgnoreErrors([&] { diseno_->Form_Resize(); });
+  // The session's status bar stays at the bottom, below the footer and the grid.
+  const int alto = sbStatusBar->sizeHint().height();
+  sbStatusBar->setGeometry(0, height() - alto, width(), alto);
+  const int sobra = FrmPie->geometry().bottom() + 1 - sbStatusBar->y();
+  if (sobra > 0) {
+    FrmPie->move(FrmPie->x(), FrmPie->y() - sobra);
+    MSFlexGrid2->resize(MSFlexGrid2->width(), std::max(0, MSFlexGrid2->height() - sobra));
+  }
 }
 
 bool FrmZxAlmacen::Ocupado() const {
