@@ -3,6 +3,7 @@
 
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/TextBox.h"
@@ -266,6 +267,11 @@ void FrmZxAlmacen::CreaPaneles() {
   BusquedaCodigo1->hide();
   BusquedaCodigo2 = new BusquedaCodigo(this, QStringLiteral("BusquedaCodigo2"));
   BusquedaCodigo2->hide();
+  // The drop-downs take the focus from the box they serve without validating it.
+  for (BusquedaCodigo* b : {BusquedaCodigo1, BusquedaCodigo2}) {
+    forms::SetCausesValidation(b, false);
+    for (QWidget* w : b->findChildren<QWidget*>()) forms::SetCausesValidation(w, false);
+  }
 }
 
 }  // namespace vwin
