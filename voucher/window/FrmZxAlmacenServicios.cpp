@@ -11,6 +11,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/ActivaBusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
@@ -106,6 +107,17 @@ void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
 void FrmZxAlmacen::Validacion::PonModoModelo(bool esTransferencia) {
   f_.estado_.pEsTransferencia = esTransferencia;
   f_.estado_.pSoloMovimientos = !esTransferencia;
+}
+
+bool FrmZxAlmacen::Validacion::MostrarStockenConsultas() {
+  return f_.estado_.mMostrarStockEnConsultas.trimmed().compare(QLatin1String("SI"),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
+void FrmZxAlmacen::Validacion::OrdenTabulacion(int grilla, int editor) {
+  f_.MSFlexGrid2->setProperty("TabIndex", grilla);
+  f_.txtEdit2->setProperty("TabIndex", editor);
+  f_.ApplyTabIndex();
 }
 
 void FrmZxAlmacen::Validacion::PonModoLector(bool on) { f_.ChkCodigoBarra->SetValue(on ? 1 : 0); }
