@@ -151,7 +151,13 @@ TEST_F(VentanaAlmacenPrueba, CloseDuringEntryCancelsAndFromTheHeaderEndsTheProgr
   EXPECT_FALSE(d.Close());
   EXPECT_TRUE(fin_.isEmpty());
   v.DetalleOn(false);
+  // The entry in progress is archived at the end.
+  v.Grilla().SetTextMatrix(1, 0, QStringLiteral("101"));
+  vwin::GrabaAutosave(v, true);
+  ASSERT_TRUE(vwin::ExisteCargaPendiente());
   EXPECT_TRUE(d.Close());
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  EXPECT_FALSE(v.isVisible());
   EXPECT_EQ(fin_, (QStringList{QStringLiteral("sesion"), QStringLiteral("programa")}));
 }
 
