@@ -284,11 +284,7 @@ void FrmZxAlmacen::AsignarDatos() {
 }
 
 void FrmZxAlmacen::CargaGuardado(const QString& tc, const QString& clave) {
-  const QString sql =
-      QStringLiteral("SELECT * FROM ZX_Almacen with(nolock) WHERE IdComprobante = ") +
-      gDB().SQLValue(clave) + QStringLiteral(" AND TC = ") +
-      gDB().SQLValue(gUtiles().FormateaCodigo(tc.trimmed(), 4));
-  gDB().AbrirRecordset(sql, estado_.mLrcs, gDB().gCnn, ado::adOpenStatic, ado::adLockReadOnly);
+  carga_->AbreComprobante(tc, clave);
   AsignarDatos();
 }
 

@@ -187,6 +187,14 @@ TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
             1);
   EXPECT_EQ(v.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000002"));
   EXPECT_FALSE(v.Barra().GrabarEnabled());
+  // Its number typed again brings it back for change.
+  v.PonCampo(QStringLiteral("NUMERO"), QStringLiteral("00000001"));
+  v.CampoValida(*v.txtFields(2));
+  EXPECT_FALSE(v.Estado().mHayError);
+  EXPECT_TRUE(v.Estado().mEsModificacion);
+  EXPECT_EQ(g.TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
+  EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
+  EXPECT_TRUE(v.Barra().GrabarEnabled());
 }
 
 }  // namespace
