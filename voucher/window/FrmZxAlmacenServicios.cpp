@@ -14,6 +14,7 @@
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/ActivaBusquedaCodigo.h"
+#include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/CampoValida.h"
@@ -226,6 +227,9 @@ void FrmZxAlmacen::Edicion::ControlActivo(QWidget* w) {
 }
 
 void FrmZxAlmacen::Edicion::ActivaBusquedaCodigo(forms::TextBox& caja, int KeyCode) {
+  // The drop-down opens on what the cell editor holds, on the main connection.
+  f_.BusquedaCodigo2->SetgConnString(gDB().gConnString);
+  f_.BusquedaCodigo2->Buscar = caja.Text();
   ::ActivaBusquedaCodigo(f_.BusquedaCodigo2, &caja, KeyCode, QStringLiteral("1"));
 }
 

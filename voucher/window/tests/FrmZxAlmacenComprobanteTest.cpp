@@ -151,6 +151,17 @@ TEST_F(VentanaAlmacenPrueba, TypeListTakesArrowsAndEnterOnly) {
 
 // A receipt's line typed into the grid goes through the editor and the field validation;
 // F2 then saves it.
+TEST_F(VentanaAlmacenPrueba, ArticleTypedIntoTheDropDownFillsTheLine) {
+  FrmZxAlmacen& v = Abre(QString());
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  forms::testing::FormDriver d(&v);
+  v.DetalleOn(true);
+  d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Articulo);
+  d.Type(QStringLiteral("101\r"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
+  EXPECT_FALSE(v.Grilla().TextMatrix(1, stock::col::Descripcion).isEmpty());
+}
+
 TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   FrmZxAlmacen& v = Abre(QString());
   // Without the type-ahead drop-down the keys stay in the cell editor.
