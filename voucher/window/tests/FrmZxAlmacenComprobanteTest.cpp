@@ -163,9 +163,9 @@ TEST_F(VentanaAlmacenPrueba, ArticleTypedIntoTheDropDownFillsTheLine) {
 }
 
 TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
-  FrmZxAlmacen& v = Abre(QString());
   // Without the type-ahead drop-down the keys stay in the cell editor.
-  v.BusquedaCodigo2->DeshabilitarBCTodos = true;
+  fijaCfg(QStringLiteral("DeshabilitaBusquedaCodigo"), QStringLiteral("SI"));
+  FrmZxAlmacen& v = Abre(QString());
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
   forms::testing::FormDriver d(&v);
   v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
