@@ -8,7 +8,6 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
-#include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 
 namespace {
