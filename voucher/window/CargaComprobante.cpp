@@ -85,9 +85,12 @@ void CargaComprobante::AbrirRecordset(const QString& tabla) {
 
 void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) {
   EstadoVentana& e = v_.Estado();
+  // A return is typed with the number of its consumption part, whose rows it shows.
+  const QString tipo =
+      stock::Igual(tc.trimmed(), QStringLiteral("DVPE")) ? QStringLiteral("PE") : tc;
   AbreVentana(e.mLrcs, QStringLiteral("SELECT * FROM ") + e.mTablaActiva +
                            QStringLiteral(" with(nolock) WHERE TC = ") +
-                           stock::Texto(gUtiles().FormateaCodigo(tc.trimmed(), 4)) +
+                           stock::Texto(gUtiles().FormateaCodigo(tipo.trimmed(), 4)) +
                            QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(clave.trimmed()) +
                            QStringLiteral(" AND ISNULL(Anulado, 0) = 0 ORDER BY Secuencia"));
 }

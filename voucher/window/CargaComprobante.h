@@ -19,7 +19,7 @@ class CargaComprobante {
   void AbrirRecordset(const QString& tabla);
   // mLrcs opened on the stored rows of one voucher (the type in its stored form, annulled
   // rows left out) in the order they were written, so that the load and the annulment see
-  // that voucher only.
+  // that voucher only. A return (DVPE) opens the consumption part (PE) of its number.
   void AbreComprobante(const QString& tc, const QString& clave);
   // The rows left in mLrcs fill the header and the lines; only the rows of the voucher of
   // the first row that is not annulled are taken.

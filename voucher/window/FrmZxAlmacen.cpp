@@ -11,18 +11,23 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
+#include "session/BarraEstado.h"
 #include "session/ModInicio.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/CargaOrigen.h"
+#include "voucher/entry/CargaStockDeposito.h"
 #include "voucher/entry/Datosvalidos.h"
 #include "voucher/entry/ImportaMovimientos.h"
+#include "voucher/entry/ObtieneBorrador.h"
 #include "voucher/grid/BarraInfoStock.h"
+#include "voucher/grid/Despacho.h"
 #include "voucher/grid/EdicionGrilla.h"
 #include "voucher/grid/MedidaTexto.h"
 #include "voucher/window/CamposCabecera.h"
 #include "voucher/window/CargaComprobante.h"
+#include "voucher/window/CargasAnteriores.h"
 #include "voucher/window/ComandosVentana.h"
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
@@ -97,6 +102,9 @@ void FrmZxAlmacen::CreaPartes() {
   cc.txtEdit2 = txtEdit2;
   cc.TxtMarca_Nombre = TxtMarca_Nombre;
   cc.TxtMarca_CodArtProv = TxtMarca_CodArtProv;
+  cc.BusquedaCodigo2 = BusquedaCodigo2;
+  cc.LblDescArticulo = LblDescArticulo;
+  cc.ChkStockDeposito = ChkStockDeposito;
   campos_ = new CamposCabecera(*this, cc, this);
   ControlesDiseno cd;
   cd.formulario = this;
@@ -107,14 +115,19 @@ void FrmZxAlmacen::CreaPartes() {
   cd.imglogo = imglogo;
   cd.PicLogo = PicLogo;
   cd.LblMensaje = LblMensaje;
+  cd.CmdverScan = CmdverScan;
+  cd.MnuGrabar = MenuItem(QStringLiteral("MnuGrabar"));
+  cd.MnuGrabarColumnas = MenuItem(QStringLiteral("MnuGrabarColumnas"));
+  cd.MnuPedirVtoPerecederos = MenuItem(QStringLiteral("MnuPedirVtoPerecederos"));
   diseno_ = new DisenoVentana(*this, cd, this);
 }
 
 void FrmZxAlmacen::ConectaEventos() {
   connect(this, &forms::Form::KeyDown, this, [this](int& k, int s) { Form_KeyDown(k, s); });
   connect(this, &forms::Form::Unload, this, [this](int& c) { Form_Unload(c); });
+  // The commands refuse themselves while a save runs; none starts while a voucher loads.
   connect(UtilKor1, &UtilKor::click, this, [this](QString& tag) {
-    if (!Ocupado()) comandos_->UtilKor1_click(tag);
+    if (!cargando_) comandos_->UtilKor1_click(tag);
   });
   connect(CmbLista, &forms::ComboBox::Click, this, [this] { CmbLista_Click(); });
   connect(CmbLista, &forms::ComboBox::Change, this, [this] { CmbLista_Change(); });
@@ -133,19 +146,45 @@ void FrmZxAlmacen::ConectaEventos() {
     BusquedaCodigo2->hide();
     if (!Ocupado()) edicionGrilla_->CodigoSeleccionado(BusquedaCodigo2->codigo);
   });
-  connect(CmdCargarOrigen, &forms::CommandButton::Click, this, [this] {
-    if (!Ocupado()) validacion_->CargarOrigen();
-  });
-  connect(MenuItem(QStringLiteral("MnuGrabar")), &QAction::triggered, this, [this] {
-    if (!Ocupado()) UtilKor1->KeyAnalisis(113);
-  });
-  connect(MenuItem(QStringLiteral("MnuPedirVtoPerecederos")), &QAction::toggled, this,
+  // The buttons and menu items that add lines; none while a save or a load runs.
+  const auto siLibre = [this](auto&& accion) {
+    return [this, accion] {
+      if (!Ocupado()) vb::IgnoreErrors(accion);
+    };
+  };
+  connect(CmdCargarOrigen, &forms::CommandButton::Click, this,
+          siLibre([this] { validacion_->CargarOrigen(); }));
+  connect(CmdCargar, &forms::CommandButton::Click, this, siLibre([this] {
+            ::CmdCargar(Grilla(), Campo(QStringLiteral("IdDeposito")), estado_.pEsTransferencia,
+                        [this] { InicializaGrids(); });
+          }));
+  const auto borrador = siLibre([this] { CmdBorrador_Click(*validacion_, *validador_); });
+  connect(CmdBorrador, &forms::CommandButton::Click, this, borrador);
+  connect(MenuItem(QStringLiteral("MnuInsertarBorrador")), &QAction::triggered, this, borrador);
+  connect(MenuItem(QStringLiteral("MnuImportar2")), &QAction::triggered, this,
+          siLibre([this] { InsertaDesdeCargasAnteriores(*this, *validador_); }));
+  connect(CmdDespacho, &forms::CommandButton::Click, this, siLibre([this] {
+            vgrid::DespachoComprobante d{estado_.mDespacho, estado_.mOrigen, estado_.mAduana};
+            vgrid::CmdDespacho_Click(d);
+            estado_.mDespacho = d.DespachoCpte;
+            estado_.mOrigen = d.OrigenCpte;
+            estado_.mAduana = d.AduanaCpte;
+          }));
+  connect(diseno_, &DisenoVentana::VtoPerecederosCambio, this,
           [this](bool on) { validador_->PideVencimientoSiempre = on; });
 }
 
 void FrmZxAlmacen::resizeEvent(QResizeEvent* event) {
   forms::Form::resizeEvent(event);
   if (diseno_) vb::IgnoreErrors([&] { diseno_->Form_Resize(); });
+  // The session's status bar stays at the bottom, below the footer and the grid.
+  const int alto = sbStatusBar->sizeHint().height();
+  sbStatusBar->setGeometry(0, height() - alto, width(), alto);
+  const int sobra = FrmPie->geometry().bottom() + 1 - sbStatusBar->y();
+  if (sobra > 0) {
+    FrmPie->move(FrmPie->x(), FrmPie->y() - sobra);
+    MSFlexGrid2->resize(MSFlexGrid2->width(), std::max(0, MSFlexGrid2->height() - sobra));
+  }
 }
 
 bool FrmZxAlmacen::Ocupado() const {
@@ -185,9 +224,28 @@ bool FrmZxAlmacen::EligeTipo(const QString& tc) {
   return false;
 }
 
-void FrmZxAlmacen::MuestraAviso(const QString& texto) {
-  LblMensaje->setText(texto);
-  LblMensaje->setVisible(!texto.isEmpty());
+void FrmZxAlmacen::MuestraAviso(const QString& texto) { diseno_->MuestraAviso(texto); }
+
+void FrmZxAlmacen::EnfocaCampo(int indice) {
+  if (txtFields.Exists(indice)) SetFocusTo(txtFields(indice));
+}
+
+void FrmZxAlmacen::EnfocaGrilla() { SetFocusTo(MSFlexGrid2); }
+
+bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
+
+void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) { diseno_->MostrarImagen(IdArticulo); }
+
+bool FrmZxAlmacen::PideVtoPerecederos() const { return diseno_->PideVtoPerecederos(); }
+
+void FrmZxAlmacen::MuestraDescripciones(const QString& motivo, const QString& deposito) {
+  lblDescMotivo->setText(motivo);
+  LblDescDeposito->setText(deposito);
+}
+
+void FrmZxAlmacen::MuestraEspera(const QString& texto) {
+  picStatus->setText(texto);
+  picStatus->setVisible(!texto.isEmpty());
 }
 
 bool FrmZxAlmacen::Datosvalidos() {
@@ -226,11 +284,7 @@ void FrmZxAlmacen::AsignarDatos() {
 }
 
 void FrmZxAlmacen::CargaGuardado(const QString& tc, const QString& clave) {
-  const QString sql =
-      QStringLiteral("SELECT * FROM ZX_Almacen with(nolock) WHERE IdComprobante = ") +
-      gDB().SQLValue(clave, QStringLiteral("'")) + QStringLiteral(" AND TC = ") +
-      gDB().SQLValue(gUtiles().FormateaCodigo(tc.trimmed(), 4), QStringLiteral("'"));
-  gDB().AbrirRecordset(sql, estado_.mLrcs, gDB().gCnn, ado::adOpenStatic, ado::adLockReadOnly);
+  carga_->AbreComprobante(tc, clave);
   AsignarDatos();
 }
 

@@ -82,7 +82,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void CmbLista_GotFocus();
   void CmbLista_KeyDown(int& KeyCode, int Shift);
   void CmbLista_KeyPress(int& KeyAscii);
-  void InicializaGrids();
+  void InicializaGrids() override;
   // The SQL of the type list for the window's mode.
   ConsultaTipos ConsultaDelModo() const;
 
@@ -109,6 +109,13 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void cmdConsultar() override;
   void CampoValida(forms::TextBox& caja) override;
   void Descarga() override;
+  void EnfocaCampo(int indice) override;
+  void EnfocaGrilla() override;
+  bool ImprimeCodigosBarra() const override;
+  void MostrarImagen(const QString& IdArticulo) override;
+  bool PideVtoPerecederos() const override;
+  void MuestraDescripciones(const QString& motivo, const QString& deposito) override;
+  void MuestraEspera(const QString& texto) override;
 
   // The stored voucher of the key into mLrcs, then into the header and the grid.
   void CargaGuardado(const QString& tc, const QString& clave);
@@ -181,7 +188,6 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   // The type list refilled for the mode (steps 5 to 8 of a new voucher).
   void LlenaListaTipos();
   void AseguraTipoSolicitud();
-  void MuestraLogo();
   // Inicializa's own error answer (retry, next, leave) under its name.
   vb::ErrorAnswer ErrorInicializa(int paso);
   void SincronizaDesdeValidador();

@@ -137,8 +137,7 @@ void FrmZxAlmacen::Inicializa() {
             if (!e.mModelo.isEmpty()) CargarModelo(*validacion_, *validador_, e.mModelo);
             break;
           case 21:
-            MuestraLogo();
-            if (diseno_) diseno_->DatosEmpresaPantalla();
+            diseno_->MuestraLogo();
             break;
         }
       },

@@ -3,6 +3,7 @@
 
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/TextBox.h"
@@ -41,11 +42,11 @@ const CampoDiseno kCampos[] = {
     {"IdDeposito", "V_TA_Deposito", 4, Tw(5400, 600, 600, 300)},
     {"IdDepositoDestino", "V_TA_Deposito", 4, Tw(5400, 960, 600, 300)},
     {"ControladoPor", "", 50, Tw(1500, 120, 5000, 300)},
-    {"TC_Origen", "V_TA_Cpte", 100, Tw(5400, 240, 600, 300)},
-    {"LETRA_O", "", 1, Tw(8000, 240, 300, 300)},
-    {"NUMERO_O", "", 8, Tw(6900, 240, 1100, 300)},
-    {"SUCURSAL_O", "", 4, Tw(6300, 240, 600, 300)},
-    {"CuentaProveedor", "vt_proveedores", 15, Tw(7000, 960, 1500, 300)},
+    {"TC_Origen", "V_TA_Cpte", 100, Tw(5800, 240, 520, 300)},
+    {"LETRA_O", "", 1, Tw(8080, 240, 300, 300)},
+    {"NUMERO_O", "", 8, Tw(6950, 240, 1100, 300)},
+    {"SUCURSAL_O", "", 4, Tw(6350, 240, 570, 300)},
+    {"CuentaProveedor", "vt_proveedores", 15, Tw(7250, 960, 1250, 300)},
 };
 
 }  // namespace
@@ -158,8 +159,8 @@ void FrmZxAlmacen::CreaCabecera() {
                              "Comprobante Origen:", "Numero", "Proveedor"};
   const QRect lugares[] = {Tw(60, 960, 1700, 300),   Tw(60, 600, 1700, 300),
                            Tw(4000, 600, 1350, 300), Tw(4000, 960, 1350, 300),
-                           Tw(4000, 240, 1350, 300), Tw(6300, 600, 800, 300),
-                           Tw(6300, 960, 700, 300)};
+                           Tw(4150, 240, 1650, 300), Tw(6350, 600, 850, 300),
+                           Tw(6350, 960, 900, 300)};
   for (int i = 0; i < 7; ++i)
     Label5.Load(i, new forms::Label(QString::fromUtf8(etiquetas[i]), enc))->setGeometry(lugares[i]);
   lblDescMotivo = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("lblDescMotivo"));
@@ -167,13 +168,13 @@ void FrmZxAlmacen::CreaCabecera() {
   LblDescDeposito = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("LblDescDeposito"));
   LblDescDeposito->setGeometry(Tw(8500, 960, 1400, 300));
   LblES = new forms::Label(QStringLiteral("."), enc, QStringLiteral("LblES"));
-  LblES->setGeometry(Tw(3900, 240, 300, 300));
+  LblES->setGeometry(Tw(3870, 240, 280, 300));
   CmdCargarOrigen =
       new forms::CommandButton(QStringLiteral("Cargar >>"), enc, QStringLiteral("CmdCargarOrigen"));
-  CmdCargarOrigen->setGeometry(Tw(8400, 240, 1000, 300));
+  CmdCargarOrigen->setGeometry(Tw(8420, 240, 1000, 300));
   CmdDespacho = new forms::CommandButton(QStringLiteral("Lote/Despacho"), this,
                                          QStringLiteral("CmdDespacho"));
-  CmdDespacho->setGeometry(Tw(10200, 1500, 1500, 360).translated(0, arriba));
+  CmdDespacho->setGeometry(Tw(8400, 2130, 1500, 270).translated(0, arriba));
 }
 
 void FrmZxAlmacen::CreaPie() {
@@ -266,6 +267,11 @@ void FrmZxAlmacen::CreaPaneles() {
   BusquedaCodigo1->hide();
   BusquedaCodigo2 = new BusquedaCodigo(this, QStringLiteral("BusquedaCodigo2"));
   BusquedaCodigo2->hide();
+  // The drop-downs take the focus from the box they serve without validating it.
+  for (BusquedaCodigo* b : {BusquedaCodigo1, BusquedaCodigo2}) {
+    forms::SetCausesValidation(b, false);
+    for (QWidget* w : b->findChildren<QWidget*>()) forms::SetCausesValidation(w, false);
+  }
 }
 
 }  // namespace vwin

@@ -28,6 +28,7 @@
 #include "voucher/grid/AnchosColumnas.h"
 #include "voucher/window/CamposCabecera.h"
 #include "voucher/window/ComandosVentana.h"
+#include "voucher/window/DisenoVentana.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
 #include <QCoreApplication>
@@ -112,7 +113,7 @@ void FrmZxAlmacen::Form_Load() {
     e.mRutaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
     if (e.mRutaImagenes.isEmpty()) e.mRutaImagenes = QStringLiteral("Imagenes\\ImagenesWeb\\");
   });
-  paso([&] { MuestraLogo(); });
+  paso([&] { diseno_->MuestraLogo(); });
   PasoRecuperacion();
   if (e.pEsTransferencia) paso([&] { AsignarNumeroComprobante(); });
 }
@@ -185,13 +186,8 @@ void FrmZxAlmacen::Form_KeyDown(int KeyCode, int Shift) {
   Q_UNUSED(Shift);
   // While a save or a load runs no key starts another command.
   if (Ocupado()) return;
-  if (BusquedaCodigo1->isVisible() || BusquedaCodigo2->isVisible()) {
-    if (KeyCode != 116) return;
-    // The text of the lookup that is open goes to the active control.
-    BusquedaCodigo* abierta = BusquedaCodigo2->isVisible() ? BusquedaCodigo2 : BusquedaCodigo1;
-    if (auto* caja = qobject_cast<forms::TextBox*>(campos_->ControlActivo()))
-      caja->SetText(abierta->TextoIngresado);
-  }
+  // With a drop-down open only F5 goes on, with the drop-down's text in the active control.
+  if (!campos_->TeclaParaBarra(KeyCode)) return;
   UtilKor1->KeyAnalisis(KeyCode);
 }
 
@@ -224,20 +220,6 @@ void FrmZxAlmacen::Form_Unload(int& Cancel) {
 void FrmZxAlmacen::Descarga() {
   int cancel = 0;
   Form_Unload(cancel);
-}
-
-void FrmZxAlmacen::MuestraLogo() {
-  const QString nombre = estado_.mRutaImagenes + QStringLiteral("logo.jpg");
-  QString ruta = QString(nombre).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (QFileInfo(ruta).isRelative()) ruta = vb::AppPath() + QLatin1Char('/') + ruta;
-  const bool hay = ExisteArchivo(ruta);
-  PicLogo->setVisible(hay);
-  imglogo->setVisible(false);
-  if (hay) {
-    const QImage img(ruta);
-    imglogo->SetPicture(img);
-    PicLogo->SetPicture(img);
-  }
 }
 
 }  // namespace vwin

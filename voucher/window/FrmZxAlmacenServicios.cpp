@@ -11,8 +11,10 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/ActivaBusquedaCodigo.h"
+#include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/CampoValida.h"
@@ -106,6 +108,17 @@ void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
 void FrmZxAlmacen::Validacion::PonModoModelo(bool esTransferencia) {
   f_.estado_.pEsTransferencia = esTransferencia;
   f_.estado_.pSoloMovimientos = !esTransferencia;
+}
+
+bool FrmZxAlmacen::Validacion::MostrarStockenConsultas() {
+  return f_.estado_.mMostrarStockEnConsultas.trimmed().compare(QLatin1String("SI"),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
+void FrmZxAlmacen::Validacion::OrdenTabulacion(int grilla, int editor) {
+  f_.MSFlexGrid2->setProperty("TabIndex", grilla);
+  f_.txtEdit2->setProperty("TabIndex", editor);
+  f_.ApplyTabIndex();
 }
 
 void FrmZxAlmacen::Validacion::PonModoLector(bool on) { f_.ChkCodigoBarra->SetValue(on ? 1 : 0); }
@@ -214,6 +227,9 @@ void FrmZxAlmacen::Edicion::ControlActivo(QWidget* w) {
 }
 
 void FrmZxAlmacen::Edicion::ActivaBusquedaCodigo(forms::TextBox& caja, int KeyCode) {
+  // The drop-down opens on what the cell editor holds, on the main connection.
+  f_.BusquedaCodigo2->SetgConnString(gDB().gConnString);
+  f_.BusquedaCodigo2->Buscar = caja.Text();
   ::ActivaBusquedaCodigo(f_.BusquedaCodigo2, &caja, KeyCode, QStringLiteral("1"));
 }
 

@@ -41,6 +41,9 @@ class FrmZxAlmacen::Validacion : public VentanaValidacion {
   bool EnModoSolicitud() override { return f_.estado_.mEsSolicitud; }
   void PonModoSolicitud(bool on) override { f_.estado_.mEsSolicitud = on; }
   bool LlamadaInterna() override { return f_.estado_.pLlamadaInterna; }
+  long NroSolicitud() override { return f_.estado_.pNroSolicitud; }
+  bool MostrarStockenConsultas() override;
+  void OrdenTabulacion(int grilla, int editor) override;
   void PonTitulo(const QString& titulo) override { f_.setWindowTitle(titulo); }
   void PonListaTipos(const QString& entrada) override;
   void PonModoModelo(bool esTransferencia) override;

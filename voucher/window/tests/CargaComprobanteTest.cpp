@@ -205,6 +205,25 @@ TEST_F(CargaComprobanteTest, TheDispatchOfEveryLineComesBackAsTheVouchersDispatc
   EXPECT_EQ(w.Grilla().TextMatrix(2, 39), QStringLiteral("4"));
 }
 
+TEST_F(CargaComprobanteTest, AReturnShowsTheConsumptionPartsOpenQuantityUnderItsOwnType) {
+  ejecuta(
+      QStringLiteral("INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, "
+                     "Fecha, IdDeposito, IdArticulo, Cantidad, PrecioVenta) VALUES ('PE', "
+                     "'000100000007X', 0, 1, '2026-03-15 00:00:00.000', '   1', "
+                     "'                      101', -10, 3)"));
+  cabecera(QStringLiteral("DVPE"), QStringLiteral("00000007"));
+  VentanaCopia w;
+  w.lista = v.lista, w.elegido = v.elegido;
+  w.estado.mTablaActiva = QStringLiteral("ZX_Almacen");
+  CargaComprobante carga(w);
+  carga.AbreComprobante(w.FNTC(), QStringLiteral("000100000007X"));
+  carga.AsignarDatos();
+  EXPECT_EQ(w.FNTC(), QStringLiteral("DVPE"));
+  EXPECT_EQ(w.Grilla().TextMatrix(1, 8), QStringLiteral("10"));
+  EXPECT_EQ(w.Grilla().TextMatrix(1, 26), QStringLiteral("10"));
+  EXPECT_EQ(w.Grilla().TextMatrix(1, 18), QStringLiteral("30"));
+}
+
 TEST_F(CargaComprobanteTest, TheOriginComesBackOnlyWhenItNamesAVoucher) {
   const struct {
     const char* tc;

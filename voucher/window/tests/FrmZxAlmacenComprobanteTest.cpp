@@ -2,12 +2,12 @@
 // request type, the two phases, and a line typed into the grid through its editor.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
+#include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
-#include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 
 namespace {
@@ -148,12 +148,23 @@ TEST_F(VentanaAlmacenPrueba, TypeListTakesArrowsAndEnterOnly) {
   EXPECT_NE(d.Focused(), QStringLiteral("CmbLista"));
 }
 
-// A receipt's line typed into the grid goes through the editor and the field validation,
-// and the whole voucher then passes the check before the save.
-TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
+// A receipt's line typed into the grid goes through the editor and the field validation;
+// F2 then saves it.
+TEST_F(VentanaAlmacenPrueba, ArticleTypedIntoTheDropDownFillsTheLine) {
   FrmZxAlmacen& v = Abre(QString());
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  forms::testing::FormDriver d(&v);
+  v.DetalleOn(true);
+  d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Articulo);
+  d.Type(QStringLiteral("101\r"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
+  EXPECT_FALSE(v.Grilla().TextMatrix(1, stock::col::Descripcion).isEmpty());
+}
+
+TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   // Without the type-ahead drop-down the keys stay in the cell editor.
-  v.BusquedaCodigo2->DeshabilitarBCTodos = true;
+  fijaCfg(QStringLiteral("DeshabilitaBusquedaCodigo"), QStringLiteral("SI"));
+  FrmZxAlmacen& v = Abre(QString());
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
   forms::testing::FormDriver d(&v);
   v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
@@ -169,12 +180,55 @@ TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   d.Type(QStringLiteral("5\r"));
   EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
   EXPECT_FALSE(v.Estado().mHayError);
-  EXPECT_TRUE(v.Datosvalidos());
   // While a save runs the grid takes no edit.
   v.Estado().mGrabando = true;
   d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Cantidad);
   d.Type(QStringLiteral("9\r"));
   EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
+  v.Estado().mGrabando = false;
+  d.Boxes()
+      .expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"))
+      .expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"))
+      .expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+  d.Press(113);
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "IDCOMPROBANTE = '000100000001X'"))
+                .toInt(),
+            1);
+  EXPECT_EQ(v.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000002"));
+  EXPECT_FALSE(v.Barra().GrabarEnabled());
+  // Its number typed again brings it back for change.
+  v.PonCampo(QStringLiteral("NUMERO"), QStringLiteral("00000001"));
+  v.CampoValida(*v.txtFields(2));
+  EXPECT_FALSE(v.Estado().mHayError);
+  EXPECT_TRUE(v.Estado().mEsModificacion);
+  EXPECT_EQ(g.TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
+  EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
+  EXPECT_TRUE(v.Barra().GrabarEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A mode whose list comes back empty: the selection fails, the box under "Inicializa" asks,
+// Ignore goes on with the next step and Abort leaves the new voucher where it was.
+const QString kTituloError = QStringLiteral(" - Inicializa Aviso al operador!!! ");
+
+TEST_F(VentanaAlmacenPrueba, NewVoucherAnswersItsErrorsStepByStep) {
+  FrmZxAlmacen& v = Abre(QStringLiteral("SOLO_AJUSTES"));
+  ejecuta(QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO IN ('AJP', 'AJN')"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("(380)"), kTituloError);
+  v.Inicializa();
+  EXPECT_EQ(v.CmbLista->ListCount(), 0);
+  EXPECT_EQ(v.Estado().mIndiceLista, -1);
+  EXPECT_FALSE(v.Campo(QStringLiteral("FECHA")).isEmpty());
+  EXPECT_TRUE(v.Campo(QStringLiteral("NUMERO")).isEmpty());
+  v.Estado().mIndiceLista = 7;
+  cajas_->expectMsgBox(dialogs::vbAbort, QStringLiteral("(380)"), kTituloError);
+  v.Inicializa();
+  EXPECT_EQ(v.Estado().mIndiceLista, 7);
+  EXPECT_TRUE(v.Campo(QStringLiteral("FECHA")).isEmpty());
 }
 
 }  // namespace

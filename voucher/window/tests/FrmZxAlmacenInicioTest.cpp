@@ -124,34 +124,40 @@ TEST_F(VentanaAlmacenPrueba, PendingEntryIsOfferedBackOrArchived) {
   EXPECT_FALSE(vwin::ExisteCargaPendiente());
 }
 
-// Every key goes to the command bar, none while a save runs.
+// Every key goes to the command bar; none while a save runs (the scripted boxes fail the
+// test on any box not expected).
 TEST_F(VentanaAlmacenPrueba, KeyPreviewHandsKeysToTheBarUnlessBusy) {
   FrmZxAlmacen& v = Abre(QString());
   v.DetalleOn(true);
-  QStringList clics;
-  QObject::connect(v.UtilKor1, &UtilKor::click, &v, [&](QString& t) { clics << t; });
   forms::testing::FormDriver d(&v);
   d.Focus(QStringLiteral("txtFields(7)"));
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Confirma la Grabación"));
   d.Press(113);
-  EXPECT_EQ(clics, QStringList{QStringLiteral("GRABAR")});
-  v.Estado().mGrabando = true;
-  d.Press(113);
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("abandonar la carga"));
   d.Press(27);
-  EXPECT_EQ(clics.size(), 1);
+  v.Estado().mGrabando = true;
+  d.Press(27);
+  d.Press(116);
   v.Estado().mGrabando = false;
   v.Barra().SetEnabled(false);
   d.Press(27);
-  EXPECT_EQ(clics.size(), 1);
 }
 
 TEST_F(VentanaAlmacenPrueba, CloseDuringEntryCancelsAndFromTheHeaderEndsTheProgram) {
   FrmZxAlmacen& v = Abre(QString());
   forms::testing::FormDriver d(&v);
   v.DetalleOn(true);
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("abandonar la carga"));
   EXPECT_FALSE(d.Close());
   EXPECT_TRUE(fin_.isEmpty());
   v.DetalleOn(false);
+  // The entry in progress is archived at the end.
+  v.Grilla().SetTextMatrix(1, 0, QStringLiteral("101"));
+  vwin::GrabaAutosave(v, true);
+  ASSERT_TRUE(vwin::ExisteCargaPendiente());
   EXPECT_TRUE(d.Close());
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  EXPECT_FALSE(v.isVisible());
   EXPECT_EQ(fin_, (QStringList{QStringLiteral("sesion"), QStringLiteral("programa")}));
 }
 

@@ -25,6 +25,7 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     qputenv("XDG_STATE_HOME", dir_.path().toUtf8());
     vwin::LiberaAutosave();
     gUsuarioLogeado = QStringLiteral("ADMIN");
+    gUnidadNegocio = QStringLiteral("   1");
   }
   void TearDown() override {
     ventana_.reset();
@@ -32,6 +33,7 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     qunsetenv("XDG_STATE_HOME");
     gParametroAdicional.clear();
     gUsuarioLogeado.clear();
+    gUnidadNegocio.clear();
     BaseDatosPrueba::TearDown();
   }
 
