@@ -7,7 +7,6 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/tsql/Collation.h"
 #include "session/ModSesion.h"
-#include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/ListaSeriesLotes.h"
 #include "ui/commandbar/UtilKor.h"
