@@ -8,6 +8,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/vb/RuntimeError.h"
 #include "voucher/grid/Columnas.h"
 #include "voucher/grid/PedidoLotesSeries.h"
 
@@ -261,6 +262,31 @@ TEST_F(Integracion, AnIssueDrawsItsLotsInOrderAndSavedAgainAsLoadedGivesTheSameR
   EXPECT_EQ(cuenta("V_MV_CPTEACCIONES WHERE TC = 'VS' AND Tipo_accion = 'M'"), 1);
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 5);
   EXPECT_EQ(saldo("101", "1"), 1997);
+}
+
+// A fault retried by the operator does not leave the annulled voucher on screen as if it had
+// failed: the command archives it and starts a new voucher.
+TEST_F(Integracion, AnAnnulmentRetriedAfterAFaultEndsAsAnnulled) {
+  recibo();
+  const QString clave = v.NumeroComprobante();
+  grabar(true);
+  abre("IR", clave);
+  v.PonCampo("TC_Origen", "OC");
+  int llamadas = 0;
+  v.validaOrigen = [&] {
+    if (++llamadas == 1) throw vb::RuntimeError(9, "Subíndice fuera del intervalo");
+    return true;
+  };
+  cajas_->expectMsgBox(dialogs::vbYes, "Confirma la baja de este registro?");
+  cajas_->expectMsgBox(dialogs::vbRetry, "Subíndice fuera del intervalo");
+  cajas_->expectMsgBox(dialogs::vbYes, "¿Realmente desea anular este comprobante?");
+  cajas_->expectMsgBox(dialogs::vbOK, "El Comprobante fue anulado con éxito");
+  comando("BORRAR");
+  libre();
+  EXPECT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'IR' AND Anulado = 0"), 0);
+  EXPECT_EQ(v.archivados.size(), 2);
+  EXPECT_TRUE(v.Campo("NUMERO").isEmpty());
 }
 
 }  // namespace
