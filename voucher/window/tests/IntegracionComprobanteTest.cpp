@@ -176,6 +176,10 @@ TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
     if (c.guardado) {
       EXPECT_EQ(filas("IR", c.guardado).size(), 1);
       EXPECT_TRUE(v.estado.mNumeroAsignado.isEmpty());
+      // The book moves past the number saved, not the one proposed first.
+      EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'IR' AND TALONARIO = 1")
+                    .toLongLong(),
+                3);
     } else {
       EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'IR'"), 0);
       EXPECT_EQ(v.Grilla().TextMatrix(1, col::Articulo), "101");  // the voucher stays

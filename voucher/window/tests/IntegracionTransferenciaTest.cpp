@@ -133,4 +133,33 @@ TEST_F(IntegracionTransferencia, ALocalCommitRefusedAfterTheCopyLeavesNoCopy) {
   EXPECT_TRUE(v.barra->Enabled());
 }
 
+// Inside the company a transfer posts both warehouses here, and nothing goes elsewhere.
+TEST_F(IntegracionTransferencia, ATransferInsideTheCompanyMovesBothWarehousesHere) {
+  nuevo("TR");
+  v.PonCampo("IdDepositoDestino", "3");
+  linea("101", "5");
+  const QString clave = v.NumeroComprobante();
+  grabar(false);
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(saldo("101", "1"), 1995);
+  EXPECT_EQ(saldo("101", "3"), 5);
+  EXPECT_TRUE(copia().isEmpty());
+
+  abre("TR", clave);
+  EXPECT_TRUE(v.estado.mBaseDestino.isEmpty());
+  ASSERT_EQ(v.Grilla().Rows(), 2);  // the issued row only
+  EXPECT_EQ(v.Grilla().TextMatrix(1, vgrid::col::Cantidad), "5");
+  v.Grilla().SetTextMatrix(1, vgrid::col::Cantidad, "2");
+  v.Grilla().SetTextMatrix(1, vgrid::col::CantidadUD, "2");
+  grabar(false);
+  EXPECT_EQ(locales(), 2);
+  EXPECT_EQ(saldo("101", "1"), 1998);
+  EXPECT_EQ(saldo("101", "3"), 2);
+
+  abre("TR", clave);
+  borrar(true);
+  EXPECT_EQ(saldo("101", "1"), 2000);
+  EXPECT_EQ(saldo("101", "3"), 0);
+}
+
 }  // namespace
