@@ -131,6 +131,29 @@ TEST_F(IntegracionTransferencia, ALocalCommitRefusedAfterTheCopyLeavesNoCopy) {
   EXPECT_TRUE(v.archivados.isEmpty());
   EXPECT_EQ(v.Grilla().TextMatrix(1, vgrid::col::Articulo), "101");
   EXPECT_TRUE(v.barra->Enabled());
+
+  // A change refused the same way: the new copy over there does not match the voucher kept
+  // here, so it is taken back too and the user is told to save again.
+  directo("DROP TRIGGER tr_prueba_commit");
+  const QString clave = v.NumeroComprobante();
+  grabar(false);
+  ASSERT_EQ(copia().size(), 2);
+  directo(
+      "CREATE TRIGGER tr_prueba_commit AFTER INSERT ON V_MV_CPTEACCIONES BEGIN "
+      "INSERT INTO PRUEBA_HIJO (Id) VALUES (99); END");
+  abre("TR", clave);
+  v.Grilla().SetTextMatrix(1, vgrid::col::Cantidad, "7");
+  v.Grilla().SetTextMatrix(1, vgrid::col::CantidadUD, "7");
+  cajas_->expectMsgBox(dialogs::vbYes, "Confirma la Grabación?");
+  cajas_->expectMsgBox(dialogs::vbOK, "fue retirada. Grábelo otra vez");
+  cajas_->expectMsgBox(dialogs::vbOK, QString(), "Aviso al Operador!");
+  comando("GRABAR");
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_TRUE(copia().isEmpty());
+  EXPECT_EQ(saldo("101", "1"), 1995);  // the stored voucher as it was
+  directo("DROP TRIGGER tr_prueba_commit");
+  grabar(false);
+  EXPECT_EQ(copia(), (QStringList{"2/101//7/Falso", "2/103/L-2026-01/4/Falso"}));
 }
 
 // Inside the company a transfer posts both warehouses here, and nothing goes elsewhere.
