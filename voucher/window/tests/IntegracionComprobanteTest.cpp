@@ -176,6 +176,7 @@ TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
     if (c.guardado) {
       EXPECT_EQ(filas("IR", c.guardado).size(), 1);
       EXPECT_TRUE(v.estado.mNumeroAsignado.isEmpty());
+      EXPECT_EQ(v.archivados.last(), "IR_0001-00000002X_");  // the entry by the number saved
       // The book moves past the number saved, not the one proposed first.
       EXPECT_EQ(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'IR' AND TALONARIO = 1")
                     .toLongLong(),

@@ -11,6 +11,7 @@
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
 #include "stock/ServiciosComprobante.h"
+#include "ui/commandbar/UtilKor.h"
 #include "voucher/entry/LineaArticulo.h"
 #include "voucher/grid/Columnas.h"
 
@@ -87,6 +88,8 @@ void IntegracionPrueba::SetUp() {
   // The bar as the window has it: keys and clicks reach the commands.
   v.barra->UserControl_InitProperties();
   v.barra->LoadDefaultItems();
+  QObject::connect(v.barra.get(), &UtilKor::click,
+                   [this](QString& tag) { v.comandos.UtilKor1_click(tag); });
 }
 
 void IntegracionPrueba::TearDown() {
@@ -146,7 +149,7 @@ void IntegracionPrueba::grabar(bool preguntaPosiciones) {
   cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("Desea Imprimir un Testigo de Cargas??"));
   if (preguntaPosiciones)
     cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("Desea Asignar Posiciones ??"));
-  comando(QStringLiteral("GRABAR"));
+  v.barra->KeyAnalisis(113);  // F2
 }
 
 void IntegracionPrueba::abre(const QString& tc, const QString& clave) {
@@ -164,7 +167,7 @@ void IntegracionPrueba::borrar(bool conExito) {
   if (conExito)
     cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("El Comprobante fue anulado con éxito"),
                          QStringLiteral("Aviso al operador"));
-  comando(QStringLiteral("BORRAR"));
+  v.barra->KeyAnalisis(121);  // F10
 }
 
 QList<QStringList> IntegracionPrueba::filas(const QString& tc, const QString& clave) {

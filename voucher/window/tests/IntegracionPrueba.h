@@ -44,11 +44,11 @@ class IntegracionPrueba : public BaseDatosPrueba {
   void linea(const QString& articulo, const QString& cantidad,
              const QString& lotes = QStringLiteral("||"),
              const QString& series = QStringLiteral("||"));
-  // GRABAR confirmed; the test print and the positions declined when they are asked.
+  // F2 (GRABAR) confirmed; the test print and the positions declined when they are asked.
   void grabar(bool preguntaPosiciones);
   // The stored voucher brought up by its number, as the field validation does for a change.
   void abre(const QString& tc, const QString& clave);
-  // BORRAR confirmed twice; conExito: the success message is expected.
+  // F10 (BORRAR) confirmed twice; conExito: the success message is expected.
   void borrar(bool conExito);
 
   // The voucher's stored rows, each as the texts of its columns (the write time and the row
