@@ -66,7 +66,7 @@ class Integracion : public IntegracionPrueba {
     nuevo("IR");
     v.PonCampo("ControladoPor", "Revisó O'Brien");
     linea("101", "10");
-    linea("103", "6", "|L-2026-03|", "|6|");
+    linea("103", "6", "|L-2026-03|", "||");
     linea("102", "1", QString("|") + kPar + "SN-0101|", "|SN-0101|");
   }
   void conAsientos() {
@@ -113,6 +113,8 @@ TEST_F(Integracion, AReceiptIsSavedLoadedChangedAndAnnulledThroughTheCommands) {
   EXPECT_EQ(asientos(), lineasAsiento);  // replaced, not doubled
   EXPECT_EQ(saldo("101", "1"), 2007);
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 6);
+  // The reloaded lot keeps no serial number: only the drill has one.
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'IR' AND NroSerie IS NOT NULL"), 1);
 
   abre("IR", clave);
   borrar(true);
