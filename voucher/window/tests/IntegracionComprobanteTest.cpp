@@ -10,7 +10,6 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/RuntimeError.h"
 #include "voucher/grid/Columnas.h"
-#include "voucher/grid/PedidoLotesSeries.h"
 
 namespace {
 
@@ -230,24 +229,11 @@ TEST_F(Integracion, ASaveRefusedAtItsLastStatementLeavesNothingAndCanBeSavedAgai
 // The lots of an issue are drawn lowest lot first, and saving the loaded issue unchanged
 // rewrites the very same rows.
 TEST_F(Integracion, AnIssueDrawsItsLotsInOrderAndSavedAgainAsLoadedGivesTheSameRows) {
-  ejecuta(
-      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
-      "IdArticulo, Descripcion, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, Anulado) "
-      "VALUES ('AJP', '000100000002X', 0, 1, '2026-02-01 00:00:00.000', '   1', "
-      "'                      103', 'Pintura látex interior 4 L', 'L-2026-03', '   4', 10, 10, "
-      "'   4', 0)");
+  otroLoteDePintura();
   nuevo("VS");
   linea("101", "3");
   linea("103", "45");
-  grid::FlexGrid& g = v.Grilla();
-  g.SetCurrentCell(2, col::Cantidad);
-  double cantidad = 45;
-  QString deposito = "1", lotes, cantidades;
-  ASSERT_TRUE(vgrid::PideSerieLote_Salidas(g, "103", g.TextMatrix(2, col::Descripcion), cantidad,
-                                           "", "", lotes, cantidades, true, false, false, deposito,
-                                           false));
-  g.SetTextMatrix(2, col::NroLote, lotes);
-  g.SetTextMatrix(2, col::NroSerie, cantidades);
+  tomaDelStock(2);
   const QString clave = v.NumeroComprobante();
   grabar(true);
   libre();

@@ -14,6 +14,7 @@
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/entry/LineaArticulo.h"
 #include "voucher/grid/Columnas.h"
+#include "voucher/grid/PedidoLotesSeries.h"
 
 #include <QFile>
 
@@ -141,6 +142,30 @@ void IntegracionPrueba::linea(const QString& articulo, const QString& cantidad,
   g.SetTextMatrix(f, col::Costo, campo("Costo"));
   g.SetTextMatrix(f, col::NroLote, lotes);
   g.SetTextMatrix(f, col::NroSerie, series);
+}
+
+void IntegracionPrueba::otroLoteDePintura() {
+  ejecuta(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+      "IdArticulo, Descripcion, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, Anulado) "
+      "VALUES ('AJP', '000100000002X', 0, 1, '2026-02-01 00:00:00.000', '   1', "
+      "'                      103', 'Pintura látex interior 4 L', 'L-2026-03', '   4', 10, 10, "
+      "'   4', 0)");
+}
+
+void IntegracionPrueba::tomaDelStock(long fila) {
+  grid::FlexGrid& g = v.Grilla();
+  g.SetCurrentCell(fila, col::Cantidad);
+  double cantidad = gUtiles().ConvierteMoneda(g.TextMatrix(fila, col::Cantidad)).toDouble();
+  QString deposito = v.Campo(QStringLiteral("IdDeposito")), lotes, cantidades;
+  // A serial is drawn as a lot and serial pair (in the dialog: its stock is not proposed).
+  const bool lote = stock::Bandera(g.TextMatrix(fila, col::PideLote));
+  const bool serie = stock::Bandera(g.TextMatrix(fila, col::PideSerie));
+  ASSERT_TRUE(vgrid::PideSerieLote_Salidas(
+      g, g.TextMatrix(fila, col::Articulo), g.TextMatrix(fila, col::Descripcion), cantidad, "", "",
+      lotes, cantidades, lote || serie, serie, false, deposito, false));
+  g.SetTextMatrix(fila, col::NroLote, lotes);
+  g.SetTextMatrix(fila, col::NroSerie, cantidades);
 }
 
 void IntegracionPrueba::grabar(bool preguntaPosiciones) {

@@ -44,6 +44,11 @@ class IntegracionPrueba : public BaseDatosPrueba {
   void linea(const QString& articulo, const QString& cantidad,
              const QString& lotes = QStringLiteral("||"),
              const QString& series = QStringLiteral("||"));
+  // 10 more of the paint in the central warehouse, under a lot after the demo's L-2026-01.
+  void otroLoteDePintura();
+  // The lots and serials of an outgoing line drawn from the stock of the header's warehouse
+  // as the line entry accepts the proposal unseen (lowest lot first).
+  void tomaDelStock(long fila);
   // F2 (GRABAR) confirmed; the test print and the positions declined when they are asked.
   void grabar(bool preguntaPosiciones);
   // The stored voucher brought up by its number, as the field validation does for a change.

@@ -41,15 +41,18 @@ class IntegracionTransferencia : public IntegracionPrueba {
     linea("101", "5");
     linea("103", "4", "|L-2026-01|", "|4|");
   }
+  const ado::ConnectionPtr& remota() {
+    if (!remota_.gOpenFlag) remota_.OpenServerADODB(false, 3, QString(), false, false);
+    return remota_.gCnn;
+  }
   // The copy's rows in the other company: warehouse, article, lot, quantity, annulled.
   QStringList copia() {
-    if (!remota_.gOpenFlag) remota_.OpenServerADODB(false, 3, QString(), false, false);
     QStringList r;
     ado::Recordset rs;
     EXPECT_TRUE(
         rs.Open("SELECT IdDeposito, IdArticulo, NroLote, Cantidad, Anulado FROM "
                 "ZX_ALMACEN WHERE TC = 'TR' ORDER BY Secuencia",
-                remota_.gCnn));
+                remota()));
     for (; !rs.EOF(); rs.MoveNext()) {
       QStringList f;
       for (int i = 0; i < rs.Fields().Count(); ++i)
@@ -59,12 +62,11 @@ class IntegracionTransferencia : public IntegracionPrueba {
     return r;
   }
   QString auditoriasRemotas() {
-    if (!remota_.gOpenFlag) remota_.OpenServerADODB(false, 3, QString(), false, false);
     ado::Recordset rs;
     EXPECT_TRUE(
         rs.Open("SELECT GROUP_CONCAT(Tipo_accion, '') FROM V_MV_CPTEACCIONES WHERE "
                 "TC = 'TR'",
-                remota_.gCnn));
+                remota()));
     return gUtiles().ObtieneValorCampo(rs.Fields(0).Value());
   }
   long locales(const char* condicion = "1 = 1") {
@@ -183,6 +185,39 @@ TEST_F(IntegracionTransferencia, ATransferInsideTheCompanyMovesBothWarehousesHer
   borrar(true);
   EXPECT_EQ(saldo("101", "1"), 2000);
   EXPECT_EQ(saldo("101", "3"), 0);
+}
+
+// The copy receives every lot and serial number the transfer issued here, each with its own
+// quantity: a serial drill, paint from two lots and a perishable lot.
+TEST_F(IntegracionTransferencia, TheCopyReceivesTheLotsAndSerialsIssuedHere) {
+  otroLoteDePintura();
+  nuevo("TR");
+  v.PonCampo("IdDepositoDestino", "2");
+  v.estado.mBaseDestino = "EMPRESA2";
+  // Serials are chosen in the dialog; lots are drawn as proposed.
+  const QChar par(0xFF);
+  linea("102", "2", QString("|") + par + "SN-0001|" + par + "SN-0002|", "|1|1|");
+  linea("103", "45");
+  linea("105", "130");
+  tomaDelStock(2);
+  tomaDelStock(3);
+  grabar(false);
+  ASSERT_FALSE(v.estado.mHayError);
+  const char* sql =
+      "SELECT LTRIM(IdArticulo) || '/' || COALESCE(LTRIM(NroLote), '') || '/' || "
+      "COALESCE(LTRIM(NroSerie), '') || '/' || ABS(Cantidad) FROM ZX_ALMACEN WHERE TC = 'TR' "
+      "ORDER BY Secuencia";
+  QStringList aqui;
+  ado::Recordset rs;
+  ASSERT_TRUE(rs.Open(sql, gDB().gCnn));
+  for (; !rs.EOF(); rs.MoveNext()) aqui << rs.Fields(0).Value().toString();
+  EXPECT_EQ(aqui, (QStringList{"102//SN-0001/1", "102//SN-0002/1", "103/L-2026-01//40",
+                               "103/L-2026-03//5", "105/01/06/2026//120", "105/15/06/2026//10"}));
+  QStringList alla;
+  ado::Recordset remotas;
+  ASSERT_TRUE(remotas.Open(sql, remota()));
+  for (; !remotas.EOF(); remotas.MoveNext()) alla << remotas.Fields(0).Value().toString();
+  EXPECT_EQ(alla, aqui);
 }
 
 }  // namespace
