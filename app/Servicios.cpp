@@ -5,6 +5,9 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "stock/BuscadorArticulos.h"
 #include "voucher/entry/ExisteArticulo.h"
+#include "voucher/window/CargasAnteriores.h"
+#include "voucher/window/CorreoComprobante.h"
+#include "voucher/window/ImpresionComprobantes.h"
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
@@ -87,4 +90,9 @@ void InstalaServiciosPrograma() {
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
+  // The voucher window's printing and e-mail are not part of this installation: their
+  // services say so; the earlier entries are chosen in the standard file dialog.
+  vwin::InstalaImpresionComprobantes(std::make_unique<vwin::ImpresionNoDisponible>());
+  vwin::InstalaEnvioCorreo(nullptr);
+  vwin::InstalaSelectorCargas(nullptr);
 }

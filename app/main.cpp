@@ -1,6 +1,8 @@
-// orvolan-stock: the start-up of the session. Without a session command line the login
-// dialog asks for the connection; --demo works on the embedded demo database.
+// orvolan-stock: the stock voucher window is the program. Its load logs the user in
+// (without a session command line the login dialog asks for the connection); the program
+// runs until the window closes. --demo works on the embedded demo database.
 
+#include "app/CapturaVentana.h"
 #include "app/Servicios.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -9,6 +11,7 @@
 #include "platform/vb/StepRunner.h"
 #include "session/BaseDemo.h"
 #include "session/ModInicio.h"
+#include "voucher/window/FrmZxAlmacen.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -30,19 +33,22 @@ int main(int argc, char** argv) {
   }
 
   InstalaServiciosPrograma();
-  QString linea, cadena;
+  int resultado = 0;
   try {
-    VerificaConexion(false, linea, cadena, 3);
+    vwin::FrmZxAlmacen ventana;
+    ventana.Form_Load();
+    salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
+           << " (servidor " << ServidorEnMensaje(gDB().gServidor) << ").\n";
+    salida.flush();
+    ventana.show();
+    for (const QString& a : app.arguments())
+      if (a.startsWith(QLatin1String("--captura=")))
+        ProgramaCaptura(ventana, a.mid(int(sizeof("--captura=")) - 1));
+    resultado = app.exec();
   } catch (const vb::EndOfProgram&) {
     // The start-up ended the run (no connection, refused login).
-    return 1;
+    resultado = 1;
   }
-
-  salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
-         << " (servidor " << ServidorEnMensaje(gDB().gServidor)
-         << "). La ventana principal todavía no existe.\n";
-  salida.flush();
-  FinalizaSesion();
   Lib_ClsCons3::Libera();
-  return 0;
+  return resultado;
 }

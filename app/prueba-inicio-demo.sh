@@ -3,6 +3,7 @@
 # without a session the program waits in the login dialog; the demo administrator logs in.
 set -euo pipefail
 programa="$1"
+capturas="${2:-}"
 carpeta=$(mktemp -d)
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$carpeta"' EXIT
@@ -50,13 +51,27 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-# The demo administrator's session on the same database.
-"$programa" --demo " ; @server=sqlite; @dbname=demo; @usuario=ADMIN; @Password=admin; @ParametroAdicional=; vunt@ ; @UsuarioLogeado = ADMIN; @Caja=1;" >"$carpeta/salida2.txt" 2>&1
-grep -q 'Sesión abierta: usuario ADMIN, base de datos demo' "$carpeta/salida2.txt" || { cat "$carpeta/salida2.txt"; exit 1; }
+# The demo administrator's session on the same database reaches the main window, which
+# waits for the user; with --captura it saves a picture of a voucher entered there.
+png="$carpeta/principal.png"
+"$programa" --demo --captura="$png" " ; @server=sqlite; @dbname=demo; @usuario=ADMIN; @Password=admin; @ParametroAdicional=; vunt@ ; @UsuarioLogeado = ADMIN; @Caja=1;" >"$carpeta/salida2.txt" 2>&1 &
+pid=$!
+esperaLinea "$carpeta/salida2.txt" 'Sesión abierta: usuario ADMIN, base de datos demo' || {
+  echo "la sesión del administrador no se abrió"; cat "$carpeta/salida2.txt"; exit 1; }
+esperaLinea "$carpeta/salida2.txt" 'Captura guardada' || {
+  echo "la ventana principal no guardó su captura"; cat "$carpeta/salida2.txt"; exit 1; }
+esperaInactivo || {
+  echo "la ventana principal no quedó esperando al usuario"; cat "$carpeta/salida2.txt"; exit 1; }
+kill -0 "$pid" || { echo "el programa terminó sin cerrar la ventana"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+[ -s "$png" ] || { echo "captura vacía"; exit 1; }
+if [ -n "$capturas" ]; then mkdir -p "$capturas" && cp "$png" "$capturas/ventana-principal.png"; fi
 # A database that cannot be opened ends the run as a failure.
 set +e
 "$programa" --demo " ; @server=sqlite; @dbname=noexiste; @usuario=ADMIN; @Password=admin;" >"$carpeta/salida3.txt" 2>&1
 rc=$?
 set -e
 [ "$rc" -eq 1 ] || { echo "una base que no abre terminó con $rc"; cat "$carpeta/salida3.txt"; exit 1; }
-echo "inicio de demostración: diálogo de acceso y sesión del administrador"
+echo "inicio de demostración: diálogo de acceso y ventana principal del administrador"

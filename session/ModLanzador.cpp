@@ -128,8 +128,10 @@ QString LineaComandoSesion(const QString& Servidor, const QString& Base, const Q
 }
 
 QString LineaComandoSesion(const QString& Parametro) {
-  return LineaComandoSesion(gDB().gServidor, gDB().gDBName, gUsuarioLogeado, gClaveUsuario,
-                            Parametro, gCaja);
+  // Any local user can read a process's command line: the password never goes on it, and the
+  // started program asks for it at its own login.
+  return LineaComandoSesion(gDB().gServidor, gDB().gDBName, gUsuarioLogeado, QString(), Parametro,
+                            gCaja);
 }
 
 void MenuExes(QString& Destino, QString& Parametro, qint64& IdProceso) {

@@ -7,7 +7,8 @@
 
 QString LineaComandoSesion(const QString& Servidor, const QString& Base, const QString& Usuario,
                            const QString& Clave, const QString& Parametro, const QString& Caja);
-// The line of the present session (gDB, gUsuarioLogeado, gClaveUsuario, gCaja).
+// The line of the present session for a started program (gDB, gUsuarioLogeado, gCaja), with
+// an empty password.
 QString LineaComandoSesion(const QString& Parametro);
 
 void MenuExes(QString& Destino, QString& Parametro, qint64& IdProceso);

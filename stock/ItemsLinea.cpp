@@ -85,8 +85,9 @@ class Expansion {
       if (lote_.isEmpty() && hayLoteFijo()) lote_ = Forma(loteFijo_);
       if (serie_)
         entradaSerie(j);
-      else if (!hayLoteFijo())
-        entradaLote(j);
+      else
+        serieItem_.clear();  // column 25 of a line without series holds its lots' quantities
+      if (!serie_ && !hayLoteFijo()) entradaLote(j);
     }
   }
 

@@ -12,6 +12,7 @@ void BaseDatosPrueba::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   qputenv("ORVOLAN_DIR", dir_.path().toUtf8());
   qputenv("TEMP", dir_.path().toUtf8());
+  qputenv("XDG_STATE_HOME", dir_.path().toUtf8());  // the auto-saved entries, one folder a test
   if (clave_) qputenv("ORVOLAN_CLAVE_CIFRADO", clave_);
   cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
   servicios_ = std::make_shared<ServiciosDatosPrueba>();

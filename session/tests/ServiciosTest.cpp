@@ -78,8 +78,9 @@ TEST_F(Servicios, ProgramsOfTheSuiteGetTheSessionAsOneArgument) {
   EXPECT_EQ(gArranques[0].argumentos,
             QStringList({QStringLiteral("-x"),
                          LineaComandoSesion(QStringLiteral("SRV"), QStringLiteral("STOCK"),
-                                            QStringLiteral("ANA"), QStringLiteral("c;l"),
-                                            QStringLiteral("B"), QStringLiteral("3"))}));
+                                            QStringLiteral("ANA"), QString(), QStringLiteral("B"),
+                                            QStringLiteral("3"))}));
+  EXPECT_FALSE(gArranques[0].argumentos.join(QLatin1Char(' ')).contains(QStringLiteral("c;l")));
   QString simple = QStringLiteral("ETIQUETAS");
   QString p2 = QStringLiteral("A B");
   MenuExesSimple(simple, p2, id);

@@ -1,14 +1,194 @@
 #include "voucher/window/ModAutoSaveCarga.h"
 
-namespace vwin {
+#include "data/DB_Dll.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/vb/AppPath.h"
+#include "platform/vb/StepRunner.h"
+#include "session/ArchivosPrivados.h"
+#include "voucher/window/AutoSaveArchivo.h"
+#include "voucher/window/AutoSaveFormato.h"
+#include "voucher/window/VentanaComprobante.h"
 
-QString ObtieneCarpetaTemporal() { return QString(); }
-QString ObtieneArchivoAutosave() { return QString(); }
-void GrabaAutosave(VentanaComprobante&, bool) {}
-void RecuperaAutosave(VentanaComprobante&, const QString&) {}
-bool ExisteCargaPendiente() { return false; }
-void ArchivaAutosave(const QString&) {}
-QString EscapaSeparador(const QString& texto) { return texto; }
-QString RestauraSeparador(const QString& texto) { return texto; }
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace vwin {
+namespace {
+
+constexpr qint64 kPausaSegundos = 5;
+
+std::function<QDateTime()>& Reloj() {
+  static std::function<QDateTime()> reloj;
+  return reloj;
+}
+
+QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
+
+// The last write, for the throttle; kept for the life of the program, across vouchers. A
+// write to another file (another database or user) is never held back.
+QDateTime mUltimaGrabacion;
+long mUltimasFilas = 0;
+QString mUltimoArchivo;
+
+bool Reciente(const QDateTime& ahora) {
+  if (!mUltimaGrabacion.isValid()) return false;
+  // counted in whole seconds of the clock, as the times are kept
+  const qint64 s = ahora.toSecsSinceEpoch() - mUltimaGrabacion.toSecsSinceEpoch();
+  return s >= 0 && s < kPausaSegundos;  // a clock set back does not stop the writes
+}
+
+autosave::Carga LeeVentana(VentanaComprobante& v) {
+  const grid::FlexGrid& g = v.Grilla();
+  autosave::Carga c;
+  c.cabecera = v.Campos();
+  c.columnas = g.Cols();
+  c.filas.reserve(g.Rows() - 1);
+  for (long r = 1; r < g.Rows(); ++r) {
+    QStringList fila;
+    fila.reserve(g.Cols());
+    for (long k = 0; k < g.Cols(); ++k) fila << g.TextMatrix(r, k);
+    c.filas << fila;
+  }
+  return c;
+}
+
+// A new file renamed over the old one: a crash mid-write leaves the previous entry whole.
+bool Escribe(const QString& ruta, const QByteArray& bytes) {
+  const auto privado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QSaveFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.setPermissions(privado);
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit() && QFile::setPermissions(ruta, privado);
+}
+
+void PoneEnVentana(VentanaComprobante& v, const autosave::Carga& c) {
+  QStringList cabecera = c.cabecera;
+  const qsizetype campos = v.Campos().size();
+  while (cabecera.size() < campos) cabecera << QString();
+  v.PonCampos(cabecera.mid(0, campos));
+  grid::FlexGrid& g = v.Grilla();
+  g.SetRows(c.filas.size() + 1);
+  g.SetCols(c.columnas);
+  for (long r = 1; r <= c.filas.size(); ++r) {
+    const QStringList& fila = c.filas[r - 1];
+    for (long k = 0; k < c.columnas; ++k)
+      g.SetTextMatrix(r, k, k < fila.size() ? fila[k] : QString());
+  }
+}
+
+bool LeeArchivo(const QString& ruta, autosave::Carga& c, QString& error) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("no se pudo abrir el archivo (%1).").arg(f.errorString());
+    return false;
+  }
+  return autosave::LeeCarga(f.read(autosave::kMaxBytes + 1), c, error);
+}
+
+}  // namespace
+
+QString ObtieneCarpetaTemporal() {
+  QString app = QCoreApplication::applicationName();
+  if (app.isEmpty()) app = QStringLiteral("orvolan");
+  const QString estado = qEnvironmentVariable("XDG_STATE_HOME").trimmed();
+  QString carpeta = !estado.isEmpty() && QDir::isAbsolutePath(estado)
+                        ? estado + QLatin1Char('/') + app
+                        : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  if (carpeta.isEmpty()) carpeta = vb::AppPath();
+  carpeta = QDir::cleanPath(carpeta + QStringLiteral("/cargas"));
+  CreaCarpetaPrivada(carpeta);
+  return carpeta + QLatin1Char('/');
+}
+
+QString NombreBaseAutosave() {
+  const QString base = gDB().gDBName.trimmed();
+  return base.contains(QLatin1Char('/')) ? QFileInfo(base).completeBaseName() : base;
+}
+
+QString ObtieneArchivoAutosave() {
+  return autosave::ArchivoDeInstancia(ObtieneCarpetaTemporal(), autosave::NombreBase());
+}
+
+void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
+  vb::IgnoreErrors([&] {
+    const long n = formulario.Grilla().Rows() - 1;
+    if (n <= 0) return;
+    const QDateTime ahora = Ahora();
+    const QString archivo = ObtieneArchivoAutosave();
+    if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(ahora)) return;
+    // A failed write counts as a write for the throttle.
+    mUltimaGrabacion = ahora;
+    mUltimasFilas = n;
+    mUltimoArchivo = archivo;
+    Escribe(archivo, autosave::EscribeCarga(LeeVentana(formulario)));
+  });
+}
+
+bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo) {
+  const QString ruta = archivo.isEmpty() ? ObtieneArchivoAutosave() : archivo;
+  if (!QFileInfo(ruta).isFile()) return false;
+  autosave::Carga carga;
+  QString error;
+  if (!LeeArchivo(ruta, carga, error)) {
+    QString aparte;
+    if (archivo.isEmpty()) {
+      // Kept, but not offered again at every start.
+      ArchivaAutosave(QStringLiteral("DANADA_"));
+      aparte = QStringLiteral("\r\nLa carga se guardó aparte en la carpeta ") +
+               ObtieneCarpetaTemporal() + QStringLiteral(" y no se volverá a ofrecer.");
+    }
+    dialogs::MsgBox(QStringLiteral("No se pudo recuperar la carga guardada: el archivo está "
+                                   "dañado y el comprobante queda como estaba.\r\n") +
+                        QStringLiteral("Archivo: ") + ruta + QStringLiteral("\r\nDetalle: ") +
+                        error + aparte,
+                    dialogs::vbExclamation, QStringLiteral("Recuperar carga"));
+    return false;
+  }
+  return vb::IgnoreErrors([&] { PoneEnVentana(formulario, carga); });
+}
+
+bool ExisteCargaPendiente() {
+  bool pendiente = false;
+  vb::IgnoreErrors([&] {
+    const QString archivo = ObtieneArchivoAutosave();
+    const QFileInfo f(archivo);
+    if (!f.isFile()) return;
+    if (f.size() == 0) {
+      QFile::remove(archivo);
+      return;
+    }
+    pendiente = true;
+  });
+  return pendiente;
+}
+
+void ArchivaAutosave(const QString& motivo) {
+  vb::IgnoreErrors([&] {
+    const QString archivo = ObtieneArchivoAutosave();
+    if (!QFileInfo(archivo).isFile()) return;
+    const QString carpeta = ObtieneCarpetaTemporal();
+    const QDateTime cuando = Ahora();
+    if (autosave::MueveAlArchivo(archivo, carpeta, cuando, motivo)) return;
+    if (!motivo.isEmpty()) autosave::MueveAlArchivo(archivo, carpeta, cuando, QString());
+  });
+}
+
+void FijaRelojAutosave(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
+
+void LiberaAutosave() {
+  autosave::LiberaInstancia();
+  mUltimaGrabacion = QDateTime();
+  mUltimasFilas = 0;
+  mUltimoArchivo.clear();
+}
 
 }  // namespace vwin

@@ -1,21 +1,50 @@
 #pragma once
 // The entry in progress kept in a file, offered back at the next start, archived under a
-// dated name when the voucher is saved or abandoned.
+// dated name when the voucher is saved or abandoned. The files live in the user's own state
+// folder (mode 0700, files 0600); each instance of the program keeps its own entry, held by a
+// lock file, and an entry whose instance is gone is offered back at the next start.
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace vwin {
 
 class VentanaComprobante;
 
+// The folder of the entries in progress and of their archives, ending in "/": under
+// $XDG_STATE_HOME when it is set, else under the program's local data folder. Created when
+// missing.
 QString ObtieneCarpetaTemporal();
+// This instance's entry in progress: "CargasAutosave_<database>_<user>_<program>.txt", or
+// "..._<k>.txt" when another running instance holds that name.
 QString ObtieneArchivoAutosave();
+// The header and the grid into the file. Skipped when the grid has no data row, and, unless
+// forzar, when the number of rows is that of the last write and fewer than 5 seconds have
+// passed since it. The file is replaced whole or not at all.
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar);
-// archivo empty: the current auto-save file.
-void RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo = QString());
+// archivo empty: this instance's entry. A damaged file is refused with a message and the
+// window is left as it was; false then, and when there is no such file. A damaged entry of
+// this instance is archived with the reason "DANADA_", so that it is not offered again.
+bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo = QString());
+// This instance's entry holds something (an empty one is deleted).
 bool ExisteCargaPendiente();
+// Moves the entry aside under "yyyy_mm_dd__hh-nn__<motivo><database>_<program>[_k].asv".
+// The entry is never deleted: when the folder refuses the name, the dated name without the
+// reason is tried, and when that fails too the entry stays where it is.
 void ArchivaAutosave(const QString& motivo);
+// "|", "\", the line breaks and the letters Windows-1252 lacks of a text escaped for the
+// file, and back.
 QString EscapaSeparador(const QString& texto);
 QString RestauraSeparador(const QString& texto);
+
+// The database name as the file names carry it (a database file gives its base name).
+QString NombreBaseAutosave();
+
+// For tests: the clock of the throttle and of the archive names (nullptr: the real one), and
+// the instance's name released with the throttle reset, as at a new start.
+void FijaRelojAutosave(std::function<QDateTime()> reloj);
+void LiberaAutosave();
 
 }  // namespace vwin

@@ -1,0 +1,217 @@
+#include "voucher/window/AutoSaveFormato.h"
+
+#include "platform/vb/TextFile.h"
+#include "platform/vb/Windows1252.h"
+#include "voucher/window/ModAutoSaveCarga.h"
+
+namespace vwin {
+namespace {
+
+// The four hexadecimal digits at desde, or -1.
+int Hex4(const QString& texto, qsizetype desde) {
+  if (desde + 4 > texto.size()) return -1;
+  int codigo = 0;
+  for (qsizetype i = desde; i < desde + 4; ++i) {
+    if (texto[i].unicode() > 0x7f) return -1;
+    const int d = QByteArray("0123456789abcdef").indexOf(char(texto[i].toLower().unicode()));
+    if (d < 0) return -1;
+    codigo = codigo * 16 + d;
+  }
+  return codigo;
+}
+
+}  // namespace
+
+QString EscapaSeparador(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (const QChar ch : texto) {
+    switch (ch.unicode()) {
+      case '\\':
+        r += QLatin1String("\\\\");
+        break;
+      case '|':
+        r += QLatin1String("\\|");
+        break;
+      case '\r':
+        r += QLatin1String("\\r");
+        break;
+      case '\n':
+        r += QLatin1String("\\n");
+        break;
+      default:
+        // The file is in Windows-1252: a letter it lacks is kept as its code, not as "?".
+        if (vb::windows1252Code(ch) < 0)
+          r += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        else
+          r += ch;
+    }
+  }
+  return r;
+}
+
+QString RestauraSeparador(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar ch = texto[i];
+    if (ch != QLatin1Char('\\') || i + 1 == texto.size()) {
+      r += ch;
+      continue;
+    }
+    const QChar sig = texto[++i];
+    switch (sig.unicode()) {
+      case '\\':
+      case '|':
+        r += sig;
+        break;
+      case 'r':
+        r += QLatin1Char('\r');
+        break;
+      case 'n':
+        r += QLatin1Char('\n');
+        break;
+      case 'u':
+        if (const int codigo = Hex4(texto, i + 1); codigo >= 0) {
+          r += QChar(char16_t(codigo));
+          i += 4;
+          break;
+        }
+        [[fallthrough]];
+      default:  // not an escape of ours: kept as it was
+        r += ch;
+        r += sig;
+    }
+  }
+  return r;
+}
+
+}  // namespace vwin
+
+namespace vwin::autosave {
+namespace {
+
+// The fourth field of the GRID line in files whose backslash, CR and LF are escaped.
+const QString kFormaActual = QStringLiteral("2");
+
+void AgregaLinea(QString& t, const QString& etiqueta, const QStringList& campos, long cuantos) {
+  t += etiqueta;
+  for (long k = 0; k < cuantos; ++k) {
+    t += QLatin1Char('|');
+    if (k < campos.size()) t += EscapaSeparador(campos[k]);
+  }
+  t += QLatin1String("\r\n");
+}
+
+bool Falla(QString& error, const QString& motivo) {
+  error = motivo;
+  return false;
+}
+
+bool LeeCantidad(const QStringList& campos, int i, long& valor) {
+  if (i >= campos.size()) return false;
+  bool ok = false;
+  valor = campos[i].trimmed().toLong(&ok);
+  return ok;
+}
+
+}  // namespace
+
+QByteArray EscribeCarga(const Carga& carga) {
+  QString t;
+  AgregaLinea(t, QStringLiteral("CAB"), carga.cabecera, carga.cabecera.size());
+  t += QStringLiteral("GRID|%1|%2|").arg(carga.filas.size()).arg(carga.columnas) + kFormaActual +
+       QLatin1String("\r\n");
+  for (const QStringList& fila : carga.filas)
+    AgregaLinea(t, QStringLiteral("ROW"), fila, carga.columnas);
+  return vb::toWindows1252(t);
+}
+
+QStringList CortaLineaAntigua(const QString& linea) {
+  QStringList campos;
+  qsizetype desde = 0;
+  for (qsizetype i = 0; i < linea.size(); ++i) {
+    if (linea[i] != QLatin1Char('|') || (i > 0 && linea[i - 1] == QLatin1Char('\\'))) continue;
+    campos << linea.mid(desde, i - desde);
+    desde = i + 1;
+  }
+  campos << linea.mid(desde);
+  for (QString& c : campos) c.replace(QLatin1String("\\|"), QLatin1String("|"));
+  return campos;
+}
+
+QStringList CortaLinea(const QString& linea) {
+  QStringList campos;
+  QString campo;
+  for (qsizetype i = 0; i < linea.size(); ++i) {
+    const QChar ch = linea[i];
+    if (ch == QLatin1Char('\\') && i + 1 < linea.size()) {
+      campo += ch;
+      campo += linea[++i];
+    } else if (ch == QLatin1Char('|')) {
+      campos << RestauraSeparador(campo);
+      campo.clear();
+    } else {
+      campo += ch;
+    }
+  }
+  campos << RestauraSeparador(campo);
+  return campos;
+}
+
+bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error) {
+  if (bytes.isEmpty()) return Falla(error, QStringLiteral("el archivo está vacío."));
+  if (bytes.size() > kMaxBytes)
+    return Falla(error, QStringLiteral("el archivo supera los %1 MB que puede tener una carga.")
+                            .arg(kMaxBytes >> 20));
+  QStringList lineas = vb::splitLines(vb::fromWindows1252(bytes));
+  while (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+  for (qsizetype i = 0; i < lineas.size(); ++i)
+    if (lineas[i].size() > kMaxLargoLinea)
+      return Falla(error, QStringLiteral("la línea %1 es demasiado larga.").arg(i + 1));
+
+  const QStringList grilla =
+      lineas.size() > 1 ? CortaLineaAntigua(lineas[1]) : QStringList{QString()};
+  const bool actual = grilla.size() > 3 && grilla[3] == kFormaActual;
+  auto corta = actual ? CortaLinea : CortaLineaAntigua;
+
+  const QStringList cab = lineas.isEmpty() ? QStringList{} : corta(lineas[0]);
+  if (cab.isEmpty() || cab[0] != QLatin1String("CAB"))
+    return Falla(error, QStringLiteral("la primera línea no es la cabecera (CAB)."));
+  if (grilla[0] != QLatin1String("GRID"))
+    return Falla(error, QStringLiteral("falta la línea de la grilla (GRID)."));
+  long n = 0, c = 0;
+  if (!LeeCantidad(grilla, 1, n) || !LeeCantidad(grilla, 2, c))
+    return Falla(error, QStringLiteral("la línea GRID no trae cantidades válidas."));
+  if (n < 0 || n > kMaxFilas)
+    return Falla(
+        error,
+        QStringLiteral("la grilla anuncia %1 filas (el máximo es %2).").arg(n).arg(kMaxFilas));
+  if (c < 1 || c > kMaxColumnas || (n + 1) * c > kMaxCeldas)
+    return Falla(error,
+                 QStringLiteral("la grilla anuncia %1 columnas para %2 filas.").arg(c).arg(n));
+  if (lineas.size() - 2 < n)
+    return Falla(error, QStringLiteral("faltan filas: la grilla anuncia %1 y el archivo trae %2.")
+                            .arg(n)
+                            .arg(lineas.size() - 2));
+  if (lineas.size() - 2 > n)
+    return Falla(error, QStringLiteral("el archivo sigue después de la fila %1.").arg(n));
+
+  Carga leida;
+  leida.cabecera = cab.mid(1);
+  leida.columnas = c;
+  leida.filas.reserve(n);
+  for (long r = 1; r <= n; ++r) {
+    QStringList fila = corta(lineas[r + 1]);
+    if (fila[0] != QLatin1String("ROW"))
+      return Falla(error, QStringLiteral("la línea %1 no es una fila (ROW).").arg(r + 2));
+    if (fila.size() - 1 > c)
+      return Falla(error, QStringLiteral("la fila %1 trae más celdas que columnas.").arg(r));
+    fila.removeFirst();
+    leida.filas << fila;
+  }
+  carga = std::move(leida);
+  return true;
+}
+
+}  // namespace vwin::autosave

@@ -1,0 +1,40 @@
+#pragma once
+// The text of an auto-saved entry: a CAB line with the header texts, a GRID line with the
+// grid's size and one ROW line per data row, fields separated by "|", lines ended by CR LF,
+// in Windows-1252. Files of the first form escaped only "|"; the current form escapes the
+// backslash, CR and LF as well, keeps a letter Windows-1252 lacks as "\uXXXX", and says so
+// with a fourth field on the GRID line.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vwin::autosave {
+
+struct Carga {
+  QStringList cabecera;      // txtFields(0..12)
+  long columnas = 0;         // the grid's Cols
+  QList<QStringList> filas;  // the data rows, each with its cells in column order
+};
+
+// Bounds of what the reader accepts; a file past them is refused as damaged.
+inline constexpr qint64 kMaxBytes = 64LL << 20;
+inline constexpr qsizetype kMaxLargoLinea = 1 << 20;
+inline constexpr long kMaxFilas = 100000;
+inline constexpr long kMaxColumnas = 1000;
+inline constexpr long kMaxCeldas = 6000000;  // rows (with the header row) times columns
+
+// The file's bytes.
+QByteArray EscribeCarga(const Carga& carga);
+
+// The entry of a file's bytes; false with the reason (in Spanish) when it is damaged.
+bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error);
+
+// The fields of one line as the first form cut them: at every "|" not preceded by "\", with
+// "\|" restored afterwards (a text ending in "\" joins the next field).
+QStringList CortaLineaAntigua(const QString& linea);
+// The fields of one line of the current form.
+QStringList CortaLinea(const QString& linea);
+
+}  // namespace vwin::autosave

@@ -1,0 +1,164 @@
+// The window's start-up per mode, the help answer, the key preview and the end.
+#include "voucher/window/tests/FrmZxAlmacenPrueba.h"
+
+#include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/testing/FormDriver.h"
+#include "ui/commandbar/UtilKor.h"
+
+namespace {
+
+using vwin::FrmZxAlmacen;
+
+const QStringList kTodos{"AJN", "AJP", "IR", "RM", "SPNL", "VS", "FCC", "FPC"};
+
+TEST_F(VentanaAlmacenPrueba, EachModeSetsItsTypesCaptionAndRights) {
+  struct Caso {
+    const char* modo;
+    QStringList tipos;
+    bool transferencia, permite;
+    const char* caption;
+    const char* modelo;
+  };
+  const Caso casos[] = {
+      {"", kTodos, false, true, "Kardelia", ""},
+      {"1", {"TR"}, true, true, "Kardelia", ""},
+      {"SOLO_MOVIMIENTOS", {"IR", "RM", "SPNL", "VS", "FCC", "FPC"}, false, false, "Kardelia", ""},
+      {"solo_ajustes", {"AJN", "AJP"}, false, false, "Kardelia", ""},
+      {"ANULA_PARTE", {"DVPE"}, false, true, "Devolucion de Parte de Consumo", ""},
+      {"IR", {"IR"}, false, false, "Kardelia", ""},
+      {"vs", {"VS"}, false, false, "Kardelia", ""},
+      {"OTRO", kTodos, false, true, "Kardelia", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modo);
+    FrmZxAlmacen& v = Abre(QLatin1String(c.modo));
+    EXPECT_EQ(Tipos(v), c.tipos);
+    EXPECT_EQ(v.Caption(), QLatin1String(c.caption));
+    EXPECT_EQ(v.Estado().pEsTransferencia, c.transferencia);
+    EXPECT_EQ(v.CmdCargar->isVisibleTo(&v), c.transferencia);
+    EXPECT_EQ(v.CmbLista->isEnabled(), !c.transferencia);
+    EXPECT_EQ(v.Estado().gPermiteModificar, c.permite);
+    EXPECT_EQ(v.Estado().mTablaActiva, QStringLiteral("ZX_Almacen"));
+    EXPECT_EQ(conexiones_, 1);
+    conexiones_ = 0;
+    if (*c.modo) {
+      EXPECT_EQ(gParametroAdicional, QString::fromLatin1(c.modo).toUpper());
+    }
+  }
+  Abre(QString());
+  EXPECT_EQ(gParametroAdicional, QStringLiteral("0"));
+}
+
+TEST_F(VentanaAlmacenPrueba, TransfersMayBeReopenedByAnAdministratorOnly) {
+  FrmZxAlmacen& v = Abre(QStringLiteral("1"));
+  EXPECT_TRUE(v.Estado().gPermiteModificar);
+  EXPECT_TRUE(v.PermiteReabrir());
+  // A right taken away during the session holds at the next reopening.
+  ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET Administrador = 0 WHERE NOMBRE = 'ADMIN'"));
+  EXPECT_FALSE(v.PermiteReabrir());
+  gUsuarioLogeado = QStringLiteral("DEPOSITO");
+  FrmZxAlmacen& w = Abre(QStringLiteral("1"));
+  EXPECT_FALSE(w.Estado().gPermiteModificar);
+  EXPECT_FALSE(w.PermiteReabrir());
+}
+
+TEST_F(VentanaAlmacenPrueba, TemplateModeKeepsTheDefaultListAndCloseDuringEntry) {
+  FrmZxAlmacen& v = Abre(QStringLiteral("modelo_Semanal"));
+  EXPECT_EQ(v.Estado().mModelo, QStringLiteral("SEMANAL"));
+  EXPECT_EQ(Tipos(v), kTodos);
+  v.DetalleOn(true);
+  EXPECT_TRUE(v.Barra().CerrarEnabled());
+}
+
+TEST_F(VentanaAlmacenPrueba, RetailHidesTheReceivingReportFromOtherUsers) {
+  fijaCfg(QStringLiteral("RETAIL"), QStringLiteral("SI"));
+  EXPECT_TRUE(Tipos(Abre(QString())).contains(QStringLiteral("IR")));
+  gUsuarioLogeado = QStringLiteral("DEPOSITO");
+  EXPECT_FALSE(Tipos(Abre(QString())).contains(QStringLiteral("IR")));
+}
+
+TEST_F(VentanaAlmacenPrueba, HelpAnswerShowsTheModesAndTheStartGoesOn) {
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Estos son los parametros adicionales"));
+  FrmZxAlmacen& v = Abre(QString(), QStringLiteral("  / ? "));
+  EXPECT_EQ(Tipos(v), kTodos);
+  const QString ayuda = FrmZxAlmacen::TextoAyuda();
+  EXPECT_TRUE(
+      ayuda.startsWith(QStringLiteral(" Estos son los parametros adicionales aceptados: \r\r")));
+  EXPECT_TRUE(ayuda.endsWith(QStringLiteral(
+      " ParametroAdicional = ANULA_PARTE  -- Solo permite Anular Partes de Consumo\r")));
+  EXPECT_EQ(ayuda.count(QLatin1Char('\r')), 7);
+}
+
+TEST_F(VentanaAlmacenPrueba, StartProposesNumberDateAndDeposit) {
+  FrmZxAlmacen& v = Abre(QString());
+  EXPECT_EQ(v.FNTC(), QStringLiteral("AJN"));
+  EXPECT_EQ(v.Campo(QStringLiteral("SUCURSAL")), QStringLiteral("0001"));
+  EXPECT_EQ(v.Campo(QStringLiteral("NUMERO")), QStringLiteral("00000001"));
+  EXPECT_EQ(v.Campo(QStringLiteral("LETRA")), QStringLiteral("X"));
+  EXPECT_EQ(v.Campo(QStringLiteral("FECHA")), QDate::currentDate().toString("dd/MM/yyyy"));
+  EXPECT_EQ(v.Campo(QStringLiteral("IdDeposito")), QStringLiteral("1"));
+  EXPECT_EQ(v.LblES->text(), QStringLiteral("[S]"));
+  EXPECT_EQ(v.ChkStockDeposito->Value(), 1);
+  EXPECT_FALSE(v.Barra().GrabarEnabled());
+}
+
+TEST_F(VentanaAlmacenPrueba, PendingEntryIsOfferedBackOrArchived) {
+  {
+    FrmZxAlmacen& v = Abre(QString());
+    v.PonCampo(QStringLiteral("ControladoPor"), QStringLiteral("pendiente"));
+    v.Grilla().SetTextMatrix(1, 0, QStringLiteral("101"));
+    vwin::GrabaAutosave(v, true);
+    ventana_.reset();
+    vwin::LiberaAutosave();
+  }
+  cajas_->expectMsgBox(dialogs::vbYes, QStringLiteral("Hay una carga pendiente sin grabar."));
+  FrmZxAlmacen& v = Abre(QString());
+  EXPECT_EQ(v.Campo(QStringLiteral("ControladoPor")), QStringLiteral("pendiente"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, 0), QStringLiteral("101"));
+  ventana_.reset();
+  vwin::LiberaAutosave();
+  cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("¿Querés recuperarla?"));
+  FrmZxAlmacen& w = Abre(QString());
+  EXPECT_TRUE(w.Campo(QStringLiteral("ControladoPor")).isEmpty());
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+}
+
+// Every key goes to the command bar; none while a save runs (the scripted boxes fail the
+// test on any box not expected).
+TEST_F(VentanaAlmacenPrueba, KeyPreviewHandsKeysToTheBarUnlessBusy) {
+  FrmZxAlmacen& v = Abre(QString());
+  v.DetalleOn(true);
+  forms::testing::FormDriver d(&v);
+  d.Focus(QStringLiteral("txtFields(7)"));
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Confirma la Grabación"));
+  d.Press(113);
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("abandonar la carga"));
+  d.Press(27);
+  v.Estado().mGrabando = true;
+  d.Press(27);
+  d.Press(116);
+  v.Estado().mGrabando = false;
+  v.Barra().SetEnabled(false);
+  d.Press(27);
+}
+
+TEST_F(VentanaAlmacenPrueba, CloseDuringEntryCancelsAndFromTheHeaderEndsTheProgram) {
+  FrmZxAlmacen& v = Abre(QString());
+  forms::testing::FormDriver d(&v);
+  v.DetalleOn(true);
+  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("abandonar la carga"));
+  EXPECT_FALSE(d.Close());
+  EXPECT_TRUE(fin_.isEmpty());
+  v.DetalleOn(false);
+  // The entry in progress is archived at the end.
+  v.Grilla().SetTextMatrix(1, 0, QStringLiteral("101"));
+  vwin::GrabaAutosave(v, true);
+  ASSERT_TRUE(vwin::ExisteCargaPendiente());
+  EXPECT_TRUE(d.Close());
+  EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(fin_, (QStringList{QStringLiteral("sesion"), QStringLiteral("programa")}));
+}
+
+}  // namespace
