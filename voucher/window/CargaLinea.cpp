@@ -76,10 +76,9 @@ void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantid
     lotes = lote;  // an expiry lot is read as the whole cell
   else
     lotes = Bar(lote);
-  // A receipt reads column 25 as its series: a lot there would come back with its quantity
-  // as a serial number.
-  const bool entrada = cantidad > vb::Currency();
-  if (talle || (!entrada && (conSerie || !lote.isEmpty())))
+  if (conSerie && cantidad > vb::Currency())
+    series = Bar(serie);
+  else if (talle || !lote.isEmpty() || conSerie)
     series = Bar(q);
   else
     series = Bar(serie);

@@ -26,9 +26,8 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs);
 
 // The lists of columns 24 and 25 for one row: its lot, its serial and its quantity.
 // Issues and transfers read a serial from the lot list (a lot and serial pair), receipts
-// from the serial list; sizes, and the lots of an issue, carry the row's quantity (a receipt's
-// lot does not: its column 25 is read as the serial). The serial counts only for an article
-// that asks for one.
+// from the serial list; sizes and lots carry the row's quantity. The serial counts only for an
+// article that asks for one.
 void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
                   bool talle, bool perecedero, QString& lotes, QString& series);
 

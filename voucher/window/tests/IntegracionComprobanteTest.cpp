@@ -65,7 +65,7 @@ class Integracion : public IntegracionPrueba {
     nuevo("IR");
     v.PonCampo("ControladoPor", "Revisó O'Brien");
     linea("101", "10");
-    linea("103", "6", "|L-2026-03|", "||");
+    linea("103", "6", "|L-2026-03|", "|6|");
     linea("102", "1", QString("|") + kPar + "SN-0101|", "|SN-0101|");
   }
   void conAsientos() {
