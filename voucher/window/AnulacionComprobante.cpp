@@ -175,6 +175,8 @@ void AnulaComprobante(VentanaComprobante& v, const DatosComprobante& d) {
                     dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
     return;
   }
+  // Annulled: also after a step the operator had retried.
+  e.mHayError = false;
   // The copy in the other company's database is marked there; it tells its own outcome.
   if (e.pEsTransferencia && CopiaAplica(v)) {
     AnulaCopiaOtraEmpresa(v, d);

@@ -8,6 +8,7 @@
 #include "stock/ClsCmnCptes.h"
 #include "stock/LiteralStock.h"
 #include "voucher/window/CopiaDestino.h"
+#include "voucher/window/CopiaLineas.h"
 #include "voucher/window/DatosComprobante.h"
 #include "voucher/window/VentanaComprobante.h"
 
@@ -51,7 +52,7 @@ bool PosteaEntrada(VentanaComprobante& v, const DatosComprobante& d, QString& sq
   p.Aduana = e.mAduana;
   p.LoteOrigen = e.mOrigen;
   p.SignoRemota = 1;
-  e.mClsCmnCptes().ActualizaStock(v.Grilla(), p);
+  e.mClsCmnCptes().ActualizaStock(*LineasDeEntrada(v.Grilla()), p);
   sql = p.SqlTemp;
   return !p.HayError;
 }
