@@ -40,9 +40,18 @@ void AvanzaTalonario(const DatosComprobante& d, bool comoSentencia, QString& sen
                      comoSentencia, sentencia, comoSentencia, comoSentencia);
 }
 
+// The server's own text is in its language; a value too long for its column is said in ours.
+constexpr long kDatoTruncado = 8152;
+
 void MuestraErrores(const ErroresLote& e) {
-  if (!e.mensajes.trimmed().isEmpty())
-    dialogs::MsgBox(e.mensajes, dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
+  if (e.mensajes.trimmed().isEmpty()) return;
+  QString texto = e.mensajes;
+  if (e.numero == kDatoTruncado)
+    texto = QStringLiteral(
+                "Uno de los datos ingresados es más largo de lo que admite la base de "
+                "datos. Acórtelo y vuelva a grabar.\r\n\r\n") +
+            texto;
+  dialogs::MsgBox(texto, dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
 }
 
 void RegistraError(const QString& sql, const ErroresLote& e) {
