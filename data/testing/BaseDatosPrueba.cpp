@@ -90,3 +90,12 @@ QVariant BaseDatosPrueba::valor(const QString& sql) {
   }
   return rs.EOF() ? QVariant() : rs.Fields(0).Value();
 }
+
+void EjecutaEnArchivo(const QString& ruta, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}

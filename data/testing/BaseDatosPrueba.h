@@ -22,6 +22,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 // Opens gDB on the embedded database file at ruta, as an administrator session.
 void AbreBaseEmbebida(const QString& ruta);
 
+// Runs SQLite text on the file at ruta through a connection of its own (what the program's
+// dialect cannot say, such as a trigger that refuses a statement); fails the test on an error.
+void EjecutaEnArchivo(const QString& ruta, const char* sql);
+
 class BaseDatosPrueba : public ::testing::Test {
  protected:
   // clave: the installation's enciphering key for the test, or nullptr to leave it unset.

@@ -152,9 +152,10 @@ TEST_F(EntradaHostil, EveryTextIsStoredAsTypedOrRefusedAndNothingElseChanges) {
         antes[QStringLiteral("ZX_ALMACEN_ARTDEP")] = despues[QStringLiteral("ZX_ALMACEN_ARTDEP")];
       } else {
         EXPECT_FALSE(r.mensaje.isEmpty()) << "refused without a word";
-        if (r.mensaje.contains(QStringLiteral("8152")))
+        if (r.mensaje.contains(QStringLiteral("8152"))) {
           EXPECT_TRUE(r.mensaje.contains(QStringLiteral("más largo de lo que admite")))
               << r.mensaje.toStdString();
+        }
         despues.remove(QStringLiteral("AUX_ERR"));  // the refused batch is recorded there
         antes.remove(QStringLiteral("AUX_ERR"));
       }

@@ -111,11 +111,4 @@ long GrabacionPrueba::cuenta(const QString& desdeDonde) {
   return valor("SELECT COUNT(*) FROM " + desdeDonde).toLongLong();
 }
 
-void GrabacionPrueba::directo(const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta_).constData(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void GrabacionPrueba::directo(const char* sql) { EjecutaEnArchivo(ruta_, sql); }

@@ -238,13 +238,6 @@ long IntegracionPrueba::cuenta(const QString& desdeDonde) {
   return valor(QStringLiteral("SELECT COUNT(*) FROM ") + desdeDonde).toLongLong();
 }
 
-void IntegracionPrueba::directo(const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta_).constData(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+void IntegracionPrueba::directo(const char* sql) { EjecutaEnArchivo(ruta_, sql); }
 
 }  // namespace vwin::testing
