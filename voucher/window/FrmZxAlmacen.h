@@ -187,6 +187,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void CreaCabecera();
   void CreaPie();
   void CreaPaneles();
+  void OrdenTabulacionDiseno();
   void CreaMenu();
   void CreaBarra();
   void ConectaEventos();

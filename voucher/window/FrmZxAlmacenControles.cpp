@@ -83,6 +83,21 @@ void FrmZxAlmacen::CreaControles() {
   sbStatusBar = new BarraEstado(this);
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   sbStatusBar->setGeometry(0, height() - 22, width(), 22);
+  OrdenTabulacionDiseno();
+}
+
+// Enter and Tab walk the type, the voucher number, date, motive, deposits and supplier, then
+// the lines; the origin voucher and the remarks last. A template moves the grid up to 3.
+void FrmZxAlmacen::OrdenTabulacionDiseno() {
+  CmbLista->setProperty("TabIndex", 0);
+  const int orden[] = {0, 1, 2, 3, 4, 5, 6, 12, -1, 8, 11, 10, 9, 7};
+  int indice = 5;
+  for (int i : orden) {
+    QWidget* w = i < 0 ? static_cast<QWidget*>(MSFlexGrid2) : txtFields(i);
+    w->setProperty("TabIndex", indice++);
+    if (i < 0) txtEdit2->setProperty("TabIndex", indice++);
+  }
+  ApplyTabIndex();
 }
 
 void FrmZxAlmacen::CreaMenu() {
