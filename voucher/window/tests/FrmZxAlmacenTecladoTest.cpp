@@ -99,10 +99,10 @@ TEST_F(ReciboPorTeclado, TypedSavedBroughtBackAndAnnulled) {
   EligeTipo(w, QStringLiteral("IR"));
   d_->Type(QStringLiteral("\r"));
   ASSERT_EQ(d_->Focused(), QStringLiteral("txtFields(1)"));
-  // Keys typed into the number box are not taken there yet: the number is put in, the rest
-  // goes on by keys (Enter leaves the number, Enter leaves the letter and brings it back).
-  w.PonCampo(QStringLiteral("NUMERO"), numero);
-  d_->Type(QStringLiteral("\r\r"));
+  // The box is full and its caret at the start (no lookup, no selection): the operator
+  // selects the proposed number with Shift+End and types over it.
+  d_->Press(35, 1);
+  d_->Type(numero + QStringLiteral("\r\r"));
   ASSERT_TRUE(w.Estado().mEsModificacion) << "the saved voucher was not brought back";
   EXPECT_EQ(w.Grilla().TextMatrix(1, c::Articulo).trimmed(), QStringLiteral("101"));
   Foto("05-recuperado");
