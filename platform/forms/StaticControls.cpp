@@ -9,10 +9,25 @@
 
 namespace forms {
 
-Label::Label(const QString& caption, QWidget* parent, const QString& name)
-    : QLabel(caption, parent) {
+QString TextoCaption(const QString& caption) {
+  QString r;
+  r.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    r += caption[i];
+  }
+  return r;
+}
+
+Label::Label(const QString& caption, QWidget* parent, const QString& name) : QLabel(parent) {
   if (!name.isEmpty()) setObjectName(name);
   setTextFormat(Qt::PlainText);
+  SetCaption(caption);
+}
+
+void Label::SetCaption(const QString& caption) {
+  caption_ = caption;
+  setText(TextoCaption(caption));
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

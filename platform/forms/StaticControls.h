@@ -9,7 +9,10 @@
 
 namespace forms {
 
-// The label: Caption shown as plain text; Click and DblClick.
+// A caption as shown: "&x" marks the access key (the marker is not shown), "&&" is one "&".
+QString TextoCaption(const QString& caption);
+
+// The label: Caption shown as plain text, its access key marker hidden; Click and DblClick.
 class Label : public QLabel {
   Q_OBJECT
   ORV_CONTROL_PROPERTIES
@@ -17,12 +20,16 @@ class Label : public QLabel {
  public:
   explicit Label(const QString& caption = QString(), QWidget* parent = nullptr,
                  const QString& name = QString());
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& caption) { setText(caption); }
+  // The caption as set (a text put with setText, e.g. a description, is its own caption).
+  QString Caption() const { return text() == TextoCaption(caption_) ? caption_ : text(); }
+  void SetCaption(const QString& caption);
 
  signals:
   void Click();
   void DblClick();
+
+ private:
+  QString caption_;
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -60,20 +60,30 @@ class GuardiaOcupado : public QObject {
   FrmZxAlmacen& f_;
 };
 
-}  // namespace
-
-FrmZxAlmacen::FrmZxAlmacen(QWidget* parent) : forms::Form(parent) {
-  servicios.conexion = [] {
+class InicioReal : public InicioVentana {
+ public:
+  void Conecta() override {
     QString linea, cadena;
     VerificaConexion(false, linea, cadena, 3);
-  };
-  servicios.finSesion = [] { FinalizaSesion(); };
-  servicios.finPrograma = [] { QCoreApplication::exit(0); };
-  servicios.lineaComando = [] { return LineaComandoProceso(); };
+  }
+  void FinSesion() override { FinalizaSesion(); }
+  void FinPrograma() override { QCoreApplication::exit(0); }
+  QString LineaComando() override { return LineaComandoProceso(); }
+};
+
+}  // namespace
+
+InicioVentana& InicioPrograma() {
+  static InicioReal real;
+  return real;
+}
+
+FrmZxAlmacen::FrmZxAlmacen(QWidget* parent) : forms::Form(parent), inicio_(&InicioPrograma()) {
   CreaControles();
   medida_ = std::make_unique<vgrid::MedidaFormulario>(this);
   CreaPartes();
   ConectaEventos();
+  AcomodaCabecera();
 }
 
 FrmZxAlmacen::~FrmZxAlmacen() {

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class UtilKor;
@@ -52,6 +51,21 @@ class DisenoVentana;
 class GrabacionComprobante;
 class CargaComprobante;
 
+// The session and the program around the window: login, end of session, end of program
+// and the process's command line.
+class InicioVentana {
+ public:
+  virtual ~InicioVentana() = default;
+  virtual void Conecta() = 0;      // VerificaConexion: login and session
+  virtual void FinSesion() = 0;    // FinalizaSesion
+  virtual void FinPrograma() = 0;  // the program's end
+  // The raw command line of the process ("/?" answers the help).
+  virtual QString LineaComando() = 0;
+};
+
+// The program's real one.
+InicioVentana& InicioPrograma();
+
 class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   Q_OBJECT
 
@@ -59,15 +73,10 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   explicit FrmZxAlmacen(QWidget* parent = nullptr);
   ~FrmZxAlmacen() override;
 
-  // What the start-up and the end call outside the window; tests replace them.
-  struct Servicios {
-    std::function<void()> conexion;     // VerificaConexion: login and session
-    std::function<void()> finSesion;    // FinalizaSesion
-    std::function<void()> finPrograma;  // the program's end
-    // The raw command line of the process ("/?" answers the help).
-    std::function<QString()> lineaComando;
-  };
-  Servicios servicios;
+  // What the start-up and the end call outside the window: the program's own by default;
+  // tests install a fake (kept by the caller, it must outlive the window's load and end).
+  void PonInicio(InicioVentana& inicio) { inicio_ = &inicio; }
+  InicioVentana& Inicio() const { return *inicio_; }
 
   // ---- start-up and end
   void Form_Load();
@@ -159,6 +168,10 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   vgrid::BarraInfoStock* barraStock;
   QMenu* MnuOperaciones;
 
+  // The header's rows fitted to the font: each label as wide as its caption, and no control
+  // over the one before it on its row.
+  void AcomodaCabecera();
+
   // The window's caption (set at start-up by the mode).
   QString Caption() const { return windowTitle(); }
 
@@ -174,6 +187,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void CreaCabecera();
   void CreaPie();
   void CreaPaneles();
+  void OrdenTabulacionDiseno();
   void CreaMenu();
   void CreaBarra();
   void ConectaEventos();
@@ -193,6 +207,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void SincronizaDesdeValidador();
   void SincronizaHaciaValidador();
 
+  InicioVentana* inicio_;
   EstadoVentana estado_;
   ModoVentana modo_;
   std::unique_ptr<vgrid::MedidaTexto> medida_;
@@ -207,6 +222,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   std::unique_ptr<GrabacionComprobante> grabacion_;
   std::unique_ptr<CargaComprobante> carga_;
   bool cargando_ = false;  // a stored voucher is being brought in
+  // Until the start-up has offered back what an earlier run left, nothing is auto-saved: a
+  // template filled at the start would replace that entry and be offered as pending.
+  bool iniciando_ = false;
 };
 
 }  // namespace vwin

@@ -15,8 +15,12 @@
 #include "voucher/grid/BarraInfoStock.h"
 #include "voucher/grid/Columnas.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+
 #include <QMenu>
+#include <algorithm>
 
 namespace vwin {
 
@@ -79,6 +83,21 @@ void FrmZxAlmacen::CreaControles() {
   sbStatusBar = new BarraEstado(this);
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   sbStatusBar->setGeometry(0, height() - 22, width(), 22);
+  OrdenTabulacionDiseno();
+}
+
+// Enter and Tab walk the type, the voucher number, date, motive, deposits and supplier, then
+// the lines; the origin voucher and the remarks last. A template moves the grid up to 3.
+void FrmZxAlmacen::OrdenTabulacionDiseno() {
+  CmbLista->setProperty("TabIndex", 0);
+  const int orden[] = {0, 1, 2, 3, 4, 5, 6, 12, -1, 8, 11, 10, 9, 7};
+  int indice = 5;
+  for (int i : orden) {
+    QWidget* w = i < 0 ? static_cast<QWidget*>(MSFlexGrid2) : txtFields(i);
+    w->setProperty("TabIndex", indice++);
+    if (i < 0) txtEdit2->setProperty("TabIndex", indice++);
+  }
+  ApplyTabIndex();
 }
 
 void FrmZxAlmacen::CreaMenu() {
@@ -175,6 +194,59 @@ void FrmZxAlmacen::CreaCabecera() {
   CmdDespacho = new forms::CommandButton(QStringLiteral("Lote/Despacho"), this,
                                          QStringLiteral("CmdDespacho"));
   CmdDespacho->setGeometry(Tw(8400, 2130, 1500, 270).translated(0, arriba));
+}
+
+namespace {
+
+// A row that runs past the frame gives back the room its labels have beyond their captions,
+// from the left; a description at its end is narrowed last.
+void RecortaFila(QList<QWidget*>& fila, const QMap<QWidget*, int>& necesario, int limite,
+                 QWidget* descripcionFinal) {
+  int sobra = fila.last()->geometry().right() + 1 - limite;
+  for (int i = 0; i < fila.size() && sobra > 0; ++i) {
+    if (!necesario.contains(fila[i])) continue;
+    const int quita = std::min(sobra, fila[i]->width() - necesario[fila[i]]);
+    if (quita <= 0) continue;
+    fila[i]->resize(fila[i]->width() - quita, fila[i]->height());
+    for (int j = i + 1; j < fila.size(); ++j) fila[j]->move(fila[j]->x() - quita, fila[j]->y());
+    sobra -= quita;
+  }
+  if (sobra > 0 && fila.last() == descripcionFinal)
+    descripcionFinal->resize(std::max(0, descripcionFinal->width() - sobra),
+                             descripcionFinal->height());
+}
+
+}  // namespace
+
+void FrmZxAlmacen::AcomodaCabecera() {
+  QWidget* enc = FrmEnc(0);
+  QMap<int, QList<QWidget*>> filas;
+  for (QWidget* w : enc->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != CmbLista &&
+        (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)))
+      filas[w->y()].append(w);
+  const int limite = enc->contentsRect().right() + 1 - 2;
+  for (QList<QWidget*>& fila : filas) {
+    std::sort(fila.begin(), fila.end(),
+              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    QMap<QWidget*, int> necesario;  // the captions' widths
+    int libre = 0;
+    for (QWidget* w : fila) {
+      auto* lbl = qobject_cast<QLabel*>(w);
+      const bool descripcion = w == lblDescMotivo || w == LblDescDeposito;
+      if (lbl && !descripcion) {
+        // The mark changes with the type: room for the widest of its texts.
+        const QString texto = w == LblES ? QStringLiteral("[S]") : lbl->text();
+        necesario[w] = lbl->fontMetrics().horizontalAdvance(texto) + 2 * lbl->margin() + 4;
+        w->resize(std::max(w->width(), necesario[w]), w->height());
+      } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        w->resize(std::max(w->width(), b->sizeHint().width()), w->height());
+      }
+      if (w->x() < libre) w->move(libre, w->y());
+      libre = w->geometry().right() + 1 + (lbl ? 4 : 3);
+    }
+    RecortaFila(fila, necesario, limite, LblDescDeposito);
+  }
 }
 
 void FrmZxAlmacen::CreaPie() {

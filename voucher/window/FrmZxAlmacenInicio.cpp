@@ -55,16 +55,18 @@ QString FrmZxAlmacen::TextoAyuda() { return TextoAyudaModos(); }
 
 void FrmZxAlmacen::Form_Load() {
   EstadoVentana& e = estado_;
+  iniciando_ = true;
+  const struct Fin {
+    bool& b;
+    ~Fin() { b = false; }
+  } fin{iniciando_};
   const auto paso = [](auto&& cuerpo) { vb::IgnoreErrors(cuerpo); };
   paso([&] {
-    const QString linea = servicios.lineaComando ? servicios.lineaComando() : QString();
+    const QString linea = inicio_->LineaComando();
     if (gUtiles().QuitaCaracteres(linea.trimmed(), QStringLiteral(" ")) == QLatin1String("/?"))
       dialogs::MsgBox(TextoAyuda(), dialogs::vbCritical, QStringLiteral("Aviso al operador"));
   });
-  if (!e.pLlamadaInterna)
-    paso([&] {
-      if (servicios.conexion) servicios.conexion();
-    });
+  if (!e.pLlamadaInterna) paso([&] { inicio_->Conecta(); });
   paso([&] { BusquedaCodigo1->setVisible(false), BusquedaCodigo2->setVisible(false); });
   paso([&] { AplicaEstiloFormulario(this, true); });
   paso([&] {
@@ -92,6 +94,7 @@ void FrmZxAlmacen::Form_Load() {
   });
   PasoModo();
   paso([&] { AjustaFormularioYLayout(); });
+  paso([&] { AcomodaCabecera(); });
   paso([&] { e.mTablaActiva = QStringLiteral("ZX_Almacen"); });
   paso([&] {
     InicializaGrids();
@@ -209,12 +212,9 @@ void FrmZxAlmacen::Form_Unload(int& Cancel) {
   paso([&] {
     if (e.mLrcs) gDB().CierraRecordset(e.mLrcs);
   });
-  if (!e.pLlamadaInterna)
-    paso([&] {
-      if (servicios.finSesion) servicios.finSesion();
-    });
+  if (!e.pLlamadaInterna) paso([&] { inicio_->FinSesion(); });
   paso([&] { hide(); });
-  if (!e.pLlamadaInterna && servicios.finPrograma) servicios.finPrograma();
+  if (!e.pLlamadaInterna) inicio_->FinPrograma();
 }
 
 void FrmZxAlmacen::Descarga() {

@@ -97,7 +97,9 @@ void FrmZxAlmacen::Validacion::Anular() {
 
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }
 
-void FrmZxAlmacen::Validacion::GrabaAutosave() { vwin::GrabaAutosave(f_, false); }
+void FrmZxAlmacen::Validacion::GrabaAutosave() {
+  if (!f_.iniciando_) vwin::GrabaAutosave(f_, false);
+}
 
 void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
   f_.CmbLista->Clear();

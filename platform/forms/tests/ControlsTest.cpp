@@ -332,3 +332,34 @@ TEST(OtherControls, TabStripPictureLabelAndAnEditableCombo) {
 }
 
 }  // namespace
+
+TEST(Label, AccessKeyMarkerIsNotShownAndDoubleAmpersandIsOne) {
+  struct Caso {
+    const char* caption;
+    const char* shown;
+  };
+  const Caso casos[] = {
+      {"&Artículos", "Artículos"},
+      {"Dep&ósito", "Depósito"},
+      {"Pérez && Hijos", "Pérez & Hijos"},
+      {"&&&Total", "&Total"},
+      {"Fin &", "Fin &"},
+      {"Sin marca", "Sin marca"},
+      {"&&", "&"},
+      {"", ""},
+  };
+  Form f;
+  for (const Caso& c : casos) {
+    const QString caption = QString::fromUtf8(c.caption);
+    Label lbl(caption, &f);
+    EXPECT_EQ(lbl.text(), QString::fromUtf8(c.shown)) << c.caption;
+    EXPECT_EQ(lbl.Caption(), caption) << c.caption;
+    lbl.SetCaption(QStringLiteral("x"));
+    lbl.SetCaption(caption);
+    EXPECT_EQ(lbl.text(), QString::fromUtf8(c.shown)) << c.caption;
+  }
+  // A description put straight into the label is shown and read back as it is.
+  Label desc(QStringLiteral("&Motivo"), &f);
+  desc.setText(QStringLiteral("Pérez & Hijos"));
+  EXPECT_EQ(desc.Caption(), QStringLiteral("Pérez & Hijos"));
+}

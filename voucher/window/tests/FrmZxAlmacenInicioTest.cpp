@@ -124,6 +124,34 @@ TEST_F(VentanaAlmacenPrueba, PendingEntryIsOfferedBackOrArchived) {
   EXPECT_FALSE(vwin::ExisteCargaPendiente());
 }
 
+// A template filled at the start is not offered back as pending, nor does it replace the entry
+// an earlier run left: that one is offered, and kept when declined.
+TEST_F(VentanaAlmacenPrueba, TemplateStartOffersOnlyWhatAnEarlierRunLeft) {
+  CreaModeloReposicion();
+  const auto nuevoArranque = [&] {
+    ventana_.reset();
+    vwin::LiberaAutosave();
+  };
+  {
+    FrmZxAlmacen& v = Abre(QStringLiteral("MODELO_REPOSICION"));  // no box expected
+    EXPECT_EQ(v.Grilla().TextMatrix(1, 0).trimmed(), QStringLiteral("108"));
+    EXPECT_FALSE(vwin::ExisteCargaPendiente());
+  }
+  nuevoArranque();
+  {
+    FrmZxAlmacen& v = Abre(QString());
+    v.PonCampo(QStringLiteral("ControladoPor"), QStringLiteral("anterior"));
+    v.Grilla().SetTextMatrix(1, 0, QStringLiteral("101"));
+    vwin::GrabaAutosave(v, true);
+  }
+  nuevoArranque();
+  cajas_->expectMsgBox(dialogs::vbYes, QStringLiteral("Hay una carga pendiente sin grabar."));
+  FrmZxAlmacen& v = Abre(QStringLiteral("MODELO_REPOSICION"));
+  cajas_->verify();
+  EXPECT_EQ(v.Campo(QStringLiteral("ControladoPor")), QStringLiteral("anterior"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, 0), QStringLiteral("101"));
+}
+
 // Every key goes to the command bar; none while a save runs (the scripted boxes fail the
 // test on any box not expected).
 TEST_F(VentanaAlmacenPrueba, KeyPreviewHandsKeysToTheBarUnlessBusy) {

@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class VentanaAlmacenPrueba : public BaseDatosPrueba {
@@ -44,13 +45,22 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     gParametroAdicional = modo;
     ventana_ = std::make_unique<vwin::FrmZxAlmacen>();
     vwin::FrmZxAlmacen& v = *ventana_;
-    v.servicios.conexion = [this] { ++conexiones_; };
-    v.servicios.finSesion = [this] { fin_ << QStringLiteral("sesion"); };
-    v.servicios.finPrograma = [this] { fin_ << QStringLiteral("programa"); };
-    v.servicios.lineaComando = [linea] { return linea; };
+    inicio_.linea = linea;
+    v.PonInicio(inicio_);
     if (antes) antes(v);
     v.Form_Load();
     return v;
+  }
+
+  // The template REPOSICION: 7 nuts (article 108) adjusted into the transit deposit 3.
+  void CreaModeloReposicion() {
+    ejecuta(QStringLiteral(
+        "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault, "
+        "DepositoOrigen, IdMotivoStock) VALUES (1, 'REPOSICION', 'Reposición', 'AJP', '   3', "
+        "'   1')"));
+    ejecuta(
+        QStringLiteral("INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, "
+                       "IdUnidad) VALUES (1, '                      108', 7, '   1')"));
   }
 
   // The type codes of the list, in order (the first four characters trimmed).
@@ -60,7 +70,19 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     return r;
   }
 
-  std::unique_ptr<vwin::FrmZxAlmacen> ventana_;
+  // Records the login and the ends instead of running them.
+  struct InicioFalso : vwin::InicioVentana {
+    VentanaAlmacenPrueba& p;
+    QString linea;
+    explicit InicioFalso(VentanaAlmacenPrueba& prueba) : p(prueba) {}
+    void Conecta() override { ++p.conexiones_; }
+    void FinSesion() override { p.fin_ << QStringLiteral("sesion"); }
+    void FinPrograma() override { p.fin_ << QStringLiteral("programa"); }
+    QString LineaComando() override { return linea; }
+  };
+
   int conexiones_ = 0;
   QStringList fin_;
+  InicioFalso inicio_{*this};
+  std::unique_ptr<vwin::FrmZxAlmacen> ventana_;
 };

@@ -275,16 +275,8 @@ TEST_F(JornadaTrabajo, ADayOfVouchersKeepsTheStockAsWorkedOutByHand) {
     Comprueba("import", {{"108|1||", 25}, {"101|1||", 12}});
   }
   {  // A start on a template: the replenishment of nuts into the transit warehouse.
-    ejecuta(QStringLiteral(
-        "INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre, DETALLE, TCDefault, "
-        "DepositoOrigen, IdMotivoStock) VALUES (1, 'REPOSICION', 'Reposición', 'AJP', '   3', "
-        "'   1')"));
-    ejecuta(
-        QStringLiteral("INSERT INTO V_CPTES_MODELO_DET (IdCpteModelo, IdArticulo, Cantidad, "
-                       "IdUnidad) VALUES (1, '                      108', 7, '   1')"));
-    // The template's voucher is on screen and in the auto-save file before the start offers
-    // the file back: the operator declines.
-    cajas_->expectMsgBox(dialogs::vbNo, QStringLiteral("Hay una carga pendiente sin grabar"));
+    CreaModeloReposicion();
+    // The template's voucher is on screen; the start offers nothing back.
     FrmZxAlmacen& v = Ventana(QStringLiteral("MODELO_REPOSICION"));
     cajas_->verify();
     EXPECT_EQ(v.FNTC(), QStringLiteral("AJP"));
