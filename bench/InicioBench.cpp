@@ -53,12 +53,19 @@ void AbreConexion(const QString& ruta) {
 
 int hijos = 0;  // child widgets of the main window, for the reference window
 
+// The connection is opened before the window loads: no login dialog, no end of program.
+class SinAcceso : public vwin::InicioVentana {
+ public:
+  void Conecta() override {}
+  void FinSesion() override {}
+  void FinPrograma() override {}
+  QString LineaComando() override { return QString(); }
+} sinAcceso;
+
 void IniciaVentana(const QString& ruta) {
   AbreConexion(ruta);
   auto ventana = std::make_unique<vwin::FrmZxAlmacen>();
-  ventana->servicios.conexion = [] {};
-  ventana->servicios.lineaComando = [] { return QString(); };
-  ventana->servicios.finPrograma = [] {};
+  ventana->PonInicio(sinAcceso);
   ventana->Form_Load();
   ventana->show();
   QApplication::processEvents();
