@@ -3,7 +3,8 @@
 -- Stock: the movement rows of every stock voucher and the balances read from them.
 
 -- Stock-movement rows: a stock voucher has no header, only these rows, one per line, lot or
--- series item and pass. Balances are views over the rows that are not annulled.
+-- series item and pass. Balances are views over the rows that are not annulled. The key of a
+-- row is its voucher and sequence; `id` numbers the rows as the server's identity does.
 CREATE TABLE ZX_ALMACEN (
   TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4) NOT NULL,
   IdComprobante VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IdComprobante CHECK (length(rtrim(IdComprobante, ' ')) <= 13) NOT NULL,
@@ -56,7 +57,10 @@ CREATE TABLE ZX_ALMACEN (
   Revisado BIT DEFAULT 0,
   FechaHora_Grabacion DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
   Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50),
-  PRIMARY KEY (TC, IdComprobante, IdComplemento, Secuencia)
+  -- The row's identity: a return names the consumption-part rows it gives back by it
+  -- (Id_Origen), and their open balance is read through it.
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  UNIQUE (TC, IdComprobante, IdComplemento, Secuencia)
 );
 
 -- Customs dispatch of imported lots: controlling text and origin per lot.

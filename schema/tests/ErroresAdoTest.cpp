@@ -52,6 +52,10 @@ TEST_F(EsquemaPorAdo, DuplicateNumbersAndOverlongCodesFailWithTheServersNumbers)
       {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,IdComplemento,Secuencia,IdArticulo) VALUES "
        "('AJP','000100000001X',0,1,'                      101')",
        2627},
+      // a stock row's key is its voucher and sequence, not its identity
+      {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,IdComplemento,Secuencia,IdArticulo) VALUES "
+       "('ajp ','000100000001x',0,1,'                      101')",
+       2627},
       {"INSERT INTO ZX_ALMACEN (TC,IdComprobante,Secuencia,IdDeposito) VALUES "
        "('AJP','000100000009X',1,'   12')",
        8152},
