@@ -13,6 +13,10 @@
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/common/EntornoComun.h"
+#include "voucher/grid/FrmDespacho.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QSet>
 
@@ -64,10 +68,11 @@ class EntradaVentana : public VentanaAlmacenPrueba {
     d_->ClickCell(QStringLiteral("MSFlexGrid2"), fila, col);
     d_->Type(texto + '\r');
   }
-  void Graba(FrmZxAlmacen& v, const QString& foto) {
+  void Graba(FrmZxAlmacen& v, const QString& foto, bool posiciones = false) {
     dialogs::ScriptedDialogs& cajas = d_->Boxes();
     cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
     cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+    if (posiciones) cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
     d_->Screenshot(foto);
     d_->Press(113);
     cajas.verify();
@@ -239,6 +244,49 @@ TEST_F(EntradaVentana, TheCheckBeforeSavingNamesTheLineWithoutItsLot) {
                 .toInt(),
             1)
       << "nothing saved";
+}
+
+// The lot dialog the line opens, driven once it is shown modally.
+void EnElDialogoDeLote(std::function<void(FormDriver&)> pasos, int intentos = 50) {
+  QTimer::singleShot(10, [pasos, intentos] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<vgrid::FrmDespacho*>(w); f && f->isVisible()) {
+        FormDriver d(f);
+        pasos(d);
+        return;
+      }
+    if (intentos > 0) return EnElDialogoDeLote(pasos, intentos - 1);
+    ADD_FAILURE() << "the lot dialog was not shown";
+  });
+}
+
+TEST_F(EntradaVentana, AReceiptOfALotArticleTakesItsLotFromTheDialog) {
+  FrmZxAlmacen& v = Ventana(QString());
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("103"));
+  // Three cans of a new lot: its number typed in the dialog and accepted.
+  bool visto = false;
+  EnElDialogoDeLote([&visto](FormDriver& d) {
+    visto = true;
+    d.Type(QStringLiteral("TxtFields(1)"), QStringLiteral("L-2026-09"));
+    d.Type(QStringLiteral("TxtFields(0)"), QStringLiteral("1"));
+    d.Type(QStringLiteral("TxtFields(2)"), QStringLiteral("Buenos Aires"));
+    d.Screenshot(QStringLiteral("entrada-lote-dialogo"));
+    d.Click(QStringLiteral("CmdAceptar"));
+  });
+  Celda(1, c::Cantidad, QStringLiteral("3"));
+  ASSERT_TRUE(visto);
+  EXPECT_FALSE(v.Grilla().TextMatrix(1, c::NroLote).trimmed().isEmpty());
+  // The modal dialog leaves no control focused offscreen: the grid gets it back for F2.
+  v.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2"))) << d_->Focused().toStdString();
+  Graba(v, QStringLiteral("entrada-lotes"), true);
+  EXPECT_EQ(valor(QStringLiteral("SELECT SUM(CantidadUD) FROM ZX_ALMACEN WHERE LTRIM(IdArticulo) "
+                                 "= '103' AND LTRIM(NroLote) = 'L-2026-09'"))
+                .toDouble(),
+            3);
+  EXPECT_EQ(Saldo("103", "1"), 43);
 }
 
 }  // namespace
