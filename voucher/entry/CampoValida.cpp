@@ -56,6 +56,7 @@ int ValidadorCampos::signo(const QString& tipo) {
 bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto, bool silencioso) {
   HayErrorValidacion = false;
   mensaje_.clear();
+  aceptado_.clear();
   const QString campo = dataField.trimmed();
   QString valor = texto.trimmed();
   bool fallo = false;
@@ -77,6 +78,7 @@ bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto
       gUtiles().MuestraErrorProcedimiento(error, QVariant(), QStringLiteral("CAMPO_VALIDA"));
   }
   HayErrorValidacion = fallo || !mensaje_.isEmpty();
+  aceptado_ = HayErrorValidacion ? QString() : valor;
   if (HayErrorValidacion && !fallo && !silencioso)
     dialogs::MsgBox(mensaje_, dialogs::vbCritical | dialogs::vbOKOnly,
                     QStringLiteral("Aviso al operador..."));

@@ -39,6 +39,9 @@ class ValidadorCampos : public ValidacionCampos {
 
   // The message of the last refusal (also in silent mode).
   const QString& Mensaje() const { return mensaje_; }
+  // The value the last accepted field stands for (the article's code for a scanned barcode);
+  // empty after a refusal.
+  const QString& ValorAceptado() const { return aceptado_; }
 
  private:
   // Each check answers the refusal message, empty when the value is accepted.
@@ -74,6 +77,7 @@ class ValidadorCampos : public ValidacionCampos {
   DialogoVariantes* variantes_;
   VariantesLinea lineas_;
   QString mensaje_;
+  QString aceptado_;
   bool usaTipoArt_ = false;  // UsaTipoArtEnDescripcionDeArt, read when the window opens
   std::unique_ptr<ClsCmnCptes> cls_;
   QMap<QString, int> signos_;

@@ -98,15 +98,19 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
   pon(col::Cantidad, vb::Abs(cantidad).toString());
   pon(col::Importe, ValorFila(rs, "PrecioVenta").trimmed());
   pon(vgrid::col::Total, (vb::Abs(cantidad) * precio).toString());
+  vb::Currency cantidadUD = vb::Abs(CantidadFila(rs, "CantidadUD"));
   if (stock::Igual(ValorFila(rs, "TC"), QStringLiteral("PE"))) {
-    const QString saldo = vb::Abs(SaldoAbierto(rs, cantidad)).toString();
-    pon(col::Cantidad, saldo);
-    pon(26, saldo);
+    const vb::Currency saldo = vb::Abs(SaldoAbierto(rs, cantidad));
+    pon(col::Cantidad, saldo.toString());
+    pon(26, saldo.toString());
+    // Only what is still open comes back: its stock-unit quantity in the same proportion, or
+    // a return saved as loaded would give back the whole part.
+    if (vb::Abs(cantidad) != vb::Currency()) cantidadUD = cantidadUD * saldo / vb::Abs(cantidad);
   }
   pon(col::Coeficiente, ValorFila(rs, "Equiv_UDBase"));
   pon(col::IdCpteOrigen, ValorFila(rs, "id"));
   pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
-  pon(col::CantidadUD, vb::Abs(CantidadFila(rs, "CantidadUD")).toString());
+  pon(col::CantidadUD, cantidadUD.toString());
   pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
   pon(col::Costo, ValorFila(rs, "Costo").trimmed());
   pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());

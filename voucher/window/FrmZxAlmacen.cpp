@@ -325,8 +325,14 @@ void FrmZxAlmacen::cmdConsultar() { campos_->cmdConsultar(); }
 
 void FrmZxAlmacen::CampoValida(forms::TextBox& caja) {
   SincronizaHaciaValidador();
-  validador_->CampoValida(caja.DataField(), caja.Text(), false);
+  const bool aceptado = validador_->CampoValida(caja.DataField(), caja.Text(), false);
   SincronizaDesdeValidador();
+  // A barcode or supplier code found its article: the editor commits the article's code, not
+  // what was scanned.
+  if (aceptado && &caja == txtEdit2 &&
+      caja.DataField().compare(QLatin1String("IdArticulo"), Qt::CaseInsensitive) == 0 &&
+      !validador_->ValorAceptado().trimmed().isEmpty())
+    caja.SetText(validador_->ValorAceptado().trimmed());
 }
 
 void FrmZxAlmacen::SincronizaHaciaValidador() {

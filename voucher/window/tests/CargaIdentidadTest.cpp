@@ -77,6 +77,8 @@ TEST_F(CargaIdentidadTest, ASavedReturnLeavesOnlyWhatIsStillOpen) {
   EXPECT_EQ(columna(otra, 38), ids);
   EXPECT_EQ(columna(otra, 8), (QStringList{"7", "0"}));
   EXPECT_EQ(columna(otra, 26), (QStringList{"7", "0"}));
+  // saved as loaded, the second return gives back what was open, in the stock unit too
+  EXPECT_EQ(columna(otra, 77), (QStringList{"7", "0"}));
 
   ejecuta(QStringLiteral("UPDATE ZX_ALMACEN SET Anulado = 1 WHERE TC = 'DVPE'"));
   VentanaCopia anulada;
