@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   std::printf("start-up to the main window, first in the process: %.3f s (limit 0.5 s)\n", primera);
   const bench::Cifras c =
       bench::Compara([&] { IniciaVentana(e.ruta); }, [&] { IniciaReferencia(e.ruta); }, 7, 1);
-  // The ratio's 10x is a loose bound; the goal is the time itself.
-  bench::Imprime("start-up to the main window, against raw open and a plain window", c, 10);
+  // The goal is the time itself; the ratio is shown beside it.
+  bench::ImprimeReferencia("start-up to the main window, against raw open and a plain window", c);
   std::printf("start-up to the main window: %.3f s (limit 0.5 s)\n", c.programa / 1e6);
   vwin::LiberaAutosave();
   return 0;

@@ -110,10 +110,9 @@ void mideVistas(const BaseBench& base, const ado::ConnectionPtr& cnn) {
     Imprime((QByteArray(c.medida) + " through ADO").constData(),
             Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeCrudo(base.db(), kSuma); }, 15, 100),
             2.0);
-    Imprime((QByteArray(c.medida) + " raw").constData(),
-            Compara([&] { LeeCrudo(base.db(), c.sqlite); }, [&] { LeeCrudo(base.db(), kSuma); }, 15,
-                    100),
-            2.0);
+    ImprimeReferencia((QByteArray(c.medida) + " raw").constData(),
+                      Compara([&] { LeeCrudo(base.db(), c.sqlite); },
+                              [&] { LeeCrudo(base.db(), kSuma); }, 15, 100));
   }
 }
 
@@ -123,8 +122,8 @@ void mideVistasPreparadas(const BaseBench& base) {
   sqlite3_stmt* suma = Prepara(base.db(), kSuma);
   for (const Consulta& c : kSaldos) {
     sqlite3_stmt* vista = Prepara(base.db(), c.sqlite);
-    Imprime((QByteArray(c.medida) + " prepared").constData(),
-            Compara([&] { Paso(vista); }, [&] { Paso(suma); }, 15, 1000), 2.0);
+    ImprimeReferencia((QByteArray(c.medida) + " prepared").constData(),
+                      Compara([&] { Paso(vista); }, [&] { Paso(suma); }, 15, 1000));
     sqlite3_finalize(vista);
   }
   sqlite3_finalize(suma);
@@ -139,9 +138,9 @@ void mideVistaAgrupada(const BaseBench& base) {
   const char* saldo =
       "SELECT CantidadUd FROM agrupada WHERE IDARTICULO = '                      101' AND "
       "IDDEPOSITO = '   1'";
-  Imprime("balance grouped view (before) raw",
-          Compara([&] { LeeCrudo(base.db(), saldo); }, [&] { LeeCrudo(base.db(), kSuma); }, 5, 2),
-          2.0);
+  ImprimeReferencia(
+      "balance grouped view (before) raw",
+      Compara([&] { LeeCrudo(base.db(), saldo); }, [&] { LeeCrudo(base.db(), kSuma); }, 5, 2));
   base.exec("DROP VIEW agrupada");
 }
 

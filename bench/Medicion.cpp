@@ -54,4 +54,10 @@ void Imprime(const char* medida, const Cifras& c, double meta) {
   std::fflush(stdout);
 }
 
+void ImprimeReferencia(const char* medida, const Cifras& c) {
+  const double ratio = c.referencia > 0 ? c.programa / c.referencia : 0;
+  std::printf("%s, %.1f us, %.1f us, %.2fx, -\n", medida, c.programa, c.referencia, ratio);
+  std::fflush(stdout);
+}
+
 }  // namespace bench

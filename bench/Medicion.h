@@ -17,6 +17,9 @@ Cifras Compara(const std::function<void()>& programa, const std::function<void()
 
 // One line "measure, figure, reference, ratio, goal" (figures in microseconds).
 void Imprime(const char* medida, const Cifras& c, double meta);
+// The same line with "-" for the goal: a reference figure shown beside the program's, with no
+// goal of its own.
+void ImprimeReferencia(const char* medida, const Cifras& c);
 
 // The median time of one run of f, over rondas rounds of veces runs.
 double Mediana(const std::function<void()>& f, int rondas, int veces);
