@@ -46,15 +46,6 @@ class EntradaVentana : public VentanaAlmacenPrueba {
     d_ = std::make_unique<FormDriver>(&v);
     return v;
   }
-  void Nuevo(FrmZxAlmacen& v, const QString& tc, const QString& deposito,
-             const QString& destino = QString()) {
-    ASSERT_TRUE(v.EligeTipo(tc));
-    v.PonCampo(QStringLiteral("FECHA"), QStringLiteral("15/03/2026"));
-    v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
-    v.PonCampo(QStringLiteral("IdDeposito"), deposito);
-    if (!destino.isEmpty()) v.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
-    v.DetalleOn(true);
-  }
   // The name the driver knows a header box by.
   static QString Caja(FrmZxAlmacen& v, const char* campo) {
     for (int i = 0; i <= v.txtFields.UBound(); ++i)

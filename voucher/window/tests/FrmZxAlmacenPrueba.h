@@ -52,6 +52,17 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     return v;
   }
 
+  // A new voucher of the type: its header filled, then the line phase.
+  static void Nuevo(vwin::FrmZxAlmacen& v, const QString& tc, const QString& deposito,
+                    const QString& destino = QString()) {
+    ASSERT_TRUE(v.EligeTipo(tc));
+    v.PonCampo(QStringLiteral("FECHA"), QStringLiteral("15/03/2026"));
+    v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
+    v.PonCampo(QStringLiteral("IdDeposito"), deposito);
+    if (!destino.isEmpty()) v.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
+    v.DetalleOn(true);
+  }
+
   // The template REPOSICION: 7 nuts (article 108) adjusted into the transit deposit 3.
   void CreaModeloReposicion() {
     ejecuta(QStringLiteral(

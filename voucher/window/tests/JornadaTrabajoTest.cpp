@@ -107,16 +107,6 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     d_ = std::make_unique<FormDriver>(&v);
     return v;
   }
-  // A new voucher of the type: header typed, then the line phase.
-  void Nuevo(FrmZxAlmacen& v, const QString& tc, const QString& deposito,
-             const QString& destino = QString()) {
-    ASSERT_TRUE(v.EligeTipo(tc));
-    v.PonCampo(QStringLiteral("FECHA"), QStringLiteral("15/03/2026"));
-    v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
-    v.PonCampo(QStringLiteral("IdDeposito"), deposito);
-    if (!destino.isEmpty()) v.PonCampo(QStringLiteral("IdDepositoDestino"), destino);
-    v.DetalleOn(true);
-  }
   // Article and quantity typed into the next empty row of the grid.
   void Teclea(FrmZxAlmacen& v, const QString& articulo, const QString& cantidad) {
     const long fila = Fila(v);
