@@ -19,12 +19,14 @@ QJsonObject ReadBack(const QString& path) {
 import json, sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 ws = wb.worksheets[0]
+def rgb(color):
+    return color.rgb if color is not None and isinstance(color.rgb, str) else None
 def cell(ref):
     c = ws[ref]
     v = c.value
     return {"value": v.isoformat() if hasattr(v, "isoformat") else v, "format": c.number_format,
-            "bold": bool(c.font.b), "size": c.font.sz, "color": c.font.color.rgb if c.font.color else None,
-            "fill": c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None,
+            "bold": bool(c.font.b), "size": c.font.sz, "color": rgb(c.font.color),
+            "fill": rgb(c.fill.fgColor) if c.fill.fill_type == "solid" else None,
             "border": c.border.left.style, "align": c.alignment.horizontal}
 print(json.dumps({"sheets": wb.sheetnames,
   "A1": cell("A1"), "B1": cell("B1"), "A3": cell("A3"), "B3": cell("B3"), "C3": cell("C3"), "D3": cell("D3"),
