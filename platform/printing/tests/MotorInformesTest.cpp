@@ -1,11 +1,13 @@
 #include "BaseInformes.h"
 
+#include "platform/printing/Salidas.h"
 #include "platform/printing/VistaPrevia.h"
 #include "platform/vb/RuntimeError.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -178,6 +180,7 @@ TEST_F(TestPrint, TheListReportOfLedgerEntriesPrintsItsGroups) {
 
 TEST_F(TestPrint, HtmlAndSpreadsheetFilesAreTablesOfTheDetailRows) {
   LlenaComprobante("IR", "000100001234A", 3);
+  Sql("UPDATE ZX_ALMACEN SET Descripcion = 'Caja <b>chica</b> & Cía' WHERE Secuencia = 3");
   const QString html = Ruta("testigo.html");
   ArchivoEn(kArchivoHtml, html);
   motor->ImprimeReporte("STK5", {"-{ZX_ALMACEN.Secuencia}"}, kSeleccion, QString(), {}, {});
@@ -190,6 +193,7 @@ TEST_F(TestPrint, HtmlAndSpreadsheetFilesAreTablesOfTheDetailRows) {
   // Sorted by the caller's field, within the warehouse groups.
   EXPECT_LT(t.indexOf(QStringLiteral("Tornillo 2 ")), t.indexOf(QStringLiteral("Tornillo 1 ")));
   EXPECT_TRUE(t.contains(QStringLiteral("<td>4,50</td>")));
+  EXPECT_TRUE(t.contains(QStringLiteral("<td>Caja &lt;b&gt;chica&lt;/b&gt; &amp; Cía</td>")));
 
   const QString xlsx = Ruta("testigo.xlsx");
   ArchivoEn(kArchivoLibro, xlsx);
@@ -206,7 +210,8 @@ TEST_F(TestPrint, HtmlAndSpreadsheetFilesAreTablesOfTheDetailRows) {
       filas.contains(QStringLiteral("('Nº', 'Artículo', 'Descripción', 'Lote / Serie', "
                                     "'Unidad', 'Cantidad')")))
       << filas.toStdString() << p.readAllStandardError().toStdString();
-  EXPECT_TRUE(filas.contains(QStringLiteral("(3, 'ART3', 'Tornillo 3 ñandú', 'L3', 'UN', 4.5)")))
+  EXPECT_TRUE(
+      filas.contains(QStringLiteral("(3, 'ART3', 'Caja <b>chica</b> & Cía', 'L3', 'UN', 4.5)")))
       << filas.toStdString();
 }
 
@@ -340,6 +345,18 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
   motor->SetDestinoSalida(motor->DestinoPantalla());
   motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
   EXPECT_TRUE(vista);
+}
+
+TEST(NombreArchivoSeguro, ANameMadeOfAVoucherNumberStaysInItsFolder) {
+  const QString carpeta = QStringLiteral("/tmp/salida");
+  for (const char* nombre :
+       {"0001-00001234/A", "../../etc/passwd", "..", "a\\b:c*?", " ", "\x01x"}) {
+    const QString seguro = printing::NombreArchivoSeguro(QString::fromUtf8(nombre));
+    EXPECT_FALSE(seguro.contains(u'/')) << nombre;
+    EXPECT_NE(seguro, QStringLiteral(".."));
+    EXPECT_EQ(QFileInfo(carpeta + u'/' + seguro).absolutePath(), carpeta) << nombre;
+  }
+  EXPECT_EQ(printing::NombreArchivoSeguro("0001-00001234/A"), "0001-00001234_A");
 }
 
 // The same road drives the recording engine and the real one.
