@@ -3,6 +3,8 @@
 #include "platform/ado/Command.h"
 #include "platform/ado/Errors.h"
 
+#include <QRegularExpression>
+
 namespace printing {
 
 int TablaDatos::Columna(const QString& nombre) const {
@@ -22,7 +24,11 @@ bool FuenteAdo::Lee(const QString& tabla, const CondicionSql& condicion, const Q
     error = QStringLiteral("la tabla %1 no es válida").arg(tabla);
     return false;
   }
-  QString sql = QStringLiteral("SELECT * FROM [") + tabla + QLatin1Char(']');
+  // A plain table name stays bare, so that the session's rewriting recognises it.
+  static const QRegularExpression llano(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  QString sql =
+      QStringLiteral("SELECT * FROM ") +
+      (llano.match(tabla).hasMatch() ? tabla : QLatin1Char('[') + tabla + QLatin1Char(']'));
   if (!condicion.texto.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.texto;
   QStringList partes;
   for (const QString& o : orden) {
@@ -35,6 +41,7 @@ bool FuenteAdo::Lee(const QString& tabla, const CondicionSql& condicion, const Q
                   (o.startsWith(u'-') ? QStringLiteral("] DESC") : QStringLiteral("]"));
   }
   if (!partes.isEmpty()) sql += QStringLiteral(" ORDER BY ") + partes.join(QStringLiteral(", "));
+  if (reescribe_) sql = reescribe_(sql);
   ado::Command cmd;
   cmd.setActiveConnection(cnn);
   cmd.setCommandText(sql);

@@ -31,15 +31,19 @@ class FuenteDatos {
 };
 
 // Reads through the program's ADO connection, given when asked for (it may be reopened).
+// reescribe, when given, turns the query text into the one the session may run (the
+// per-user security views), as every other read of the program is turned.
 class FuenteAdo : public FuenteDatos {
  public:
-  explicit FuenteAdo(std::function<ado::ConnectionPtr()> conexion)
-      : conexion_(std::move(conexion)) {}
+  explicit FuenteAdo(std::function<ado::ConnectionPtr()> conexion,
+                     std::function<QString(const QString&)> reescribe = {})
+      : conexion_(std::move(conexion)), reescribe_(std::move(reescribe)) {}
   bool Lee(const QString& tabla, const CondicionSql& condicion, const QStringList& orden,
            TablaDatos& salida, QString& error) override;
 
  private:
   std::function<ado::ConnectionPtr()> conexion_;
+  std::function<QString(const QString&)> reescribe_;
 };
 
 }  // namespace printing

@@ -269,9 +269,10 @@ void MotorInformes::Archiva(const QString& reporte, const QStringList& camposOrd
   if (!ok) Falla(kErrArchivo, nombre, error);
 }
 
-void InstalaMotorInformes(std::function<ado::ConnectionPtr()> conexion) {
-  InstalaMotorImpresion(
-      std::make_unique<MotorInformes>(std::make_shared<FuenteAdo>(std::move(conexion))));
+void InstalaMotorInformes(std::function<ado::ConnectionPtr()> conexion,
+                          std::function<QString(const QString&)> reescribe) {
+  InstalaMotorImpresion(std::make_unique<MotorInformes>(
+      std::make_shared<FuenteAdo>(std::move(conexion), std::move(reescribe))));
 }
 
 }  // namespace printing

@@ -87,7 +87,9 @@ class MotorInformes : public MotorImpresion {
   QString reporte_;  // the report being printed, for the messages
 };
 
-// The engine over the program's connection, installed as gMotorImpresion().
-void InstalaMotorInformes(std::function<ado::ConnectionPtr()> conexion);
+// The engine over the program's connection (and its rewriting of queries, see FuenteAdo),
+// installed as gMotorImpresion().
+void InstalaMotorInformes(std::function<ado::ConnectionPtr()> conexion,
+                          std::function<QString(const QString&)> reescribe = {});
 
 }  // namespace printing

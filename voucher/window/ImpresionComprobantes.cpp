@@ -60,7 +60,9 @@ void InstalaImpresionComprobantes(std::unique_ptr<ImpresionComprobantes> servici
 }
 
 void InstalaImpresion(ServiciosSesion& servicios) {
-  printing::InstalaMotorInformes([] { return gDB().gCnn; });
+  // Reports read as the session reads: through its security views.
+  printing::InstalaMotorInformes([] { return gDB().gCnn; },
+                                 [](const QString& sql) { return gDB().SS_TSinonimos(sql); });
   servicios.impresion = std::make_shared<ImpresionSesion>();
   InstalaImpresionComprobantes(std::make_unique<ImpresionTestigo>());
 }

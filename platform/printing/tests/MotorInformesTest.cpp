@@ -347,6 +347,24 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
   EXPECT_TRUE(vista);
 }
 
+TEST_F(TestPrint, ReadsGoThroughTheSessionsRewritingWithTheValuesBound) {
+  LlenaComprobante("IR", "000100001234A", 6);
+  Sql("CREATE VIEW SS_ZX_ALMACEN AS SELECT * FROM ZX_ALMACEN WHERE IdDeposito = '   1'");
+  QStringList textos;
+  auto reescribe = [&](const QString& sql) {
+    textos << sql;
+    return QString(sql).replace(QStringLiteral("FROM ZX_ALMACEN"),
+                                QStringLiteral("FROM SS_ZX_ALMACEN"));
+  };
+  MotorInformes propio(std::make_shared<FuenteAdo>([this] { return cnn; }, reescribe));
+  const Documento doc = propio.Prepara("STK5", {}, kSeleccion, {}, true);
+  EXPECT_EQ(doc.filas.size(), 3u);
+  ASSERT_EQ(textos.size(), 1);
+  EXPECT_EQ(textos[0],
+            "SELECT * FROM ZX_ALMACEN WHERE ([TC] = ? AND [IDCOMPROBANTE] = ?) ORDER BY "
+            "[IdDeposito], [Secuencia]");
+}
+
 TEST(NombreArchivoSeguro, ANameMadeOfAVoucherNumberStaysInItsFolder) {
   const QString carpeta = QStringLiteral("/tmp/salida");
   for (const char* nombre :

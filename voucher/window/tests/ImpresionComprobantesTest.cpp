@@ -6,6 +6,7 @@
 
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
+#include "session/ServiciosSesion.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,7 +20,7 @@ class TestigoReal : public Comandos {
  protected:
   void SetUp() override {
     Comandos::SetUp();
-    printing::InstalaMotorInformes([] { return gDB().gCnn; });
+    vwin::InstalaImpresion(sesion_);
     motor_ = dynamic_cast<printing::MotorInformes*>(&printing::gMotorImpresion());
     ASSERT_NE(motor_, nullptr);
     motor_->muestraVista = [this](printing::VistaPrevia& vista) {
@@ -47,6 +48,7 @@ class TestigoReal : public Comandos {
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
   }
 
+  ServiciosSesion sesion_;
   printing::MotorInformes* motor_ = nullptr;
   QString pdf_ = dir_.filePath(QStringLiteral("testigo.pdf"));
 };
@@ -72,6 +74,20 @@ TEST_F(TestigoReal, TheSavedVoucherPrintsItsLinesOnTheScreen) {
                                                                << texto.toStdString();
     EXPECT_EQ(motor_->ultimoCierre(), 30);
   }
+}
+
+TEST_F(TestigoReal, TheSessionsProgramFolderHoldsTheReportsThatReplaceTheShippedOnes) {
+  Lineas("IR", 1);
+  QFile f(dir_.filePath(QStringLiteral("STK5.informe")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("TABLA ZX_ALMACEN\nDETALLE 5\nTEXTO 0 0 100 5 \"a medida {ZX_ALMACEN.Descripcion}\"\n");
+  f.close();
+  sesion_.impresion->RutaAplicacion(dir_.path() + QStringLiteral("/"));
+  cajas_->expectMsgBox(vbYes, "Confirma la Grabación?").expectMsgBox(vbYes, "Desea Imprimir");
+  Ejecuta(QStringLiteral("GRABAR"));
+  cajas_->verify();
+  EXPECT_TRUE(Texto().contains(QStringLiteral("a medida Línea de prueba 1")))
+      << Texto().toStdString();
 }
 
 TEST_F(TestigoReal, AReportThatCannotPrintIsToldInABoxAndWritesNothing) {
