@@ -54,7 +54,12 @@ Condicion CondicionCodigoBarra(const QString& texto) {
   const QString t = texto.trimmed();
   Condicion c;
   if (t.isEmpty()) return c;
-  c.Y(QStringLiteral("codigobarra = ?"), {gUtiles().FormateaCodigo(t, 25)});
+  // The stored form, and the barcode as read where the master keeps it unpadded.
+  const QString guardado = gUtiles().FormateaCodigo(t, 25);
+  if (guardado == t)
+    c.Y(QStringLiteral("codigobarra = ?"), {t});
+  else
+    c.Y(QStringLiteral("codigobarra IN (?, ?)"), {guardado, t});
   return c;
 }
 

@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
 #include "platform/vb/Conversion.h"
+#include "stock/ClsCmnCptes.h"
 #include "ui/codelookup/ComandoPropio.h"
 
 namespace consulta {
@@ -86,16 +87,18 @@ DetalleArticulo MuestraDatosArticulo(const QString& codigo, ModoUnidad modo, boo
   return d;
 }
 
-std::vector<StockDeposito> CargarDepositos(
-    const QString& IdArticulo,
-    const std::function<vb::Currency(const QString&, const QString&)>& stockDe) {
+std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCptes& cptes) {
+  const QString ignorar = QStringLiteral("Ignorar");
   std::vector<StockDeposito> r;
   ado::RecordsetPtr rs =
       abre(QStringLiteral("SELECT IdDeposito,Descripcion FROM V_TA_DEPOSITO order by iddeposito"));
   while (hayFila(rs)) {
     const QString dep = v(*rs, "IdDeposito").trimmed();
-    r.push_back({dep + QLatin1Char('-') + v(*rs, "Descripcion").trimmed(),
-                 stockDe(IdArticulo, dep).toString()});
+    QString deposito = dep;
+    QString unidad = ignorar;
+    const vb::Currency saldo =
+        cptes.ObtieneStock(IdArticulo, deposito, ignorar, ignorar, ignorar, &unidad);
+    r.push_back({dep + QLatin1Char('-') + v(*rs, "Descripcion").trimmed(), saldo.toString()});
     rs->MoveNext();
   }
   return r;

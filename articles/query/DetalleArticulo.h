@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
+
+class ClsCmnCptes;
 
 namespace consulta {
 
@@ -32,11 +33,9 @@ struct StockDeposito {
   QString deposito;  // "1-Central"
   QString stock;     // the balance's plain text
 };
-// Every warehouse, each with the article's balance in its own unit (0 when none). stockDe
-// gives the balance of a stored code in a trimmed warehouse.
-std::vector<StockDeposito> CargarDepositos(
-    const QString& IdArticulo,
-    const std::function<vb::Currency(const QString& articulo, const QString& deposito)>& stockDe);
+// Every warehouse, each with the article's balance in its own unit, not split by lot,
+// series or position (0 when none). IdArticulo in its stored form.
+std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCptes& cptes);
 
 struct ArticuloSimilar {
   QString codigo, descripcion, precio, stock;
