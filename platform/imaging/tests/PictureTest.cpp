@@ -108,7 +108,9 @@ TEST(SavePictureBmp, WritesABitmapOnWhiteAndNeverAHalfFile) {
   ASSERT_TRUE(SavePictureBmp(clear, path));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.peek(2) == "BM");
+  const QByteArray header = f.peek(30);
+  EXPECT_TRUE(header.startsWith("BM"));
+  EXPECT_EQ(int(uchar(header.at(28))), 24);  // no alpha: 24 bits a pixel
   f.close();
   const QImage back = LoadPicture(path);
   EXPECT_EQ(back.pixelColor(0, 0), QColor(Qt::red));

@@ -20,6 +20,10 @@ PtyPair::PtyPair() {
   ok_ = QFileInfo::exists(printerEnd()) && QFileInfo::exists(readerEnd());
 }
 
+QString PtyPair::end(const QString& name) const {
+  return dir_.filePath(name + QLatin1Char('_') + QFileInfo(dir_.path()).fileName());
+}
+
 PtyPair::~PtyPair() {
   if (socat_.state() == QProcess::NotRunning) return;
   socat_.kill();

@@ -14,14 +14,17 @@ class PtyPair {
   ~PtyPair();  // socat is stopped whatever the test did
 
   bool ok() const { return ok_; }
-  QString printerEnd() const { return dir_.filePath(QStringLiteral("impresora")); }
-  QString readerEnd() const { return dir_.filePath(QStringLiteral("lector")); }
+  // Names of their own: Qt locks a serial port by its file name, across processes.
+  QString printerEnd() const { return end(QStringLiteral("impresora")); }
+  QString readerEnd() const { return end(QStringLiteral("lector")); }
 
   // Reads the other end on a thread of its own until count bytes came or ms passed; start it
   // before writing, so that the writer never waits on a full pty.
   std::future<QByteArray> readAsync(int count, int ms);
 
  private:
+  QString end(const QString& name) const;
+
   QTemporaryDir dir_;
   QProcess socat_;
   bool ok_ = false;
