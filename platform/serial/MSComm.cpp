@@ -114,7 +114,9 @@ void MSComm::drainAndClose() {
   QElapsedTimer clock;
   clock.start();
   while (port_->bytesToWrite() > 0 && clock.elapsed() < limit)
-    port_->waitForBytesWritten(int(qMax<qint64>(1, limit - clock.elapsed())));
+    if (!port_->waitForBytesWritten(int(qMax<qint64>(1, limit - clock.elapsed()))) &&
+        port_->error() != QSerialPort::TimeoutError)
+      break;  // the device went away: nothing more will leave
   while (port_->bytesToWrite() == 0 && systemQueue(*port_) > 0 && clock.elapsed() < limit)
     QThread::msleep(5);
   const bool allSent = port_->bytesToWrite() == 0 && systemQueue(*port_) == 0;

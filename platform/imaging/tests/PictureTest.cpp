@@ -144,6 +144,7 @@ TEST(Thumbnail, FittedIntoItsBoxAndWrittenAsBitmap) {
 
 TEST(CheckPicture, ADownloadMustBeARealPictureOfAFairSize) {
   const QByteArray jpeg = encoded(halves(64, 64), "jpeg");
+  const QByteArray bmp = encoded(halves(64, 64), "bmp");
   QImage wide(30000, 1, QImage::Format_Mono);  // a few bytes claiming a huge bitmap
   wide.fill(0);
   QImage vast(7000, 7000, QImage::Format_Mono);
@@ -160,6 +161,10 @@ TEST(CheckPicture, ADownloadMustBeARealPictureOfAFairSize) {
       {"over the cap", jpeg, jpeg.size() - 1, "supera el tamaño máximo"},
       {"an error page", "<html>Not found</html>", kMaxPictureBytes, "no es una imagen"},
       {"cut short", jpeg.left(jpeg.size() / 3), kMaxPictureBytes, "no es una imagen"},
+      {"jpeg cut near its end", jpeg.left(jpeg.size() - 10), kMaxPictureBytes, "incompleta"},
+      {"bmp", bmp, kMaxPictureBytes, ""},
+      {"bmp cut", bmp.left(bmp.size() - 64), kMaxPictureBytes, "incompleta"},
+      {"gif cut", kRedGif.left(kRedGif.size() - 1), kMaxPictureBytes, "incompleta"},
       {"too wide", encoded(wide, "png"), kMaxPictureBytes, "no es una imagen"},
       {"too many pixels", encoded(vast, "png"), kMaxPictureBytes, "no es una imagen"},
   };
