@@ -1,5 +1,8 @@
 #include "platform/json/JsonValue.h"
 
+#include "platform/vb/DecimalNumber.h"
+#include "platform/vb/Regional.h"
+
 namespace json {
 
 namespace {
@@ -94,6 +97,17 @@ QVariant JsonValue::Value() const {
     default:
       return QString();
   }
+}
+
+bool JsonValue::ToCurrency(vb::Currency* out) const {
+  vb::DecimalNumber d;
+  qint64 scaled = 0;
+  if (kind_ != Kind::Number ||
+      !vb::parseRegionalNumber(text_, vb::Regional::spanishWithPoint(), &d) ||
+      !d.toScaled(4, &scaled))
+    return false;
+  *out = vb::Currency::fromScaled(scaled);
+  return true;
 }
 
 QString JsonValue::Text() const {

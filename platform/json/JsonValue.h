@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vb/Currency.h"
+
 namespace json {
 
 class JsonValue {
@@ -47,6 +49,10 @@ class JsonValue {
   QString Text() const;
   double Number() const { return kind_ == Kind::Number ? number_ : 0.0; }
   bool Bool() const { return kind_ == Kind::Boolean && bool_; }
+  // A number as money, from its written digits (the point, whatever the regional
+  // settings say), rounded half to even to 4 decimals. False for anything but a number,
+  // or one outside the money range.
+  bool ToCurrency(vb::Currency* out) const;
 
   // Building (the reader's use).
   JsonValue& append(JsonValue item);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/json/JsonReader.h"
+#include "platform/vb/Regional.h"
 
 using json::JsonValue;
 using json::ParseJson;
@@ -100,6 +101,29 @@ TEST(ParseJson, NumbersKeepTheirWrittenDigits) {
   EXPECT_DOUBLE_EQ(r->Item(4).Number(), 1000.0);
   EXPECT_EQ(r->Item(5).Text(), QStringLiteral("2.50"));
   EXPECT_EQ(r->Item(6).Value(), QVariant(qlonglong(9007199254740993LL)));
+}
+
+TEST(ParseJson, MoneyFromTheWrittenDigitsWhateverTheRegion) {
+  vb::ScopedRegional spanish(vb::Regional::spanish());  // comma decimals must not matter
+  const auto r =
+      ParseJson(QStringLiteral(R"([1234.5, 99, 0.00005, 0.00015, 1e3, -2.5, 1e20, "12.5", null])"));
+  ASSERT_TRUE(r.has_value());
+  struct Case {
+    int item;
+    bool ok;
+    qint64 scaled;
+  } cases[] = {
+      {1, true, 12345000}, {2, true, 990000},   {3, true, 0},  // half to even
+      {4, true, 2},        {5, true, 10000000}, {6, true, -25000},
+      {7, false, 0},       {8, false, 0},       {9, false, 0},
+  };
+  for (const auto& c : cases) {
+    vb::Currency money;
+    EXPECT_EQ(r->Item(c.item).ToCurrency(&money), c.ok) << c.item;
+    if (c.ok) {
+      EXPECT_EQ(money.scaled(), c.scaled) << c.item;
+    }
+  }
 }
 
 TEST(ParseJson, TextEscapesAndUnicode) {
