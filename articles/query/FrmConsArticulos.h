@@ -16,6 +16,7 @@
 
 class BarraEstado;
 class ClsCmnCptes;
+class QImage;
 class QTreeWidget;
 class QTreeWidgetItem;
 namespace forms {
@@ -80,6 +81,10 @@ class FrmConsArticulos : public forms::Form {
   void MuestraCantidad(bool Similares);
   void Insertar(const QString& codigo, bool esCatalogo);
   void AbrePrograma(bool fichaStock);
+  // Pictures.
+  void Escalar_Imagen(const QImage& Img1, forms::PictureBox* Destino);
+  void cmdDescargar_Click();
+  void cmdAsignarImagenes_Click();
   // Closing.
   void CmdCancelar_Click();
   void CmdAceptaCierra_Click();
@@ -129,6 +134,7 @@ class FrmConsArticulos : public forms::Form {
   consulta::ModoBusqueda modo() const;
   QString carpetaCompleta() const;
   ClsCmnCptes& cptes();
+  bool fijaImagen(const QString& id, const QString& codigo, const QString& fuente);
 
   consulta::ListaArticulos lista_;
   consulta::DisenoConsulta diseno_;
