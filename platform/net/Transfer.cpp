@@ -143,6 +143,11 @@ void Transfer::setSource(std::function<qint64(char*, size_t)> source) {
 }
 
 QString Transfer::lastServerLine() const {
+  // A refusal (4xx, 5xx) says more than the goodbye that may follow it.
+  for (auto it = headers_.crbegin(); it != headers_.crend(); ++it)
+    if (it->size() >= 3 && (it->at(0) == '4' || it->at(0) == '5') && isdigit(it->at(1)) &&
+        isdigit(it->at(2)))
+      return QString::fromUtf8(it->trimmed());
   for (auto it = headers_.crbegin(); it != headers_.crend(); ++it)
     if (!it->trimmed().isEmpty()) return QString::fromUtf8(it->trimmed());
   return QString();

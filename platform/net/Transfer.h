@@ -65,6 +65,7 @@ class Transfer {
 
   // Header lines (HTTP) or server answers (FTP, SMTP) of the last perform, CR LF removed.
   const QList<QByteArray>& headerLines() const { return headers_; }
+  // The last refusal of the server, else its last line.
   QString lastServerLine() const;
   qint64 bytesReceived() const { return received_; }
 

@@ -39,9 +39,8 @@ class Store:
                           "filename": part.get_filename() or "",
                           "data": base64.b64encode(payload).decode()})
         info = {"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
-                "tls": session.ssl is not None,
-                "login": (session.login_data.decode() if isinstance(session.login_data, bytes)
-                          else session.login_data or ""),
+                "tls": server.transport.get_extra_info("ssl_object") is not None,
+                "login": getattr(session, "orv_login", ""),
                 "headers": {k: str(v) for k, v in msg.items()}, "parts": parts}
         with open(os.path.join(self.folder, "%d.eml" % n), "wb") as f:
             f.write(raw)
@@ -60,6 +59,8 @@ def main():
     def authenticator(server, session, envelope, mechanism, auth_data):
         ok = isinstance(auth_data, LoginPassword) and auth_data.login == user \
             and auth_data.password == password
+        if ok:
+            session.orv_login = auth_data.login.decode()
         return AuthResult(success=ok, handled=False)
 
     ctx = None
@@ -69,7 +70,7 @@ def main():
     mode = cfg.get("mode", "plain")
     kwargs = dict(hostname="127.0.0.1", port=peer_common.free_port(),
                   authenticator=authenticator if user else None,
-                  auth_required=bool(user), auth_require_tls=mode != "plain")
+                  auth_required=bool(user), auth_require_tls=mode == "starttls")
     if mode == "starttls":
         kwargs.update(tls_context=ctx, require_starttls=True)
     elif mode == "tls":
