@@ -77,7 +77,7 @@ QString FtpClient::urlOf(const QString& path, bool folder) const {
   for (const QString& s : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
     segments.append(QString::fromLatin1(QUrl::toPercentEncoding(s)));
   // "%2F" starts from the server's root rather than the login folder.
-  QString url = QStringLiteral("ftp://%1:%2/%2F").arg(server_).arg(port_) +
+  QString url = QStringLiteral("ftp://%1:%2/").arg(server_).arg(port_) + QStringLiteral("%2F") +
                 segments.join(QLatin1Char('/'));
   if (folder && !segments.isEmpty()) url += QLatin1Char('/');
   if (folder && segments.isEmpty()) url += QLatin1Char('/');

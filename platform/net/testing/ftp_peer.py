@@ -45,6 +45,7 @@ def main():
     handler.authorizer = authorizer
     handler.passive_ports = None
     handler.banner = "Orvolan test FTP"
+    handler.auth_failed_timeout = 0.1
     server = FTPServer(("127.0.0.1", 0), handler)
     peer_common.end_with_stdin()
     peer_common.announce(server.address[1])
