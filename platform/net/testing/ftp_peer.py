@@ -1,4 +1,4 @@
-"""FTP peer over pyftpdlib: one user with a folder; TLS offered when a certificate is given;
+"""FTP peer over pyftpdlib: one user with a folder; TLS required when a certificate is given;
 a download can be cut after a number of bytes (the data connection drops)."""
 import os
 
@@ -27,18 +27,29 @@ def cutting(base, limit):
     return Cut
 
 
+class EarlyTlsDTPHandler(TLS_DTPHandler):
+    """Lets the data connection's TLS handshake start before the transfer command, as
+    libcurl starts it (the library would take the early bytes for a disconnection)."""
+
+    def readable(self):
+        if self._ssl_accepting:
+            return True
+        return super().readable()
+
+
 def main():
     cfg = peer_common.read_config()
     authorizer = DummyAuthorizer()
     authorizer.add_user(cfg["user"], cfg["password"], cfg["home"], perm="elradfmwMT")
     tls = bool(cfg.get("cert"))
     handler = TLS_FTPHandler if tls else FTPHandler
-    dtp = TLS_DTPHandler if tls else DTPHandler
+    dtp = EarlyTlsDTPHandler if tls else DTPHandler
     if tls:
         handler.certfile = cfg["cert"]
         handler.keyfile = cfg["key"]
-        handler.tls_control_required = False
-        handler.tls_data_required = False
+        # Required, so that a test passing proves the client used it.
+        handler.tls_control_required = True
+        handler.tls_data_required = True
     if cfg.get("cut_after"):
         dtp = cutting(dtp, int(cfg["cut_after"]))
     handler.dtp_handler = dtp

@@ -204,9 +204,8 @@ TEST_F(FtpTest, ActiveModeAndTextTransfers) {
   EXPECT_TRUE(fileBytes(local.filePath(QStringLiteral("vuelta.txt"))).startsWith("linea 1"));
 }
 
-// The login goes over TLS whenever the server offers it, so a certificate the installation
-// does not trust stops it. (The test server closes a data connection whose TLS starts before
-// the transfer command, as libcurl starts it, so transfers over TLS are not tried here.)
+// Login and data go over TLS whenever the server offers it (this server requires it), and a
+// certificate the installation does not trust stops the login.
 TEST_F(FtpTest, TlsWhenOfferedWithTheCertificateChecked) {
   const auto& certs = Certificates();
   ASSERT_TRUE(certs.ok) << certs.error.toStdString();
@@ -215,9 +214,15 @@ TEST_F(FtpTest, TlsWhenOfferedWithTheCertificateChecked) {
   options.caFile = certs.caFile;
   FtpClient ftp(options);
   connect(ftp, trusted);
-  EXPECT_TRUE(ftp.SetFTPDirectory(QStringLiteral("recepcion")));
-  EXPECT_TRUE(ftp.CreateFTPDirectory(QStringLiteral("sobre-tls")));
-  EXPECT_TRUE(QDir(home.filePath(QStringLiteral("recepcion/sobre-tls"))).exists());
+  ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("recepcion")));
+  ASSERT_TRUE(ftp.Download(QStringLiteral("ventas.dat"), local.filePath(QStringLiteral("v.dat"))))
+      << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_EQ(fileBytes(local.filePath(QStringLiteral("v.dat"))), binaryBytes(1000));
+  ASSERT_TRUE(ftp.Upload(local.filePath(QStringLiteral("v.dat")), QStringLiteral("copia.dat")));
+  EXPECT_EQ(fileBytes(home.filePath(QStringLiteral("recepcion/copia.dat"))), binaryBytes(1000));
+  QList<FtpEntry> entries;
+  ASSERT_TRUE(ftp.GetDirectoryListing(QStringLiteral("*.dat"), &entries));
+  EXPECT_EQ(entries.size(), 2);
 
   FtpClient untrusted;  // same server, the authority not named
   EXPECT_FALSE(untrusted.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword,
