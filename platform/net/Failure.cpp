@@ -55,8 +55,7 @@ long HResultOf(int code) {
 QString RedactedUrl(const QString& url) {
   const QUrl u(url);
   if (!u.isValid() || u.scheme().isEmpty()) return url.section(QLatin1Char('?'), 0, 0);
-  return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-      .toString();
+  return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 }  // namespace net

@@ -8,11 +8,11 @@ namespace net {
 
 enum InternetCode : int {
   kOk = 0,
-  kFileNotFound = 2,           // a local file to send is missing
-  kWriteFault = 29,            // a local file could not be written
-  kInvalidName = 87,           // a name that would change the command it goes into
+  kFileNotFound = 2,  // a local file to send is missing
+  kWriteFault = 29,   // a local file could not be written
+  kInvalidName = 87,  // a name that would change the command it goes into
   kTimeout = 12002,
-  kExtendedError = 12003,      // the server refused: its own answer says why
+  kExtendedError = 12003,  // the server refused: its own answer says why
   kInvalidUrl = 12005,
   kUnrecognizedScheme = 12006,
   kNameNotResolved = 12007,

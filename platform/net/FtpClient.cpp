@@ -1,9 +1,9 @@
 #include "platform/net/FtpClient.h"
 
+#include <curl/curl.h>
 #include <QFile>
 #include <QSaveFile>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include "platform/net/LocalName.h"
 #include "platform/net/MimeText.h"
@@ -49,8 +49,8 @@ bool FtpClient::fail(const QString& step, const Failure& f) {
   if (f.code == kExtendedError && !f.serverResponse.isEmpty())
     lastMessage_ = f.serverResponse;
   else
-    lastMessage_ = QStringLiteral("%1 error code: %2 Message: %3").arg(step).arg(f.code).arg(
-        f.description);
+    lastMessage_ =
+        QStringLiteral("%1 error code: %2 Message: %3").arg(step).arg(f.code).arg(f.description);
   return false;
 }
 
@@ -84,8 +84,8 @@ QString FtpClient::urlOf(const QString& path, bool folder) const {
   return url;
 }
 
-bool FtpClient::OpenConnection(const QString& server, const QString& user,
-                               const QString& password, int port) {
+bool FtpClient::OpenConnection(const QString& server, const QString& user, const QString& password,
+                               int port) {
   CloseConnection();
   server_ = server.trimmed();
   user_ = user;
@@ -103,8 +103,7 @@ bool FtpClient::OpenConnection(const QString& server, const QString& user,
   }
   char* entry = nullptr;
   curl_easy_getinfo(transfer_->handle(), CURLINFO_FTP_ENTRY_PATH, &entry);
-  cwd_ = entry ? normalized(QString::fromUtf8(entry).split(QLatin1Char('/')))
-               : QStringLiteral("/");
+  cwd_ = entry ? normalized(QString::fromUtf8(entry).split(QLatin1Char('/'))) : QStringLiteral("/");
   open_ = true;
   return true;
 }
@@ -151,8 +150,7 @@ qint64 FtpClient::GetFTPFileSize(const QString& remoteName) {
   transfer_->setUrl(urlOf(absolute(remoteName), false));
   curl_easy_setopt(transfer_->handle(), CURLOPT_NOBODY, 1L);
   const Failure f = transfer_->perform();
-  if (f && f.code == kExtendedError && f.serverResponse.startsWith(QLatin1String("550")))
-    return -1;
+  if (f && f.code == kExtendedError && f.serverResponse.startsWith(QLatin1String("550"))) return -1;
   if (f) {
     fail(step, f);
     return -2;
@@ -166,7 +164,8 @@ bool FtpClient::Download(const QString& remoteName, const QString& localFile) {
   const QString step = QStringLiteral("InternetReadFile");
   if (!checkedName(step, remoteName)) return false;
   QSaveFile file(localFile.trimmed());
-  if (!file.open(QIODevice::WriteOnly)) return fail(step, MakeFailure(kWriteFault, file.errorString()));
+  if (!file.open(QIODevice::WriteOnly))
+    return fail(step, MakeFailure(kWriteFault, file.errorString()));
   begin();
   transfer_->setUrl(urlOf(absolute(remoteName), false));
   transfer_->setSink([&file](const char* data, size_t n) {
@@ -206,9 +205,8 @@ bool FtpClient::Upload(const QString& localFile, const QString& remoteName) {
   transfer_->setUrl(urlOf(absolute(remoteName), false));
   curl_easy_setopt(transfer_->handle(), CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(transfer_->handle(), CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-  transfer_->setSource([&file](char* data, size_t n) {
-    return file.read(data, static_cast<qint64>(n));
-  });
+  transfer_->setSource(
+      [&file](char* data, size_t n) { return file.read(data, static_cast<qint64>(n)); });
   return run(step);
 }
 
@@ -244,8 +242,8 @@ bool FtpClient::RemoveFTPDirectory(const QString& folder) {
 bool FtpClient::RenameFTPFile(const QString& from, const QString& to) {
   const QString step = QStringLiteral("RenameFTPFile");
   return checkedName(step, from) && checkedName(step, to) &&
-         quote(step, {QStringLiteral("RNFR ") + absolute(from),
-                      QStringLiteral("RNTO ") + absolute(to)});
+         quote(step,
+               {QStringLiteral("RNFR ") + absolute(from), QStringLiteral("RNTO ") + absolute(to)});
 }
 
 }  // namespace net

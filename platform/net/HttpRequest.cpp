@@ -1,7 +1,7 @@
 #include "platform/net/HttpRequest.h"
 
-#include <QSaveFile>
 #include <curl/curl.h>
+#include <QSaveFile>
 
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Windows1252.h"
@@ -11,8 +11,7 @@ namespace net {
 namespace {
 
 bool hasLineBreak(const QString& s) {
-  return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) ||
-         s.contains(QChar(0));
+  return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
 }
 
 void prepare(Transfer& t, const QString& method, const QString& url) {
@@ -122,8 +121,10 @@ QString HttpRequest::getResponseHeader(const QString& name) const {
 QString HttpRequest::responseText() const {
   if (body_.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(body_.mid(3));
   const QString type = getResponseHeader(QStringLiteral("Content-Type")).toLower();
-  const QString charset = type.section(QLatin1String("charset="), 1).section(QLatin1Char(';'), 0, 0)
-                              .remove(QLatin1Char('"')).trimmed();
+  const QString charset = type.section(QLatin1String("charset="), 1)
+                              .section(QLatin1Char(';'), 0, 0)
+                              .remove(QLatin1Char('"'))
+                              .trimmed();
   if (charset == QLatin1String("windows-1252") || charset == QLatin1String("iso-8859-1") ||
       charset == QLatin1String("latin1"))
     return vb::fromWindows1252(body_);

@@ -20,7 +20,8 @@ class HttpRequest {
   void open(const QString& method, const QString& url);
   // A name or value with a line break raises error 5: it would add headers of its own.
   void setRequestHeader(const QString& name, const QString& value);
-  // In milliseconds, as the HTTP objects take them; 0 keeps the default.
+  // In milliseconds, as the HTTP objects take them; 0 keeps the default. Resolution and
+  // connection add up to the connect limit; sending and receiving give the stall limit.
   void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
   void send(const QByteArray& body = QByteArray());
   void send(const QString& body) { send(body.toUtf8()); }

@@ -12,8 +12,9 @@ QString LocalPathInside(const QString& folder, const QString& name, QString* err
   for (const QChar c : name) plain = plain && c.unicode() >= 0x20 && c.unicode() != 0x7F;
   if (!plain) {
     if (error)
-      *error = QStringLiteral("El nombre de archivo \"%1\" no es válido: no puede llevar "
-                              "carpetas ni \"..\"")
+      *error = QStringLiteral(
+                   "El nombre de archivo \"%1\" no es válido: no puede llevar "
+                   "carpetas ni \"..\"")
                    .arg(name);
     return QString();
   }

@@ -14,8 +14,8 @@ struct MailFilePart {
 
 class MailMessage {
  public:
-  QString From;      // "Name<addr>" or "addr"
-  QString To;        // one or many addresses separated by ";"
+  QString From;  // "Name<addr>" or "addr"
+  QString To;    // one or many addresses separated by ";"
   QString Subject;
   QString HTMLBody;
 

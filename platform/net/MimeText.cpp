@@ -13,7 +13,8 @@ bool isPlainAscii(const QString& s) {
 }
 
 bool validAddress(const QString& a) {
-  static const QRegularExpression re(QStringLiteral("^[^@\\s<>(),;:\"\\[\\]\\\\]+@[^@\\s<>(),;:\"\\[\\]\\\\]+$"));
+  static const QRegularExpression re(
+      QStringLiteral("^[^@\\s<>(),;:\"\\[\\]\\\\]+@[^@\\s<>(),;:\"\\[\\]\\\\]+$"));
   return isPlainAscii(a) && re.match(a).hasMatch();
 }
 

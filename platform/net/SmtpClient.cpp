@@ -1,10 +1,10 @@
 #include "platform/net/SmtpClient.h"
 
+#include <curl/curl.h>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUuid>
-#include <curl/curl.h>
 
 #include <memory>
 
@@ -56,11 +56,12 @@ void addFilePart(curl_mime* mime, const MailFilePart& file) {
   curl_mime_encoder(part, "base64");
   if (file.contentId.isEmpty()) return;
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
-  headers = curl_slist_append(
-      headers, ("Content-Disposition: inline; filename=\"" +
-                QFileInfo(file.path).fileName().toUtf8().replace('"', '_') + "\"")
-                   .constData());
+  headers =
+      curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
+  headers =
+      curl_slist_append(headers, ("Content-Disposition: inline; filename=\"" +
+                                  QFileInfo(file.path).fileName().toUtf8().replace('"', '_') + "\"")
+                                     .constData());
   curl_mime_headers(part, headers, 1);
 }
 
@@ -171,7 +172,7 @@ void SmtpClient::Send(const MailMessage& message) {
       buildHeaders(message, envelope), &curl_slist_free_all);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
   std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(buildMime(h, message),
-                                                              &curl_mime_free);
+                                                             &curl_mime_free);
   curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
 

@@ -20,12 +20,12 @@ struct SmtpAccount {
   QString password;
 };
 
-inline constexpr long kErrAccountData = 3749;           // the account cannot be used as it is
-inline constexpr long kErrMissingData = -2147220979L;    // 0x8004020D
-inline constexpr long kErrLoginFailed = -2147220975L;    // 0x80040211
-inline constexpr long kErrServerRejected = -2147220977L; // 0x8004020F
-inline constexpr long kErrConnectionLost = -2147220974L; // 0x80040212
-inline constexpr long kErrNoConnection = -2147220973L;   // 0x80040213
+inline constexpr long kErrAccountData = 3749;             // the account cannot be used as it is
+inline constexpr long kErrMissingData = -2147220979L;     // 0x8004020D
+inline constexpr long kErrLoginFailed = -2147220975L;     // 0x80040211
+inline constexpr long kErrServerRejected = -2147220977L;  // 0x8004020F
+inline constexpr long kErrConnectionLost = -2147220974L;  // 0x80040212
+inline constexpr long kErrNoConnection = -2147220973L;    // 0x80040213
 
 class SmtpClient {
  public:

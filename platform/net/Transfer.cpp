@@ -214,9 +214,9 @@ Failure Transfer::failureOf(int code) const {
       return MakeFailure(kCancelled);
     case CURLE_WRITE_ERROR:
       if (tooLarge_)
-        return MakeFailure(kInvalidServerResponse,
-                           QStringLiteral("supera el tamaño permitido de %1 bytes")
-                               .arg(options_.maxBytes));
+        return MakeFailure(
+            kInvalidServerResponse,
+            QStringLiteral("supera el tamaño permitido de %1 bytes").arg(options_.maxBytes));
       return MakeFailure(kWriteFault);
     case CURLE_READ_ERROR:
       return MakeFailure(sourceFailed_ ? kFileNotFound : kConnectionAborted);
@@ -234,8 +234,8 @@ Failure Transfer::failureOf(int code) const {
     case CURLE_WEIRD_SERVER_REPLY:
       return MakeFailure(kExtendedError);
     default:
-      return MakeFailure(kInvalidServerResponse, QString::fromUtf8(curl_easy_strerror(
-                                                     static_cast<CURLcode>(code))));
+      return MakeFailure(kInvalidServerResponse,
+                         QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code))));
   }
 }
 

@@ -1,15 +1,15 @@
 #include "platform/net/testing/Peers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace net_testing {
 
@@ -81,8 +81,8 @@ QString HttpPeer::url(const QString& path) const {
       .arg(path);
 }
 
-SmtpPeer::SmtpPeer(SmtpMode mode, const QString& user, const QString& password,
-                   const QString& cert, const QString& key)
+SmtpPeer::SmtpPeer(SmtpMode mode, const QString& user, const QString& password, const QString& cert,
+                   const QString& key)
     : PythonPeer(QStringLiteral("smtp_peer.py"),
                  QJsonObject{{QStringLiteral("mode"), mode == SmtpMode::Plain      ? "plain"
                                                       : mode == SmtpMode::StartTls ? "starttls"

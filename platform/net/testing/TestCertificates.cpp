@@ -25,8 +25,8 @@ bool writeText(const QString& path, const QByteArray& text) {
 }
 
 const QStringList kKey = {QStringLiteral("-newkey"), QStringLiteral("ec"),
-                          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                          QStringLiteral("-nodes")};
+                          QStringLiteral("-pkeyopt"),
+                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
 
 bool signedBy(const QString& dir, const QString& name, const QString& san, QString* error) {
   const QString base = dir + QLatin1Char('/') + name;
@@ -38,24 +38,25 @@ bool signedBy(const QString& dir, const QString& name, const QString& san, QStri
                                  QStringLiteral("-out"), base + QStringLiteral(".csr"),
                                  QStringLiteral("-subj"), QStringLiteral("/CN=") + name},
                  error) &&
-         openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                  base + QStringLiteral(".csr"), QStringLiteral("-CA"), dir + QStringLiteral("/ca.pem"),
-                  QStringLiteral("-CAkey"), dir + QStringLiteral("/ca.key"),
-                  QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
-                  QStringLiteral("-extfile"), base + QStringLiteral(".ext"), QStringLiteral("-out"),
-                  base + QStringLiteral(".pem")},
-                 error);
+         openssl(
+             {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+              base + QStringLiteral(".csr"), QStringLiteral("-CA"), dir + QStringLiteral("/ca.pem"),
+              QStringLiteral("-CAkey"), dir + QStringLiteral("/ca.key"),
+              QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+              QStringLiteral("-extfile"), base + QStringLiteral(".ext"), QStringLiteral("-out"),
+              base + QStringLiteral(".pem")},
+             error);
 }
 
 bool selfSigned(const QString& dir, const QString& name, const QString& extra, QString* error) {
   const QString base = dir + QLatin1Char('/') + name;
-  return openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kKey +
-                     QStringList{QStringLiteral("-keyout"), base + QStringLiteral(".key"),
-                                 QStringLiteral("-out"), base + QStringLiteral(".pem"),
-                                 QStringLiteral("-days"), QStringLiteral("2"),
-                                 QStringLiteral("-subj"), QStringLiteral("/CN=") + name,
-                                 QStringLiteral("-addext"), extra},
-                 error);
+  return openssl(
+      QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + kKey +
+          QStringList{QStringLiteral("-keyout"), base + QStringLiteral(".key"),
+                      QStringLiteral("-out"), base + QStringLiteral(".pem"),
+                      QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                      QStringLiteral("/CN=") + name, QStringLiteral("-addext"), extra},
+      error);
 }
 
 TestCertificates make() {

@@ -31,8 +31,10 @@ TEST(FtpListingTest, NameFilters) {
     const char* filter;
     bool match;
   };
-  const Case cases[] = {{"ventas", "*.*", true},  {"ventas.dat", "*.DAT", true},
-                        {"ventas.txt", "*.dat", false}, {"v1.dat", "v?.dat", true},
+  const Case cases[] = {{"ventas", "*.*", true},
+                        {"ventas.dat", "*.DAT", true},
+                        {"ventas.txt", "*.dat", false},
+                        {"v1.dat", "v?.dat", true},
                         {"anything", "", true}};
   for (const Case& c : cases)
     EXPECT_EQ(net::MatchesNameFilter(QString::fromLatin1(c.name), QString::fromLatin1(c.filter)),

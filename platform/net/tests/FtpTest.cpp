@@ -75,7 +75,8 @@ TEST_F(FtpTest, FoldersListingAndFilesRoundTripBinary) {
     ++calls;
     return true;
   };
-  ASSERT_TRUE(ftp.Upload(local.filePath(QStringLiteral("envio.bin")), QStringLiteral("envío 1.bin")))
+  ASSERT_TRUE(
+      ftp.Upload(local.filePath(QStringLiteral("envio.bin")), QStringLiteral("envío 1.bin")))
       << ftp.GetLastErrorMessage().toStdString();
   EXPECT_EQ(fileBytes(home.filePath(QStringLiteral("recepcion/envío 1.bin"))), bytes);
   EXPECT_EQ(done, bytes.size());
@@ -85,7 +86,8 @@ TEST_F(FtpTest, FoldersListingAndFilesRoundTripBinary) {
   EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("envío 1.bin")), bytes.size());
   EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("no-existe.bin")), -1);
 
-  ASSERT_TRUE(ftp.Download(QStringLiteral("envío 1.bin"), local.filePath(QStringLiteral("vuelta.bin"))));
+  ASSERT_TRUE(
+      ftp.Download(QStringLiteral("envío 1.bin"), local.filePath(QStringLiteral("vuelta.bin"))));
   EXPECT_EQ(fileBytes(local.filePath(QStringLiteral("vuelta.bin"))), bytes);
 
   QList<FtpEntry> entries;
@@ -139,7 +141,8 @@ TEST_F(FtpTest, RefusedLoginAndUnreachableServerKeepNoSecret) {
   EXPECT_FALSE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUser, QStringLiteral("mala-clave"),
                                   peer.port()));
   EXPECT_FALSE(ftp.isOpen());
-  EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("InternetConnect error code: 12014")))
+  EXPECT_TRUE(
+      ftp.GetLastErrorMessage().startsWith(QStringLiteral("InternetConnect error code: 12014")))
       << ftp.GetLastErrorMessage().toStdString();
   EXPECT_FALSE(ftp.GetLastErrorMessage().contains(QStringLiteral("mala-clave")));
 
@@ -159,7 +162,8 @@ TEST_F(FtpTest, CutTransferLeavesTheLocalFileAsItWas) {
   EXPECT_FALSE(ftp.Download(QStringLiteral("grande.bin"), target));
   EXPECT_EQ(fileBytes(target), QByteArray("copia buena"));
   EXPECT_EQ(QDir(local.path()).entryList(QDir::Files).size(), 1);
-  EXPECT_EQ(ftp.lastFailure().code, net::kConnectionAborted) << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_EQ(ftp.lastFailure().code, net::kConnectionAborted)
+      << ftp.GetLastErrorMessage().toStdString();
 }
 
 TEST_F(FtpTest, RemoteNamesCannotWriteOutsideTheLocalFolder) {
@@ -183,7 +187,8 @@ TEST_F(FtpTest, MissingLocalFileIsNotSentAsEmpty) {
   FtpPeer peer(kUser, kPassword, home.path());
   FtpClient ftp;
   connect(ftp, peer);
-  EXPECT_FALSE(ftp.Upload(local.filePath(QStringLiteral("no-existe.bin")), QStringLiteral("x.bin")));
+  EXPECT_FALSE(
+      ftp.Upload(local.filePath(QStringLiteral("no-existe.bin")), QStringLiteral("x.bin")));
   EXPECT_EQ(ftp.lastFailure().code, net::kFileNotFound);
   EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("x.bin"))));
 }
@@ -200,7 +205,8 @@ TEST_F(FtpTest, ActiveModeAndTextTransfers) {
   writeFile(local.filePath(QStringLiteral("texto.txt")), "linea 1\nlinea 2\n");
   ftp.SetTransferASCII();
   ASSERT_TRUE(ftp.Upload(local.filePath(QStringLiteral("texto.txt")), QStringLiteral("texto.txt")));
-  ASSERT_TRUE(ftp.Download(QStringLiteral("texto.txt"), local.filePath(QStringLiteral("vuelta.txt"))));
+  ASSERT_TRUE(
+      ftp.Download(QStringLiteral("texto.txt"), local.filePath(QStringLiteral("vuelta.txt"))));
   EXPECT_TRUE(fileBytes(local.filePath(QStringLiteral("vuelta.txt"))).startsWith("linea 1"));
 }
 
@@ -225,16 +231,16 @@ TEST_F(FtpTest, TlsWhenOfferedWithTheCertificateChecked) {
   EXPECT_EQ(entries.size(), 2);
 
   FtpClient untrusted;  // same server, the authority not named
-  EXPECT_FALSE(untrusted.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword,
-                                        trusted.port()));
+  EXPECT_FALSE(
+      untrusted.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, trusted.port()));
   EXPECT_EQ(untrusted.lastFailure().code, net::kInvalidCa);
   EXPECT_TRUE(untrusted.GetLastErrorMessage().contains(QStringLiteral("CA_CERTIFICADOS")));
 
   FtpPeer selfSigned(kUser, kPassword, home.path(), certs.selfSignedCert, certs.selfSignedKey);
   ASSERT_TRUE(selfSigned.ready()) << selfSigned.log().toStdString();
   FtpClient refused(options);
-  EXPECT_FALSE(refused.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword,
-                                      selfSigned.port()));
+  EXPECT_FALSE(
+      refused.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, selfSigned.port()));
   EXPECT_EQ(refused.lastFailure().code, net::kInvalidCa);
 }
 

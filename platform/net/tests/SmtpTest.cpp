@@ -45,7 +45,8 @@ MailMessage simpleMail(const QString& to = QStringLiteral("compras@cliente.test"
   return m;
 }
 
-SmtpAccount account(const SmtpPeer& peer, SmtpSecurity security, const QString& password = kPassword) {
+SmtpAccount account(const SmtpPeer& peer, SmtpSecurity security,
+                    const QString& password = kPassword) {
   return SmtpAccount{QStringLiteral("127.0.0.1"), QString::number(peer.port()), security, kUser,
                      password};
 }
@@ -89,8 +90,10 @@ TEST_F(SmtpTest, StartTlsLoginSendsHtmlPicturesAndAttachmentsToEveryRecipient) {
   const QByteArray pdf = binaryBytes(50000, 13);
   MailMessage m = simpleMail(QStringLiteral("compras@cliente.test; Ana Pérez<ana@cliente.test>;"));
   m.Subject = QStringLiteral("Remito Nº 45 – depósito");
-  m.HTMLBody = QStringLiteral("<HTML><BODY>Señores:<br /><img src=\"cid:logo.png0\"></BODY></HTML>");
-  m.AddRelatedBodyPart(writeFile(dir, QStringLiteral("logo.png"), logo), QStringLiteral("logo.png0"));
+  m.HTMLBody =
+      QStringLiteral("<HTML><BODY>Señores:<br /><img src=\"cid:logo.png0\"></BODY></HTML>");
+  m.AddRelatedBodyPart(writeFile(dir, QStringLiteral("logo.png"), logo),
+                       QStringLiteral("logo.png0"));
   m.AddAttachment(writeFile(dir, QStringLiteral("IR 00000045.pdf"), pdf));
   SmtpClient client(account(peer, SmtpSecurity::StartTls), trusting());
   ASSERT_EQ(sendError(client, m).Number, 0);
@@ -101,8 +104,8 @@ TEST_F(SmtpTest, StartTlsLoginSendsHtmlPicturesAndAttachmentsToEveryRecipient) {
   EXPECT_TRUE(mail["tls"].toBool());
   EXPECT_EQ(mail["login"].toString(), kUser);
   EXPECT_EQ(mail["mail_from"].toString(), kUser);
-  EXPECT_EQ(mail["rcpt_tos"].toArray(),
-            QJsonArray({QStringLiteral("compras@cliente.test"), QStringLiteral("ana@cliente.test")}));
+  EXPECT_EQ(mail["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@cliente.test"),
+                                                    QStringLiteral("ana@cliente.test")}));
   const QJsonObject headers = mail["headers"].toObject();
   EXPECT_EQ(headers["Subject"].toString(), m.Subject);
   EXPECT_EQ(headers["From"].toString(), QStringLiteral("Envio Automatico <") + kUser + ">");
@@ -196,7 +199,8 @@ TEST_F(SmtpTest, BadHeadersAndAccountDataAreRefusedBeforeConnecting) {
       {"sender with a line break",
        [](MailMessage& m, SmtpAccount&) { m.From = QStringLiteral("Yo\r\n<a@b.test>"); },
        vb::vbErrInvalidCall},
-      {"malformed recipient", [](MailMessage& m, SmtpAccount&) { m.To = QStringLiteral("sin-arroba"); },
+      {"malformed recipient",
+       [](MailMessage& m, SmtpAccount&) { m.To = QStringLiteral("sin-arroba"); },
        vb::vbErrInvalidCall},
       {"no recipient", [](MailMessage& m, SmtpAccount&) { m.To = QStringLiteral(" ; "); },
        net::kErrMissingData},
@@ -233,8 +237,8 @@ TEST_F(SmtpTest, UnreachableAndSilentServers) {
   net::Options quick;
   quick.connectTimeoutMs = 1000;  // the greeting belongs to the connection
   quick.stallTimeoutMs = 1000;
-  SmtpClient slow({QStringLiteral("127.0.0.1"), QString::number(silent.port()),
-                   SmtpSecurity::None, QString(), QString()},
+  SmtpClient slow({QStringLiteral("127.0.0.1"), QString::number(silent.port()), SmtpSecurity::None,
+                   QString(), QString()},
                   quick);
   EXPECT_EQ(sendError(slow, simpleMail()).Number, net::HResultOf(net::kTimeout));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/net/Failure.h"
 #include "platform/net/UrlEscape.h"
 #include "platform/vb/RuntimeError.h"
 
@@ -40,6 +41,14 @@ TEST(UrlEscapeTest, LongerThan2048IsRefused) {
     EXPECT_EQ(e.Description, QStringLiteral("URL parameter too long"));
     EXPECT_EQ(e.Source, QStringLiteral("URLUtility.URLEncode"));
   }
+}
+
+TEST(UrlEscapeTest, AddressesInMessagesLoseTheirSecrets) {
+  EXPECT_EQ(
+      net::RedactedUrl(QStringLiteral("https://u:clave@h:8080/api/ProductInfo/779?ApiKey=K#x")),
+      QStringLiteral("https://h:8080/api/ProductInfo/779"));
+  EXPECT_EQ(net::RedactedUrl(QStringLiteral("https://h/Ticket/Consumir?t=UNO")),
+            QStringLiteral("https://h/Ticket/Consumir"));
 }
 
 }  // namespace
