@@ -1,5 +1,6 @@
 """SMTP peer over aiosmtpd: plain, STARTTLS or TLS from the start, with a login. Each mail
-received is written to the output folder as N.eml and N.json (envelope, headers, parts)."""
+received is written to the output folder as N.eml and N.json (envelope, headers, parts).
+Recipients "rechazado@..." are refused."""
 import base64
 import json
 import os
@@ -20,6 +21,12 @@ class Store:
         self.folder = folder
         self.count = 0
         self.lock = threading.Lock()
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.startswith("rechazado@"):
+            return "550 5.1.1 Destinatario desconocido"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         with self.lock:

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/net/FtpClient.h"
+#include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 
@@ -18,22 +19,13 @@ using net_testing::FtpPeer;
 const QString kUser = QStringLiteral("puesto1");
 const QString kPassword = QStringLiteral("Ftp-Secreta-7");
 
-QByteArray binaryBytes(int size) {
-  QByteArray b;
-  for (int i = 0; i < size; ++i) b.append(static_cast<char>((i * 31 + 5) % 256));
-  return b.replace(0, 4, QByteArray("\r\n\0\n", 4));  // what a text transfer would change
-}
+QByteArray binaryBytes(int size) { return net_testing::PatternBytes(size, 31, 5); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
+  ASSERT_TRUE(net_testing::WriteBytes(path, bytes));
 }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray fileBytes(const QString& path) { return net_testing::ReadBytes(path); }
 
 const FtpEntry* find(const QList<FtpEntry>& entries, const QString& name) {
   for (const FtpEntry& e : entries)

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "platform/net/HttpRequest.h"
+#include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 #include "platform/vb/RuntimeError.h"
@@ -15,12 +16,8 @@ namespace {
 using net::HttpRequest;
 using net_testing::Certificates;
 using net_testing::HttpPeer;
-
-QByteArray peerBytes(int size) {
-  QByteArray b;
-  for (int i = 0; i < size; ++i) b.append(static_cast<char>((i * 7 + 3) % 256));
-  return b;
-}
+using net_testing::PatternBytes;
+using net_testing::ReadBytes;
 
 // The error a request raises, or number 0 when it raised none.
 vb::RuntimeError sendError(HttpRequest& r) {
@@ -30,17 +27,6 @@ vb::RuntimeError sendError(HttpRequest& r) {
     return e;
   }
   return vb::RuntimeError(0, QStringLiteral("-"));
-}
-
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
 }
 
 class HttpTest : public ::testing::Test {
@@ -66,7 +52,7 @@ TEST_F(HttpTest, GetReadsStatusTextAndBytes) {
 
   r.open(QStringLiteral("GET"), url(QStringLiteral("/bytes?size=70000")));
   r.send();
-  EXPECT_EQ(r.responseBody(), peerBytes(70000));  // NULs and all
+  EXPECT_EQ(r.responseBody(), PatternBytes(70000));  // NULs and all
 }
 
 TEST_F(HttpTest, RedirectIsFollowedAndErrorStatusesAreAnswersNotFailures) {
@@ -177,21 +163,21 @@ TEST_F(HttpTest, SizeCapStopsAnOversizedAnswer) {
 TEST_F(HttpTest, DownloadReplacesTheFileOnlyWithAWholeBody) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("foto.jpg"));
-  writeFile(path, "buena");
+  ASSERT_TRUE(net_testing::WriteBytes(path, "buena"));
   QString error;
   EXPECT_EQ(net::DownloadToFile(url(QStringLiteral("/truncated")), path, {}, &error), 0);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(net::DownloadToFile(url(QStringLiteral("/status/404")), path, {}, &error), 404);
-  EXPECT_EQ(fileBytes(path), QByteArray("buena"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("buena"));
   EXPECT_EQ(net::DownloadToFile(url(QStringLiteral("/bytes?size=3000")), path, {}, &error), 200);
-  EXPECT_EQ(fileBytes(path), peerBytes(3000));
+  EXPECT_EQ(ReadBytes(path), PatternBytes(3000));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 
   HttpRequest r;
   r.open(QStringLiteral("GET"), url(QStringLiteral("/bytes?size=10")));
   r.send();
   ASSERT_TRUE(r.saveResponseBody(path));
-  EXPECT_EQ(fileBytes(path), peerBytes(10));
+  EXPECT_EQ(ReadBytes(path), PatternBytes(10));
 }
 
 TEST(HttpsTest, CertificateIsCheckedAndAnInstallationAuthorityTrusted) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
 #include "platform/net/SmtpClient.h"
+#include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 #include "platform/vb/RuntimeError.h"
@@ -22,17 +22,9 @@ using net_testing::SmtpPeer;
 const QString kUser = QStringLiteral("deposito@orvolan.test");
 const QString kPassword = QStringLiteral("Clave-Secreta-42");
 
-QByteArray binaryBytes(int size, int seed) {
-  QByteArray b;
-  for (int i = 0; i < size; ++i) b.append(static_cast<char>((i * seed + 1) % 256));
-  return b;
-}
-
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
+  net_testing::WriteBytes(path, bytes);
   return path;
 }
 
@@ -86,8 +78,8 @@ TEST_F(SmtpTest, StartTlsLoginSendsHtmlPicturesAndAttachmentsToEveryRecipient) {
                 Certificates().serverKey);
   ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
   QTemporaryDir dir;
-  const QByteArray logo = binaryBytes(3000, 7);
-  const QByteArray pdf = binaryBytes(50000, 13);
+  const QByteArray logo = net_testing::PatternBytes(3000, 7, 1);
+  const QByteArray pdf = net_testing::PatternBytes(50000, 13, 1);
   MailMessage m = simpleMail(QStringLiteral("compras@cliente.test; Ana Pérez<ana@cliente.test>;"));
   m.Subject = QStringLiteral("Remito Nº 45 – depósito");
   m.HTMLBody =
@@ -225,6 +217,19 @@ TEST_F(SmtpTest, BadHeadersAndAccountDataAreRefusedBeforeConnecting) {
   EXPECT_THROW(m.AddAttachment(dir.filePath(QStringLiteral("no-existe.pdf"))), vb::RuntimeError);
   EXPECT_THROW(m.AddRelatedBodyPart(dir.filePath(QStringLiteral("no.png")), QStringLiteral("a")),
                vb::RuntimeError);
+}
+
+TEST_F(SmtpTest, RecipientRefusedByTheServerSendsNothing) {
+  SmtpPeer peer(SmtpMode::Plain, QString(), QString());
+  ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+  SmtpClient client({QStringLiteral("127.0.0.1"), QString::number(peer.port()), SmtpSecurity::None,
+                     QString(), QString()});
+  const vb::RuntimeError e =
+      sendError(client, simpleMail(QStringLiteral("a@cliente.test;rechazado@cliente.test")));
+  EXPECT_EQ(e.Number, net::kErrServerRejected);
+  EXPECT_TRUE(e.Description.contains(QStringLiteral("550 5.1.1 Destinatario desconocido")))
+      << e.Description.toStdString();
+  EXPECT_TRUE(peer.mails().isEmpty());
 }
 
 TEST_F(SmtpTest, UnreachableAndSilentServers) {
