@@ -79,8 +79,7 @@ QString FtpClient::urlOf(const QString& path, bool folder) const {
   // "%2F" starts from the server's root rather than the login folder.
   QString url = QStringLiteral("ftp://%1:%2/").arg(server_).arg(port_) + QStringLiteral("%2F") +
                 segments.join(QLatin1Char('/'));
-  if (folder && !segments.isEmpty()) url += QLatin1Char('/');
-  if (folder && segments.isEmpty()) url += QLatin1Char('/');
+  if (folder) url += QLatin1Char('/');
   return url;
 }
 
@@ -88,17 +87,18 @@ bool FtpClient::OpenConnection(const QString& server, const QString& user, const
                                int port) {
   CloseConnection();
   server_ = server.trimmed();
+  if (HasLineBreak(user)) return fail(QStringLiteral("InternetConnect"), MakeFailure(kInvalidName));
+  if (server_.isEmpty() || server_.contains(QLatin1Char('/')) ||
+      server_.contains(QLatin1Char(' ')) || HasLineBreak(server_))
+    return fail(QStringLiteral("InternetConnect"), MakeFailure(kInvalidUrl));
   user_ = user;
   password_ = password;
   port_ = port > 0 ? port : 21;
-  if (HasLineBreak(server_) || server_.contains(QLatin1Char('/')) || server_.isEmpty() ||
-      HasLineBreak(user))
-    return fail(QStringLiteral("InternetConnect"), MakeFailure(kInvalidName));
   begin();
   transfer_->setUrl(QStringLiteral("ftp://%1:%2/").arg(server_).arg(port_));
   curl_easy_setopt(transfer_->handle(), CURLOPT_NOBODY, 1L);
   if (!run(QStringLiteral("InternetConnect"))) {
-    transfer_.reset();
+    CloseConnection();  // nothing of a refused login is kept
     return false;
   }
   char* entry = nullptr;

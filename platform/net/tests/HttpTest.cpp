@@ -88,6 +88,21 @@ TEST_F(HttpTest, PostSendsBodyAndHeaders) {
   EXPECT_EQ(headers["Accept"].toString(), QStringLiteral("text/plain"));
 }
 
+TEST_F(HttpTest, ProxyOfTheEnvironmentIsUsed) {
+  // The peer answers a proxy's request as well: the host below is never resolved.
+  const QByteArray old = qgetenv("http_proxy");
+  qputenv("http_proxy", url(QString()).toLatin1());
+  HttpRequest r;
+  r.open(QStringLiteral("GET"), QStringLiteral("http://servidor-remoto.invalid/json"));
+  const vb::RuntimeError e = sendError(r);
+  if (old.isEmpty())
+    qunsetenv("http_proxy");
+  else
+    qputenv("http_proxy", old);
+  EXPECT_EQ(e.Number, 0) << e.Description.toStdString();
+  EXPECT_EQ(r.status(), 200);
+}
+
 TEST_F(HttpTest, HeaderWithLineBreakIsRefused) {
   HttpRequest r;
   r.open(QStringLiteral("GET"), url(QStringLiteral("/echo")));
