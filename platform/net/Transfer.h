@@ -16,7 +16,8 @@ typedef void CURL;
 
 namespace net {
 
-// Shared between a call and whoever may stop it (a Cancel button during a transfer).
+// Shared between a call and whoever may stop it: a window with a Cancel button lets events
+// run from its Progress callback (QCoreApplication::processEvents) and cancels from the click.
 class CancelToken {
  public:
   void cancel() { flag_ = true; }
