@@ -90,6 +90,7 @@ struct StatementTranslator {
   void rewriteTop(Nodes& v);
   void rewriteAliasAssignments(Nodes& v);
   void rewriteOrdering(Nodes& v);
+  static void refuseNul(const Nodes& v, size_t b, size_t e, const QString& field);
   std::vector<QString> insertColumns(const Nodes& v, size_t tableAt, size_t* after);
   void convertRowDates(Nodes& items, const std::vector<std::pair<size_t, size_t>>& parts,
                        const QString& table, const std::vector<QString>& cols);
