@@ -120,7 +120,8 @@ void StatementTranslator::rewriteRound(Nodes& args, const std::vector<Range>& pa
     kind = exponent ? QStringLiteral("f") : QStringLiteral("l");
   } else if (const QString decl = declaredTypeOf(args, b, e); !decl.isEmpty()) {
     const DeclaredType t = parseDeclaredType(decl);
-    if (t.kind == ColumnKind::Integer || t.kind == ColumnKind::Bit) kind = QStringLiteral("i");
+    if (t.kind == ColumnKind::Integer || t.kind == ColumnKind::Bit)
+      kind = t.name == QLatin1String("BIGINT") ? QStringLiteral("?") : QStringLiteral("i");
     if (t.kind == ColumnKind::Float) kind = QStringLiteral("f");
     if (t.kind == ColumnKind::Numeric) {
       kind = QStringLiteral("d");

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -68,14 +69,17 @@ Rounded roundDecimal(double x, int n, bool cut) {
   return r;
 }
 
-long long roundInteger(long long x, int n, bool cut) {
-  if (n >= 0) return x;
-  if (n < -18) return 0;
+// False when the rounded value leaves 64 bits.
+bool roundInteger(long long x, int n, bool cut, long long& r) {
+  r = x;
+  if (n >= 0) return true;
+  r = 0;
+  if (n < -18) return true;
   long long m = 1;
   for (int i = 0; i < -n; ++i) m *= 10;
   const long long q = x / m, rest = x % m;
-  if (cut || std::llabs(rest) * 2 < m) return q * m;
-  return (q + (x < 0 ? -1 : 1)) * m;
+  const long long away = cut || std::llabs(rest) * 2 < m ? q : q + (x < 0 ? -1 : 1);
+  return !__builtin_mul_overflow(away, m, &r);
 }
 
 // tsql_round(x, n, cut, kind, precision, scale). kind says what x is as SQL Server types it:
@@ -85,25 +89,28 @@ long long roundInteger(long long x, int n, bool cut) {
 void fnRound(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
-  const int n = sqlite3_value_int(argv[1]);
+  // Past the digits a double has, a length changes nothing more.
+  const int n = std::clamp(sqlite3_value_int(argv[1]), -400, 400);
   const bool cut = sqlite3_value_type(argv[2]) != SQLITE_NULL && sqlite3_value_int(argv[2]) != 0;
   char kind = *reinterpret_cast<const char*>(sqlite3_value_text(argv[3]));
   int precision = sqlite3_value_int(argv[4]), scale = sqlite3_value_int(argv[5]);
   if (kind == 'c') {
     const DeclaredType t = parseDeclaredType(
         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[4]))));
-    kind = t.kind == ColumnKind::Integer || t.kind == ColumnKind::Bit ? 'i'
-           : t.kind == ColumnKind::Numeric                            ? 'd'
-                                                                      : 'f';
+    kind = t.name == QLatin1String("BIGINT")                            ? '?'
+           : t.kind == ColumnKind::Integer || t.kind == ColumnKind::Bit ? 'i'
+           : t.kind == ColumnKind::Numeric                              ? 'd'
+                                                                        : 'f';
     precision = t.name.endsWith(QLatin1String("MONEY")) ? 19 : t.precision > 0 ? t.precision : 18;
     scale = t.scale;
   }
   const bool whole = sqlite3_value_type(argv[0]) == SQLITE_INTEGER;
   if (whole && kind != 'd' && kind != 'f') {
     const long long x = sqlite3_value_int64(argv[0]);
-    const long long r = roundInteger(x, n, cut);
-    const bool isInt = kind == 'i' || x == int32_t(x);
-    if (kind != '?' && isInt && r != int32_t(r))
+    long long r = 0;
+    if (!roundInteger(x, n, cut, r)) return resultError(ctx, overflow());
+    // An int that rounds past int's range overflows; bigint and unknown types are 64 bits.
+    if (kind != '?' && x == int32_t(x) && r != int32_t(r))
       return resultError(ctx, overflow().replace(QLatin1String("numeric"), QLatin1String("int")));
     return sqlite3_result_int64(ctx, r);
   }

@@ -342,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documented, ConformanceError,
     ::testing::Values(ErrorCase{"SELECT ROUND(748.58, -3)", "Desbordamiento aritmético"},
                       ErrorCase{"SELECT ROUND(CAST(748.58 AS decimal(5,2)), -3)", "Desbordamiento"},
+                      ErrorCase{"SELECT ROUND(2147483647, -1)", "Desbordamiento aritmético"},
                       ErrorCase{"SELECT SUBSTRING('abc', 1, -1)", "longitud no válido"},
                       ErrorCase{"SELECT CAST(1 AS money)/0", "división entre cero"}));
 
