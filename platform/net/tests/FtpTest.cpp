@@ -158,6 +158,20 @@ TEST_F(FtpTest, CutTransferLeavesTheLocalFileAsItWas) {
       << ftp.GetLastErrorMessage().toStdString();
 }
 
+TEST_F(FtpTest, StoppedTransferLeavesTheLocalFileAsItWas) {
+  writeFile(home.filePath(QStringLiteral("grande.bin")), binaryBytes(2000000));
+  FtpPeer peer(kUser, kPassword, home.path());
+  FtpClient ftp;
+  connect(ftp, peer);
+  const QString target = local.filePath(QStringLiteral("grande.bin"));
+  writeFile(target, "copia buena");
+  ftp.options().progress = [](qint64 done, qint64) { return done == 0; };  // Cancel at once
+  EXPECT_FALSE(ftp.Download(QStringLiteral("grande.bin"), target));
+  EXPECT_EQ(ftp.lastFailure().code, net::kCancelled);
+  EXPECT_EQ(fileBytes(target), QByteArray("copia buena"));
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST_F(FtpTest, RemoteNamesCannotWriteOutsideTheLocalFolder) {
   FtpPeer peer(kUser, kPassword, home.path());
   FtpClient ftp;
