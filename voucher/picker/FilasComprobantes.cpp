@@ -21,9 +21,11 @@ QDateTime ComoFecha(const QVariant& v) {
 QString Formatea(const QVariant& v, const QString& patron) {
   if (vb::IsNull(v)) return QString();
   const QDateTime d = ComoFecha(v);
-  // the usual datetime value without the general formatter's cost
+  // the two forms of the list, for a datetime value, without the general formatter's cost
   if (d.isValid() && patron == QLatin1String("dd/mm/yy"))
     return d.toString(QStringLiteral("dd/MM/yy"));
+  if (d.isValid() && patron == QLatin1String("dd/mm/yyyy hh:mm:ss"))
+    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   return vb::Format(v, patron);
 }
 
