@@ -11,6 +11,7 @@
 
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
+#include "platform/grid/FlexGridView.h"
 #include "platform/tsql/Session.h"
 #include "schema/CreaBaseDatos.h"
 #include "voucher/picker/FrmConsComprobantes.h"
@@ -35,16 +36,18 @@ struct Entorno {
       tsql::Session session(db);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, Nombre, IMPORTE, "
-                         "FechaHora_Grabacion) VALUES ('AJP', ?, ?, '1.1.03.001', ?, ?, ?)",
-                         -1, &st, nullptr);
+      sqlite3_prepare_v2(
+          db,
+          "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, Nombre, IMPORTE, "
+          "FechaHora_Grabacion) VALUES ('AJP', ?, ?, '1.1.03.001', ?, ?, ?)",
+          -1, &st, nullptr);
       for (int i = 1; i <= kComprobantes; ++i) {
         const QByteArray id = QStringLiteral("0001%1A").arg(i, 8, 10, QLatin1Char('0')).toUtf8();
         const QDate dia = QDate(2020, 1, 1).addDays(i % 2000);
         const QByteArray fecha = dia.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")).toUtf8();
-        const QByteArray grabado =
-            dia.toString(QStringLiteral("yyyy-MM-dd 10:%1:00.000")).arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray grabado = dia.toString(QStringLiteral("yyyy-MM-dd 10:%1:00.000"))
+                                       .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                       .toUtf8();
         const QByteArray nombre = QStringLiteral("Ajuste de prueba %1").arg(i).toUtf8();
         sqlite3_bind_text(st, 1, id.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, fecha.constData(), -1, SQLITE_TRANSIENT);
@@ -77,7 +80,8 @@ void Picker() {
   f.Form_Load();
   f.show();
   f.ListView1->grab();
-  if (f.Lista().Filas() != kComprobantes) std::fprintf(stderr, "picker: %d rows\n", f.Lista().Filas());
+  if (f.Lista().Filas() != kComprobantes)
+    std::fprintf(stderr, "picker: %d rows\n", f.Lista().Filas());
   f.Cancelar();
 }
 
@@ -95,12 +99,19 @@ void Crudo(sqlite3* db) {
     fila.reserve(columnas);
     for (int c = 0; c < columnas; ++c) {
       switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: fila << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
-        case SQLITE_FLOAT: fila << QVariant(sqlite3_column_double(st, c)); break;
-        case SQLITE_NULL: fila << QVariant(); break;
+        case SQLITE_INTEGER:
+          fila << QVariant(qlonglong(sqlite3_column_int64(st, c)));
+          break;
+        case SQLITE_FLOAT:
+          fila << QVariant(sqlite3_column_double(st, c));
+          break;
+        case SQLITE_NULL:
+          fila << QVariant();
+          break;
         default:
-          fila << QVariant(QString::fromUtf8(
-              reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
+          fila << QVariant(
+              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                sqlite3_column_bytes(st, c)));
       }
     }
     ++filas;
@@ -119,7 +130,8 @@ int main(int argc, char** argv) {
   sqlite3_open(e.base.toUtf8().constData(), &db);
   {
     tsql::Session session(db);
-    const bench::Cifras c = bench::Compara(Picker, [db] { Crudo(db); }, 5, 1);
+    const bench::Cifras c = bench::Compara(
+        Picker, [db] { Crudo(db); }, 5, 1);
     bench::Imprime("voucher picker first page over 100,000 vouchers", c, 3);
   }
   sqlite3_close(db);

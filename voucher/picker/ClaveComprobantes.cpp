@@ -14,14 +14,10 @@ TipoConsulta ResuelveClave(const QString& TC) {
     Modo modo;
   };
   static const Especial kEspeciales[] = {
-      {"RM/PENDIENTES", "RM", Modo::Pendientes},
-      {"NP/PENDIENTES", "NP", Modo::Pendientes},
-      {"OT/PENDIENTES", "OT", Modo::Pendientes},
-      {"RM/PENDIENTES_COMPRAS", "RMC", Modo::Pendientes},
-      {"PR/PENDIENTES", "PR", Modo::Pendientes},
-      {"FC/ANTICIPOS", "FC", Modo::Ninguno},
-      {"RM/TRANSPORTE", "RM", Modo::Transporte},
-      {"FP/PENDIENTES", "FP", Modo::Ninguno},
+      {"RM/PENDIENTES", "RM", Modo::Pendientes}, {"NP/PENDIENTES", "NP", Modo::Pendientes},
+      {"OT/PENDIENTES", "OT", Modo::Pendientes}, {"RM/PENDIENTES_COMPRAS", "RMC", Modo::Pendientes},
+      {"PR/PENDIENTES", "PR", Modo::Pendientes}, {"FC/ANTICIPOS", "FC", Modo::Ninguno},
+      {"RM/TRANSPORTE", "RM", Modo::Transporte}, {"FP/PENDIENTES", "FP", Modo::Ninguno},
   };
   for (const Especial& e : kEspeciales)
     if (TC.compare(QLatin1String(e.clave), Qt::CaseInsensitive) == 0)

@@ -11,7 +11,7 @@ namespace vpick {
 enum class Modo { Ninguno, Pendientes, Transporte };
 
 struct TipoConsulta {
-  QString tipo;         // the plain type every rule compares (any case)
+  QString tipo;  // the plain type every rule compares (any case)
   Modo modo = Modo::Ninguno;
   QString claveDiseno;  // the layout key: "RM-T" in transport, else the plain type
 };
@@ -19,7 +19,15 @@ struct TipoConsulta {
 // The caller's key is never rewritten: each run of one dialog resolves the same.
 TipoConsulta ResuelveClave(const QString& TC);
 
-enum class Familia { Transporte, Terceros, Compras, NotaContable, Presupuesto, OrdenCompra, General };
+enum class Familia {
+  Transporte,
+  Terceros,
+  Compras,
+  NotaContable,
+  Presupuesto,
+  OrdenCompra,
+  General
+};
 Familia FamiliaDe(const TipoConsulta& t);
 
 // Whether texto is one of the codes, without regard to case.

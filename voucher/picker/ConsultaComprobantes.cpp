@@ -40,7 +40,8 @@ class Corrida {
       : e_(e), filtro_(filtro), lista_(l), vista_(v) {}
 
   ResultadoConsulta Ejecuta() {
-    vb::RunSteps(1, 11, [this](int& n) { paso(n); }, [](int) { return RespondeCorrida(); });
+    vb::RunSteps(
+        1, 11, [this](int& n) { paso(n); }, [](int) { return RespondeCorrida(); });
     if (rs_) gDB().CierraRecordset(rs_);
     return r_;
   }
@@ -48,22 +49,31 @@ class Corrida {
  private:
   void paso(int& n) {
     switch (n) {
-      case 1: return lista_.Vacia(false);
-      case 2: r_.tipo = ResuelveClave(e_.TC); return;
-      case 3: return lista_.Vacia(EsUno(r_.tipo.tipo, {"OC"}));
+      case 1:
+        return lista_.Vacia(false);
+      case 2:
+        r_.tipo = ResuelveClave(e_.TC);
+        return;
+      case 3:
+        return lista_.Vacia(EsUno(r_.tipo.tipo, {"OC"}));
       case 4:
         lista_.Encolumna(Columnas(r_.tipo.claveDiseno));
         return vista_.Encolumnar();
-      case 5: return;  // the form's look is the window's
-      case 6: busqueda_ = CondicionBusqueda(e_.nombre, e_.numero); return;
+      case 5:
+        return;  // the form's look is the window's
+      case 6:
+        busqueda_ = CondicionBusqueda(e_.nombre, e_.numero);
+        return;
       case 7:
         if (!arma()) n = 11;
         return;
-      case 8: return gDB().AbrirRecordset(r_.sentencia, rs_);
+      case 8:
+        return gDB().AbrirRecordset(r_.sentencia, rs_);
       case 9:
         if (!rs_ || rs_->State() != ado::adStateOpen || rs_->EOF()) n = 11;
         return;
-      case 10: return lee();
+      case 10:
+        return lee();
       case 11:
         if (rs_) gDB().CierraRecordset(rs_);
         return;

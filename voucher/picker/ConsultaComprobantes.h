@@ -27,8 +27,8 @@ struct EntradaConsulta {
 
 struct ResultadoConsulta {
   TipoConsulta tipo;
-  Eleccion eleccion;     // zero when the run ended before choosing
-  QString sentencia;     // the statement sent, empty when none was
+  Eleccion eleccion;  // zero when the run ended before choosing
+  QString sentencia;  // the statement sent, empty when none was
   bool filtroInvalido = false;
 };
 

@@ -35,7 +35,7 @@ QVector<ColumnaLista> Columnas(const QString& k) {
     return {C("Nº Int.", 7), C("FECHA", 13),    C("COMPROBANTE", 18),
             C("ID", 4),      C("FH Envio", 10), C("FH Recep", 10)};
   if (EsUno(k, {"OC"}))
-    return {C("FECHA", 13),  C("PROVEEDOR", 13),   C("COMPROBANTE", 20),
+    return {C("FECHA", 13),   C("PROVEEDOR", 13),   C("COMPROBANTE", 20),
             C("IMPORTE", 13), C("COMENTARIOS", 15), C("Inf. Recepción", 15)};
   return {C("FECHA", 13),  C("COMPROBANTE", 18), C("CUENTA", 15),
           C("NOMBRE", 21), C("CONCEPTO", 21),    C("IMPORTE", 14)};

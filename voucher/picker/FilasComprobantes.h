@@ -16,7 +16,7 @@ namespace vpick {
 constexpr int kColumnas = 6;
 
 struct FilaComprobante {
-  std::array<QString, kColumnas> celdas;  // columns 1 to 6 as shown
+  std::array<QString, kColumnas> celdas;   // columns 1 to 6 as shown
   std::array<QVariant, kColumnas> claves;  // what a date or number column sorts by
   bool resaltada = false;                  // the comment cell (column 5) in bold orange
   bool tildada = false;

@@ -69,8 +69,8 @@ bool Corta(const QString& t, QVector<Pieza>& out, QString& error) {
     }
     if (c.isLetter() || c == QLatin1Char('_')) {
       int j = i + 1;
-      while (j < n && (t[j].isLetterOrNumber() || t[j] == QLatin1Char('_') ||
-                       t[j] == QLatin1Char('.')))
+      while (j < n &&
+             (t[j].isLetterOrNumber() || t[j] == QLatin1Char('_') || t[j] == QLatin1Char('.')))
         ++j;
       out.push_back({Clase::Palabra, t.mid(i, j - i)});
       i = j;
@@ -183,9 +183,9 @@ class Lector {
 
 bool FiltroConsulta::Agrega(const QString& campo, const QString& operador, const QString& valor) {
   const QString op = operador.trimmed().toUpper();
-  static const QStringList kOperadores = {QStringLiteral("="),   QStringLiteral("<>"),
-                                          QStringLiteral("<"),   QStringLiteral("<="),
-                                          QStringLiteral(">"),   QStringLiteral(">="),
+  static const QStringList kOperadores = {QStringLiteral("="),    QStringLiteral("<>"),
+                                          QStringLiteral("<"),    QStringLiteral("<="),
+                                          QStringLiteral(">"),    QStringLiteral(">="),
                                           QStringLiteral("LIKE"), QStringLiteral("NOT LIKE")};
   if (!EsColumna(campo) || !kOperadores.contains(op)) return false;
   terminos_.push_back({campo, op, {Literal(valor)}});

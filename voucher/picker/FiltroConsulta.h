@@ -15,8 +15,8 @@ class FiltroConsulta {
  public:
   struct Termino {
     QString campo;
-    QString operador;  // "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN",
-                       // "IS NULL", "IS NOT NULL"
+    QString operador;     // "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "IN", "NOT IN",
+                          // "IS NULL", "IS NOT NULL"
     QStringList valores;  // literals as they go into the statement
   };
 

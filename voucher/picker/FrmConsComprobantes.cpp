@@ -18,7 +18,9 @@ using grid::PixelsOf;
 
 namespace {
 
-QRect Tw(int x, int y, int w, int h) { return QRect(PixelsOf(x), PixelsOf(y), PixelsOf(w), PixelsOf(h)); }
+QRect Tw(int x, int y, int w, int h) {
+  return QRect(PixelsOf(x), PixelsOf(y), PixelsOf(w), PixelsOf(h));
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ void FrmConsComprobantes::CreaControles() {
   TxtNumero->setGeometry(Tw(3840, 120, 3495, 285));
   TxtNumero->SetText(QStringLiteral("Buscar por Numero..."));
   TxtNumero->setToolTip(QStringLiteral("Ingrese parte del numero buscado"));
-  CmdBuscar = new forms::CommandButton(QStringLiteral("&Buscar"), this, QStringLiteral("CmdBuscar"));
+  CmdBuscar =
+      new forms::CommandButton(QStringLiteral("&Buscar"), this, QStringLiteral("CmdBuscar"));
   CmdBuscar->setGeometry(Tw(7440, 120, 1575, 255));
   ListView1 = new grid::FlexGridView(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -122,7 +125,8 @@ void FrmConsComprobantes::ConsultaCptes() {
     AsignaIconoFormulario(this);
   });
   mostradas_ = 0;
-  corrida_ = vpick::ConsultaCptes({TC, TxtNombre->Text(), TxtNumero->Text()}, Filtro, lista_, *this);
+  corrida_ =
+      vpick::ConsultaCptes({TC, TxtNombre->Text(), TxtNumero->Text()}, Filtro, lista_, *this);
   VuelcaFilas(mostradas_);
   // the list control selects its first row
   if (lista_.Filas() > 0 && lista_.Seleccion() < 0) lista_.Selecciona(0);

@@ -11,8 +11,7 @@ namespace {
 
 // Empty keys first, then by value; texts without regard to case.
 bool Menor(const FilaComprobante& a, const FilaComprobante& b, int i, Orden orden) {
-  if (orden == Orden::Texto)
-    return a.celdas[i].compare(b.celdas[i], Qt::CaseInsensitive) < 0;
+  if (orden == Orden::Texto) return a.celdas[i].compare(b.celdas[i], Qt::CaseInsensitive) < 0;
   const QVariant &x = a.claves[i], &y = b.claves[i];
   if (!x.isValid() || !y.isValid()) return !x.isValid() && y.isValid();
   if (orden == Orden::Fecha) return x.toDateTime() < y.toDateTime();

@@ -64,7 +64,8 @@ QString Transporte(const QString& filtro) {
              " FROM dbo.ZX_ALMACEN LEFT OUTER JOIN dbo.MV_APLICACION ON "
              "ZX_ALMACEN.IDCOMPROBANTE = MV_APLICACION.IDComprobante_Origen AND "
              "ZX_ALMACEN.TC = MV_APLICACION.Tco_Origen") +
-         Donde({QStringLiteral("ZX_ALMACEN.TC = N'RM'"), QStringLiteral("ZX_ALMACEN.IDVIAJE = N'TTE'"),
+         Donde({QStringLiteral("ZX_ALMACEN.TC = N'RM'"),
+                QStringLiteral("ZX_ALMACEN.IDVIAJE = N'TTE'"),
                 QStringLiteral("ZX_ALMACEN.Revisado = 0"),
                 QStringLiteral("(MV_APLICACION.TC = N'FC' OR MV_APLICACION.TC = N'TKFC' OR "
                                "MV_APLICACION.TC = N'TK')"),
@@ -109,8 +110,9 @@ QString ArmaSentencia(int q, const PiezasSentencia& p) {
   const QString aprobados = QStringLiteral("APROBADO = 1");
   switch (q) {
     case 1:
-      return Select(QStringLiteral("CUENTA, ANULADA, Nombre, TC, IDCOMPROBANTE, ID, FECHA, Importe"),
-                    QStringLiteral("C_RemitosPendientes"), Donde({tipo, b, f}), kPorNumero);
+      return Select(
+          QStringLiteral("CUENTA, ANULADA, Nombre, TC, IDCOMPROBANTE, ID, FECHA, Importe"),
+          QStringLiteral("C_RemitosPendientes"), Donde({tipo, b, f}), kPorNumero);
     case 2:
       return Select(kComunes + QStringLiteral(", '' AS OBSERVACIONES"),
                     QStringLiteral("V_RemitosPendientes"), Donde({tipo, b, f}), kPorNumero);
@@ -121,8 +123,8 @@ QString ArmaSentencia(int q, const PiezasSentencia& p) {
     case 4:
       return Select(kComunes, QStringLiteral("V_RemitosPendientes"), Donde({tipo, b}), kPorNumero);
     case 5:
-      return Select(kComunes + QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"), cpte,
-                    Donde({sinComplementarios, tipo, b, abiertos, libres}), kPorNumero);
+      return Select(kComunes + QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"),
+                    cpte, Donde({sinComplementarios, tipo, b, abiertos, libres}), kPorNumero);
     case 6:
       return Select(QStringLiteral("*"), QStringLiteral("V_MV_CPTETERCEROS"), QString(),
                     QStringLiteral(" ORDER BY ID, IDCOMPROBANTE, IDCOMPLEMENTO"));
@@ -146,7 +148,8 @@ QString ArmaSentencia(int q, const PiezasSentencia& p) {
     case 13:
       return Select(kComunesComplemento +
                         QStringLiteral(", FechaPreparacion, fechahora_grabacion, IdPalm, ") +
-                        kParObservacion + QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"),
+                        kParObservacion +
+                        QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"),
                     cpte, Donde({tipo, b, f, abiertos, vigentes}), kPorNumero);
     case 14:
       return Select(kComunesComplemento +
@@ -157,11 +160,10 @@ QString ArmaSentencia(int q, const PiezasSentencia& p) {
                     cpte, Donde({tipo, b, abiertos, vigentes}), kPorNumero);
     case 15:
     case 16:
-      return Select(kComunes +
-                        QStringLiteral(", comentarios, Fechahora_grabacion, fechahora_modificacion"),
-                    cpte,
-                    Donde({tipo, b, q == 16 ? aprobados : QString(), f, p.vigencia, abiertos}),
-                    kPorNumero);
+      return Select(
+          kComunes + QStringLiteral(", comentarios, Fechahora_grabacion, fechahora_modificacion"),
+          cpte, Donde({tipo, b, q == 16 ? aprobados : QString(), f, p.vigencia, abiertos}),
+          kPorNumero);
     case 17:
     case 18:
       return Select(kComunes + QStringLiteral(", comentarios"), QStringLiteral("V_PR_PENDIENTES"),
@@ -174,8 +176,8 @@ QString ArmaSentencia(int q, const PiezasSentencia& p) {
                            QStringLiteral("ANULADA = 0"), f}),
                     kPorNumero);
     case 20:
-      return Select(kComunes + QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"), cpte,
-                    Donde({tipo, f, b, abiertos}), kPorNumero);
+      return Select(kComunes + QStringLiteral(", Fechahora_grabacion, fechahora_modificacion"),
+                    cpte, Donde({tipo, f, b, abiertos}), kPorNumero);
     case 21:
       return Transporte(f);
     case 22:

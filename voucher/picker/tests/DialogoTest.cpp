@@ -45,8 +45,8 @@ TEST_F(Dialogo, SearchBoxesLeadToTheSearchAndNarrowTheList) {
   d.Type(QStringLiteral("\r"));
   EXPECT_EQ(d.Focused(), QStringLiteral("CmdBuscar"));
   d.Click(QStringLiteral("CmdBuscar"));
-  EXPECT_EQ(columna(g, 1), (QStringList{QStringLiteral("000100000011A"),
-                                        QStringLiteral("000100000013A")}));
+  EXPECT_EQ(columna(g, 1),
+            (QStringList{QStringLiteral("000100000011A"), QStringLiteral("000100000013A")}));
   d.Screenshot(QStringLiteral("selector-busqueda"));
   // Enter in the list takes the selected row
   d.Focus(QStringLiteral("ListView1"));
@@ -58,9 +58,9 @@ TEST_F(Dialogo, SearchBoxesLeadToTheSearchAndNarrowTheList) {
 }
 
 TEST_F(Dialogo, AClickOnTheDateHeaderSortsByDate) {
-  ejecuta(QStringLiteral(
-      "INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, FECHA) VALUES "
-      "('XX', '000100000091A', '20251231'), ('XX', '000100000092A', '20260201')"));
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, FECHA) VALUES "
+                     "('XX', '000100000091A', '20251231'), ('XX', '000100000092A', '20260201')"));
   auto f = abre(QStringLiteral("T3"));
   FormDriver d(f.get());
   grid::FlexGrid& g = d.Grid(QStringLiteral("ListView1"));
@@ -129,7 +129,8 @@ TEST_F(Dialogo, CancelAndTheCloseBoxAnswerNothing) {
 }
 
 TEST_F(Dialogo, TheTouchLayoutOfThisWorkstation) {
-  fijaCfg(QStringLiteral("SABO_USATOUCH_") + gEntorno().ObtieneNombreEquipo(), QStringLiteral("si"));
+  fijaCfg(QStringLiteral("SABO_USATOUCH_") + gEntorno().ObtieneNombreEquipo(),
+          QStringLiteral("si"));
   auto f = abre(QStringLiteral("RM/TRANSPORTE"));
   FormDriver d(f.get());
   EXPECT_TRUE(f->Tactil());

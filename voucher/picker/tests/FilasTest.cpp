@@ -64,8 +64,7 @@ TEST_F(Filas, EachFamilyFillsItsColumns) {
   EXPECT_EQ(fila(corre(QStringLiteral("FCC")), QStringLiteral("000100000070A")),
             L({"06/01/26", "000100000070A", "2.1.01.003", "Colorar Pinturas S.A.", "", "123"}));
   // quote: no ID, its comments and amount
-  EXPECT_EQ(fila(corre(QStringLiteral("PR/PENDIENTES")), QStringLiteral("000100000030A"))
-                .mid(2),
+  EXPECT_EQ(fila(corre(QStringLiteral("PR/PENDIENTES")), QStringLiteral("000100000030A")).mid(2),
             L({"Presupuesto reciente", "", "Vigente", "800"}));
   // ledger note: the supplier's name, empty for an account that is no supplier
   const Corrida nc = corre(QStringLiteral("NCPE"));
@@ -91,7 +90,8 @@ TEST_F(Filas, EachFamilyFillsItsColumns) {
 }
 
 TEST_F(Filas, APendingOrderNoteWithoutPreparationIsLeftOut) {
-  EXPECT_FALSE(corre(QStringLiteral("NP/PENDIENTES")).Columna(2).contains(QStringLiteral("000100000001X")));
+  EXPECT_FALSE(
+      corre(QStringLiteral("NP/PENDIENTES")).Columna(2).contains(QStringLiteral("000100000001X")));
   EXPECT_TRUE(corre(QStringLiteral("NP")).Columna(2).contains(QStringLiteral("000100000001X")));
 }
 
@@ -133,10 +133,9 @@ TEST_F(Filas, PurchaseOrdersAnswerTheTickedOnesInTheListsOrder) {
       "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IMPORTE, APROBADO) "
       "VALUES ('OC', '000100000005X', '20260101', '2.1.01.001', 'Bulonera', 5, 1)"));
   Corrida r = corre(QStringLiteral("OC"));
-  ASSERT_EQ(r.Columna(3), (QStringList{QStringLiteral("000100000005X"),
-                                       QStringLiteral("000100000004X"),
-                                       QStringLiteral("000100000002X"),
-                                       QStringLiteral("000100000001X")}));
+  ASSERT_EQ(r.Columna(3),
+            (QStringList{QStringLiteral("000100000005X"), QStringLiteral("000100000004X"),
+                         QStringLiteral("000100000002X"), QStringLiteral("000100000001X")}));
   r.lista.Tilda(1, true);
   r.lista.Tilda(3, true);
   // ticks without a selected row answer nothing
@@ -161,9 +160,9 @@ TEST_F(Filas, PurchaseOrdersAnswerTheTickedOnesInTheListsOrder) {
 
 TEST_F(Filas, DatesSortAsDatesAndTheFirstColumnNever) {
   Corrida t3 = corre(QStringLiteral("T3"));
-  ejecuta(QStringLiteral(
-      "INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, FECHA) VALUES "
-      "('XX', '000100000091A', '20251231'), ('XX', '000100000092A', '20260201')"));
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, FECHA) VALUES "
+                     "('XX', '000100000091A', '20251231'), ('XX', '000100000092A', '20260201')"));
   t3 = corre(QStringLiteral("T3"));
   const QStringList antes = t3.Columna(2);
   EXPECT_FALSE(t3.lista.ClickEncabezado(1));

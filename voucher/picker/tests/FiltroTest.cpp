@@ -20,8 +20,8 @@ TEST_F(Filtro, ConditionsAreWrittenAgainFromTheirParts) {
       {"CUENTA = '2.1.01.001'", "CUENTA = '2.1.01.001'", false},
       {"cuenta='a''b' and Importe>=10.5", "cuenta = 'a''b' AND Importe >= 10.5", false},
       {"Nombre LIKE N'%Rosa%' AND c.TC <> 'X'", "Nombre LIKE '%Rosa%' AND c.TC <> 'X'", false},
-      {"TC IN ('OC', 'OCG') AND Garantia IS NOT NULL", "TC IN ('OC', 'OCG') AND Garantia IS NOT NULL",
-       false},
+      {"TC IN ('OC', 'OCG') AND Garantia IS NOT NULL",
+       "TC IN ('OC', 'OCG') AND Garantia IS NOT NULL", false},
       {"Importe != -3 AND Nombre NOT LIKE 'x%'", "Importe <> -3 AND Nombre NOT LIKE 'x%'", false},
       // the keyword goes; a column or a text that holds the word stays as it was
       {"WHERE CUENTA = '2.1.01.001'", "CUENTA = '2.1.01.001'", true},
@@ -39,14 +39,9 @@ TEST_F(Filtro, ConditionsAreWrittenAgainFromTheirParts) {
 
 TEST_F(Filtro, AnythingButAConditionIsRefused) {
   for (const char* texto : {
-           "CUENTA = '1' OR 1 = 1",
-           "CUENTA = '1'; DELETE FROM V_MV_CPTE",
-           "CUENTA = '1' --",
-           "CUENTA = 'sin cerrar",
-           "CUENTA = (SELECT TOP 1 CODIGO FROM MA_CUENTAS)",
-           "CUENTA = OTRA_COLUMNA",
-           "1 = 1",
-           "CUENTA = '1' AND",
+           "CUENTA = '1' OR 1 = 1", "CUENTA = '1'; DELETE FROM V_MV_CPTE", "CUENTA = '1' --",
+           "CUENTA = 'sin cerrar", "CUENTA = (SELECT TOP 1 CODIGO FROM MA_CUENTAS)",
+           "CUENTA = OTRA_COLUMNA", "1 = 1", "CUENTA = '1' AND",
            "WHERE CUENTA = '1'",  // the word is kept for the other types
        }) {
     QString error;
@@ -57,7 +52,8 @@ TEST_F(Filtro, AnythingButAConditionIsRefused) {
 
 TEST_F(Filtro, StructuredTermsQuoteTheirValues) {
   FiltroConsulta f;
-  EXPECT_TRUE(f.Agrega(QStringLiteral("CUENTA"), QStringLiteral("="), QStringLiteral("x' OR '1'='1")));
+  EXPECT_TRUE(
+      f.Agrega(QStringLiteral("CUENTA"), QStringLiteral("="), QStringLiteral("x' OR '1'='1")));
   EXPECT_FALSE(f.Agrega(QStringLiteral("CUENTA; DROP"), QStringLiteral("="), QStringLiteral("1")));
   EXPECT_FALSE(f.Agrega(QStringLiteral("CUENTA"), QStringLiteral("OR"), QStringLiteral("1")));
   EXPECT_EQ(f.Sql(), QStringLiteral("CUENTA = 'x'' OR ''1''=''1'"));

@@ -21,8 +21,7 @@ const Caso kCasos[] = {
     {"RM/PENDIENTES", "CUENTA = '1.1.03.002'", "UsaRemitoContado=SI", 2, 2,
      "000100000012A 000100000010A"},
     {"RM/PENDIENTES", "CUENTA = '1.1.03.002'", "", 3, 2, "000100000010A"},
-    {"RM/PENDIENTES", "", "UsaRemitoContado=si", 4, 2,
-     "000100000013A 000100000012A 000100000010A"},
+    {"RM/PENDIENTES", "", "UsaRemitoContado=si", 4, 2, "000100000013A 000100000012A 000100000010A"},
     {"rm/pendientes", "", "UsaRemitoContado=SI;EntregaParcialRemito=SI", 5, 2,
      "000100000013A 000100000010A"},
     {"T3", "CUENTA = 'nadie'", "", 6, 3, "000100000090A"},
@@ -126,8 +125,8 @@ TEST_F(Sentencias, SearchBoxesNarrowTheListAsBoundText) {
       {"x' OR '1'='1", "", ""},
   };
   for (const auto& c : casos) {
-    const Corrida r =
-        corre(QStringLiteral("RM"), QString(), QString::fromUtf8(c.nombre), QLatin1String(c.numero));
+    const Corrida r = corre(QStringLiteral("RM"), QString(), QString::fromUtf8(c.nombre),
+                            QLatin1String(c.numero));
     EXPECT_EQ(r.Columna(2).join(QLatin1Char(' ')), QLatin1String(c.listados)) << c.nombre;
     EXPECT_EQ(gDB().gCnn->Errors().Count(), 0) << c.nombre;
   }

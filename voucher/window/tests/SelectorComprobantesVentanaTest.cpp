@@ -15,11 +15,11 @@ namespace {
 class SelectorVentana : public VentanaAlmacenPrueba {};
 
 TEST_F(SelectorVentana, TheNumberLookupPicksAStoredVoucherThroughThePicker) {
-  ejecuta(QStringLiteral(
-      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, IMPORTE) VALUES "
-      "('RM', '000100000010A', '20260110', 'Almacén Doña Rosa', 100), "
-      "('RM', '000200000011B', '20260111', 'Kiosco Central', 9), "
-      "('RM', '000100000012A', '20260112', 'Kiosco Norte', 30)"));
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, Nombre, IMPORTE) VALUES "
+                     "('RM', '000100000010A', '20260110', 'Almacén Doña Rosa', 100), "
+                     "('RM', '000200000011B', '20260111', 'Kiosco Central', 9), "
+                     "('RM', '000100000012A', '20260112', 'Kiosco Norte', 30)"));
   vpick::InstalaSelectorFrmConsComprobantes();
   vwin::FrmZxAlmacen& v = Abre(QString());
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("RM")));
@@ -56,7 +56,8 @@ TEST_F(SelectorVentana, TheNumberLookupPicksAStoredVoucherThroughThePicker) {
 
   EXPECT_EQ(listados, (QStringList{QStringLiteral("000100000012A"), QStringLiteral("000200000011B"),
                                    QStringLiteral("000100000010A")}));
-  EXPECT_EQ(buscados, (QStringList{QStringLiteral("000100000012A"), QStringLiteral("000200000011B")}));
+  EXPECT_EQ(buscados,
+            (QStringList{QStringLiteral("000100000012A"), QStringLiteral("000200000011B")}));
   EXPECT_EQ(ordenados, (QStringList{QStringLiteral("30"), QStringLiteral("9")}));
   EXPECT_EQ(v.txtFields(0)->Text(), QStringLiteral("0002"));
   EXPECT_EQ(numero->Text(), QStringLiteral("00000011"));
