@@ -13,6 +13,7 @@ enum class Clase { Palabra, Texto, Numero, Signo, Fin };
 struct Pieza {
   Clase clase = Clase::Fin;
   QString texto;  // a word, a sign, a number, or the value of a text (quotes undone)
+  bool unicode = false;  // a text written N'...'
 };
 
 bool EsColumna(const QString& s) {
@@ -57,7 +58,7 @@ bool Corta(const QString& t, QVector<Pieza>& out, QString& error) {
         error = QStringLiteral("falta cerrar un texto entre apóstrofos");
         return false;
       }
-      out.push_back({Clase::Texto, v});
+      out.push_back({Clase::Texto, v, unicode});
       continue;
     }
     if (c.isDigit() || (c == QLatin1Char('-') && i + 1 < n && t[i + 1].isDigit())) {
@@ -163,7 +164,7 @@ class Lector {
     const Pieza& v = toma();
     static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     if (v.clase == Clase::Texto) {
-      t.valores << Literal(v.texto);
+      t.valores << (v.unicode ? QStringLiteral("N") : QString()) + Literal(v.texto);
       return true;
     }
     if (v.clase == Clase::Numero && numero.match(v.texto).hasMatch()) {

@@ -44,7 +44,7 @@ TEST_F(Dialogo, SearchBoxesLeadToTheSearchAndNarrowTheList) {
   EXPECT_EQ(d.Focused(), QStringLiteral("TxtNumero"));
   d.Type(QStringLiteral("\r"));
   EXPECT_EQ(d.Focused(), QStringLiteral("CmdBuscar"));
-  d.Click(QStringLiteral("CmdBuscar"));
+  d.Type(QStringLiteral("\r"));  // a further Enter runs the search
   EXPECT_EQ(columna(g, 1),
             (QStringList{QStringLiteral("000100000011A"), QStringLiteral("000100000013A")}));
   d.Screenshot(QStringLiteral("selector-busqueda"));

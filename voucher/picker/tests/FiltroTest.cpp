@@ -19,7 +19,7 @@ TEST_F(Filtro, ConditionsAreWrittenAgainFromTheirParts) {
       {"  ", "", false},
       {"CUENTA = '2.1.01.001'", "CUENTA = '2.1.01.001'", false},
       {"cuenta='a''b' and Importe>=10.5", "cuenta = 'a''b' AND Importe >= 10.5", false},
-      {"Nombre LIKE N'%Rosa%' AND c.TC <> 'X'", "Nombre LIKE '%Rosa%' AND c.TC <> 'X'", false},
+      {"Nombre LIKE N'%Rosa%' AND c.TC <> 'X'", "Nombre LIKE N'%Rosa%' AND c.TC <> 'X'", false},
       {"TC IN ('OC', 'OCG') AND Garantia IS NOT NULL",
        "TC IN ('OC', 'OCG') AND Garantia IS NOT NULL", false},
       {"Importe != -3 AND Nombre NOT LIKE 'x%'", "Importe <> -3 AND Nombre NOT LIKE 'x%'", false},
