@@ -65,12 +65,12 @@ class Corrida {
         busqueda_ = CondicionBusqueda(e_.nombre, e_.numero);
         return;
       case 7:
-        if (!arma()) n = 11;
+        if (!arma()) n = 10;  // on to the close
         return;
       case 8:
         return gDB().AbrirRecordset(r_.sentencia, rs_);
       case 9:
-        if (!rs_ || rs_->State() != ado::adStateOpen || rs_->EOF()) n = 11;
+        if (!rs_ || rs_->State() != ado::adStateOpen || rs_->EOF()) n = 10;
         return;
       case 10:
         return lee();

@@ -151,3 +151,14 @@ TEST_F(Sentencias, FilterAlwaysWithoutAFilterStillRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sentencias, AStatementTheDatabaseRefusesIsToldAndListsNothing) {
+  cajas_->expectMsgBox(3, QStringLiteral("Ha ocurrido el Siguiente Error"));
+  const Corrida r = corre(QStringLiteral("AJP"), QStringLiteral("COLUMNA_QUE_NO_ESTA = 1"));
+  EXPECT_EQ(r.lista.Filas(), 0);
+  EXPECT_EQ(r.lista.Columnas().size(), 6);
+}
+
+}  // namespace
