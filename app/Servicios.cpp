@@ -2,6 +2,7 @@
 
 #include "app/ComprobantesContables.h"
 #include "articles/query/ConsultaArticulosVentana.h"
+#include "voucher/picker/SelectorFrmConsComprobantes.h"
 #include "data/AjustesInstalacion.h"
 #include "platform/net/TrustStore.h"
 #include "articles/dialogs/ConsultaDialogos.h"
@@ -94,6 +95,7 @@ void InstalaServiciosPrograma() {
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
   InstalaConsultaArticulos();
+  vpick::InstalaSelectorFrmConsComprobantes();
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The voucher window's printing and e-mail are not part of this installation: their
