@@ -82,4 +82,52 @@ TEST_F(AjusteSI, ACountInAnotherUnitIsComparedInTheStockUnit) {
   EXPECT_EQ(celda(col::Cantidad), "21");
 }
 
+// Paint has 40 of lot L-2026-01 in the central warehouse; the count finds 38 of it and 5 of
+// a new lot. Each lot gets its own difference, and a lot of the warehouse left uncounted goes
+// to zero, so every lot and the article end at the count; a change keeps that.
+TEST_F(AjusteSI, ALotLineAdjustsEachLotToItsCount) {
+  const QString par = QString(QChar(0xFF));
+  auto lote = [&](const QString& l) {
+    return valor(
+               "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE LTRIM(IDARTICULO) = '103' "
+               "AND LTRIM(IdDeposito) = '1' AND NroLote = '" +
+               l + "'")
+        .toDouble();
+  };
+  auto articulo = [&] {
+    return valor(
+               "SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '103' AND "
+               "LTRIM(Deposito) = '1'")
+        .toDouble();
+  };
+  ejecuta(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+      "IdDeposito, IdArticulo, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, "
+      "Anulado) VALUES ('AJP', '000100000009X', 0, 1, '2026-01-03', '   1', "
+      "'                      103', 'L-2026-03', '   4', 4, 4, '   4', 0)");
+  cabecera("SI", kNumero);
+  linea("103", "43",
+        {{col::Unidad, "4"},
+         {col::IdUnidadBase, "4"},
+         {col::PideLote, "-1"},
+         {col::NroLote, "|L-2026-01" + par + "|L-2026-09" + par + "|"},
+         {col::NroSerie, "|38|5|"}});
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(lote("L-2026-01"), 38);
+  EXPECT_EQ(lote("L-2026-09"), 5);
+  EXPECT_EQ(lote("L-2026-03"), 0);
+  EXPECT_EQ(articulo(), 43);
+  EXPECT_EQ(celda(col::Cantidad), "43") << "the counts stay on screen";
+
+  v.grilla->SetTextMatrix(1, col::NroSerie, "|36|5|");
+  ponCantidad(1, "41");
+  cambia();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(lote("L-2026-01"), 36);
+  EXPECT_EQ(lote("L-2026-09"), 5);
+  EXPECT_EQ(lote("L-2026-03"), 0);
+  EXPECT_EQ(articulo(), 41);
+}
+
 }  // namespace
