@@ -1,9 +1,9 @@
 #include "app/Servicios.h"
 
-#include "app/ComprobantesContables.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "stock/BuscadorArticulos.h"
+#include "stock/ComprobantesContables.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/window/CargasAnteriores.h"
 #include "voucher/window/CorreoComprobante.h"

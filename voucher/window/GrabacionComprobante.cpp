@@ -54,6 +54,19 @@ void MuestraErrores(const ErroresLote& e) {
   dialogs::MsgBox(texto, dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
 }
 
+// Whether the stored voucher a change replaces still has rows in force. Read inside the
+// save's transaction, with the rows locked, so that an annulment by another station cannot
+// slip in between.
+bool SigueVigente(const DatosComprobante& d) {
+  return stock::PrimerValor(
+             QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN with(updlock, holdlock) WHERE TC = ") +
+             stock::Texto(gUtiles().FormateaCodigo(d.TC.trimmed(), 4)) +
+             QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(d.Clave.trimmed()) +
+             QStringLiteral(" AND IDCOMPLEMENTO = ") + stock::Entero(d.IdComplemento.toLongLong()) +
+             QStringLiteral(" AND ISNULL(Anulado, 0) = 0"))
+             .toLongLong() > 0;
+}
+
 void RegistraError(const QString& sql, const ErroresLote& e) {
   QString proceso = NombreEjecutable();
   GrabaAuxErr(sql, proceso, e.numero, e.mensajes);
@@ -151,6 +164,19 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
                 rechazado = true, paso = 8;
                 break;
               }
+              if (EsTipo(d.TC, "PE")) lote.devoluciones = SentenciasDevolucionesParte(d);
+              if (!SigueVigente(d)) {
+                transaccion.Deshace();
+                e.mHayError = true;
+                v_.MuestraAviso(QString());
+                dialogs::MsgBox(QStringLiteral("El comprobante ") + d.TC.trimmed() +
+                                    QLatin1Char(' ') + d.Clave +
+                                    QStringLiteral(" ya no está vigente: otro puesto lo anuló o "
+                                                   "lo borró. La corrección no fue grabada."),
+                                dialogs::vbExclamation, QStringLiteral("Aviso al Operador!"));
+                rechazado = true, paso = 8;
+                break;
+              }
             }
             if (EsTipo(d.TC, "DVPE")) {
               lote.tcOrigenCopia = gUtiles().FormateaCodigo(QStringLiteral("PE"), 4);
@@ -179,6 +205,7 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
             if (e.mHayError) rechazado = true, paso = 8;
             break;
           case 5:
+            lote.sentencias << lote.devoluciones;
             lote.sentencias << SentenciaObservaciones(d);
             break;
           case 6:

@@ -33,6 +33,7 @@ class GrabacionComprobante {
     QString borrado;
     QStringList sentencias;
     QString auditoria;
+    QStringList devoluciones;  // a part's change: its returns follow its new rows
     QString texto;
     std::unique_ptr<grid::FlexGrid> ajusteSI;  // the lines an SI voucher posts
     QString tcOrigenCopia, cpteOrigenCopia;    // the origin the copy's local side posts

@@ -127,6 +127,23 @@ TEST_F(Grabacion, ARefusedChangeKeepsTheStoredRowsAndLedgerLines) {
   EXPECT_EQ(filasAsiento(), asientos);
 }
 
+// Another station annulled the voucher while this one was correcting it: nothing is written,
+// so the voucher stays out of stock.
+TEST_F(Grabacion, AChangeOfAVoucherAnnulledMeanwhileIsRefused) {
+  reciboGrabado();
+  ejecuta("UPDATE ZX_ALMACEN SET Anulado = 1" + delComprobante());
+  const long asientos = filasAsiento();
+  ponCantidad(1, "7");
+  cajas_->expectMsgBox(dialogs::vbOK, "ya no está vigente", "Aviso al Operador!");
+  cambia();
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_EQ(cuenta("ZX_ALMACEN" + delComprobante() + " AND ISNULL(Anulado, 0) = 0"), 0);
+  EXPECT_EQ(valor("SELECT Cantidad FROM ZX_ALMACEN" + delComprobante()).toDouble(), 10);
+  EXPECT_EQ(filasAsiento(), asientos);
+  EXPECT_EQ(cuenta("V_MV_CPTEACCIONES" + delComprobante() + " AND Tipo_accion = 'M'"), 0);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
 TEST_F(Grabacion, APostingRefusalSendsNothingAndKeepsTheLedgerLines) {
   reciboGrabado();
   const long asientos = filasAsiento();

@@ -1,8 +1,8 @@
 #include "voucher/window/tests/GrabacionPrueba.h"
 
-#include "app/ComprobantesContables.h"
 #include "data/GlobalesSesion.h"
 #include "session/ModSesion.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/LiteralStock.h"
 #include "stock/ServiciosComprobante.h"
 #include "voucher/grid/Columnas.h"

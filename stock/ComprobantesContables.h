@@ -1,7 +1,7 @@
 #pragma once
 // The numbering and ledger services the stock posting calls, answered by the voucher books
-// and the ledger entries of accounting/ (which lies below stock/ and cannot implement its
-// interface itself).
+// and the ledger entries of accounting/, which lies below stock/ and cannot implement the
+// interface itself; app/ installs it.
 
 #include "stock/ServiciosComprobante.h"
 

@@ -1,4 +1,4 @@
-#include "app/ComprobantesContables.h"
+#include "stock/ComprobantesContables.h"
 
 #include "accounting/AsientoStock.h"
 #include "accounting/NumeroComprobante.h"
