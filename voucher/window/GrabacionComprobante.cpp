@@ -165,6 +165,7 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
                 break;
               }
               if (EsTipo(d.TC, "PE")) lote.devoluciones = SentenciasDevolucionesParte(d);
+              if (e.pEsTransferencia) lote.empresaCopia = EmpresaDeLaCopia(d);
               if (!SigueVigente(d)) {
                 transaccion.Deshace();
                 e.mHayError = true;
@@ -301,6 +302,10 @@ void GrabacionComprobante::EnviaLote(const DatosComprobante& d, const Lote& lote
     MuestraErrores(errores);
     return;
   }
+  // Sent elsewhere now: the earlier copy does not stay live in the other company.
+  if (!lote.empresaCopia.isEmpty() &&
+      !(copiado && lote.empresaCopia.compare(e.mBaseDestino.trimmed(), Qt::CaseInsensitive) == 0))
+    RetiraCopiaAnterior(v_, d, lote.empresaCopia);
   QString sinUso;
   AvanzaTalonario(d, false, sinUso);
   ConfirmaTransaccionesAbiertas();

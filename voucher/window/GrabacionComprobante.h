@@ -34,6 +34,7 @@ class GrabacionComprobante {
     QStringList sentencias;
     QString auditoria;
     QStringList devoluciones;  // a part's change: its returns follow its new rows
+    QString empresaCopia;      // a transfer's change: the company that holds its earlier copy
     QString texto;
     std::unique_ptr<grid::FlexGrid> ajusteSI;  // the lines an SI voucher posts
     QString tcOrigenCopia, cpteOrigenCopia;    // the origin the copy's local side posts

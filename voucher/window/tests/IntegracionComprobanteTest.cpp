@@ -247,23 +247,12 @@ TEST_F(Integracion, AnIssueDrawsItsLotsInOrderAndSavedAgainAsLoadedGivesTheSameR
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 5);
   EXPECT_EQ(saldo("101", "1"), 1997);
 
-  QStringList ids;  // the loaded lines keep the id of their row, saved as Id_Origen
-  ado::Recordset rs;
-  ASSERT_TRUE(rs.Open(
-      QStringLiteral("SELECT id FROM ZX_ALMACEN WHERE TC = 'VS' ORDER BY Secuencia"), gDB().gCnn));
-  for (; !rs.EOF(); rs.MoveNext())
-    ids << QStringLiteral("Id_Origen=") + rs.Fields(0).Value().toString();
   abre("VS", clave);
   EXPECT_EQ(v.Grilla().Rows(), 4);  // one line per stored row
   grabar(true);
   libre();
-  QList<QStringList> otra = filas("VS", clave);
-  QStringList origenes;
-  for (QStringList& f : otra)
-    for (QString& c : f)
-      if (c.startsWith(QLatin1String("Id_Origen=")))
-        origenes << c, c = QStringLiteral("Id_Origen=0");
-  EXPECT_EQ(origenes, ids);
+  // Every column alike, the origin included: no line points at its own former row.
+  const QList<QStringList> otra = filas("VS", clave);
   EXPECT_EQ(otra, guardadas);
   EXPECT_EQ(cuenta("V_MV_CPTEACCIONES WHERE TC = 'VS' AND Tipo_accion = 'M'"), 1);
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 5);
