@@ -42,3 +42,7 @@ QString ComprobantesContables::GeneraAsientoStock(stock::Grilla& grilla, const Q
   return asiento_->GeneraAsientoStock(grilla, m, t, s, n, l, fecha, esDebito, tipoMovimiento,
                                       soloRegistro, secuencia);
 }
+
+QString ComprobantesContables::FalloAsiento() const {
+  return asiento_ ? asiento_->Fallo() : QString();
+}

@@ -22,6 +22,7 @@ class ComprobantesContables : public stock::ServiciosComprobante {
   QString GeneraAsientoStock(stock::Grilla& grilla, const QString& motivo, const QString& tc,
                              const QString& sucursal, const QString& numero, const QString& letra,
                              const QString& fecha, int tipoMovimiento, long soloRegistro) override;
+  QString FalloAsiento() const override;
 
  private:
   // Made on the first ledger entry, when the session's database is open: the voucher logic

@@ -144,6 +144,24 @@ TEST_F(Grabacion, AChangeOfAVoucherAnnulledMeanwhileIsRefused) {
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
+// With ledger entries on, a voucher whose motive has no account is not saved without its
+// entry: the operator hears which motive lacks it.
+TEST_F(Grabacion, AMotiveWithoutAccountRefusesTheSaveWithLedgerEntriesOn) {
+  conAsientos();
+  cabecera("IR", "00000001");
+  v.PonCampo("IdMotivoStock", "5");
+  linea("101", "10");
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       "El motivo de stock 5 (Transferencia) no tiene cuenta "
+                       "contable");
+  graba();
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_EQ(filasStock(), 0);
+  EXPECT_EQ(registro(), 0);
+  EXPECT_EQ(ultimoNumero(), 1);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
 TEST_F(Grabacion, APostingRefusalSendsNothingAndKeepsTheLedgerLines) {
   reciboGrabado();
   const long asientos = filasAsiento();
