@@ -6,6 +6,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "data/ModGrabacion.h"
+#include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "session/ModServidor.h"
@@ -126,10 +127,37 @@ void GrabacionComprobante::ActualizarDatos() {
     AnulaComprobante(v_, d);
 }
 
-void GrabacionComprobante::Graba(const DatosComprobante& d) {
+void GrabacionComprobante::Graba(const DatosComprobante& leidos) {
   Lote lote;
   TransaccionLote transaccion(gDB());
+  DatosComprobante d = leidos;
+  // On the embedded engine the write lock is held from the transaction's start: the number
+  // taken inside it is still free when the batch writes it, so no station is refused.
+  const ado::ConnectionPtr& cnn = gDB().gCnn;
+  if (v_.Estado().mEsAlta && cnn && cnn->embedded() && !TomaNumeroLibre(d, lote, transaccion))
+    return;
   if (PreparaLote(d, lote, transaccion)) EnviaLote(d, lote, transaccion);
+}
+
+bool GrabacionComprobante::TomaNumeroLibre(DatosComprobante& d, Lote& lote,
+                                           TransaccionLote& transaccion) {
+  EstadoVentana& e = v_.Estado();
+  lote.inicio = TextoLote(QString(), {}, true);
+  ErroresLote errores;
+  if (!transaccion.Envia(lote.inicio, errores)) {
+    Rechazo(lote.inicio, errores);
+    return false;
+  }
+  QString numero;
+  if (!vb::RunStep([&] { numero = NumeroLibre(d); },
+                   [&](int) { return AlFallarActualizarDatos(v_); }))
+    return false;
+  if (numero == d.Numero) return true;
+  v_.PonCampo(QStringLiteral("NUMERO"), numero);
+  d = LeeDatosComprobante(v_);
+  // Told after the save, as a number taken by another station always was.
+  e.mNumeroAsignado = d.Sucursal + QLatin1Char(' ') + d.Numero + d.Letra;
+  return true;
 }
 
 void GrabacionComprobante::Rechazo(const QString& texto, ErroresLote& errores) {

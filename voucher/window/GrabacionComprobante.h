@@ -40,7 +40,10 @@ class GrabacionComprobante {
     QString tcOrigenCopia, cpteOrigenCopia;    // the origin the copy's local side posts
   };
 
-  void Graba(const DatosComprobante& d);
+  void Graba(const DatosComprobante& leidos);
+  // A new voucher on the embedded engine: opens the transaction and puts the first free
+  // number on the voucher (and on screen); false when nothing is to be sent.
+  bool TomaNumeroLibre(DatosComprobante& d, Lote& lote, TransaccionLote& transaccion);
   // Builds the command text; false when nothing is to be sent (a refusal already said why).
   bool PreparaLote(const DatosComprobante& d, Lote& lote, TransaccionLote& transaccion);
   void Posteo(const DatosComprobante& d, Lote& lote);

@@ -5,6 +5,8 @@
 #include "stock/LiteralStock.h"
 #include "voucher/window/DatosComprobante.h"
 
+#include <algorithm>
+
 namespace vwin {
 
 using stock::Texto;
@@ -61,6 +63,42 @@ QStringList SentenciasDevolucionesParte(const DatosComprobante& d) {
              QStringLiteral(" AND Id_Origen = ") + stock::NumeroTexto(id);
   }
   return r;
+}
+
+namespace {
+
+// Whether another voucher of the type holds the number: its control row or its stock rows.
+bool NumeroTomado(const DatosComprobante& d, const QString& numero) {
+  const Dll_Utiles& u = gUtiles();
+  const QString tc = Texto(u.FormateaCodigo(d.TC.trimmed(), 4));
+  const QString control = QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = ") + tc +
+                          QStringLiteral(" AND SUCURSAL = ") + Texto(d.Sucursal) +
+                          QStringLiteral(" AND NUMERO = ") + Texto(numero) +
+                          QStringLiteral(" AND LETRA = ") + Texto(d.Letra);
+  const QString filas = QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = ") + tc +
+                        QStringLiteral(" AND IDCOMPROBANTE = ") +
+                        Texto(d.Sucursal + numero + d.Letra);
+  return stock::PrimerValor(control).toLongLong() > 0 || stock::PrimerValor(filas).toLongLong() > 0;
+}
+
+}  // namespace
+
+QString NumeroLibre(const DatosComprobante& d) {
+  QString numero = d.Numero;
+  if (!NumeroTomado(d, numero)) return numero;
+  // Past the highest number of the type in use, a few steps at most.
+  const qint64 alto =
+      stock::PrimerValor(QStringLiteral("SELECT MAX(NUMERO) FROM V_MV_CTROL_CPTE WHERE TC = ") +
+                         Texto(gUtiles().FormateaCodigo(d.TC.trimmed(), 4)) +
+                         QStringLiteral(" AND SUCURSAL = ") + Texto(d.Sucursal) +
+                         QStringLiteral(" AND LETRA = ") + Texto(d.Letra))
+          .toLongLong();
+  qint64 n = std::max(d.Numero.toLongLong(), alto) + 1;
+  for (int vuelta = 0; vuelta < 1000; ++vuelta, ++n) {
+    numero = QString::number(n).rightJustified(8, QLatin1Char('0'));
+    if (!NumeroTomado(d, numero)) return numero;
+  }
+  return d.Numero;
 }
 
 QString FechaHoraSQL(const QDateTime& momento) {

@@ -17,6 +17,9 @@ QString SentenciaBorraAsientos(const DatosComprobante& d);
 // present rows are pointed at the new ones, run after the new rows are written. Read inside
 // the save's transaction, before the old rows go.
 QStringList SentenciasDevolucionesParte(const DatosComprobante& d);
+// The voucher's number when no other voucher of its type holds it, else the first free one
+// after the highest in use. Read inside the save's write transaction, so that it stays free.
+QString NumeroLibre(const DatosComprobante& d);
 // Every stock row of the voucher carries the footer's observations.
 QString SentenciaObservaciones(const DatosComprobante& d);
 // The warehouse request the voucher answers is done, confirmed at the server's time.

@@ -81,19 +81,23 @@ TEST_F(Grabacion, AChangeReplacesTheRowsAndTheLedgerLines) {
   EXPECT_EQ(cuenta("V_MV_CPTEACCIONES" + delComprobante() + " AND Tipo_accion = 'M'"), 1);
 }
 
-// The duplicate key on the number: no box, the dispatcher takes the next number.
-TEST_F(Grabacion, ANumberSavedByAnotherStationIsReportedAsDuplicate) {
+// A number another station saved first: the save takes the next free one inside its own
+// transaction, shows it in the header and leaves it for the command to tell.
+TEST_F(Grabacion, ANumberSavedByAnotherStationGivesWayToTheNextFreeOne) {
   ejecuta(
       "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES "
-      "('IR', '0001', '00000001', 'X')");
+      "('IR', '0001', '00000001', 'X'), ('IR', '0001', '00000002', 'X')");
   cabecera("IR", "00000001");
   linea("101", "10");
   graba();
-  EXPECT_TRUE(v.estado.mHayError);
-  EXPECT_TRUE(v.estado.mCpteDuplicado);
+  EXPECT_FALSE(v.estado.mHayError);
+  EXPECT_FALSE(v.estado.mCpteDuplicado);
+  EXPECT_EQ(v.Campo("NUMERO"), "00000003");
+  EXPECT_EQ(v.estado.mNumeroAsignado, "0001 00000003X");
   EXPECT_EQ(filasStock(), 0);
-  EXPECT_EQ(cuenta("AUX_ERR WHERE Error = 2627"), 1);
-  EXPECT_EQ(ultimoNumero(), 1);
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'IR' AND IdComprobante = '000100000003X'"), 1);
+  EXPECT_EQ(cuenta("AUX_ERR"), 0);
+  EXPECT_EQ(ultimoNumero(), 4);
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 

@@ -133,7 +133,8 @@ TEST_F(Integracion, AReceiptIsSavedLoadedChangedAndAnnulledThroughTheCommands) {
   EXPECT_EQ(v.NumeroComprobante(), "000100000002X");
 }
 
-// A number another station saved first is met by the next one; three refusals end the save.
+// A number another station saved first gives way, inside the save, to the next free one; a
+// duplicate the server still reports makes the command take a new number, three times at most.
 TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
   const struct {
     const char* que;
@@ -142,7 +143,7 @@ TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
     const char* mensaje;
     const char* guardado;
   } casos[] = {
-      {"taken once", false, 2, "El numero asignado es: 0001 00000002X", "000100000002X"},
+      {"taken once", false, 1, "El numero asignado es: 0001 00000002X", "000100000002X"},
       {"always taken", true, 3, "Comprobante duplicado, verifique la numeracion y vuelva a grabar",
        nullptr},
   };
