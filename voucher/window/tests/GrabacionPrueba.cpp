@@ -23,6 +23,7 @@ void GrabacionPrueba::SetUp() {
   gUnidadNegocio = "   1";
   gCaja = "1";
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+  v.estado.gPermiteModificar = true;  // the default mode's right to change stored vouchers
   // Counted stock, as the suite defines it: an entry whose lines are the counts.
   ejecuta(
       "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "

@@ -26,6 +26,7 @@ namespace col = vgrid::col;
 
 VentanaIntegrada::VentanaIntegrada() {
   estado.mTablaActiva = QStringLiteral("ZX_Almacen");
+  estado.gPermiteModificar = true;  // the default mode's right to change stored vouchers
   comandos.archiva = [this](const QString& motivo) { archivados << motivo; };
 }
 
