@@ -133,8 +133,11 @@ void GrabacionComprobante::Graba(const DatosComprobante& leidos) {
   DatosComprobante d = leidos;
   // On the embedded engine the write lock is held from the transaction's start: the number
   // taken inside it is still free when the batch writes it, so no station is refused.
+  // Purchase vouchers keep the supplier's number: a taken one is refused, never replaced.
   const ado::ConnectionPtr& cnn = gDB().gCnn;
-  if (v_.Estado().mEsAlta && cnn && cnn->embedded() && !TomaNumeroLibre(d, lote, transaccion))
+  const bool delTalonario = !EsTipo(d.TC, "FCC") && !EsTipo(d.TC, "FPC");
+  if (v_.Estado().mEsAlta && delTalonario && cnn && cnn->embedded() &&
+      !TomaNumeroLibre(d, lote, transaccion))
     return;
   if (PreparaLote(d, lote, transaccion)) EnviaLote(d, lote, transaccion);
 }

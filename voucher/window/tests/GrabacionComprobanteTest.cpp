@@ -101,6 +101,23 @@ TEST_F(Grabacion, ANumberSavedByAnotherStationGivesWayToTheNextFreeOne) {
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
+// A purchase invoice carries the supplier's number: a taken one is refused, not replaced.
+TEST_F(Grabacion, APurchaseInvoicesTakenNumberIsRefusedNotReplaced) {
+  v.AgregaTipo("FCC", "Factura de compra");
+  ejecuta(
+      "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES "
+      "('FCC', '0001', '00000001', 'X')");
+  cabecera("FCC", "00000001");
+  linea("101", "10");
+  graba();
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_TRUE(v.estado.mCpteDuplicado);
+  EXPECT_EQ(v.Campo("NUMERO"), "00000001");
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'FCC'"), 0);
+  EXPECT_EQ(cuenta("AUX_ERR WHERE Error = 2627"), 1);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
 TEST_F(Grabacion, ASaveRefusedAtItsLastStatementLeavesNothing) {
   conAsientos();
   auditoriaRechazada();
