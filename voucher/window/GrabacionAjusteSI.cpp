@@ -37,8 +37,8 @@ std::unique_ptr<grid::FlexGrid> Copia(const grid::FlexGrid& g) {
 
 const QChar kPar(0xFF);
 
-// The stored voucher's own rows of the article in the header's warehouse (all of them when
-// blank), and of one lot when given.
+// The stored voucher's own rows of the article in the header's warehouse (in all of them
+// when blank).
 QString DelComprobante(const DatosComprobante& d, const QString& articulo) {
   QString sql =
       QStringLiteral(" FROM ZX_ALMACEN with(nolock) WHERE TC = ") + stock::Texto(d.TC) +
@@ -88,10 +88,11 @@ QMap<QString, vb::Currency> StockPorLote(const DatosComprobante& d, const QStrin
 
 bool Bandera(const QString& celda) { return celda.trimmed() == QLatin1String("-1"); }
 
-// A line counted lot by lot: lots, neither series nor sizes, and the lots given.
+// A line counted lot by lot: lots (or an expiry lot), neither series nor sizes, and the lots
+// given.
 bool CuentaPorLote(const grid::FlexGrid& g, long f) {
-  return Bandera(g.TextMatrix(f, col::PideLote)) && !Bandera(g.TextMatrix(f, col::PideSerie)) &&
-         !Bandera(g.TextMatrix(f, col::PideTalle)) &&
+  return (Bandera(g.TextMatrix(f, col::PideLote)) || Bandera(g.TextMatrix(f, col::EsPerecedero))) &&
+         !Bandera(g.TextMatrix(f, col::PideSerie)) && !Bandera(g.TextMatrix(f, col::PideTalle)) &&
          !g.TextMatrix(f, col::NroLote).trimmed().isEmpty();
 }
 

@@ -130,4 +130,27 @@ TEST_F(AjusteSI, ALotLineAdjustsEachLotToItsCount) {
   EXPECT_EQ(articulo(), 41);
 }
 
+// Yogurt has 120 expiring on 01/06/2026 and 80 on 15/06/2026: a count of 100 of the first
+// expiry leaves that lot at 100 and the other, not counted, at none.
+TEST_F(AjusteSI, AnExpiryLotLineAdjustsItsLotAndEmptiesTheOthers) {
+  cabecera("SI", kNumero);
+  linea("105", "100",
+        {{col::PideLote, "-1"}, {col::EsPerecedero, "-1"}, {col::NroLote, "01/06/2026"}});
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  auto lote = [&](const QString& l) {
+    return valor(
+               "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE LTRIM(IDARTICULO) = '105' "
+               "AND LTRIM(IdDeposito) = '1' AND NroLote = '" +
+               l + "'")
+        .toDouble();
+  };
+  EXPECT_EQ(lote("01/06/2026"), 100);
+  EXPECT_EQ(lote("15/06/2026"), 0);
+  EXPECT_EQ(valor("SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '105' AND "
+                  "LTRIM(Deposito) = '1'")
+                .toDouble(),
+            100);
+}
+
 }  // namespace
