@@ -21,6 +21,17 @@ class AjusteSI : public GrabacionPrueba {
   }
   double posteado() { return valor("SELECT SUM(Cantidad)" + delComprobante()).toDouble(); }
   QString celda(int columna) const { return v.grilla->TextMatrix(1, columna); }
+  // Balances in the central warehouse: of one lot of the article, and of the article.
+  double lote(const QString& articulo, const QString& l) {
+    return valor("SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE LTRIM(IDARTICULO) = '" +
+                 articulo + "' AND LTRIM(IdDeposito) = '1' AND NroLote = '" + l + "'")
+        .toDouble();
+  }
+  double articulo(const QString& a) {
+    return valor("SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '" + a +
+                 "' AND LTRIM(Deposito) = '1'")
+        .toDouble();
+  }
   void rechazaAuditoria(bool si) {
     directo(si ? "CREATE TRIGGER tr_prueba BEFORE INSERT ON V_MV_CPTEACCIONES BEGIN "
                  "SELECT RAISE(ABORT, 'auditoria rechazada'); END"
@@ -87,19 +98,6 @@ TEST_F(AjusteSI, ACountInAnotherUnitIsComparedInTheStockUnit) {
 // to zero, so every lot and the article end at the count; a change keeps that.
 TEST_F(AjusteSI, ALotLineAdjustsEachLotToItsCount) {
   const QString par = QString(QChar(0xFF));
-  auto lote = [&](const QString& l) {
-    return valor(
-               "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE LTRIM(IDARTICULO) = '103' "
-               "AND LTRIM(IdDeposito) = '1' AND NroLote = '" +
-               l + "'")
-        .toDouble();
-  };
-  auto articulo = [&] {
-    return valor(
-               "SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '103' AND "
-               "LTRIM(Deposito) = '1'")
-        .toDouble();
-  };
   ejecuta(
       "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
       "IdDeposito, IdArticulo, NroLote, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, "
@@ -114,20 +112,20 @@ TEST_F(AjusteSI, ALotLineAdjustsEachLotToItsCount) {
          {col::NroSerie, "|38|5|"}});
   graba();
   ASSERT_FALSE(v.estado.mHayError);
-  EXPECT_EQ(lote("L-2026-01"), 38);
-  EXPECT_EQ(lote("L-2026-09"), 5);
-  EXPECT_EQ(lote("L-2026-03"), 0);
-  EXPECT_EQ(articulo(), 43);
+  EXPECT_EQ(lote("103", "L-2026-01"), 38);
+  EXPECT_EQ(lote("103", "L-2026-09"), 5);
+  EXPECT_EQ(lote("103", "L-2026-03"), 0);
+  EXPECT_EQ(articulo("103"), 43);
   EXPECT_EQ(celda(col::Cantidad), "43") << "the counts stay on screen";
 
   v.grilla->SetTextMatrix(1, col::NroSerie, "|36|5|");
   ponCantidad(1, "41");
   cambia();
   ASSERT_FALSE(v.estado.mHayError);
-  EXPECT_EQ(lote("L-2026-01"), 36);
-  EXPECT_EQ(lote("L-2026-09"), 5);
-  EXPECT_EQ(lote("L-2026-03"), 0);
-  EXPECT_EQ(articulo(), 41);
+  EXPECT_EQ(lote("103", "L-2026-01"), 36);
+  EXPECT_EQ(lote("103", "L-2026-09"), 5);
+  EXPECT_EQ(lote("103", "L-2026-03"), 0);
+  EXPECT_EQ(articulo("103"), 41);
 }
 
 // Yogurt has 120 expiring on 01/06/2026 and 80 on 15/06/2026: a count of 100 of the first
@@ -138,19 +136,9 @@ TEST_F(AjusteSI, AnExpiryLotLineAdjustsItsLotAndEmptiesTheOthers) {
         {{col::PideLote, "-1"}, {col::EsPerecedero, "-1"}, {col::NroLote, "01/06/2026"}});
   graba();
   ASSERT_FALSE(v.estado.mHayError);
-  auto lote = [&](const QString& l) {
-    return valor(
-               "SELECT SUM(CANTIDAD) FROM STK_SERIES_Y_LOTES WHERE LTRIM(IDARTICULO) = '105' "
-               "AND LTRIM(IdDeposito) = '1' AND NroLote = '" +
-               l + "'")
-        .toDouble();
-  };
-  EXPECT_EQ(lote("01/06/2026"), 100);
-  EXPECT_EQ(lote("15/06/2026"), 0);
-  EXPECT_EQ(valor("SELECT SUM(Stock) FROM STK_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = '105' AND "
-                  "LTRIM(Deposito) = '1'")
-                .toDouble(),
-            100);
+  EXPECT_EQ(lote("105", "01/06/2026"), 100);
+  EXPECT_EQ(lote("105", "15/06/2026"), 0);
+  EXPECT_EQ(articulo("105"), 100);
 }
 
 }  // namespace
