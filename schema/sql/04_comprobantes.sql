@@ -553,7 +553,8 @@ CREATE TABLE MV_INVENTARIOSCAB (
   IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4),
   FINALIZADA BIT DEFAULT 0,
   consolidado BIT DEFAULT 0,
-  AJUSTESTOCK BIT DEFAULT 0
+  -- the adjustment voucher (branch, number, letter) that closed the count
+  AJUSTESTOCK VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_AJUSTESTOCK CHECK (length(rtrim(AJUSTESTOCK, ' ')) <= 13)
 );
 
 -- Shortages reported for order lines, cattle lots and their stock, kitchen orders, cash closing.
