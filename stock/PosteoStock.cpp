@@ -104,9 +104,18 @@ void PosteoStock::DeshaceDirecto() {
 
 QString PosteoStock::asiento(int tipoMovimiento, long soloRegistro) {
   if (!clase_.AsientosXStock) return QString();
-  return Servicios().GeneraAsientoStock(g_, motivo_, tc_, p_.SucNroLetra.mid(0, 4),
-                                        p_.SucNroLetra.mid(4, 8), p_.SucNroLetra.mid(12, 1),
-                                        p_.fecha, tipoMovimiento, soloRegistro);
+  ServiciosComprobante& s = Servicios();
+  const QString sql =
+      s.GeneraAsientoStock(g_, motivo_, tc_, p_.SucNroLetra.mid(0, 4), p_.SucNroLetra.mid(4, 8),
+                           p_.SucNroLetra.mid(12, 1), p_.fecha, tipoMovimiento, soloRegistro);
+  // With ledger entries on, a voucher is not saved without its entry.
+  const QString fallo = s.FalloAsiento();
+  if (!fallo.isEmpty()) {
+    dialogs::MsgBox(fallo + QStringLiteral("\r\n\r\nEl comprobante no fue grabado."),
+                    dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+    throw ErrorInformado(vb::vbObjectError + 3, fallo, QStringLiteral("ActualizaStock"));
+  }
+  return sql;
 }
 
 void PosteoStock::filaDirecta(long fila, const QString& insert) {

@@ -290,7 +290,10 @@ CREATE TABLE V_MV_CPTETERCEROS (
   IDCOMPLEMENTO INTEGER DEFAULT 0,
   CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
   DETALLE VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_DETALLE CHECK (length(rtrim(DETALLE, ' ')) <= 255),
-  Nombre VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre CHECK (length(rtrim(Nombre, ' ')) <= 100)
+  Nombre VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Nombre CHECK (length(rtrim(Nombre, ' ')) <= 100),
+  FECHA DATETIME,
+  FECHAENVIADO DATETIME,
+  FECHARECIBIDO DATETIME
 );
 
 CREATE TABLE V_MV_CPTEENCOMISION (
@@ -550,7 +553,8 @@ CREATE TABLE MV_INVENTARIOSCAB (
   IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4),
   FINALIZADA BIT DEFAULT 0,
   consolidado BIT DEFAULT 0,
-  AJUSTESTOCK BIT DEFAULT 0
+  -- the adjustment voucher (branch, number, letter) that closed the count
+  AJUSTESTOCK VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_AJUSTESTOCK CHECK (length(rtrim(AJUSTESTOCK, ' ')) <= 13)
 );
 
 -- Shortages reported for order lines, cattle lots and their stock, kitchen orders, cash closing.
