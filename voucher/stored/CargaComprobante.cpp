@@ -54,9 +54,12 @@ void Clave(Carga& c) {
   }
   bool ok = false;
   const qlonglong complemento = c.a.IdComplemento.trimmed().toLongLong(&ok);
-  if (!ok)
-    throw vb::RuntimeError(13, QStringLiteral("El complemento del comprobante debe ser un número: ") +
-                                   c.a.IdComplemento);
+  if (!ok) {
+    dialogs::MsgBox(QStringLiteral("El complemento del comprobante debe ser un número: ") +
+                        c.a.IdComplemento,
+                    dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
+    throw CargaAbandonada{};
+  }
   c.clave += QStringLiteral(" AND IdComplemento = ") + QString::number(complemento);
 }
 
