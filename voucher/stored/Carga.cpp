@@ -30,6 +30,8 @@ vb::ErrorAnswer RespuestaCarga() {
     throw;
   } catch (const vb::EndOfProgram&) {
     throw;
+  } catch (const CargaAbandonada&) {
+    throw;
   } catch (...) {
     return vb::AnswerOfBox(
         InformaError(ErrorActual(), 18, QStringLiteral("AsignarDatosComprobante")));

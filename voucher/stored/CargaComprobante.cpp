@@ -39,7 +39,7 @@ void Capacidad(Carga& c) {
                               stock::Texto(c.a.CpteDestino) + QStringLiteral(" AND LETRA=") +
                               stock::Texto(c.a.LetraDestino) + QStringLiteral(" ORDER BY ID"));
   c.capacidad = 9999;
-  if (!Abierto(rs).EOF()) c.capacidad = vb::CInt(Moneda(V(*rs, "CantLineas")).toVariant());
+  if (!Abierto(rs).EOF()) c.capacidad = vb::CInt(QVariant(Moneda(V(*rs, "CantLineas")).toDouble()));
   gDB().CierraRecordset(rs);
 }
 

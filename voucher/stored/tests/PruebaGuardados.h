@@ -28,6 +28,14 @@ class PruebaGuardados : public BaseDatosPrueba {
   // The grid row against the golden row, naming each differing column.
   static void comparaFila(const grid::FlexGrid& g, long fila, const Fila& esperada);
 
+  // A stored voucher of the fixture: header and lines of the sales ("V_") or purchase ("C_")
+  // tables, columns given as SQL literals.
+  void ponCabecera(const QString& prefijo, const QString& tc, const QString& id,
+                   const QMap<QString, QString>& columnas = {});
+  void ponLinea(const QString& prefijo, const QString& tc, const QString& id,
+                const QMap<QString, QString>& columnas);
+  void ponFila(const QString& tabla, QMap<QString, QString> columnas);
+
   grid::FlexGrid tareas_, lineas_, conceptos_;
   guardados::CargaComprobante carga_;
   MedidaFija medida_;
