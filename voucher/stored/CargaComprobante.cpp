@@ -213,8 +213,11 @@ void Carga_(Carga& c) {
     c.conceptos = Abre(Consulta(c, "MV_CPTE_Observ") + QStringLiteral(" AND TIPO_OBS ='OC' ") +
                        QStringLiteral(" ORDER BY ID "));
   });
+  // A query that failed was already shown: nothing more can be loaded.
+  for (const ado::RecordsetPtr* rs : {&c.cab, &c.tareas, &c.lineas, &c.conceptos})
+    if (!*rs || (*rs)->State() != ado::adStateOpen) return;
   // A key that finds no voucher leaves every grid as it was.
-  if (Abierto(c.cab).EOF()) {
+  if (c.cab->EOF()) {
     dialogs::MsgBox(QStringLiteral("No se encontró el comprobante ") + c.a.TC.trimmed() +
                         QStringLiteral(" ") + c.a.SucNroLetra.trimmed(),
                     dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
