@@ -29,8 +29,8 @@ void CargosRealesDatos::CargarDatos() {
                             QStringLiteral("Codigo"), 8, QString(), true, false);
   Filas.clear();
   ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + stock::Texto(Cliente) +
-      QStringLiteral(" AND (SALDO <> 0 OR SALDO IS NULL)"));
+      QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") +
+      stock::Texto(Cliente) + QStringLiteral(" AND (SALDO <> 0 OR SALDO IS NULL)"));
   for (; !rs->EOF(); rs->MoveNext()) {
     FilaCargo f;
     f.Key = QStringLiteral("D") + Valor(*rs, "id").trimmed();

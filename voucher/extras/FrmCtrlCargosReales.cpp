@@ -1,11 +1,11 @@
 #include "voucher/extras/FrmCtrlCargosReales.h"
 
+#include "data/Dll_Utiles.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/grid/KeyCodes.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/StepRunner.h"
-#include "data/Dll_Utiles.h"
 #include "ui/common/EstiloFormulario.h"
 #include "voucher/extras/FrmMenus.h"
 
@@ -24,7 +24,8 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : forms::Form(parent) 
   resize(PixelsOf(9615), PixelsOf(4620));
   SetKeyPreview(true);
 
-  Label1 = new forms::Label(QStringLiteral("Control de Cargos Reales"), this, QStringLiteral("Label1"));
+  Label1 =
+      new forms::Label(QStringLiteral("Control de Cargos Reales"), this, QStringLiteral("Label1"));
   Label1->setGeometry(0, 0, PixelsOf(9615), PixelsOf(255));
   Label1->setAlignment(Qt::AlignCenter);
   QFont fuente(QStringLiteral("Times New Roman"), 8);
@@ -39,18 +40,22 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : forms::Form(parent) 
   ListView1->setRootIsDecorated(false);
   ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no in-place editing
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  const QStringList titulos = {QStringLiteral("Fecha"), QStringLiteral("Matricula"), QStringLiteral("Concepto"),
-                               QStringLiteral("Importe Pendiente"), QStringLiteral("Observaciones")};
+  const QStringList titulos = {QStringLiteral("Fecha"), QStringLiteral("Matricula"),
+                               QStringLiteral("Concepto"), QStringLiteral("Importe Pendiente"),
+                               QStringLiteral("Observaciones")};
   ListView1->setHeaderLabels(titulos);
   const QFontMetrics fm(font());
   const int anchos[] = {14, 10, 25, 15, 30};
-  for (int c = 0; c < 5; ++c) ListView1->setColumnWidth(c, fm.horizontalAdvance(QString(anchos[c], QLatin1Char('X'))));
+  for (int c = 0; c < 5; ++c)
+    ListView1->setColumnWidth(c, fm.horizontalAdvance(QString(anchos[c], QLatin1Char('X'))));
 
   LblMensaje = new forms::Label(
-      QStringLiteral("Puede modifcar el Importe a Aplicar, seleccionandolo con el boton derecho del mouse..."),
+      QStringLiteral(
+          "Puede modifcar el Importe a Aplicar, seleccionandolo con el boton derecho del mouse..."),
       this, QStringLiteral("LblMensaje"));
   LblMensaje->setGeometry(PixelsOf(120), PixelsOf(4320), PixelsOf(6495), PixelsOf(255));
-  CmdAceptar = new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
+  CmdAceptar =
+      new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(PixelsOf(6720), PixelsOf(4320), PixelsOf(2895), PixelsOf(255));
 
   vb::IgnoreErrors([&] { gUtiles().AjustaFormulario(this, false); });
@@ -59,7 +64,8 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent) : forms::Form(parent) 
   connect(ListView1, &QTreeWidget::customContextMenuRequested, this, [this] { MenuDeFila(); });
   connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int) {
     const int fila = ListView1->indexOfTopLevelItem(it);
-    if (fila >= 0 && fila < d.Filas.size()) d.Filas[fila].Marcada = it->checkState(0) == Qt::Checked;
+    if (fila >= 0 && fila < d.Filas.size())
+      d.Filas[fila].Marcada = it->checkState(0) == Qt::Checked;
   });
   connect(CmdAceptar, &forms::CommandButton::Click, this, [this] { CmdAceptar_Click(); });
   // Esc closes without handing anything back, as the close box does.
@@ -92,8 +98,9 @@ void FrmCtrlCargosReales::MenuDeFila() {
   QTreeWidgetItem* it = ListView1->currentItem();
   if (!it || it->checkState(0) != Qt::Checked) return;
   const int fila = ListView1->indexOfTopLevelItem(it);
-  if (gFrmMenus().Emergente(QStringLiteral("MNU_EmergenteXXVIII")).compare(QStringLiteral("CambiarImporte"),
-                                                                          Qt::CaseInsensitive) != 0)
+  if (gFrmMenus()
+          .Emergente(QStringLiteral("MNU_EmergenteXXVIII"))
+          .compare(QStringLiteral("CambiarImporte"), Qt::CaseInsensitive) != 0)
     return;
   if (d.CambiaImporte(fila)) MuestraFila(fila);
 }

@@ -36,7 +36,8 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : forms::Form(parent) {
   Boton3 = Toolbar1->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QString());
   Boton3->setToolTip(QStringLiteral("Proponer Automaticamente"));
 
-  lblArticulo = new forms::Label(QStringLiteral("Artículo-Descripción"), this, QStringLiteral("lblArticulo"));
+  lblArticulo =
+      new forms::Label(QStringLiteral("Artículo-Descripción"), this, QStringLiteral("lblArticulo"));
   lblArticulo->setGeometry(0, PixelsOf(480), PixelsOf(6615), PixelsOf(255));
   lblArticulo->setAlignment(Qt::AlignCenter);
   lblArticulo->setFont(QFont(QStringLiteral("Times New Roman"), 9, -1, true));
@@ -50,9 +51,11 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : forms::Form(parent) {
   MSFlexGrid1->setGeometry(0, PixelsOf(720), PixelsOf(6615), PixelsOf(2895));
   modelo_.SetCols(5), modelo_.SetRows(1), modelo_.SetFixedRows(1), modelo_.SetFixedCols(1);
 
-  CmdAceptar = new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
+  CmdAceptar =
+      new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(PixelsOf(1080), PixelsOf(3720), PixelsOf(1695), PixelsOf(255));
-  CmdCancelar = new forms::CommandButton(QStringLiteral("&Cancelar"), this, QStringLiteral("CmdCancelar"));
+  CmdCancelar =
+      new forms::CommandButton(QStringLiteral("&Cancelar"), this, QStringLiteral("CmdCancelar"));
   CmdCancelar->setGeometry(PixelsOf(3720), PixelsOf(3720), PixelsOf(1695), PixelsOf(255));
   CmdCancelar->SetCancel(true);
   CmdAceptar->setAutoDefault(false);
@@ -186,13 +189,16 @@ void DialogoFormLoteyPosicion::Muestra(Datos& datos) {
   f.d.EsConsultaDePosicionLote = datos.EsConsultaDePosicionLote;
   f.d.EsPosicion = datos.EsPosicion, f.d.EsLote = datos.EsLote;
   f.d.IUNIDAD = datos.IUNIDAD, f.d.Articulo = datos.Articulo, f.d.Deposito = datos.Deposito;
-  f.d.PosicionesAnteriores = datos.PosicionesAnteriores, f.d.LotesAnteriores = datos.LotesAnteriores;
+  f.d.PosicionesAnteriores = datos.PosicionesAnteriores,
+  f.d.LotesAnteriores = datos.LotesAnteriores;
   f.CargaDatos();
   f.lblArticulo->SetCaption(datos.lblArticulo);
   f.ShowModal();
   datos.Posiciones = f.d.Posiciones, datos.Lotes = f.d.Lotes;
 }
 
-void InstalaFrmLoteyPosicion() { vgrid::InstalaDialogoLoteyPosicion(std::make_unique<DialogoFormLoteyPosicion>()); }
+void InstalaFrmLoteyPosicion() {
+  vgrid::InstalaDialogoLoteyPosicion(std::make_unique<DialogoFormLoteyPosicion>());
+}
 
 }  // namespace vextras

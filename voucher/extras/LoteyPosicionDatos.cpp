@@ -63,8 +63,9 @@ void LoteyPosicionDatos::InicializaGrid() {
   g.SetRows(1);
   g.SetFixedRows(1), g.SetFixedCols(1);
   if (!EsPosicion && !EsLote) return;
-  const QStringList titulos = {QStringLiteral("POSICION"), ConLotes() ? QStringLiteral("LOTE") : QString(),
-                               QStringLiteral("UNIDAD"), QStringLiteral("DISPONIBLE"), QStringLiteral("CANT.")};
+  const QStringList titulos = {
+      QStringLiteral("POSICION"), ConLotes() ? QStringLiteral("LOTE") : QString(),
+      QStringLiteral("UNIDAD"), QStringLiteral("DISPONIBLE"), QStringLiteral("CANT.")};
   for (int c = 0; c < 5; ++c) g.SetTextMatrix(0, c, titulos[c]);
   g.SetColAlignment(0, grid::flexAlignCenterTop);
   g.SetColAlignment(1, grid::flexAlignCenterTop);
@@ -76,14 +77,17 @@ void LoteyPosicionDatos::CargaSaldos(bool conLote) {
   const QString sql =
       QStringLiteral("SELECT AC_SALDOSLAYOUT.idposicion, ") +
       (conLote ? QStringLiteral("AC_SALDOSLAYOUT.nrolote, ") : QString()) +
-      QStringLiteral("AC_SALDOSLAYOUT.idunidadbase, ISNULL(AC_SALDOSLAYOUT.saldo, 0) AS disponible "
-                     "FROM AC_SALDOSLAYOUT INNER JOIN ma_posiciones ON AC_SALDOSLAYOUT.iddeposito = "
-                     "ma_posiciones.iddeposito AND AC_SALDOSLAYOUT.idposicion = ma_posiciones.idposicion "
-                     "WHERE AC_SALDOSLAYOUT.iddeposito = ") +
-      stock::Texto(gUtiles().FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND AC_SALDOSLAYOUT.idarticulo = ") +
+      QStringLiteral(
+          "AC_SALDOSLAYOUT.idunidadbase, ISNULL(AC_SALDOSLAYOUT.saldo, 0) AS disponible "
+          "FROM AC_SALDOSLAYOUT INNER JOIN ma_posiciones ON AC_SALDOSLAYOUT.iddeposito = "
+          "ma_posiciones.iddeposito AND AC_SALDOSLAYOUT.idposicion = ma_posiciones.idposicion "
+          "WHERE AC_SALDOSLAYOUT.iddeposito = ") +
+      stock::Texto(gUtiles().FormateaCodigo(Deposito, 4)) +
+      QStringLiteral(" AND AC_SALDOSLAYOUT.idarticulo = ") +
       stock::Texto(gUtiles().FormateaCodigo(Articulo, 25)) +
-      QStringLiteral(" AND AC_SALDOSLAYOUT.saldo > 0 ORDER BY AC_SALDOSLAYOUT.nrolote, "
-                     "ma_posiciones.ordeningreso, AC_SALDOSLAYOUT.idposicion");
+      QStringLiteral(
+          " AND AC_SALDOSLAYOUT.saldo > 0 ORDER BY AC_SALDOSLAYOUT.nrolote, "
+          "ma_posiciones.ordeningreso, AC_SALDOSLAYOUT.idposicion");
   ado::RecordsetPtr rs = stock::Consulta(sql);
   grid::FlexGrid& g = MSFlexGrid1;
   for (; !rs->EOF(); rs->MoveNext()) {
@@ -92,10 +96,12 @@ void LoteyPosicionDatos::CargaSaldos(bool conLote) {
     g.SetTextMatrix(r, 0, Campo(*rs, "idposicion").trimmed());
     if (conLote) g.SetTextMatrix(r, 1, Campo(*rs, "nrolote").trimmed());
     g.SetTextMatrix(r, 2, IUNIDAD);
-    const vb::Currency d = gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("disponible")).Value());
-    g.SetTextMatrix(r, 3,
-                    TextoCantidad(ConvierteDesdeUnidad(
-                        Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4), d, IUNIDAD)));
+    const vb::Currency d =
+        gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("disponible")).Value());
+    g.SetTextMatrix(
+        r, 3,
+        TextoCantidad(ConvierteDesdeUnidad(
+            Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4), d, IUNIDAD)));
     g.SetTextMatrix(r, 4, QStringLiteral("0"));
   }
   AgregaDeposito();
@@ -105,14 +111,16 @@ void LoteyPosicionDatos::AgregaDeposito() {
   ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT ISNULL(saldo, 0) AS SALDO FROM AC_SALDOSLAYOUT WHERE iddeposito = ") +
       stock::Texto(gUtiles().FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND idarticulo = ") +
-      stock::Texto(gUtiles().FormateaCodigo(Articulo, 25)) + QStringLiteral(" AND idposicion IS NULL"));
+      stock::Texto(gUtiles().FormateaCodigo(Articulo, 25)) +
+      QStringLiteral(" AND idposicion IS NULL"));
   if (rs->EOF()) return;
   grid::FlexGrid& g = MSFlexGrid1;
   filaDeposito_ = g.Rows();
   g.SetRows(filaDeposito_ + 1);
   g.SetTextMatrix(filaDeposito_, 0, QStringLiteral("DEPOSITO ") + Deposito);
-  g.SetTextMatrix(filaDeposito_, 3,
-                  TextoCantidad(gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("SALDO")).Value())));
+  g.SetTextMatrix(
+      filaDeposito_, 3,
+      TextoCantidad(gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("SALDO")).Value())));
   g.SetTextMatrix(filaDeposito_, 4, QStringLiteral("0"));
 }
 
@@ -129,7 +137,8 @@ void LoteyPosicionDatos::VerificaAnteriores() {
 
 void LoteyPosicionDatos::Restaura() {
   QStringList posiciones, cantidades, lotes;
-  lotes::DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones, cantidades, lotes);
+  lotes::DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones,
+                                        cantidades, lotes);
   grid::FlexGrid& g = MSFlexGrid1;
   for (qsizetype i = 0; i + 1 < posiciones.size(); ++i) {
     if (posiciones[i].isEmpty()) {
@@ -212,23 +221,30 @@ bool LoteyPosicionDatos::CmdAceptar_Click() {
   if (!ValidaCantidadCantidadPedida()) {
     const vb::Currency total = SumaFilas(-1);
     const vb::Currency pedido = vb::Currency::fromDouble(Cantidad1);
-    const QString pregunta = QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
+    const QString pregunta =
+        QStringLiteral("\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?");
     int respuesta = dialogs::vbNo;
     if (total > pedido) {
-      respuesta = dialogs::MsgBox(QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en "
-                                                 "el Formulario de Carga de Datos") + pregunta,
-                                  dialogs::vbYesNo + dialogs::vbQuestion, kTituloAviso);
+      respuesta = dialogs::MsgBox(
+          QStringLiteral("La suma de las cantidades Informadas, supera a la solicitada en "
+                         "el Formulario de Carga de Datos") +
+              pregunta,
+          dialogs::vbYesNo + dialogs::vbQuestion, kTituloAviso);
     } else if (!MostrarForm) {
-      dialogs::MsgBox(QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada "),
-                      dialogs::vbInformation + dialogs::vbOKOnly, kTituloAviso);
+      dialogs::MsgBox(
+          QStringLiteral("La suma de cantidades informadas es Menor a la cantidad solicitada "),
+          dialogs::vbInformation + dialogs::vbOKOnly, kTituloAviso);
       return false;
     } else {
-      respuesta = dialogs::MsgBox(QStringLiteral("La suma de las cantidades Informadas, Es Menor a la solicitada "
-                                                 "en el Formulario de Carga de Datos") + pregunta,
-                                  dialogs::vbYesNo + dialogs::vbQuestion, kTituloAviso);
+      respuesta = dialogs::MsgBox(
+          QStringLiteral("La suma de las cantidades Informadas, Es Menor a la solicitada "
+                         "en el Formulario de Carga de Datos") +
+              pregunta,
+          dialogs::vbYesNo + dialogs::vbQuestion, kTituloAviso);
     }
     if (respuesta != dialogs::vbYes) {
-      dialogs::MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") + vb::CStr(QVariant(Cantidad1)),
+      dialogs::MsgBox(QStringLiteral("Debe Ajustar la suma de las cantidades a :") +
+                          vb::CStr(QVariant(Cantidad1)),
                       dialogs::vbCritical + dialogs::vbOKOnly, kTitulo);
       return false;
     }

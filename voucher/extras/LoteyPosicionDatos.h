@@ -7,7 +7,6 @@
 #include "platform/vb/Currency.h"
 #include "voucher/grid/MedidaTexto.h"
 
-
 #include <QString>
 #include <QStringList>
 

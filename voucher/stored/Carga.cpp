@@ -10,7 +10,9 @@ namespace guardados {
 
 namespace {
 bool Si(const char* clave) {
-  return Cfg(QString::fromLatin1(clave)).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+  return Cfg(QString::fromLatin1(clave))
+             .trimmed()
+             .compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 

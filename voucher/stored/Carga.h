@@ -4,16 +4,14 @@
 #include "voucher/stored/CargaComprobante.h"
 
 #include "platform/ado/Recordset.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/RuntimeError.h"
 #include "platform/vb/StepRunner.h"
 #include "stock/ClsCmnCptes.h"
 
 #include <QString>
 #include <QVariant>
-
-namespace grid {
-class FlexGrid;
-}
 
 namespace guardados {
 
@@ -76,6 +74,11 @@ void FinLinea(Carga& c);
 // The merge of a repeated timber line; true when the line went into an earlier row.
 bool FusionaLineaRepetida(grid::FlexGrid& g, long& filaDestino);
 void CargaTareas(Carga& c);
+
+// The records of an open recordset into a grid: the first into its last (empty) row, a row
+// added before each further one and one empty row after the last; no record, no change.
+template <class Fila>
+void LlenaGrilla(const ado::RecordsetPtr& rs, grid::FlexGrid* g, Fila&& fila);
 void CorrigeLineasPedido(Carga& c);
 
 template <class Cuerpo>
@@ -85,6 +88,20 @@ void Paso(Cuerpo&& cuerpo) {
     if (r == vb::ErrorAnswer::Leave) throw CargaAbandonada{};
     return r;
   });
+}
+
+template <class Fila>
+void LlenaGrilla(const ado::RecordsetPtr& rs, grid::FlexGrid* g, Fila&& fila) {
+  if (!rs || rs->State() != ado::adStateOpen)
+    throw vb::RuntimeError(3704,
+                           QStringLiteral("Operation is not allowed when the object is closed."));
+  if (rs->EOF()) return;
+  if (!g) throw vb::RuntimeError(91, QStringLiteral("Object variable not set"));
+  for (bool primera = true; !rs->EOF(); rs->MoveNext(), primera = false) {
+    if (!primera) g->SetRows(g->Rows() + 1);
+    Paso([&] { fila(*g); });
+  }
+  g->SetRows(g->Rows() + 1);
 }
 
 }  // namespace guardados

@@ -30,14 +30,16 @@ ado::RecordsetPtr Abre(const QString& sql) {
 // A closed recordset (its query failed and the operator went on) is a fault of the load.
 ado::Recordset& Abierto(const ado::RecordsetPtr& rs) {
   if (!rs || rs->State() != ado::adStateOpen)
-    throw vb::RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    throw vb::RuntimeError(3704,
+                           QStringLiteral("Operation is not allowed when the object is closed."));
   return *rs;
 }
 
 void Capacidad(Carga& c) {
-  ado::RecordsetPtr rs = Abre(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
-                              stock::Texto(c.a.CpteDestino) + QStringLiteral(" AND LETRA=") +
-                              stock::Texto(c.a.LetraDestino) + QStringLiteral(" ORDER BY ID"));
+  ado::RecordsetPtr rs =
+      Abre(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") +
+           stock::Texto(c.a.CpteDestino) + QStringLiteral(" AND LETRA=") +
+           stock::Texto(c.a.LetraDestino) + QStringLiteral(" ORDER BY ID"));
   c.capacidad = 9999;
   if (!Abierto(rs).EOF()) c.capacidad = vb::CInt(QVariant(Moneda(V(*rs, "CantLineas")).toDouble()));
   gDB().CierraRecordset(rs);
@@ -46,7 +48,8 @@ void Capacidad(Carga& c) {
 // The key of the stored voucher; the complement of a sales voucher must be a number.
 void Clave(Carga& c) {
   c.prefijo = c.a.Compras ? QStringLiteral("C_") : QStringLiteral("V_");
-  c.clave = QStringLiteral(" WHERE TC = ") + stock::Texto(gUtiles().FormateaCodigo(c.a.TC.trimmed(), 4)) +
+  c.clave = QStringLiteral(" WHERE TC = ") +
+            stock::Texto(gUtiles().FormateaCodigo(c.a.TC.trimmed(), 4)) +
             QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(c.a.SucNroLetra.trimmed());
   if (c.a.Compras) {
     c.clave += QStringLiteral(" AND CUENTA = ") + stock::Texto(c.a.Proveedor);
@@ -55,9 +58,9 @@ void Clave(Carga& c) {
   bool ok = false;
   const qlonglong complemento = c.a.IdComplemento.trimmed().toLongLong(&ok);
   if (!ok) {
-    dialogs::MsgBox(QStringLiteral("El complemento del comprobante debe ser un número: ") +
-                        c.a.IdComplemento,
-                    dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
+    dialogs::MsgBox(
+        QStringLiteral("El complemento del comprobante debe ser un número: ") + c.a.IdComplemento,
+        dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
     throw CargaAbandonada{};
   }
   c.clave += QStringLiteral(" AND IdComplemento = ") + QString::number(complemento);
@@ -85,7 +88,8 @@ void AbreLineas(Carga& c) {
   if (!(DestinoFactura(c) && EsNP(c))) return;
   if (c.a.LetraDestino.isEmpty()) c.a.LetraDestino = QStringLiteral("A");
   if (CfgSi("FacturaNPPreparadas"))
-    c.lineas = Abre(base + QStringLiteral(" AND ((Cantidad >= 0 AND CANTIDADAFACTURAR  > 0 )) ORDER BY ID "));
+    c.lineas = Abre(
+        base + QStringLiteral(" AND ((Cantidad >= 0 AND CANTIDADAFACTURAR  > 0 )) ORDER BY ID "));
   else if (CfgSi("OrdenaPorCodigo"))
     c.lineas = Abre(base + QStringLiteral(" ORDER BY IDARTICULO"));
   else
@@ -105,22 +109,22 @@ void AvisoHojas(Carga& c, long lineas) {
     c.clase.NPP_Cliente = V(*c.cab, "Cuenta");
     c.clase.NPP_IDCpte = V(*c.cab, "IdComprobante");
     const long hojas = lineas / c.capacidad + (lineas % c.capacidad ? 1 : 0);
-    dialogs::MsgBox(QStringLiteral("Recuerde que para facturar este pedido completo necesita ") +
-                        QString::number(hojas) +
-                        QStringLiteral(" Hojas (El sistema tiene configurado ") +
-                        QString::number(c.capacidad) + QStringLiteral(" por hoja)"),
-                    dialogs::vbInformation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
+    dialogs::MsgBox(
+        QStringLiteral("Recuerde que para facturar este pedido completo necesita ") +
+            QString::number(hojas) + QStringLiteral(" Hojas (El sistema tiene configurado ") +
+            QString::number(c.capacidad) + QStringLiteral(" por hoja)"),
+        dialogs::vbInformation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
     return;
   }
   c.clase.NPP_Cliente.clear(), c.clase.NPP_IDCpte.clear();
   // Any other load cut at the capacity would lose lines without a word.
   if (c.capacidad >= 1 && lineas > c.capacidad)
-    dialogs::MsgBox(QStringLiteral("El comprobante tiene ") + QString::number(lineas) +
-                        QStringLiteral(" líneas y se cargaron solo las primeras ") +
-                        QString::number(c.capacidad) +
-                        QStringLiteral(" (el sistema tiene configurado ") +
-                        QString::number(c.capacidad) + QStringLiteral(" por hoja)"),
-                    dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
+    dialogs::MsgBox(
+        QStringLiteral("El comprobante tiene ") + QString::number(lineas) +
+            QStringLiteral(" líneas y se cargaron solo las primeras ") +
+            QString::number(c.capacidad) + QStringLiteral(" (el sistema tiene configurado ") +
+            QString::number(c.capacidad) + QStringLiteral(" por hoja)"),
+        dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
 }
 
 void LineaArticulo(Carga& c) {
@@ -180,16 +184,7 @@ void Concepto(Carga& c, grid::FlexGrid& g) {
 }
 
 void Conceptos(Carga& c) {
-  if (Abierto(c.conceptos).EOF()) return;
-  if (!c.a.MSFlexGrid3) throw vb::RuntimeError(91, QStringLiteral("Object variable not set"));
-  grid::FlexGrid& g = *c.a.MSFlexGrid3;
-  bool primera = true;
-  for (; !c.conceptos->EOF(); c.conceptos->MoveNext()) {
-    if (!primera) g.SetRows(g.Rows() + 1);
-    primera = false;
-    Paso([&] { Concepto(c, g); });
-  }
-  g.SetRows(g.Rows() + 1);
+  LlenaGrilla(c.conceptos, c.a.MSFlexGrid3, [&](grid::FlexGrid& g) { Concepto(c, g); });
 }
 
 void Carga_(Carga& c) {
@@ -202,11 +197,12 @@ void Carga_(Carga& c) {
   if (EsNP(c) && c.a.SucNroLetra.left(4) == QStringLiteral("9999"))
     Paso([&] { CorrigeLineasPedido(c); });
   Paso([&] {
-    c.compras = IgualTexto(gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), c.a.TC.trimmed(),
-                                            QStringLiteral("SISTEMA"), QStringLiteral("Codigo"),
-                                            8, QString(), true, false)
-                               .trimmed(),
-                           QStringLiteral("COMPRAS"));
+    c.compras = IgualTexto(
+        gDB()
+            .DatosTabla(QStringLiteral("V_TA_CPTE"), c.a.TC.trimmed(), QStringLiteral("SISTEMA"),
+                        QStringLiteral("Codigo"), 8, QString(), true, false)
+            .trimmed(),
+        QStringLiteral("COMPRAS"));
   });
   Paso([&] { AbreCabeceraYLineas(c); });
   Paso([&] {
@@ -220,7 +216,8 @@ void Carga_(Carga& c) {
   if (c.cab->EOF()) {
     dialogs::MsgBox(QStringLiteral("No se encontró el comprobante ") + c.a.TC.trimmed() +
                         QStringLiteral(" ") + c.a.SucNroLetra.trimmed(),
-                    dialogs::vbExclamation + dialogs::vbOKOnly, QStringLiteral("Aviso al operador"));
+                    dialogs::vbExclamation + dialogs::vbOKOnly,
+                    QStringLiteral("Aviso al operador"));
     return;
   }
   Paso([&] {

@@ -15,9 +15,9 @@ namespace guardados {
 // The arguments of the load, in the order callers know them. The grids are laid out by
 // the caller (vgrid::InicializaGrids); the load only appends to them.
 struct ArgumentosCarga {
-  QString TC;             // bare type of the stored voucher ("NP", "RM" ...)
-  QString SucNroLetra;    // its IDCOMPROBANTE
-  QString IdComplemento;  // its IDCOMPLEMENTO (a number) for a sales voucher
+  QString TC;                             // bare type of the stored voucher ("NP", "RM" ...)
+  QString SucNroLetra;                    // its IDCOMPROBANTE
+  QString IdComplemento;                  // its IDCOMPLEMENTO (a number) for a sales voucher
   grid::FlexGrid* MSFlexGrid1 = nullptr;  // tasks
   grid::FlexGrid* MSFlexGrid2 = nullptr;  // article lines (GrillaArticulos)
   grid::FlexGrid* MSFlexGrid3 = nullptr;  // other concepts
@@ -27,8 +27,8 @@ struct ArgumentosCarga {
   QString Proveedor;
   qint16 IdRepartoRM = 0;  // in: -98 negates quantities; out: the stored delivery number
   bool ConvertirMoneda = false;
-  QString WhrTareas;    // the caller's own SQL condition, appended to the task query
-  QString CpteDestino;  // bare type of the voucher being built
+  QString WhrTareas;     // the caller's own SQL condition, appended to the task query
+  QString CpteDestino;   // bare type of the voucher being built
   QString LetraDestino;  // its letter; may come back as "A"
   bool esModificacion = false;
   QString WhrInsumos;  // the caller's own SQL condition, appended to the line query

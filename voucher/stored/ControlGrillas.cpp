@@ -46,12 +46,15 @@ bool Pasos(int ultimo, const QString& rutina, Paso&& paso) {
 }
 
 QString Detalle(const grid::FlexGrid& g) {
-  return g.TextMatrix(g.Row(), 0).trimmed() + QStringLiteral(" - ") + g.TextMatrix(g.Row(), 1).trimmed();
+  return g.TextMatrix(g.Row(), 0).trimmed() + QStringLiteral(" - ") +
+         g.TextMatrix(g.Row(), 1).trimmed();
 }
 
 }  // namespace
 
-bool LineaEnUso(const grid::FlexGrid& g, long fila) { return !g.TextMatrix(fila, 0).trimmed().isEmpty(); }
+bool LineaEnUso(const grid::FlexGrid& g, long fila) {
+  return !g.TextMatrix(fila, 0).trimmed().isEmpty();
+}
 
 long LineasEnUso(const grid::FlexGrid* g) {
   long n = 0;
@@ -60,9 +63,10 @@ long LineasEnUso(const grid::FlexGrid* g) {
   return n;
 }
 
-bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra, const grid::FlexGrid* MSFlexGrid1,
-                              const grid::FlexGrid* MSFlexGrid2, const grid::FlexGrid* MSFlexGrid3,
-                              LimiteLineas& limite, long Agragarle, int LineasAnteriores) {
+bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra,
+                              const grid::FlexGrid* MSFlexGrid1, const grid::FlexGrid* MSFlexGrid2,
+                              const grid::FlexGrid* MSFlexGrid3, LimiteLineas& limite,
+                              long Agragarle, int LineasAnteriores) {
   if (limite.esElectronica) {
     limite.CantLineas = 0;
     return true;
@@ -72,13 +76,18 @@ bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra, const gri
     if (n == 1 && LineasAnteriores != -1) {
       ado::RecordsetPtr rs;
       gDB().AbrirRecordset(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = ") +
-                               stock::Texto(TC) + QStringLiteral(" AND LETRA = ") + stock::Texto(letra) +
-                               QStringLiteral(" ORDER BY ID"),
+                               stock::Texto(TC) + QStringLiteral(" AND LETRA = ") +
+                               stock::Texto(letra) + QStringLiteral(" ORDER BY ID"),
                            rs);
       if (!rs || rs->State() != ado::adStateOpen)
-        throw vb::RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        throw vb::RuntimeError(
+            3704, QStringLiteral("Operation is not allowed when the object is closed."));
       limite.CantLineas =
-          rs->EOF() ? 0 : vb::CLng(QVariant(gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("CantLineas")).Value()).toDouble()));
+          rs->EOF() ? 0
+                    : vb::CLng(QVariant(
+                          gUtiles()
+                              .ConvierteMoneda(rs->Fields(QStringLiteral("CantLineas")).Value())
+                              .toDouble()));
       gDB().CierraRecordset(rs);
     } else if (n == 2) {
       if (limite.CantLineas == 0) {
@@ -125,11 +134,13 @@ void MuestraDetalleOtrosConceptos(const grid::FlexGrid& MSFlexGrid3, forms::Stat
   vgrid::MuestraDetalle(MSFlexGrid3.TextMatrix(MSFlexGrid3.Row(), 0).trimmed(), StatB, 4);
 }
 
-void MuestraDetalleArticulos(const grid::FlexGrid& MSFlexGrid2, forms::StatusBar& StatB, int Columna) {
+void MuestraDetalleArticulos(const grid::FlexGrid& MSFlexGrid2, forms::StatusBar& StatB,
+                             int Columna) {
   vb::IgnoreErrors([&] { vgrid::MuestraDetalle(Detalle(MSFlexGrid2), StatB, Columna); });
   vb::IgnoreErrors([&] {
     for (int i = 1; i <= StatB.Count(); ++i) {
-      if (StatB.Panels(i)->Key().compare(QStringLiteral("Stock"), Qt::CaseInsensitive) != 0) continue;
+      if (StatB.Panels(i)->Key().compare(QStringLiteral("Stock"), Qt::CaseInsensitive) != 0)
+        continue;
       const double stock = gUtiles().ConvierteDoble(MSFlexGrid2.TextMatrix(MSFlexGrid2.Row(), 34));
       vgrid::MuestraDetalle(QStringLiteral("Stock: ") + vb::CStr(QVariant(stock)), StatB, i);
       return;
@@ -158,7 +169,8 @@ bool OtrosConceptosRepetidos(const grid::FlexGrid& MSFlexGrid3, const QString& O
   return Repetido(MSFlexGrid3, OtroConcepto, FilaIgnorar, FilaEncontrada);
 }
 
-void PintarColuma(long Columna, grid::FlexGrid& MsFlexGrid, long FilaDesde, long FilaHasta, qint64 Color) {
+void PintarColuma(long Columna, grid::FlexGrid& MsFlexGrid, long FilaDesde, long FilaHasta,
+                  qint64 Color) {
   const long fila = MsFlexGrid.Row();
   const long desde = FilaDesde == -1 ? 0 : FilaDesde;
   const long hasta = FilaHasta == -1 ? MsFlexGrid.Rows() - 1 : FilaHasta;

@@ -29,9 +29,10 @@ struct LimiteLineas {
 
 // Whether the lines of the grids given (any may be null), plus Agragarle more, fit in the
 // limit of TA_CONFIG_IMP_CPTE for the type and letter (as stored). False after a fault.
-bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra, const grid::FlexGrid* MSFlexGrid1,
-                              const grid::FlexGrid* MSFlexGrid2, const grid::FlexGrid* MSFlexGrid3,
-                              LimiteLineas& limite, long Agragarle = 0, int LineasAnteriores = 0);
+bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra,
+                              const grid::FlexGrid* MSFlexGrid1, const grid::FlexGrid* MSFlexGrid2,
+                              const grid::FlexGrid* MSFlexGrid3, LimiteLineas& limite,
+                              long Agragarle = 0, int LineasAnteriores = 0);
 
 struct CuentaDeItems {
   long CantTareas = 0, CantArticulos = 0, CantOtrosConceptos = 0;
@@ -44,7 +45,8 @@ long CuentaItems(const grid::FlexGrid* MSFlexGrid1, const grid::FlexGrid* MSFlex
 // The current row's detail in panel 4 (or Columna) of the status bar; the article grid also
 // fills the panel keyed "Stock".
 void MuestraDetalleTareas(const grid::FlexGrid& MSFlexGrid1, forms::StatusBar& StatB);
-void MuestraDetalleArticulos(const grid::FlexGrid& MSFlexGrid2, forms::StatusBar& StatB, int Columna = 4);
+void MuestraDetalleArticulos(const grid::FlexGrid& MSFlexGrid2, forms::StatusBar& StatB,
+                             int Columna = 4);
 void MuestraDetalleOtrosConceptos(const grid::FlexGrid& MSFlexGrid3, forms::StatusBar& StatB);
 
 // Whether the code stands in a line of the grid (any case, blanks around ignored).
@@ -53,13 +55,13 @@ bool ExisteEnGrid(const grid::FlexGrid& MsFlexGrid, const QString& idArt);
 // goes to FilaEncontrada, which keeps its value when none does.
 bool TareaRepetida(const grid::FlexGrid& MSFlexGrid1, const QString& Tarea, long FilaIgnorar = -1,
                    long* FilaEncontrada = nullptr);
-bool ArticuloRepetido(const grid::FlexGrid& MSFlexGrid2, const QString& Articulo, long FilaIgnorar = -1,
-                      long* FilaEncontrada = nullptr);
+bool ArticuloRepetido(const grid::FlexGrid& MSFlexGrid2, const QString& Articulo,
+                      long FilaIgnorar = -1, long* FilaEncontrada = nullptr);
 bool OtrosConceptosRepetidos(const grid::FlexGrid& MSFlexGrid3, const QString& OtroConcepto,
                              long FilaIgnorar = -1, long* FilaEncontrada = nullptr);
 // Paints the column's cells from FilaDesde to FilaHasta (-1: the first and the last row).
-void PintarColuma(long Columna, grid::FlexGrid& MsFlexGrid, long FilaDesde = -1, long FilaHasta = -1,
-                  qint64 Color = 65535);
+void PintarColuma(long Columna, grid::FlexGrid& MsFlexGrid, long FilaDesde = -1,
+                  long FilaHasta = -1, qint64 Color = 65535);
 // Whether the number (or its regional text) has a fractional part.
 bool NumeroEsFraccion(const QVariant& Numero);
 

@@ -35,19 +35,22 @@ struct Correccion {
   void Impuestos() {
     double ia = 0, il = 0;
     if (hay && Numero(*art, "Impuestos", ia) && ia > 0 && Numero(l, "Impuestos", il) && il == 0)
-      sentencias << actualiza + QStringLiteral(" set impuestos = ") + Num(R(*art, "Impuestos")) + donde;
+      sentencias << actualiza + QStringLiteral(" set impuestos = ") + Num(R(*art, "Impuestos")) +
+                        donde;
   }
   // Only a line whose article still exists has an exemption to read.
   void PrecioFinal() {
     if (!c.ajustes.PreciosFinales || !hay || vb::CBool(R(*art, "Exento"))) return;
-    const QString letra = ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), V(*c.cab, "CondicionIva"));
+    const QString letra =
+        ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), V(*c.cab, "CondicionIva"));
     double imp = 0, sin = 0, alic = 0, q = 0;
     if (!IgualTexto(letra, QStringLiteral("A")) || !Numero(l, "Importe", imp) ||
         !Numero(l, "Importe_S_IVA", sin) || imp != sin || !Numero(l, "AlicIVA", alic) ||
         !Numero(l, "Cantidad", q))
       return;
-    const vb::Currency unidad = vb::Currency::fromVariant(R(l, "Importe_S_IVA")) *
-                                (vb::Currency(1) + vb::Currency::fromDouble(alic) / vb::Currency(100));
+    const vb::Currency unidad =
+        vb::Currency::fromVariant(R(l, "Importe_S_IVA")) *
+        (vb::Currency(1) + vb::Currency::fromDouble(alic) / vb::Currency(100));
     const vb::Currency total = unidad * vb::Currency::fromVariant(R(l, "Cantidad"));
     sentencias << actualiza + QStringLiteral(" set IMPORTE = ") + stock::Numero(unidad) +
                       QStringLiteral(", TOTAL = ") + stock::Numero(total) + donde;
@@ -57,16 +60,17 @@ struct Correccion {
         c.a.esModificacion)
       return;
     ado::RecordsetPtr p;
-    gDB().AbrirRecordset(QStringLiteral("select * from MV_PREPARACION_DETALLES  where tc = ") +
-                             stock::Texto(vb::CStr(R(l, "TC"))) + QStringLiteral(" and idcomprobante = ") +
-                             stock::Texto(vb::CStr(R(l, "IdComprobante"))) +
-                             QStringLiteral(" and idarticulo = ") + stock::Texto(vb::CStr(R(l, "IdArticulo"))),
-                         p);
+    gDB().AbrirRecordset(
+        QStringLiteral("select * from MV_PREPARACION_DETALLES  where tc = ") +
+            stock::Texto(vb::CStr(R(l, "TC"))) + QStringLiteral(" and idcomprobante = ") +
+            stock::Texto(vb::CStr(R(l, "IdComprobante"))) + QStringLiteral(" and idarticulo = ") +
+            stock::Texto(vb::CStr(R(l, "IdArticulo"))),
+        p);
     double prep = 0, fact = 0;
     if (p && p->State() == ado::adStateOpen && !p->EOF() && Numero(*p, "Cantidadpreparada", prep) &&
         Numero(l, "CANTIDADAFACTURAR", fact) && prep < fact)
-      sentencias << actualiza + QStringLiteral(" set cantidadafacturar = ") + Num(R(*p, "Cantidadpreparada")) +
-                        donde;
+      sentencias << actualiza + QStringLiteral(" set cantidadafacturar = ") +
+                        Num(R(*p, "Cantidadpreparada")) + donde;
     gDB().CierraRecordset(p);
   }
 };
@@ -74,7 +78,8 @@ struct Correccion {
 // All corrections of the order in one transaction: either every line is corrected or none.
 void Ejecuta(const QStringList& sentencias) {
   if (sentencias.isEmpty()) return;
-  gDB().EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n") + sentencias.join(QStringLiteral("\r\n")) +
+  gDB().EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n") +
+                           sentencias.join(QStringLiteral("\r\n")) +
                            QStringLiteral("\r\nCOMMIT TRANSACTION"));
   if (gDB().gCnn->Errors().Count() == 0) return;
   const QString texto = gDB().gCnn->Errors()(0).Description();
@@ -87,18 +92,26 @@ void Ejecuta(const QStringList& sentencias) {
 void CorrigeLineasPedido(Carga& c) {
   ado::RecordsetPtr lineas;
   c.cab.reset();
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + c.prefijo + QStringLiteral("MV_CPTE  ") + c.clave +
-                           QStringLiteral(" ORDER BY ID "),
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + c.prefijo + QStringLiteral("MV_CPTE  ") +
+                           c.clave + QStringLiteral(" ORDER BY ID "),
                        c.cab);
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + c.prefijo + QStringLiteral("MV_CPTEINSUMOS  ") + c.clave,
-                       lineas);
-  if (!c.cab || c.cab->State() != ado::adStateOpen || !lineas || lineas->State() != ado::adStateOpen)
-    throw vb::RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+  gDB().AbrirRecordset(
+      QStringLiteral("SELECT * FROM ") + c.prefijo + QStringLiteral("MV_CPTEINSUMOS  ") + c.clave,
+      lineas);
+  if (!c.cab || c.cab->State() != ado::adStateOpen || !lineas ||
+      lineas->State() != ado::adStateOpen)
+    throw vb::RuntimeError(3704,
+                           QStringLiteral("Operation is not allowed when the object is closed."));
   if (c.cab->EOF()) return;
   QStringList sentencias;
   for (; !lineas->EOF(); lineas->MoveNext()) {
-    Correccion k{c, *lineas, nullptr, false, QStringLiteral("update ") + c.prefijo + QStringLiteral("mv_cpteinsumos"),
-                 QStringLiteral(" where id = ") + vb::CStr(R(*lineas, "id")), {}};
+    Correccion k{c,
+                 *lineas,
+                 nullptr,
+                 false,
+                 QStringLiteral("update ") + c.prefijo + QStringLiteral("mv_cpteinsumos"),
+                 QStringLiteral(" where id = ") + vb::CStr(R(*lineas, "id")),
+                 {}};
     Paso([&] {
       QString codigo = gUtiles().FormateaCodigo(T(*lineas, "IdArticulo"), 25);
       vb::Currency cantidad, importe;

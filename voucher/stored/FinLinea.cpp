@@ -33,8 +33,8 @@ QString Cantidad(Carga& c, grid::FlexGrid& g, long f, long col, const QString& v
 }
 
 void Exenciones(Carga& c, grid::FlexGrid& g, long f) {
-  const bool hay = c.hayArticulo && c.articulo && c.articulo->State() == ado::adStateOpen &&
-                   !c.articulo->EOF();
+  const bool hay =
+      c.hayArticulo && c.articulo && c.articulo->State() == ado::adStateOpen && !c.articulo->EOF();
   const QString abrev = hay ? T(*c.articulo, "Descripabrev") : QString();
   if (DestinoProforma(c)) {
     if (IgualTexto(abrev, QStringLiteral("PROFORMA")))
@@ -57,14 +57,17 @@ void FinLinea(Carga& c) {
     const long f = g.Rows() - 1;
     g.SetTextMatrix(f, 15, T(l, "Ud_Pr"));
     Paso([&] {
-      g.SetTextMatrix(f, 16, c.a.ConvertirMoneda
-                                 ? Texto(Moneda(V(l, "Importe_Ud")) * Moneda(V(*c.cab, "Cotizacion"))).trimmed()
-                                 : T(l, "Importe_Ud"));
+      g.SetTextMatrix(
+          f, 16,
+          c.a.ConvertirMoneda
+              ? Texto(Moneda(V(l, "Importe_Ud")) * Moneda(V(*c.cab, "Cotizacion"))).trimmed()
+              : T(l, "Importe_Ud"));
     });
     Paso([&] { c.fusionada = FusionaLineaRepetida(g, c.filaLinea); });
   }
   const long f = c.filaLinea;
-  const QString paquetes = Cantidad(c, g, f, 66, PaquetesEquivalentes(c) ? V(l, "Equiv_UDBase") : V(l, "Cant_BL"));
+  const QString paquetes =
+      Cantidad(c, g, f, 66, PaquetesEquivalentes(c) ? V(l, "Equiv_UDBase") : V(l, "Cant_BL"));
   const QString paquetesLinea = Cantidad(c, g, f, 66, V(l, "Cant_BL"));
   g.SetTextMatrix(f, 66, paquetes);
   g.SetTextMatrix(f, 67, Cantidad(c, g, f, 67, V(l, "CANT_KG")));

@@ -14,8 +14,9 @@ bool Igual(const grid::FlexGrid& g, long i, long L, long col) {
 }
 
 bool Repite(const grid::FlexGrid& g, long i, long L) {
-  return Igual(g, i, L, 0) && Igual(g, i, L, 5) && g.TextMatrix(L, 0).trimmed() != QStringLiteral("*") &&
-         Igual(g, i, L, 3) && Igual(g, i, L, 4) && Igual(g, i, L, 16);
+  return Igual(g, i, L, 0) && Igual(g, i, L, 5) &&
+         g.TextMatrix(L, 0).trimmed() != QStringLiteral("*") && Igual(g, i, L, 3) &&
+         Igual(g, i, L, 4) && Igual(g, i, L, 16);
 }
 
 // Two "|" lists as one: the kept row carries the lots and series of both lines.
@@ -38,7 +39,9 @@ void Mezcla(grid::FlexGrid& g, long i, long L) {
   auto media = [&](long col) {
     return (Moneda(g.TextMatrix(i, col)) * Qi + Moneda(g.TextMatrix(L, col)) * QL) / Q;
   };
-  auto suma = [&](long col) { return Texto(Moneda(g.TextMatrix(L, col)) + Moneda(g.TextMatrix(i, col))); };
+  auto suma = [&](long col) {
+    return Texto(Moneda(g.TextMatrix(L, col)) + Moneda(g.TextMatrix(i, col)));
+  };
   const vb::Currency precio = media(17);
   const QString total = suma(18), totalFinal = suma(21), eq = suma(12);
   const vb::Currency costo = media(41), impuestos = media(43), itc = media(96);

@@ -44,13 +44,15 @@ void Convertidos(Carga& c, grid::FlexGrid& g, long f) {
 
 void ListaConIva(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
-  gDB().AbrirRecordset(QStringLiteral("SELECT CONIVA FROM VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = ") +
-                           stock::Texto(vb::CStr(R(l, "IdArticulo"))) + QStringLiteral(" AND IDLISTA = ") +
-                           stock::Texto(gUtiles().FormateaCodigo(vb::CStr(R(l, "idLista")), 4)) +
-                           QStringLiteral(" AND TIPOLISTA = 'V'"),
-                       c.lista);
+  gDB().AbrirRecordset(
+      QStringLiteral("SELECT CONIVA FROM VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = ") +
+          stock::Texto(vb::CStr(R(l, "IdArticulo"))) + QStringLiteral(" AND IDLISTA = ") +
+          stock::Texto(gUtiles().FormateaCodigo(vb::CStr(R(l, "idLista")), 4)) +
+          QStringLiteral(" AND TIPOLISTA = 'V'"),
+      c.lista);
   const bool hay = c.lista && c.lista->State() == ado::adStateOpen && !c.lista->EOF();
-  g.SetTextMatrix(f, 29, hay && vb::CBool(R(*c.lista, "ConIva")) ? QStringLiteral("-1") : QStringLiteral("0"));
+  g.SetTextMatrix(
+      f, 29, hay && vb::CBool(R(*c.lista, "ConIva")) ? QStringLiteral("-1") : QStringLiteral("0"));
   double sin = 0, imp = 0, tf = 0, tot = 0, q = 0;
   const bool bruto = c.ajustes.PreciosFinales &&
                      !(IgualTexto(c.a.CpteDestino.trimmed(), QStringLiteral("NC")) &&
@@ -61,7 +63,8 @@ void ListaConIva(Carga& c, grid::FlexGrid& g, long f) {
   if (!bruto) return;
   g.SetTextMatrix(f, 18, T(l, "TotalFinal"));
   // A zero quantity has no unit price to derive: the row keeps its own.
-  if (Numero(l, "Cantidad", q) && q != 0) g.SetTextMatrix(f, 17, Formato(Raw(l, "TotalFinal") / Raw(l, "Cantidad")));
+  if (Numero(l, "Cantidad", q) && q != 0)
+    g.SetTextMatrix(f, 17, Formato(Raw(l, "TotalFinal") / Raw(l, "Cantidad")));
 }
 
 void PreciosFinales(Carga& c, grid::FlexGrid& g, long f) {
@@ -95,10 +98,12 @@ void ImportesLinea(Carga& c) {
     return;
   }
   Paso([&] {
-    g.SetTextMatrix(f, 41, c.compras ? gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"),
-                                                        vb::CStr(R(l, "IdArticulo")), QStringLiteral("Costo"),
-                                                        QStringLiteral("IdArticulo"), 8, QString(), true, false)
-                                     : T(l, "Costo"));
+    g.SetTextMatrix(f, 41,
+                    c.compras
+                        ? gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"),
+                                           vb::CStr(R(l, "IdArticulo")), QStringLiteral("Costo"),
+                                           QStringLiteral("IdArticulo"), 8, QString(), true, false)
+                        : T(l, "Costo"));
   });
   g.SetTextMatrix(f, 20, T(l, "Importe_S_IVA"));
   g.SetTextMatrix(f, 43, T(l, "Impuestos"));

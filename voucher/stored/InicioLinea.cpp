@@ -6,8 +6,8 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
-#include "platform/vb/Conversion.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/vb/Conversion.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
@@ -55,8 +55,7 @@ bool KilosEnPedido(Carga& c) {
 void Cantidad(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
   const QString tc = c.a.TC.trimmed();
-  if (IgualTexto(tc, QStringLiteral("RM")) &&
-      EsTipo(c.a.CpteDestino.trimmed(), {"NC", "NCFP"}))
+  if (IgualTexto(tc, QStringLiteral("RM")) && EsTipo(c.a.CpteDestino.trimmed(), {"NC", "NCFP"}))
     c.negar = true;
   if (c.negar) {
     c.aplicado = -c.aplicado;
@@ -75,9 +74,10 @@ void Cantidad(Carga& c, grid::FlexGrid& g, long f) {
     g.SetTextMatrix(f, 8, Texto(vb::CDbl(R(l, "Cantidad")) - c.aplicado));
   }
   double q = 0;
-  const bool devolucion = IgualTexto(tc, QStringLiteral("RM")) && Numero(l, "Cantidad", q) && q < 0 &&
-                          c.aplicado == 0;
-  if (Moneda(g.TextMatrix(f, 8)) < vb::Currency() && !devolucion) g.SetTextMatrix(f, 8, QStringLiteral("0"));
+  const bool devolucion =
+      IgualTexto(tc, QStringLiteral("RM")) && Numero(l, "Cantidad", q) && q < 0 && c.aplicado == 0;
+  if (Moneda(g.TextMatrix(f, 8)) < vb::Currency() && !devolucion)
+    g.SetTextMatrix(f, 8, QStringLiteral("0"));
 }
 
 }  // namespace
@@ -90,8 +90,10 @@ void CantidadAplicada(Carga& c) {
   const bool menosUno = conReparto && reparto == -1;
   c.aplicado = 0;
   if (c.a.Compras) return;
-  if (EsTipo(tc, {"RM", "NP"}) && c.ajustes.EntregaParcialRemito && !c.ajustes.DescargaStockRemitos) {
-    c.aplicado = menosUno ? MenosNoNegativo(vb::CDbl(R(l, "Cantidad")), Pendiente(c)) : AplicadoEnVista(c);
+  if (EsTipo(tc, {"RM", "NP"}) && c.ajustes.EntregaParcialRemito &&
+      !c.ajustes.DescargaStockRemitos) {
+    c.aplicado =
+        menosUno ? MenosNoNegativo(vb::CDbl(R(l, "Cantidad")), Pendiente(c)) : AplicadoEnVista(c);
   } else if (EsTipo(tc, {"FP", "FC"})) {
     if (menosUno) c.aplicado = MenosNoNegativo(vb::CDbl(R(l, "Cantidad")), Pendiente(c));
   } else if (menosUno && !c.ajustes.DescargaStockRemitos) {
@@ -111,7 +113,8 @@ void CantidadAplicada(Carga& c) {
 void InicioLinea(Carga& c) {
   grid::FlexGrid& g = *c.a.MSFlexGrid2;
   ado::Recordset& l = *c.lineas;
-  c.pideDeposito = IgualTexto(Cfg(QStringLiteral("PideDepositoEnCptes")).trimmed(), QStringLiteral("SI"));
+  c.pideDeposito =
+      IgualTexto(Cfg(QStringLiteral("PideDepositoEnCptes")).trimmed(), QStringLiteral("SI"));
   if (!g.TextMatrix(g.Rows() - 1, 0).trimmed().isEmpty()) g.SetRows(g.Rows() + 1);
   const long f = g.Rows() - 1;
   c.filaLinea = f, c.fusionada = false;

@@ -48,10 +48,12 @@ void PrecioConIva(Carga& c, grid::FlexGrid& g, long f) {
   if (vb::IsNull(exento) || vb::CBool(exento)) return;
   if (!(IgualTexto(Letra(c), QStringLiteral("B")) || c.ajustes.PreciosFinales)) return;
   if (c.a.ConvertirMoneda)
-    g.SetTextMatrix(f, 30, Texto(Moneda(V(l, "Importe")) * vb::Currency::fromVariant(R(*c.cab, "Cotizacion"))));
+    g.SetTextMatrix(
+        f, 30, Texto(Moneda(V(l, "Importe")) * vb::Currency::fromVariant(R(*c.cab, "Cotizacion"))));
   else if (c.ajustes.PreciosFinales)
-    g.SetTextMatrix(f, 30, Texto(vb::Currency::fromVariant(R(l, "Importe")) -
-                                 vb::Currency::fromVariant(R(l, "Impuestos"))));
+    g.SetTextMatrix(f, 30,
+                    Texto(vb::Currency::fromVariant(R(l, "Importe")) -
+                          vb::Currency::fromVariant(R(l, "Impuestos"))));
   else
     g.SetTextMatrix(f, 30, T(l, "Importe"));
 }
@@ -64,7 +66,8 @@ void ColumnasArticulo(Carga& c, grid::FlexGrid& g, long f) {
   g.SetTextMatrix(f, 19, Bandera(a, "Exento"));
   g.SetTextMatrix(f, 22, Bandera(a, "UsaSerie"));
   g.SetTextMatrix(f, 23, Bandera(a, "UsaLote"));
-  if (gAsignaLoteAutomaticoIng || gAsignaLoteAutomaticoIngOP) g.SetTextMatrix(f, 23, QStringLiteral("-1"));
+  if (gAsignaLoteAutomaticoIng || gAsignaLoteAutomaticoIngOP)
+    g.SetTextMatrix(f, 23, QStringLiteral("-1"));
   g.SetTextMatrix(f, 49, Bandera(a, "Perecedero"));
   g.SetTextMatrix(f, 10, QStringLiteral("1"));
   g.SetTextMatrix(f, 33, QStringLiteral("*"));
@@ -102,8 +105,9 @@ void Coeficiente(Carga& c, grid::FlexGrid& g, long f) {
     g.SetTextMatrix(f, 10, QStringLiteral("1"));
   } else if (UnidadesDistintas(l)) {
     g.SetTextMatrix(f, 10, T(l, "CantidadUd"));
-    g.SetTextMatrix(f, 77, Texto(vb::Currency::fromVariant(R(l, "CantidadUd")) *
-                                 vb::Currency::fromVariant(R(l, "Cantidad"))));
+    g.SetTextMatrix(f, 77,
+                    Texto(vb::Currency::fromVariant(R(l, "CantidadUd")) *
+                          vb::Currency::fromVariant(R(l, "Cantidad"))));
   }
 }
 
@@ -115,16 +119,18 @@ void PreciosLinea(Carga& c) {
   const long f = g.Rows() - 1;
   g.SetTextMatrix(f, 11, T(l, "IdUnidadBase"));
   if (Moneda(g.TextMatrix(f, 12)) == vb::Currency())
-    g.SetTextMatrix(f, 12, IgualTexto(g.TextMatrix(f, 5).trimmed(), g.TextMatrix(f, 11).trimmed())
-                               ? T(l, "Cantidad")
-                               : T(l, "CantidadUd"));
+    g.SetTextMatrix(f, 12,
+                    IgualTexto(g.TextMatrix(f, 5).trimmed(), g.TextMatrix(f, 11).trimmed())
+                        ? T(l, "Cantidad")
+                        : T(l, "CantidadUd"));
   Paso([&] { PrecioUnitario(c, g, f); });
   Paso([&] { PrecioConIva(c, g, f); });
   if (!c.compras) {
     g.SetTextMatrix(f, 14, T(l, "PorcDto"));
     g.SetTextMatrix(f, 2, T(l, "idLista"));
-    g.SetTextMatrix(f, 91, V(*c.cab, "EnComodato") == QStringLiteral("1") ? QStringLiteral("1")
-                                                                           : QStringLiteral("0"));
+    g.SetTextMatrix(
+        f, 91,
+        V(*c.cab, "EnComodato") == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0"));
     if (c.pideDeposito) g.SetTextMatrix(f, 6, T(l, "IdDeposito"));
   }
   if (c.hayArticulo && c.articulo && c.articulo->State() == ado::adStateOpen && !c.articulo->EOF())

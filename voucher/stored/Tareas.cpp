@@ -16,7 +16,8 @@ QString Importe(Carga& c, const char* campo) {
   if (!c.a.ConvertirMoneda) return FmtMoneda(T(t, campo), -1, false, 0);
   if (EsNulo(t, campo) || EsNulo(*c.cab, "Cotizacion"))
     throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
-  return FmtMoneda(Texto(Moneda(V(t, campo)) * Moneda(V(*c.cab, "Cotizacion"))).trimmed(), -1, false, 0);
+  return FmtMoneda(Texto(Moneda(V(t, campo)) * Moneda(V(*c.cab, "Cotizacion"))).trimmed(), -1,
+                   false, 0);
 }
 
 void Tarea(Carga& c, grid::FlexGrid& g) {
@@ -46,18 +47,7 @@ void Tarea(Carga& c, grid::FlexGrid& g) {
 }  // namespace
 
 void CargaTareas(Carga& c) {
-  if (!c.tareas || c.tareas->State() != ado::adStateOpen)
-    throw vb::RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-  if (c.tareas->EOF()) return;
-  if (!c.a.MSFlexGrid1) throw vb::RuntimeError(91, QStringLiteral("Object variable not set"));
-  grid::FlexGrid& g = *c.a.MSFlexGrid1;
-  bool primera = true;
-  for (; !c.tareas->EOF(); c.tareas->MoveNext()) {
-    if (!primera) g.SetRows(g.Rows() + 1);
-    primera = false;
-    Paso([&] { Tarea(c, g); });
-  }
-  g.SetRows(g.Rows() + 1);
+  LlenaGrilla(c.tareas, c.a.MSFlexGrid1, [&](grid::FlexGrid& g) { Tarea(c, g); });
 }
 
 }  // namespace guardados

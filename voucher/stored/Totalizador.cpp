@@ -35,7 +35,8 @@ Desglose Elige(bool rubro, bool tipo) {
 class Totales {
  public:
   explicit Totales(grid::FlexGrid& t) : t_(t) {}
-  void Escribe(const QString& c0, const QString& c1, const QString& c2, qint64 color, bool conC2 = true) {
+  void Escribe(const QString& c0, const QString& c1, const QString& c2, qint64 color,
+               bool conC2 = true) {
     const long r = t_.Rows() - 1;
     t_.SetTextMatrix(r, 0, c0);
     t_.SetTextMatrix(r, 1, c1);
@@ -53,14 +54,16 @@ void SeccionTareas(const grid::FlexGrid* g, const QString& titulo, Totales& t) {
     for (long r = 1; r < g->Rows(); ++r) {
       if (!LineaEnUso(*g, r)) continue;
       ++lineas;
-      minutos += std::nearbyint(HoraAMinutos(g->TextMatrix(r, 2), QStringLiteral("HHHH"), QStringLiteral("MM"), true));
+      minutos += std::nearbyint(
+          HoraAMinutos(g->TextMatrix(r, 2), QStringLiteral("HHHH"), QStringLiteral("MM"), true));
     }
   const qint64 total = qint64(minutos);
-  t.Escribe(titulo, QString::number(lineas), QString::number(total / 60) + QLatin1Char(':') + QString::number(total % 60),
-            kResumen);
+  t.Escribe(titulo, QString::number(lineas),
+            QString::number(total / 60) + QLatin1Char(':') + QString::number(total % 60), kResumen);
 }
 
-void SeccionArticulos(const grid::FlexGrid* g, const QString& titulo, const Desglose& d, Totales& t) {
+void SeccionArticulos(const grid::FlexGrid* g, const QString& titulo, const Desglose& d,
+                      Totales& t) {
   gListaTotales.clear();
   long lineas = 0;
   double total = 0;
@@ -73,16 +76,18 @@ void SeccionArticulos(const grid::FlexGrid* g, const QString& titulo, const Desg
       if (i < 0)
         gListaTotales.append(CampoValorSQL{clave, vb::CStr(QVariant(q))});
       else
-        gListaTotales[i].Valor = vb::CStr(QVariant(q + gUtiles().ConvierteDoble(gListaTotales[i].Valor)));
+        gListaTotales[i].Valor =
+            vb::CStr(QVariant(q + gUtiles().ConvierteDoble(gListaTotales[i].Valor)));
       total += q;
       ++lineas;
     }
   t.Escribe(titulo, QString::number(lineas), vb::CStr(QVariant(total)), kResumen);
   if (lineas == 0) return;
   for (const CampoValorSQL& e : gListaTotales) {
-    const QString codigo = gUtiles().QuitaCaracteres(e.Campo, QString(QChar(0xFF)), QString(QChar(0))).trimmed();
-    const QString descripcion =
-        gDB().DatosTabla(d.tabla, codigo, QStringLiteral("Descripcion"), d.clave, 8, QString(), true, false);
+    const QString codigo =
+        gUtiles().QuitaCaracteres(e.Campo, QString(QChar(0xFF)), QString(QChar(0))).trimmed();
+    const QString descripcion = gDB().DatosTabla(d.tabla, codigo, QStringLiteral("Descripcion"),
+                                                 d.clave, 8, QString(), true, false);
     t.Escribe(e.Campo + QLatin1Char('-') + descripcion, QString(), e.Valor, kCategoria);
   }
 }
@@ -109,19 +114,21 @@ void TotalizadorControl(const grid::FlexGrid* MSFlexGrid1, const grid::FlexGrid*
         switch (n) {
           case 1:
             MSFlexGrid4.SetRows(2);
-            for (long c = 0; c < MSFlexGrid4.Cols(); ++c) MSFlexGrid4.SetTextMatrix(1, c, QString());
+            for (long c = 0; c < MSFlexGrid4.Cols(); ++c)
+              MSFlexGrid4.SetTextMatrix(1, c, QString());
             break;
           case 2:
             if (SSTab1.TabVisible(0)) SeccionTareas(MSFlexGrid1, SSTab1.TabCaption(0), t);
             break;
           case 3:
             if (SSTab1.TabVisible(1))
-              SeccionArticulos(MSFlexGrid2, SSTab1.TabCaption(1), Elige(AbiertoPorRubro, AbiertoPorTipo), t);
+              SeccionArticulos(MSFlexGrid2, SSTab1.TabCaption(1),
+                               Elige(AbiertoPorRubro, AbiertoPorTipo), t);
             break;
           case 4:
             if (SSTab1.TabVisible(2))
-              t.Escribe(SSTab1.TabCaption(2), QString::number(LineasEnUso(MSFlexGrid3)), QString(), kResumen,
-                        false);
+              t.Escribe(SSTab1.TabCaption(2), QString::number(LineasEnUso(MSFlexGrid3)), QString(),
+                        kResumen, false);
             break;
           case 5:
             PintarFila(MSFlexGrid4.Rows() - 1, MSFlexGrid4, kCierre);
@@ -134,7 +141,8 @@ void TotalizadorControl(const grid::FlexGrid* MSFlexGrid1, const grid::FlexGrid*
         } catch (const vb::EndOfProgram&) {
           throw;
         } catch (...) {
-          return vb::AnswerOfBox(gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("TotalizadorControl")));
+          return vb::AnswerOfBox(
+              gDB().TratamientoErrores(ErrorActual(), 18, QStringLiteral("TotalizadorControl")));
         }
       });
 }

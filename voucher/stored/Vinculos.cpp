@@ -15,7 +15,8 @@ ado::RecordsetPtr Abre(const QString& sql) {
   ado::RecordsetPtr rs;
   gDB().AbrirRecordset(sql, rs);
   if (!rs || rs->State() != ado::adStateOpen)
-    throw vb::RuntimeError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    throw vb::RuntimeError(3704,
+                           QStringLiteral("Operation is not allowed when the object is closed."));
   return rs;
 }
 
@@ -38,10 +39,12 @@ vb::Currency ImporteCargosReales(const QString& Cuenta) {
   vb::Currency importe;
   vb::RunStep(
       [&] {
-        ado::RecordsetPtr rs = Abre(
-            QStringLiteral("SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
-            stock::Texto(Cuenta.trimmed()));
-        if (!rs->EOF()) importe = gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("Importe")).Value());
+        ado::RecordsetPtr rs =
+            Abre(QStringLiteral(
+                     "SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
+                 stock::Texto(Cuenta.trimmed()));
+        if (!rs->EOF())
+          importe = gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("Importe")).Value());
       },
       [&](int) {
         const vb::ErrorAnswer r = vb::AnswerOfBox(
@@ -78,17 +81,17 @@ vb::Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucN
 
 double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo,
                        double* Aplicado) {
-  const QString resto = QStringLiteral(") AND IDCOMPROBANTE = ") + stock::Texto(SucNroLetra.trimmed()) +
-                        QStringLiteral(" AND IDARTICULO = ") +
+  const QString resto = QStringLiteral(") AND IDCOMPROBANTE = ") +
+                        stock::Texto(SucNroLetra.trimmed()) + QStringLiteral(" AND IDARTICULO = ") +
                         stock::Texto(gUtiles().FormateaCodigo(IdArticulo.trimmed(), 25));
-  const double pedido =
-      Primero(QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE (TC = ") +
-                  stock::Texto(TC) + resto,
-              "Cantidad");
-  const double aplicado =
-      Primero(QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_ZX_Almacen_Cons WHERE (TC = ") +
-                  stock::Texto(TC) + resto,
-              "Cantidad");
+  const double pedido = Primero(
+      QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE (TC = ") +
+          stock::Texto(TC) + resto,
+      "Cantidad");
+  const double aplicado = Primero(
+      QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_ZX_Almacen_Cons WHERE (TC = ") +
+          stock::Texto(TC) + resto,
+      "Cantidad");
   if (Aplicado) *Aplicado = aplicado;
   return pedido >= aplicado ? pedido - aplicado : 0;
 }

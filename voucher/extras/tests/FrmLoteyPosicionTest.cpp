@@ -16,8 +16,8 @@
 #include <functional>
 
 using forms::testing::FormDriver;
-using vextras::FrmLoteyPosicion;
 using grid::vbKeyReturn;
+using vextras::FrmLoteyPosicion;
 
 namespace {
 
@@ -50,7 +50,8 @@ class FrmLoteyPosicionTest : public PruebaPosiciones {
   }
   QString posiciones_, lotes_;
   void pide(double cantidad) {
-    vgrid::PidePosicionLote("105", "   1", cantidad, "   1", "", "", posiciones_, lotes_, true, false);
+    vgrid::PidePosicionLote("105", "   1", cantidad, "   1", "", "", posiciones_, lotes_, true,
+                            false);
   }
 };
 
@@ -64,7 +65,8 @@ TEST_F(FrmLoteyPosicionTest, RepartePorPosicionesConSusControles) {
     d.ClickCell("MSFlexGrid1", 1, 4);
     d.Type("7");
     EXPECT_TRUE(f.TxtEdit->isVisible());
-    d.Boxes().expectMsgBox(dialogs::vbOK, "No hay disponible para esa posicion", QStringLiteral("Aviso al Operador"));
+    d.Boxes().expectMsgBox(dialogs::vbOK, "No hay disponible para esa posicion",
+                           QStringLiteral("Aviso al Operador"));
     d.Press(vbKeyReturn);
     EXPECT_TRUE(f.TxtEdit->isVisible());  // refused: the editor keeps the text
     EXPECT_EQ(f.TxtEdit->Text(), "7");
@@ -77,7 +79,8 @@ TEST_F(FrmLoteyPosicionTest, RepartePorPosicionesConSusControles) {
     EXPECT_FALSE(f.TxtEdit->isVisible());
     EXPECT_EQ(g.TextMatrix(1, 4), "3");
     EXPECT_EQ(g.Row(), 2);
-    d.Boxes().expectMsgBox(dialogs::vbOK, "La suma de cantidades informadas es Menor a la cantidad solicitada");
+    d.Boxes().expectMsgBox(dialogs::vbOK,
+                           "La suma de cantidades informadas es Menor a la cantidad solicitada");
     d.Click("CmdAceptar");
     EXPECT_TRUE(f.isVisible());
     // Typed and not yet entered: Accept takes it.

@@ -39,10 +39,14 @@ TEST(FrmMenusTest, RespuestasDeLosMenus) {
   FrmMenus& f = gFrmMenus();
   EXPECT_EQ(f.Menus().size(), 37);
   const QList<std::pair<const char*, const char*>> casos = {
-      {"MNU_EmergenteXXVIICambiaImporte", "CambiarImporte"}, {"MNU_EmergenteXXX_NoInformado", "cambiar"},
-      {"Mnu_EmergenteV_SeleccionarTodo", "seleccionar_todas"}, {"EmergenteXII_SeleccionarTodas", "SeleccionarTodas"},
-      {"MNU_EmergenteXXIXEditarParte", "EditarParte"}, {"MNU_EmergenteXIV_Red", "Red"},
-      {"MNU_View_Icono_Pequeno", "IconosPequeños"}, {"mnu_emergenteXXXII_Cancelar", "NP_Cancelar"},
+      {"MNU_EmergenteXXVIICambiaImporte", "CambiarImporte"},
+      {"MNU_EmergenteXXX_NoInformado", "cambiar"},
+      {"Mnu_EmergenteV_SeleccionarTodo", "seleccionar_todas"},
+      {"EmergenteXII_SeleccionarTodas", "SeleccionarTodas"},
+      {"MNU_EmergenteXXIXEditarParte", "EditarParte"},
+      {"MNU_EmergenteXIV_Red", "Red"},
+      {"MNU_View_Icono_Pequeno", "IconosPequeños"},
+      {"mnu_emergenteXXXII_Cancelar", "NP_Cancelar"},
       {"MNU_EmergenteXXVIICancelar", ""}};
   for (const auto& [item, respuesta] : casos) {
     f.PRespuesta = "anterior";
@@ -88,11 +92,13 @@ class CargosRealesTest : public BaseDatosPrueba {
     abreBaseDemo("cargos.db", false);
     fijaCfg("CantidadDecimales", "2");
     ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('C1', 'Cliente Uno')");
-    ejecuta("INSERT INTO V_MV_CARGOSAPLICADOS (ID, CUENTA, fecha, concepto, Matricula, IMPORTE, SALDO) VALUES "
-            "(40000, 'C1', '2026-01-05 00:00:00.000', 'Flete', 'AB123', 2000, 1234.5), "
-            "(40017, 'C1', NULL, 'Seguro', 'AB123', 80, NULL), "
-            "(18, 'C1', '2026-01-06 00:00:00.000', 'Pagado', 'AB123', 50, 0), "
-            "(19, 'C2', '2026-01-06 00:00:00.000', 'Otro', 'ZZ', 5, 5)");
+    ejecuta(
+        "INSERT INTO V_MV_CARGOSAPLICADOS (ID, CUENTA, fecha, concepto, Matricula, IMPORTE, SALDO) "
+        "VALUES "
+        "(40000, 'C1', '2026-01-05 00:00:00.000', 'Flete', 'AB123', 2000, 1234.5), "
+        "(40017, 'C1', NULL, 'Seguro', 'AB123', 80, NULL), "
+        "(18, 'C1', '2026-01-06 00:00:00.000', 'Pagado', 'AB123', 50, 0), "
+        "(19, 'C2', '2026-01-06 00:00:00.000', 'Otro', 'ZZ', 5, 5)");
     gCargosAAplicar = {CargoAAplicar{99, vb::Currency(1)}};
   }
 };
@@ -128,7 +134,8 @@ TEST_F(CargosRealesTest, ListaLoPendienteYDevuelveLoMarcado) {
   d.Acepta();
   ASSERT_EQ(gCargosAAplicar.size(), 2);
   EXPECT_EQ(gCargosAAplicar[0].Id, 40000);
-  EXPECT_EQ(gCargosAAplicar[0].Importe, vb::Currency::fromDouble(1000.126));  // as typed, not rounded
+  EXPECT_EQ(gCargosAAplicar[0].Importe,
+            vb::Currency::fromDouble(1000.126));  // as typed, not rounded
   EXPECT_EQ(gCargosAAplicar[1].Id, 0);
 }
 

@@ -19,7 +19,8 @@ struct CasoCapacidad {
   bool npp;
 };
 
-class CapacidadTest : public PruebaGuardados, public ::testing::WithParamInterface<CasoCapacidad> {};
+class CapacidadTest : public PruebaGuardados,
+                      public ::testing::WithParamInterface<CasoCapacidad> {};
 
 TEST_P(CapacidadTest, CortaEnLaCapacidadYLoAvisa) {
   const CasoCapacidad k = GetParam();
@@ -28,7 +29,9 @@ TEST_P(CapacidadTest, CortaEnLaCapacidadYLoAvisa) {
   for (int i = 1; i <= k.lineas; ++i)
     ponLinea("V_", k.tc, "000100000009X",
              {{"IDARTICULO", kArt}, {"Secuencia", QString::number(i)}, {"CANTIDAD", "1"}});
-  if (*k.aviso) cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(k.aviso), QStringLiteral("Aviso al operador"));
+  if (*k.aviso)
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(k.aviso),
+                         QStringLiteral("Aviso al operador"));
   disponeGrillas("FC");
   guardados::ArgumentosCarga a = argumentos(k.tc, "000100000009X", "FC");
   a.LetraDestino = "A";
@@ -42,7 +45,8 @@ TEST_P(CapacidadTest, CortaEnLaCapacidadYLoAvisa) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, CapacidadTest,
     ::testing::Values(
-        CasoCapacidad{"NP", 25, 13, "necesita 3 Hojas (El sistema tiene configurado 10 por hoja)", true},
+        CasoCapacidad{"NP", 25, 13, "necesita 3 Hojas (El sistema tiene configurado 10 por hoja)",
+                      true},
         CasoCapacidad{"NP", 20, 13, "necesita 2 Hojas", true},
         CasoCapacidad{"NP", 10, 12, "", false},
         // Any other cut is told too, so that no line is lost without a word.
@@ -79,8 +83,14 @@ TEST_F(PruebaGuardados, PrecioFinalDeUnaLineaSinCantidadNoDivide) {
   fijaCfg("PreciosFinales", "SI");
   ponCabecera("V_", "RM", "000100000003X");
   ponLinea("V_", "RM", "000100000003X",
-           {{"IDARTICULO", kArt}, {"idLista", "'   1'"}, {"CANTIDAD", "0"}, {"IMPORTE", "10"},
-            {"IMPORTE_S_IVA", "10"}, {"TOTAL", "100"}, {"TotalFinal", "121"}, {"Exento", "1"}});
+           {{"IDARTICULO", kArt},
+            {"idLista", "'   1'"},
+            {"CANTIDAD", "0"},
+            {"IMPORTE", "10"},
+            {"IMPORTE_S_IVA", "10"},
+            {"TOTAL", "100"},
+            {"TotalFinal", "121"},
+            {"Exento", "1"}});
   disponeGrillas("FC");
   guardados::ArgumentosCarga a = argumentos("RM", "000100000003X", "FC");
   carga_.AsignarDatosComprobante(a);  // no error box expected
@@ -102,9 +112,15 @@ class FusionTest : public PruebaGuardados {
   void linea(int sec, const char* cantidad, const char* importe, const char* total,
              const char* lote, const char* bultos) {
     ponLinea("V_", "RM", "000100000004X",
-             {{"IDARTICULO", kArt}, {"Secuencia", QString::number(sec)}, {"IdUnidad", "'   1'"},
-              {"IdUnidadBase", "'   1'"}, {"CANTIDAD", cantidad}, {"IMPORTE", importe},
-              {"TOTAL", total}, {"Nro_Lote", QString("'") + lote + "'"}, {"CANT_BL", bultos},
+             {{"IDARTICULO", kArt},
+              {"Secuencia", QString::number(sec)},
+              {"IdUnidad", "'   1'"},
+              {"IdUnidadBase", "'   1'"},
+              {"CANTIDAD", cantidad},
+              {"IMPORTE", importe},
+              {"TOTAL", total},
+              {"Nro_Lote", QString("'") + lote + "'"},
+              {"CANT_BL", bultos},
               {"Importe_Ud", "5"}});
   }
   void carga() {
@@ -142,18 +158,33 @@ TEST_F(FusionTest, CantidadesQueSeAnulanNoSeFusionan) {
 TEST_F(PruebaGuardados, TareasYOtrosConceptosConvertidos) {
   fijaCfg("CantidadDecimales", "2");
   ponCabecera("V_", "NP", "000100000005X", {{"Cotizacion", "2"}});
-  ponFila("V_MV_CPTETAREAS", {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"IDTAREA", "' T1 '"},
-                              {"Descripcion", "'Armado'"}, {"Horas", "90"}, {"ValorHora", "10"},
-                              {"valorHora_S_Iva", "8"}, {"Total", "15"}, {"Usuario", "'ADMIN'"},
+  ponFila("V_MV_CPTETAREAS", {{"TC", "'NP'"},
+                              {"IDCOMPROBANTE", "'000100000005X'"},
+                              {"IDTAREA", "' T1 '"},
+                              {"Descripcion", "'Armado'"},
+                              {"Horas", "90"},
+                              {"ValorHora", "10"},
+                              {"valorHora_S_Iva", "8"},
+                              {"Total", "15"},
+                              {"Usuario", "'ADMIN'"},
                               {"Prioridad", "'3 alta'"}});
-  ponFila("V_MV_CPTETAREAS", {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"IDTAREA", "'T2'"},
-                              {"Horas", "30"}});
-  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"TIPO_OBS", "'OC'"},
-                               {"OBSERVACION", "' 1.1.03.002 Flete '"}, {"Importe", "121"},
+  ponFila(
+      "V_MV_CPTETAREAS",
+      {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"IDTAREA", "'T2'"}, {"Horas", "30"}});
+  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"},
+                               {"IDCOMPROBANTE", "'000100000005X'"},
+                               {"TIPO_OBS", "'OC'"},
+                               {"OBSERVACION", "' 1.1.03.002 Flete '"},
+                               {"Importe", "121"},
                                {"Importe_S_IVA", "100"}});
-  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"TIPO_OBS", "'OC'"},
-                               {"OBSERVACION", "'Varios'"}, {"Importe", "1"}});
-  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"}, {"IDCOMPROBANTE", "'000100000005X'"}, {"TIPO_OBS", "'OB'"},
+  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"},
+                               {"IDCOMPROBANTE", "'000100000005X'"},
+                               {"TIPO_OBS", "'OC'"},
+                               {"OBSERVACION", "'Varios'"},
+                               {"Importe", "1"}});
+  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'NP'"},
+                               {"IDCOMPROBANTE", "'000100000005X'"},
+                               {"TIPO_OBS", "'OB'"},
                                {"OBSERVACION", "'no es concepto'"}});
   disponeGrillas("FC");
   guardados::ArgumentosCarga a = argumentos("NP", "000100000005X", "RM");

@@ -20,7 +20,8 @@ void Llena(grid::FlexGrid& g, const QList<QMap<long, QString>>& filas, long cols
   g.SetCols(cols);
   g.SetRows(1 + filas.size());
   for (int r = 0; r < filas.size(); ++r)
-    for (auto it = filas[r].cbegin(); it != filas[r].cend(); ++it) g.SetTextMatrix(r + 1, it.key(), it.value());
+    for (auto it = filas[r].cbegin(); it != filas[r].cend(); ++it)
+      g.SetTextMatrix(r + 1, it.key(), it.value());
 }
 
 }  // namespace
@@ -30,15 +31,20 @@ class ControlGrillasTest : public PruebaGuardados {
   void SetUp() override {
     PruebaGuardados::SetUp();
     Llena(tareas_, {{{0, "T1"}}, {{0, "T2"}}});
-    Llena(lineas_, {{{0, "101"}, {8, "2"}}, {{0, "  "}, {8, "4"}}, {{0, "102"}, {8, "3"}},
-                    {{0, "103"}, {8, "0,33333"}}, {{0, "104"}, {8, "0,33333"}}, {{0, "105"}}});
+    Llena(lineas_, {{{0, "101"}, {8, "2"}},
+                    {{0, "  "}, {8, "4"}},
+                    {{0, "102"}, {8, "3"}},
+                    {{0, "103"}, {8, "0,33333"}},
+                    {{0, "104"}, {8, "0,33333"}},
+                    {{0, "105"}}});
     Llena(conceptos_, {{{0, "Flete"}}});
   }
 };
 
 TEST_F(ControlGrillasTest, LimiteDeLineasDelTipoYLetra) {
-  ejecuta("INSERT INTO TA_CONFIG_IMP_CPTE (ID, tc, letra, usuario, CantLineas) VALUES "
-          "(7, 'FC', 'A', 'OTRO', 20), (3, 'FC', 'A', 'ADMIN', 10)");
+  ejecuta(
+      "INSERT INTO TA_CONFIG_IMP_CPTE (ID, tc, letra, usuario, CantLineas) VALUES "
+      "(7, 'FC', 'A', 'OTRO', 20), (3, 'FC', 'A', 'ADMIN', 10)");
   LimiteLineas l;
   EXPECT_TRUE(ValidaCantidadLineasCpte("FC", "A", &tareas_, &lineas_, &conceptos_, l, 2));
   EXPECT_EQ(l.CantLineas, 10);
@@ -55,7 +61,8 @@ TEST_F(ControlGrillasTest, LimiteDeLineasDelTipoYLetra) {
   EXPECT_EQ(sin.CantLineasUsadas, 99);
   LimiteLineas electronica;
   electronica.esElectronica = true, electronica.CantLineas = 5;
-  EXPECT_TRUE(ValidaCantidadLineasCpte("FC", "A", &tareas_, &lineas_, &conceptos_, electronica, 100, -1));
+  EXPECT_TRUE(
+      ValidaCantidadLineasCpte("FC", "A", &tareas_, &lineas_, &conceptos_, electronica, 100, -1));
   EXPECT_EQ(electronica.CantLineas, 0);
 }
 
@@ -107,8 +114,13 @@ TEST_F(ControlGrillasTest, BusquedasYRepetidos) {
   EXPECT_EQ(fila, 77);
   EXPECT_TRUE(OtrosConceptosRepetidos(conceptos_, "FLETE", -1, &fila));
   EXPECT_EQ(fila, 1);
-  for (const auto& [n, fraccion] : QList<std::pair<QVariant, bool>>{
-           {2.5, true}, {-0.5, true}, {3, false}, {0, false}, {-4, false}, {40000.5, true}, {"1,25", true}})
+  for (const auto& [n, fraccion] : QList<std::pair<QVariant, bool>>{{2.5, true},
+                                                                    {-0.5, true},
+                                                                    {3, false},
+                                                                    {0, false},
+                                                                    {-4, false},
+                                                                    {40000.5, true},
+                                                                    {"1,25", true}})
     EXPECT_EQ(NumeroEsFraccion(n), fraccion) << n.toString().toStdString();
   EXPECT_THROW(NumeroEsFraccion(QVariant()), vb::RuntimeError);
 }
@@ -132,13 +144,16 @@ TEST_F(ControlGrillasTest, PintarColumnaYFila) {
 
 TEST_F(ControlGrillasTest, TotalizadorPorSeccionYRubro) {
   Llena(tareas_, {{{0, "T1"}, {2, "1:30"}}, {{0, "T2"}, {2, "0:45"}}, {{0, "T3"}, {2, "1.5"}}});
-  Llena(lineas_, {{{0, "101"}, {8, "2"}, {28, "   1"}}, {{0, "102"}, {8, "1,5"}, {28, "   2"}},
-                  {{0, ""}, {8, "9"}, {28, "   1"}}, {{0, "103"}, {8, "3"}, {28, "   1"}},
+  Llena(lineas_, {{{0, "101"}, {8, "2"}, {28, "   1"}},
+                  {{0, "102"}, {8, "1,5"}, {28, "   2"}},
+                  {{0, ""}, {8, "9"}, {28, "   1"}},
+                  {{0, "103"}, {8, "3"}, {28, "   1"}},
                   {{0, "104"}, {8, "1"}, {28, "ZZ"}}});
   grid::FlexGrid tot;
   tot.SetCols(3), tot.SetRows(2);
   forms::TabStrip tabs;
-  for (const char* t : {"Tareas", "Artículos", "Otros Conceptos"}) tabs.AddTab(QString::fromUtf8(t));
+  for (const char* t : {"Tareas", "Artículos", "Otros Conceptos"})
+    tabs.AddTab(QString::fromUtf8(t));
   TotalizadorControl(&tareas_, &lineas_, &conceptos_, tot, tabs, true);
   const QList<QStringList> esperado = {{"Tareas", "3", "3:45"},
                                        {"Artículos", "4", "7,5"},
@@ -149,7 +164,8 @@ TEST_F(ControlGrillasTest, TotalizadorPorSeccionYRubro) {
                                        {"", "", ""}};
   ASSERT_EQ(tot.Rows(), 1 + esperado.size());
   for (int r = 0; r < esperado.size(); ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(tot.TextMatrix(r + 1, c), esperado[r][c]) << r << "," << c;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(tot.TextMatrix(r + 1, c), esperado[r][c]) << r << "," << c;
   EXPECT_EQ(tot.FormatAt(1, 0)->backColor, 12648447);
   EXPECT_EQ(tot.FormatAt(3, 2)->backColor, 12640511);
   EXPECT_EQ(tot.FormatAt(7, 1)->backColor, 16711680);

@@ -12,9 +12,10 @@ void PruebaGuardados::SetUp() {
   abreBaseDemo(QStringLiteral("guardados.db"));
   ASSERT_TRUE(gDB().gOpenFlag);
   gUnidadMedidaKG = QStringLiteral("   2");
-  ejecuta(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema) VALUES "
-                         "('NP', 'Nota de pedido', 'VENTAS'), ('OC', 'Orden de compra', 'COMPRAS'), "
-                         "('FC', 'Factura', 'VENTAS')"));
+  ejecuta(
+      QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema) VALUES "
+                     "('NP', 'Nota de pedido', 'VENTAS'), ('OC', 'Orden de compra', 'COMPRAS'), "
+                     "('FC', 'Factura', 'VENTAS')"));
 }
 
 void PruebaGuardados::TearDown() {
@@ -45,7 +46,8 @@ void PruebaGuardados::comparaFila(const grid::FlexGrid& g, long fila, const Fila
 
 void PruebaGuardados::ponFila(const QString& tabla, QMap<QString, QString> columnas) {
   QStringList nombres, valores;
-  for (auto it = columnas.cbegin(); it != columnas.cend(); ++it) nombres << it.key(), valores << it.value();
+  for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
+    nombres << it.key(), valores << it.value();
   ejecuta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(tabla, nombres.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))));
 }
@@ -55,7 +57,8 @@ void PruebaGuardados::ponCabecera(const QString& prefijo, const QString& tc, con
   QMap<QString, QString> c = columnas;
   c.insert(QStringLiteral("TC"), QLatin1Char('\'') + tc + QLatin1Char('\''));
   c.insert(QStringLiteral("IDCOMPROBANTE"), QLatin1Char('\'') + id + QLatin1Char('\''));
-  if (!c.contains(QStringLiteral("CUENTA"))) c.insert(QStringLiteral("CUENTA"), QStringLiteral("'1.1.03.002'"));
+  if (!c.contains(QStringLiteral("CUENTA")))
+    c.insert(QStringLiteral("CUENTA"), QStringLiteral("'1.1.03.002'"));
   ponFila(prefijo + QStringLiteral("MV_CPTE"), c);
 }
 

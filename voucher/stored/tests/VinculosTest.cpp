@@ -15,10 +15,14 @@ class VinculosTest : public PruebaGuardados {
     ponLinea("V_", "RM", "000100000010X", {{"IDARTICULO", kArt}, {"CANTIDAD", cantidad}});
   }
   void entrega(int sec, const char* cantidad) {
-    ponFila("ZX_ALMACEN", {{"TC", "'  VS'"}, {"IdComprobante", "'000100000020X'"},
-                           {"Secuencia", QString::number(sec)}, {"IdArticulo", kArt},
-                           {"IdDeposito", "'   1'"}, {"Cantidad", cantidad},
-                           {"Tc_Origen", "'RM'"}, {"IdComprobante_Origen", "'000100000010X'"}});
+    ponFila("ZX_ALMACEN", {{"TC", "'  VS'"},
+                           {"IdComprobante", "'000100000020X'"},
+                           {"Secuencia", QString::number(sec)},
+                           {"IdArticulo", kArt},
+                           {"IdDeposito", "'   1'"},
+                           {"Cantidad", cantidad},
+                           {"Tc_Origen", "'RM'"},
+                           {"IdComprobante_Origen", "'000100000010X'"}});
   }
 };
 
@@ -38,9 +42,12 @@ TEST_F(VinculosTest, PendienteDeEntregaNuncaNegativo) {
 
 TEST_F(VinculosTest, ComprobantesHechosDesdeOtro) {
   auto hijo = [&](const char* id, const char* importe, const char* anulada, const char* compl_) {
-    ponCabecera("V_", "FC", id, {{"TCORIGEN", "'NP'"}, {"COMPROBANTEORIGEN", "'000100000011X'"},
-                                 {"COMPLEMENTOORIGEN", compl_}, {"IMPORTE", importe},
-                                 {"ANULADA", anulada}});
+    ponCabecera("V_", "FC", id,
+                {{"TCORIGEN", "'NP'"},
+                 {"COMPROBANTEORIGEN", "'000100000011X'"},
+                 {"COMPLEMENTOORIGEN", compl_},
+                 {"IMPORTE", importe},
+                 {"ANULADA", anulada}});
   };
   EXPECT_FALSE(guardados::EstaRelacionadoAOtroComprobante("NP", "000100000011X"));
   hijo("000100000031A", "30", "1", "0");
@@ -69,7 +76,7 @@ TEST_F(VinculosTest, RemitoConEntregaParcialMuestraLoQueFalta) {
   guardados::ArgumentosCarga a = argumentos("RM", "000100000010X", "RM");
   carga_.AsignarDatosComprobante(a);
   EXPECT_EQ(a.IdRepartoRM, -1);
-  EXPECT_EQ(lineas_.TextMatrix(1, 8), "2");   // 5 less the 3 applied
+  EXPECT_EQ(lineas_.TextMatrix(1, 8), "2");  // 5 less the 3 applied
   EXPECT_EQ(lineas_.TextMatrix(1, 26), "2");
 
   // Loaded for a credit note the quantity is negated and stays negative.
