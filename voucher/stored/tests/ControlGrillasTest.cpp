@@ -177,3 +177,22 @@ TEST_F(ControlGrillasTest, TotalizadorPorSeccionYRubro) {
   EXPECT_EQ(tot.FormatAt(1, 0)->backColor, 16711680);
   EXPECT_EQ(gListaTotales.size(), 3);  // the article section did not run
 }
+
+TEST_F(ControlGrillasTest, TotalizadorPorTipoOPorArticulo) {
+  Llena(lineas_, {{{0, "105"}, {8, "2"}, {27, "   3"}},
+                  {{0, "101"}, {8, "1"}, {27, "   1"}},
+                  {{0, "105"}, {8, "1"}, {27, "   3"}}});
+  grid::FlexGrid tot;
+  tot.SetCols(3), tot.SetRows(2);
+  forms::TabStrip tabs;
+  for (const char* t : {"Tareas", "Artículos"}) tabs.AddTab(QString::fromUtf8(t));
+  tabs.SetTabVisible(0, false);
+  TotalizadorControl(nullptr, &lineas_, nullptr, tot, tabs, false, true);
+  ASSERT_EQ(tot.Rows(), 5);
+  EXPECT_EQ(tot.TextMatrix(2, 0), "3-Tambo del Sur");
+  EXPECT_EQ(tot.TextMatrix(2, 2), "3");
+  EXPECT_EQ(tot.TextMatrix(3, 0), "1-Genérica");
+  TotalizadorControl(nullptr, &lineas_, nullptr, tot, tabs);
+  EXPECT_EQ(tot.TextMatrix(2, 0), "105-Yogur bebible frutilla 1 L");
+  EXPECT_EQ(tot.TextMatrix(3, 0), "101-Tornillo autoperforante 8 x 1\"");
+}
