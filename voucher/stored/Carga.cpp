@@ -23,7 +23,8 @@ Ajustes Ajustes::Lee() {
   a.PideBultosAPP = Si("PideBultosAPP");
   a.NoConvertirBLaKG = Si("NoConvertirBLaKG");
   a.DescargaStockRemitos = Si("DescargaStockRemitos");
-  a.EntregaParcialRemito = ValorBooleano(Cfg(QStringLiteral("EntregaParcialRemito")), true);
+  const QString parcial = Cfg(QStringLiteral("EntregaParcialRemito")).trimmed();
+  a.EntregaParcialRemito = !parcial.isEmpty() && ValorBooleano(parcial, true);
   return a;
 }
 

@@ -86,3 +86,51 @@ TEST_F(VinculosTest, RemitoConEntregaParcialMuestraLoQueFalta) {
   EXPECT_EQ(lineas_.TextMatrix(1, 8), "-2");
   EXPECT_EQ(lineas_.TextMatrix(1, 26), "8");
 }
+
+struct CasoAplicado {
+  const char* tc;
+  const char* reparto;
+  const char* cantidad;
+  const char* preparada;  // SQL literal
+  const char* aFacturar;
+  const char* entregado;  // applied by stock rows, or nullptr
+  const char* col8;
+  const char* col26;
+};
+
+class AplicadoTest : public VinculosTest, public ::testing::WithParamInterface<CasoAplicado> {};
+
+// The applied quantity by type and delivery number, seen in the quantity (8) and in what is
+// left to apply (26).
+TEST_P(AplicadoTest, CantidadAplicadaDeLaLinea) {
+  const CasoAplicado k = GetParam();
+  ponCabecera("V_", k.tc, "000100000010X", {{"IdReparto", k.reparto}});
+  ponLinea("V_", k.tc, "000100000010X",
+           {{"IDARTICULO", kArt},
+            {"CANTIDAD", k.cantidad},
+            {"Cantidadpreparada", k.preparada},
+            {"CANTIDADAFACTURAR", k.aFacturar}});
+  if (k.entregado)
+    ponFila("ZX_ALMACEN", {{"TC", "'  VS'"},
+                           {"IdComprobante", "'000100000020X'"},
+                           {"Secuencia", "1"},
+                           {"IdArticulo", kArt},
+                           {"IdDeposito", "'   1'"},
+                           {"Cantidad", k.entregado},
+                           {"Tc_Origen", QString("'") + k.tc + "'"},
+                           {"IdComprobante_Origen", "'000100000010X'"}});
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos(k.tc, "000100000010X", "RM");
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 8), k.col8);
+  EXPECT_EQ(lineas_.TextMatrix(1, 26), k.col26);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AplicadoTest,
+    ::testing::Values(CasoAplicado{"FC", "-1", "5", "NULL", "0", "3", "5", "2"},
+                      CasoAplicado{"FC", "0", "5", "NULL", "0", "3", "5", "5"},
+                      CasoAplicado{"RM", "0", "10", "4", "3", nullptr, "3", "3"},
+                      CasoAplicado{"RM", "0", "10", "4", "0", nullptr, "6", "6"},
+                      CasoAplicado{"RM", "0", "10", "NULL", "3", nullptr, "10", "10"},
+                      CasoAplicado{"RM", "5", "10", "4", "3", nullptr, "10", "10"}));
