@@ -86,7 +86,6 @@ void EdicionGrilla::PreparaEditor() {
   TextPropiedades(*editor_, Grilla().Col());
 }
 
-// The editor's text into the current cell, the editor hidden.
 void EdicionGrilla::Confirma() {
   if (!editor_->isVisible()) return;
   FlexGrid& g = Grilla();

@@ -6,6 +6,7 @@
 #include "platform/printing/MotorImpresion.h"
 #include "platform/vb/StepRunner.h"
 #include "stock/ClsCmnCptes.h"
+#include "stock/LiteralStock.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/Totales.h"
@@ -63,7 +64,10 @@ class ComandosVentana::Guardia {
 };
 
 ComandosVentana::ComandosVentana(VentanaComprobante& v)
-    : archiva([](const QString& motivo) { ArchivaAutosave(motivo); }), v_(v) {}
+    : archiva([](const QString& motivo) { ArchivaAutosave(motivo); }),
+      marca([&v] { MarcaGrabacionAutosave(v); }),
+      escrito([this] { return Escrito(); }),
+      v_(v) {}
 
 bool ComandosVentana::Ocupado() const {
   return ocupado_ || v_.Estado().mGrabando || !v_.Barra().Enabled();
@@ -157,11 +161,40 @@ bool ComandosVentana::Borrar() {
       Responde);
 }
 
+// The cell being edited is taken (and validated) first; a voucher with no items would burn
+// a number and write no stock row.
 bool ComandosVentana::ConfirmaTotales() {
+  if (!v_.ConfirmaEdicion()) return false;
   vb::Currency items, total;
   vgrid::ObtieneTotales(v_.Grilla(), items, total);
+  if (items <= vb::Currency()) {
+    MsgBox(QStringLiteral("El comprobante no tiene artículos: ingrese al menos un ítem antes de "
+                          "grabar."),
+           vbExclamation, QStringLiteral("Atención"));
+    return false;
+  }
   return Pregunta(vgrid::TextoConfirmaGrabacion(items, total), vbQuestion,
                   QStringLiteral("Atención"));
+}
+
+// Neither new nor a change (the header filled again after a save without NUEVO): the save
+// would write nothing and report it as saved.
+bool ComandosVentana::HayModo() {
+  const EstadoVentana& e = v_.Estado();
+  if (e.mEsAlta || e.mEsModificacion) return true;
+  MsgBox(QStringLiteral("No se grabó el comprobante: no está en alta ni en modificación.\r\n"
+                        "Ingrese de nuevo su número o comience uno nuevo."),
+         vbExclamation, QStringLiteral("Atención"));
+  return false;
+}
+
+bool ComandosVentana::Escrito() {
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
+      stock::Texto(v_.TipoAlmacenado().trimmed()) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+      stock::Texto(v_.NumeroComprobante()));
+  return rs && rs->State() != 0 && !rs->EOF() &&
+         rs->Fields(QStringLiteral("filas")).Value().toLongLong() > 0;
 }
 
 bool ComandosVentana::Grabar() {
@@ -199,6 +232,7 @@ bool ComandosVentana::Grabar() {
         break;
       case Valida:
         if (!v_.Datosvalidos()) n = Foco - 1;
+        else if (!HayModo()) sale(n);
         break;
       case Intento:
         if (++intento > 3) {
@@ -209,10 +243,18 @@ bool ComandosVentana::Grabar() {
         }
         break;
       case Graba:
+        marca();
         v_.ActualizarDatos();
         break;
       case Resultado:
         v_.MuestraAviso(QString());
+        if (!e.mHayError && !escrito()) {
+          MsgBox(QStringLiteral("No se grabó el comprobante: no se encontraron sus movimientos "
+                                "en la base de datos. Revise los datos y vuelva a grabar."),
+                 vbCritical, QStringLiteral("Atención"));
+          sale(n);
+          break;
+        }
         if (!e.mHayError) break;
         if (!e.mCpteDuplicado) {
           n = NumeroNuevo - 1;

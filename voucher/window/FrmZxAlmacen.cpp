@@ -242,6 +242,18 @@ void FrmZxAlmacen::EnfocaCampo(int indice) {
 
 void FrmZxAlmacen::EnfocaGrilla() { SetFocusTo(MSFlexGrid2); }
 
+bool FrmZxAlmacen::ConfirmaEdicion() {
+  if (!txtEdit2->isVisible()) return true;
+  estado_.mHayError = false;
+  CampoValida(*txtEdit2);
+  if (estado_.mHayError) {
+    txtEdit2->setFocus();
+    return false;
+  }
+  edicionGrilla_->Confirma();
+  return true;
+}
+
 bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
 
 void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) { diseno_->MostrarImagen(IdArticulo); }

@@ -118,6 +118,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void cmdConsultar() override;
   void CampoValida(forms::TextBox& caja) override;
   void Descarga() override;
+  bool ConfirmaEdicion() override;
   void EnfocaCampo(int indice) override;
   void EnfocaGrilla() override;
   bool ImprimeCodigosBarra() const override;

@@ -34,7 +34,7 @@ TEST_F(Comandos, EachCommandRunsItsStepsInOrder) {
        true},
       {"GRABAR", {{vbNo, "Confirma la Grabación?"}}, {}, false},
       {"Grabar",
-       {{vbYes, "Total de Items:0"}, {vbNo, "Desea Imprimir un Testigo de Cargas??"}},
+       {{vbYes, "Total de Items:1"}, {vbNo, "Desea Imprimir un Testigo de Cargas??"}},
        {"Datosvalidos", "ActualizarDatos", kArchiva, "Inicializa", "Foco(3)"},
        true},
       {"PLANILLA", {}, {"ImportarDatos()"}, true},
@@ -51,7 +51,8 @@ TEST_F(Comandos, EachCommandRunsItsStepsInOrder) {
     SCOPED_TRACE(caso.tag);
     v.llamadas.clear();
     v.aviso = QStringLiteral("Grabando...");
-    v.estado.mEsAlta = v.estado.mEsBaja = v.estado.mEsModificacion = false;
+    v.estado.mEsBaja = v.estado.mEsModificacion = false;
+    v.estado.mEsAlta = true;
     for (const Caja& caja : caso.cajas) cajas_->expectMsgBox(caja.respuesta, caja.texto);
     Ejecuta(QString::fromUtf8(caso.tag));
     cajas_->verify();

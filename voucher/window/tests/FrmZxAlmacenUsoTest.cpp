@@ -149,10 +149,11 @@ TEST_F(UsoVentana, ALookupTakesTheTypedTextAtOnceAndEnterAcceptsTheMatch) {
         grid::FlexGrid& g = f.ListView1->model();
         // The matched row is painted as chosen, the search box keeping the focus.
         const QImage img = f.ListView1->viewport()->grab().toImage();
-        g.SetRow(g.Row());
-        const int y = f.ListView1->CellRect(g.Row(), 1).center().y();
-        const int x = f.ListView1->CellRect(g.Row(), 1).left() + 1;
-        fondo = img.pixelColor(x, y);
+        for (long col : {0L, g.Cols() - 1}) {
+          const QRect celda = f.ListView1->CellRect(g.Row(), col);
+          fondo = img.pixelColor(celda.left() + 1, celda.center().y());
+          if (fondo != QApplication::palette().color(QPalette::Highlight)) break;
+        }
         d.Screenshot(QStringLiteral("uso-consulta-resaltada"));
         d.Type(QStringLiteral("\r"));
       },
@@ -264,7 +265,6 @@ TEST_F(UsoVentana, AVoucherWithNoItemsIsRefusedAndBurnsNoNumber) {
   FrmZxAlmacen& v = Ventana();
   Cabecera(v, QStringLiteral("IR"));
   const QString numero = v.Campo(QStringLiteral("NUMERO"));
-  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
   d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("no tiene artículos"));
   d_->Press(113);
   d_->Boxes().verify();
@@ -280,7 +280,7 @@ TEST_F(UsoVentana, AnArticleLeftInTheCellEditorIsValidatedBeforeTheSave) {
   // An unknown code typed and left in the open editor: F2 validates it first.
   d_->Type(QStringLiteral("99999"));
   ASSERT_TRUE(v.txtEdit2->isVisible());
-  d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("99999"));
+  d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("El Código Informado no es Correcto"));
   d_->Press(113);
   d_->Boxes().verify();
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR'")).toInt(), 0);
