@@ -35,7 +35,7 @@ void EnDialogo(std::function<void(T&, FormDriver&)> pasos, bool* visto, int inte
         FormDriver d(f);
         pasos(*f, d);
         if (f->isVisible()) {
-          ADD_FAILURE() << "the dialog stayed open";
+          ADD_FAILURE() << "the dialog stayed open: " << f->metaObject()->className();
           f->close();
         }
         return;
@@ -49,6 +49,12 @@ void EnDialogo(std::function<void(T&, FormDriver&)> pasos, bool* visto, int inte
       m->close();
     }
   });
+}
+
+// A window active again once the dialog over it is gone, as the window manager makes it.
+void Reactiva(QWidget& w) {
+  w.activateWindow();
+  QApplication::processEvents();
 }
 
 class UsoVentana : public VentanaAlmacenPrueba {
@@ -179,7 +185,7 @@ TEST_F(UsoVentana, EnterOnTheQuantityOpensANewLineAfterTheIncomingLotDialog) {
       &visto);
   d_->Type(QStringLiteral("103\r3\r"));
   ASSERT_TRUE(visto);
-  QApplication::processEvents();
+  Reactiva(v);
   grid::FlexGrid& g = v.Grilla();
   EXPECT_EQ(g.TextMatrix(1, c::NroLote).trimmed(), QStringLiteral("L-2026-09"));
   EXPECT_EQ(g.Row(), 2);
@@ -199,7 +205,6 @@ TEST_F(UsoVentana, TheDispatchLookupFillsOriginAndEnterWalksTheFields) {
   QString origen, tecleado;
   EnDialogo<vgrid::FrmDespacho>(
       [&](vgrid::FrmDespacho& f, FormDriver& d) {
-        d.Focus(QStringLiteral("TxtFields(1)"));
         recorrido << d.Focused();
         d.Type(QStringLiteral("L-2026-10\r"));
         recorrido << d.Focused();
@@ -209,10 +214,12 @@ TEST_F(UsoVentana, TheDispatchLookupFillsOriginAndEnterWalksTheFields) {
         EnDialogo<Lib_FrmCons3>([](Lib_FrmCons3&, FormDriver& c) { c.Press(27); }, nullptr);
         d.Focus(QStringLiteral("TxtFields(0)"));
         d.Press(116);
+        Reactiva(f);
         tecleado = f.TxtFields(0)->Text();
         EnDialogo<Lib_FrmCons3>(
             [](Lib_FrmCons3&, FormDriver& c) { c.Type(QStringLiteral("Impor\r")); }, &consulta);
         d.Click(QStringLiteral("CmdConsultar"));
+        Reactiva(f);
         origen = f.TxtFields(0)->Text();
         d.Type(QStringLiteral("TxtFields(2)"), QStringLiteral("Buenos Aires"));
         d.Press(113);
