@@ -231,8 +231,10 @@ bool ComandosVentana::Grabar() {
         e.mGrabando = true;
         break;
       case Valida:
-        if (!v_.Datosvalidos()) n = Foco - 1;
-        else if (!HayModo()) sale(n);
+        if (!v_.Datosvalidos())
+          n = Foco - 1;
+        else if (!HayModo())
+          sale(n);
         break;
       case Intento:
         if (++intento > 3) {

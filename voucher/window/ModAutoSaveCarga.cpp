@@ -201,8 +201,7 @@ bool CargaYaGrabada(const QString& archivo) {
   const ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
       stock::Texto(c.grabandoTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-      stock::Texto(c.grabandoClave) + QStringLiteral(" AND id > ") +
-      QString::number(c.idPrevio));
+      stock::Texto(c.grabandoClave) + QStringLiteral(" AND id > ") + QString::number(c.idPrevio));
   return rs && rs->State() != 0 && !rs->EOF() &&
          rs->Fields(QStringLiteral("filas")).Value().toLongLong() > 0;
 }

@@ -294,3 +294,75 @@ TEST_F(UsoVentana, AnArticleLeftInTheCellEditorIsValidatedBeforeTheSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the header's deposit
+
+TEST_F(UsoVentana, ADepositTypedWithLeadingZerosIsTheStoredOne) {
+  FrmZxAlmacen& v = Ventana();
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  d_->Type(Caja(v, "IdDeposito"), QStringLiteral("\b\b\b\b01\r"));
+  EXPECT_EQ(v.Campo(QStringLiteral("IdDeposito")).trimmed(), QStringLiteral("1"));
+  EXPECT_NE(v.LblDescDeposito->text(), QStringLiteral("..."));
+  EXPECT_TRUE(v.MSFlexGrid2->isEnabled());
+}
+
+TEST_F(UsoVentana, LinesFollowTheHeadersDepositWhenItIsCorrected) {
+  FrmZxAlmacen& v = Ventana();
+  Cabecera(v, QStringLiteral("IR"));
+  d_->Type(QStringLiteral("101\r5\r"));
+  ASSERT_EQ(v.Grilla().TextMatrix(1, c::Deposito).trimmed(), QStringLiteral("1"));
+  d_->Type(Caja(v, "IdDeposito"), QStringLiteral("\b\b\b\b2\r"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, c::Deposito).trimmed(), QStringLiteral("2"));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+  d_->Press(113);
+  d_->Boxes().verify();
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "LTRIM(IdDeposito) = '2'"))
+                .toInt(),
+            1);
+}
+
+// ---- a save in no mode
+
+TEST_F(UsoVentana, ASaveInNoModeSaysSoAndKeepsTheEntry) {
+  FrmZxAlmacen& v = Ventana();
+  Cabecera(v, QStringLiteral("IR"));
+  const QString guardado = v.Campo(QStringLiteral("NUMERO"));
+  d_->Type(QStringLiteral("101\r5\r"));
+  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+  d_->Press(113);
+  d_->Boxes().verify();
+  // The header filled again without NUEVO, with the saved number: neither new nor a change.
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  v.PonCampo(QStringLiteral("NUMERO"), guardado);
+  ASSERT_FALSE(v.Estado().mEsAlta || v.Estado().mEsModificacion);
+  // The line through the editor's validation, as Enter would take it.
+  grid::FlexGrid& g = v.Grilla();
+  for (const auto& [columna, texto] : {std::pair{c::Articulo, "108"}, {c::Cantidad, "7"}}) {
+    g.SetCurrentCell(1, columna);
+    v.txtEdit2->SetText(QLatin1String(texto));
+    v.txtEdit2->SetDataField(columna == c::Articulo ? QStringLiteral("IdArticulo")
+                                                    : QStringLiteral("Cantidad"));
+    v.CampoValida(*v.txtEdit2);
+    g.SetTextMatrix(1, columna, v.txtEdit2->Text());
+  }
+  vwin::GrabaAutosave(v, true);
+  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+  d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("No se grabó el comprobante"));
+  d_->Press(113);
+  d_->Boxes().verify();
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "LTRIM(IdArticulo) = '108'"))
+                .toInt(),
+            0);
+  EXPECT_TRUE(vwin::ExisteCargaPendiente()) << "the entry was archived as if saved";
+  EXPECT_EQ(v.Grilla().TextMatrix(1, c::Articulo).trimmed(), QStringLiteral("108"));
+}
+
+}  // namespace
