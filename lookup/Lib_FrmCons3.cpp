@@ -140,6 +140,11 @@ void Lib_FrmCons3::CreaCajas() {
 void Lib_FrmCons3::LlenaGrilla() {
   grid::FlexGrid& g = ListView1->model();
   const int extra = ColumnaTilde();
+  // A column is never narrower than its header at the list's font ("IDMOTIVOSTOCK" over a
+  // code of four): the search boxes follow the widths.
+  const QFontMetrics fm = ListView1->fontMetrics();
+  for (ColumnaConsulta& c : Columnas())
+    c.ancho = std::max<long>(c.ancho, (fm.horizontalAdvance(c.encabezado) + 10) * 15);
   const std::vector<FilaConsulta>& filas = Filas();
   g.SetRedraw(false);
   g.SetFixedRows(0);

@@ -172,6 +172,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   // The header's rows fitted to the font: each label as wide as its caption, and no control
   // over the one before it on its row.
   void AcomodaCabecera();
+  // The texts fitted after the form's styling: the type list's fixed-pitch font, the footer's
+  // check boxes as wide as their captions, then the header's rows.
+  void AcomodaTextos();
 
   // The window's caption (set at start-up by the mode).
   QString Caption() const { return windowTitle(); }

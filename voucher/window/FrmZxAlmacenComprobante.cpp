@@ -227,6 +227,7 @@ void FrmZxAlmacen::DetalleOn(bool detalle) {
   txtFields.ByDataField(QStringLiteral("IdDepositoDestino"))->setVisible(e.pEsTransferencia);
   Label5(3)->setVisible(e.pEsTransferencia);
   txtFields.ByDataField(QStringLiteral("CuentaProveedor"))->setVisible(!e.pEsTransferencia);
+  Label5(6)->setVisible(!e.pEsTransferencia);  // "Proveedor" goes with its box
   LblDescDeposito->setVisible(!e.pEsTransferencia);
   CmbLista->setEnabled(!e.pEsTransferencia);
   FrmEnc(0)->setEnabled(true);

@@ -47,10 +47,12 @@ void FrmZxAlmacen::Validacion::MostrarImagen(const QString& articulo) {
 
 void FrmZxAlmacen::Validacion::MuestraDeposito(const QString& texto) {
   f_.LblDescDeposito->setText(texto);
+  f_.AcomodaCabecera();
 }
 
 void FrmZxAlmacen::Validacion::MuestraMotivo(const QString& texto) {
   f_.lblDescMotivo->setText(texto);
+  f_.AcomodaCabecera();
 }
 
 void FrmZxAlmacen::Validacion::MuestraInfoStock(const vgrid::InfoStock& info) {
