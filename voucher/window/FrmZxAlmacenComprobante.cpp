@@ -28,6 +28,8 @@
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/CargaModelo.h"
 #include "voucher/grid/AnchosColumnas.h"
+#include "voucher/grid/BarraInfoStock.h"
+#include "voucher/grid/InfoStock.h"
 #include "voucher/grid/Comprobantes.h"
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
@@ -121,6 +123,9 @@ void FrmZxAlmacen::Inicializa() {
             break;
           case 16:
             vgrid::MuestraDetalle(QString(), *StatusBar1);
+            // A new voucher shows no stock of the last article.
+            barraStock->Muestra(vgrid::InfoStock());
+            for (forms::Label* l : lblStockInfo.Members()) l->setText(QString());
             break;
           case 17:
             e.mDepositoAnterior.clear();

@@ -7,6 +7,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
@@ -241,11 +242,14 @@ TEST_F(UsoVentana, AStoredNumberTypedOverTheProposedOneBringsTheVoucherBack) {
     FrmZxAlmacen& v = Ventana();
     Cabecera(v, QStringLiteral("IR"));
     d_->Type(QStringLiteral("101\r5\r"));
+    ASSERT_FALSE(v.lblStockInfo(2)->text().isEmpty());
     d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
     d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
     d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
     d_->Press(113);
     d_->Boxes().verify();
+    // The next voucher shows no stock of the screws.
+    for (forms::Label* l : v.lblStockInfo.Members()) EXPECT_EQ(l->text(), QString());
   }
   const QString guardado = valor(QStringLiteral("SELECT MIN(SUBSTRING(IdComprobante, 5, 8)) "
                                                 "FROM ZX_ALMACEN WHERE TC = 'IR'"))
