@@ -369,4 +369,30 @@ TEST_F(UsoVentana, ASaveInNoModeSaysSoAndKeepsTheEntry) {
   EXPECT_EQ(v.Grilla().TextMatrix(1, c::Articulo).trimmed(), QStringLiteral("108"));
 }
 
+// ---- the date box after a save
+
+TEST_F(UsoVentana, AfterF2TheDateBoxOpensNoDropDownAndEscKeepsTheDate) {
+  FrmZxAlmacen& v = Ventana();
+  Cabecera(v, QStringLiteral("IR"));
+  d_->Type(QStringLiteral("101\r5\r"));
+  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+  d_->Press(113);
+  d_->Boxes().verify();
+  // The F2 released in the date box the save focused opens nothing there.
+  EXPECT_EQ(d_->Focused(), Caja(v, "FECHA"));
+  EXPECT_FALSE(v.BusquedaCodigo1->isVisible());
+  const QString fecha = v.Campo(QStringLiteral("FECHA"));
+  ASSERT_FALSE(fecha.isEmpty());
+  // The calendar opened by typing and left with Esc does not empty the date.
+  d_->Type(QStringLiteral("1"));
+  ASSERT_TRUE(v.BusquedaCodigo1->isVisible());
+  const QString antes = v.Campo(QStringLiteral("FECHA"));
+  d_->Press(27);
+  EXPECT_FALSE(v.BusquedaCodigo1->isVisible());
+  EXPECT_FALSE(v.Campo(QStringLiteral("FECHA")).trimmed().isEmpty());
+  EXPECT_EQ(v.Campo(QStringLiteral("FECHA")), antes);
+}
+
 }  // namespace
