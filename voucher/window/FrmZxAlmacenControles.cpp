@@ -162,6 +162,9 @@ void FrmZxAlmacen::CreaCabecera() {
   CmbLista->setGeometry(Tw(60, 0, 9800, 240));
   CmbLista->setFont(QFont(QStringLiteral("Courier New"), 8));
   CmbLista->setToolTip(QStringLiteral("Comprobante a generar"));
+  // Choosing a type starts the header again: the box left is not validated on the way (an
+  // empty motive's message would swallow the click).
+  forms::SetCausesValidation(CmbLista, false);
   for (int i = 0; i < int(std::size(kCampos)); ++i) {
     const CampoDiseno& d = kCampos[i];
     // The remarks box sits in the footer.

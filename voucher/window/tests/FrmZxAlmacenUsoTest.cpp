@@ -16,6 +16,7 @@
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "voucher/grid/FrmDespacho.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QTimer>
@@ -393,6 +394,17 @@ TEST_F(UsoVentana, AfterF2TheDateBoxOpensNoDropDownAndEscKeepsTheDate) {
   EXPECT_FALSE(v.BusquedaCodigo1->isVisible());
   EXPECT_FALSE(v.Campo(QStringLiteral("FECHA")).trimmed().isEmpty());
   EXPECT_EQ(v.Campo(QStringLiteral("FECHA")), antes);
+}
+
+TEST_F(UsoVentana, AnEmptyMotiveIsLeftForTheTypeListWithOneClick) {
+  FrmZxAlmacen& v = Ventana();
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  ASSERT_TRUE(d_->Focus(Caja(v, "IdMotivoStock")));
+  ASSERT_TRUE(v.Campo(QStringLiteral("IdMotivoStock")).isEmpty());
+  d_->Click(QStringLiteral("CmbLista"));  // no message box on the way
+  // The click arrived: the list is open (it holds the keyboard while open).
+  EXPECT_TRUE(v.CmbLista->view()->isVisible() || v.CmbLista->hasFocus());
+  v.CmbLista->hidePopup();
 }
 
 }  // namespace
