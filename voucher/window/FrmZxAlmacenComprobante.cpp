@@ -29,8 +29,8 @@
 #include "voucher/entry/CargaModelo.h"
 #include "voucher/grid/AnchosColumnas.h"
 #include "voucher/grid/BarraInfoStock.h"
-#include "voucher/grid/InfoStock.h"
 #include "voucher/grid/Comprobantes.h"
+#include "voucher/grid/InfoStock.h"
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
 
