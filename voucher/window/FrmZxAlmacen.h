@@ -119,6 +119,8 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void CampoValida(forms::TextBox& caja) override;
   void Descarga() override;
   bool ConfirmaEdicion() override;
+  // After a dialog of the line: the window active and the line's editor or grid focused.
+  void VuelveDeDialogo();
   void EnfocaCampo(int indice) override;
   void EnfocaGrilla() override;
   bool ImprimeCodigosBarra() const override;

@@ -163,6 +163,7 @@ bool FrmZxAlmacen::Validacion::PideVencimiento(QString& fecha) {
   dlg.d.Despacho = fecha;
   dlg.Carga();
   dlg.ShowModal();
+  f_.VuelveDeDialogo();
   if (dlg.d.Despacho.isEmpty()) return false;
   fecha = dlg.d.Despacho;
   return true;
@@ -175,6 +176,7 @@ bool FrmZxAlmacen::Validacion::PideDespacho(QString& lote, QString& origen, QStr
   dlg.d.Aduana = aduana;
   dlg.Carga();
   dlg.ShowModal();
+  f_.VuelveDeDialogo();
   if (dlg.d.Despacho.isEmpty()) return false;
   lote = dlg.d.Despacho;
   origen = dlg.d.Origen;

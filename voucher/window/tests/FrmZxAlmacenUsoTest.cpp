@@ -187,7 +187,6 @@ TEST_F(UsoVentana, EnterOnTheQuantityOpensANewLineAfterTheIncomingLotDialog) {
       &visto);
   d_->Type(QStringLiteral("103\r3\r"));
   ASSERT_TRUE(visto);
-  Reactiva(v);
   grid::FlexGrid& g = v.Grilla();
   EXPECT_EQ(g.TextMatrix(1, c::NroLote).trimmed(), QStringLiteral("L-2026-09"));
   EXPECT_EQ(g.Row(), 2);
