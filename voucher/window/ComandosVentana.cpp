@@ -3,9 +3,11 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/vb/StepRunner.h"
 #include "stock/ClsCmnCptes.h"
+#include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/Errores.h"
@@ -167,7 +169,12 @@ bool ComandosVentana::ConfirmaTotales() {
   if (!v_.ConfirmaEdicion()) return false;
   vb::Currency items, total;
   vgrid::ObtieneTotales(v_.Grilla(), items, total);
-  if (items <= vb::Currency()) {
+  // Lines are counted by their article: a counted stock of 0 is an item of an adjustment.
+  const grid::FlexGrid& g = v_.Grilla();
+  bool articulos = false;
+  for (long r = 1; r < g.Rows() && !articulos; ++r)
+    articulos = !g.TextMatrix(r, stock::col::Articulo).trimmed().isEmpty();
+  if (!articulos) {
     MsgBox(QStringLiteral("El comprobante no tiene artículos: ingrese al menos un ítem antes de "
                           "grabar."),
            vbExclamation, QStringLiteral("Atención"));
