@@ -38,8 +38,12 @@ QStringList Cortados(QWidget* raiz) {
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
       if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
         r << Nombre(w, l->text());
+    } else if (auto* c = qobject_cast<QCheckBox*>(w); c && !c->text().isEmpty()) {
+      if (c->sizeHint().width() > c->width()) r << Nombre(w, c->text());
     } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
-      if (b->sizeHint().width() > b->width() + 2) r << Nombre(w, b->text());
+      QString texto = b->text();
+      texto.remove(QLatin1Char('&'));
+      if (b->fontMetrics().horizontalAdvance(texto) + 8 > b->width()) r << Nombre(w, b->text());
     }
   }
   return r;
@@ -106,11 +110,13 @@ TEST_F(TextosVentana, LookupColumnHeadersAreNotCut) {
   FrmZxAlmacen& v = Abre(QString());
   FormDriver d(&v);
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
-  for (const char* campo : {"txtFields(4)", "txtFields(5)"}) {
+  for (const char* campo : {"txtFields(4)", "txtFields(5)", "txtFields(8)"}) {
     SCOPED_TRACE(campo);
     bool visto = false;
     QStringList cortados;
-    EnConsulta([&](Lib_FrmCons3& f) { cortados = EncabezadosCortados(*f.ListView1); }, visto);
+    EnConsulta(
+        [&](Lib_FrmCons3& f) { cortados = EncabezadosCortados(*f.ListView1) + Cortados(&f); },
+        visto);
     v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
     v.activateWindow();  // again after the lookup before
     QApplication::processEvents();
