@@ -211,6 +211,12 @@ bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error) {
     bool ok = false;
     const qint64 id = extra.value(8).toLongLong(&ok);
     leida.idPrevio = ok && id >= 0 ? id : -1;
+    // A mark is whole or none.
+    if (leida.grabandoClave.isEmpty() || leida.idPrevio < 0) {
+      leida.grabandoTipo.clear();
+      leida.grabandoClave.clear();
+      leida.idPrevio = -1;
+    }
   }
   leida.cabecera = cab.mid(1);
   leida.columnas = c;
