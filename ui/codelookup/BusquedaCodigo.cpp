@@ -81,6 +81,8 @@ void BusquedaCodigo::creaControles() {
   LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
   LstBusqueda->setGeometry(enPixeles(30, 280, 3885, 1590));
   LstBusqueda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A line is the description, a gap and the code: a narrow list cuts the gap, never the code.
+  LstBusqueda->setTextElideMode(Qt::ElideMiddle);
   IMGOK = imagen(this, "IMGOK", 'v');
   IMGOK->setGeometry(enPixeles(3160, 10, 200, 200));
   imgMas = imagen(this, "imgMas", '+');
