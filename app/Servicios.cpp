@@ -88,8 +88,8 @@ void InstalaServiciosPrograma() {
   s.estilo = std::make_shared<EstiloIni>();
   s.navegador = std::make_shared<NavegadorEscritorio>();
   s.consultas = std::make_shared<MotorConsultasLookup>();
-  // The printing component is not part of this program yet: its service stays the one that
-  // does nothing.
+  // The print engine over the session's connection, and the voucher window's test print.
+  vwin::InstalaImpresion(s);
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
@@ -98,9 +98,8 @@ void InstalaServiciosPrograma() {
   vpick::InstalaSelectorFrmConsComprobantes();
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
-  // The voucher window's printing and e-mail are not part of this installation: their
-  // services say so; the earlier entries are chosen in the standard file dialog.
-  vwin::InstalaImpresionComprobantes(std::make_unique<vwin::ImpresionNoDisponible>());
+  // The automatic e-mail is not part of this installation; the earlier entries are chosen in
+  // the standard file dialog.
   vwin::InstalaEnvioCorreo(nullptr);
   vwin::InstalaSelectorCargas(nullptr);
 }
