@@ -48,6 +48,10 @@ class ScreenDialogs : public DialogHook {
                          .arg(prompt, title));
     return false;
   }
+  bool passwordBox(const QString& prompt, const QString& title, QString* answer) override {
+    if (!unattended()) return boxes_.passwordBox(prompt, title, answer);
+    return inputBox(prompt, title, QString(), answer);
+  }
 
  private:
   QtDialogs boxes_;

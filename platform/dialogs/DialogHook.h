@@ -13,6 +13,11 @@ class DialogHook {
   // Returns false when cancelled.
   virtual bool inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                         QString* answer) = 0;
+  // An input box whose text is not shown as typed (an access key). Scripts answer it as an
+  // input box.
+  virtual bool passwordBox(const QString& prompt, const QString& title, QString* answer) {
+    return inputBox(prompt, title, QString(), answer);
+  }
 };
 
 void installHook(DialogHook* hook);

@@ -25,6 +25,12 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   return answer;
 }
 
+QString InputBoxClave(const QString& prompt, const QString& title) {
+  QString answer;
+  if (!currentHook().passwordBox(prompt, title, &answer)) return QString();
+  return answer;
+}
+
 void setApplicationTitle(const QString& title) { titleStore() = title; }
 
 QString applicationTitle() {

@@ -40,6 +40,8 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 // An input box; the text typed, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
+// The same for an access key: what is typed is not shown.
+QString InputBoxClave(const QString& prompt, const QString& title = QString());
 
 // The title boxes get when none is given (App.Title); the application name by default.
 void setApplicationTitle(const QString& title);

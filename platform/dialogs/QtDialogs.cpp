@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,6 +112,15 @@ int QtDialogs::msgBox(const QString& prompt, int buttons, const QString& title) 
 
 bool QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                          QString* answer) {
+  return textBox(prompt, title, defaultText, false, answer);
+}
+
+bool QtDialogs::passwordBox(const QString& prompt, const QString& title, QString* answer) {
+  return textBox(prompt, title, QString(), true, answer);
+}
+
+bool QtDialogs::textBox(const QString& prompt, const QString& title, const QString& defaultText,
+                        bool masked, QString* answer) {
   if (!haveWidgets()) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(effectiveTitle(title)), qPrintable(prompt));
     return false;
@@ -121,6 +131,7 @@ bool QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
   dialog.setLabelText(plainPrompt(prompt));
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(defaultText);
+  if (masked) dialog.setTextEchoMode(QLineEdit::Password);
   dialog.setOkButtonText(buttonText(vbOK));
   dialog.setCancelButtonText(buttonText(vbCancel));
   PlaceOver(&dialog, OwnerWindow());

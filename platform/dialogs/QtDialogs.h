@@ -17,6 +17,7 @@ class QtDialogs : public DialogHook {
   int msgBox(const QString& prompt, int buttons, const QString& title) override;
   bool inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                 QString* answer) override;
+  bool passwordBox(const QString& prompt, const QString& title, QString* answer) override;
 
   // The widgets, set up but not shown (for tests of their look).
   // Its owner is the active window unless one is given.
@@ -24,6 +25,10 @@ class QtDialogs : public DialogHook {
                                        QWidget* owner = OwnerWindow());
   // The answer of the button clicked on a box made by createMessageBox.
   static int answerOf(QMessageBox* box);
+
+ private:
+  bool textBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked,
+               QString* answer);
 };
 
 }  // namespace dialogs

@@ -1,0 +1,158 @@
+#include "articles/query/DetalleArticulo.h"
+
+#include "articles/query/ListaArticulos.h"
+#include "data/DB_Dll.h"
+#include "data/ModErrores.h"
+#include "platform/vb/Conversion.h"
+#include "stock/ClsCmnCptes.h"
+#include "ui/codelookup/ComandoPropio.h"
+
+namespace consulta {
+
+namespace {
+
+ado::RecordsetPtr abre(const QString& sql, const QVariantList& valores = {}) {
+  ado::ConnectionPtr cn = gDB().gCnn;
+  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(sql), valores);
+  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
+  return rs;
+}
+
+bool hayFila(const ado::RecordsetPtr& rs) { return rs->State() != 0 && !rs->EOF(); }
+
+QString v(ado::Recordset& rs, const char* campo) {
+  return gUtiles().ObtieneValorCampo(rs.Fields(QLatin1String(campo)).Value());
+}
+
+// The first column of the first row, empty when none.
+QString uno(const QString& sql, const QVariantList& valores) {
+  ado::RecordsetPtr rs = abre(sql, valores);
+  return hayFila(rs) ? gUtiles().ObtieneValorCampo(rs->Fields(0).Value()) : QString();
+}
+
+bool verdadero(const QString& s) {
+  return s.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+         s.trimmed().compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0 ||
+         vb::Val(s) != 0;
+}
+
+QString unidadDe(ado::Recordset& rs, const char* propia) {
+  const QVariant u = rs.Fields(QLatin1String(propia)).Value();
+  return u.isNull() ? v(rs, "IdUnidad").trimmed() : u.toString().trimmed();
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kRegla = QString(52, QLatin1Char('-'));
+
+}  // namespace
+
+DetalleArticulo MuestraDatosArticulo(const QString& codigo, ModoUnidad modo, bool catalogo,
+                                     const QString& carpetaImagenes) {
+  DetalleArticulo d;
+  ado::RecordsetPtr rs = abre(QStringLiteral("select * from v_ma_articulos where idarticulo = ?"),
+                              {gUtiles().FormateaCodigo(codigo, 25)});
+  if (!hayFila(rs)) return d;
+  ado::Recordset& r = *rs;
+  d.encontrado = true;
+  d.codigo = codigo;
+  if (!v(r, "RutaImagen").isEmpty())
+    d.imagen = carpetaImagenes +
+               (catalogo ? QStringLiteral("thumbs4/") : QStringLiteral("thumbs3/")) +
+               codigo.trimmed() + QStringLiteral(".bmp");
+  d.descripcion = v(r, "Descripcion");
+  d.unidad = modo == ModoUnidad::Compras ? unidadDe(r, "UD_CPRA")
+             : modo == ModoUnidad::Stock ? unidadDe(r, "UD_STOCK")
+                                         : v(r, "IdUnidad").trimmed();
+  for (const QString& linea : {v(r, "Descripcion"), v(r, "Descripabrev"), kRegla, v(r, "notas"),
+                               kRegla, v(r, "Observaciones"), kRegla})
+    d.notas += linea + kCrLf;
+  const QString marca =
+      uno(QStringLiteral("SELECT Descripcion FROM v_ta_tipoarticulo WHERE idTipo = ?"),
+          {gUtiles().FormateaCodigo(v(r, "idTipo").trimmed(), 4)});
+  d.datos = QStringLiteral("Presentación: ") + v(r, "Presentacion") + kCrLf +
+            QStringLiteral("Marca...........: ") + marca + kCrLf +
+            QStringLiteral("Cod. Barra....: ") + v(r, "codigobarra").trimmed();
+  const QString cuenta = v(r, "CuentaProveedor");
+  const QString proveedor =
+      uno(QStringLiteral("SELECT Descripcion FROM ma_cuentas WHERE codigo = ?"), {cuenta});
+  d.masDatos = QStringLiteral("Cod. Prov......: ") + cuenta + kCrLf +
+               QStringLiteral("Nombre Prov.: ") + proveedor.left(18) + kCrLf +
+               QStringLiteral("Art. Prov........: ") + v(r, "CodigoArtProveedor").trimmed();
+  const bool compartido = verdadero(uno(
+      QStringLiteral("SELECT ProveedorCompartido FROM ma_cuentasAdic WHERE codigo = ?"), {cuenta}));
+  d.masDatos2 = QStringLiteral("Ud. Medida...: ") + v(r, "IdUnidad").trimmed() + kCrLf +
+                QStringLiteral("Compartido....: ") +
+                (compartido ? QStringLiteral("SI") : QStringLiteral("NO")) + kCrLf +
+                QStringLiteral("Ubicacion...: ") + v(r, "ubicacion_habitual").trimmed();
+  return d;
+}
+
+std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCptes& cptes) {
+  const QString ignorar = QStringLiteral("Ignorar");
+  std::vector<StockDeposito> r;
+  ado::RecordsetPtr rs =
+      abre(QStringLiteral("SELECT IdDeposito,Descripcion FROM V_TA_DEPOSITO order by iddeposito"));
+  while (hayFila(rs)) {
+    const QString dep = v(*rs, "IdDeposito").trimmed();
+    QString deposito = dep;
+    QString unidad = ignorar;
+    const vb::Currency saldo =
+        cptes.ObtieneStock(IdArticulo, deposito, ignorar, ignorar, ignorar, &unidad);
+    r.push_back({dep + QLatin1Char('-') + v(*rs, "Descripcion").trimmed(), saldo.toString()});
+    rs->MoveNext();
+  }
+  return r;
+}
+
+Sentencia SentenciaSimilares(const QString& P, const QString& codigo) {
+  const QString C = gUtiles().FormateaCodigo(codigo, 25);
+  return {
+      QStringLiteral("SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,") + P +
+          QStringLiteral(
+              " AS PRECIO FROM( SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, "
+              "s.CantidadUD, dbo.VT_RubroTipoArtDesc.") +
+          P +
+          QStringLiteral(
+              " FROM dbo.VT_RubroTipoArtDesc RIGHT OUTER JOIN dbo.V_MA_ARTICULOS AS m ON "
+              "dbo.VT_RubroTipoArtDesc.IDARTICULO  COLLATE Latin1_General_CI_AI = m.IDARTICULO  "
+              "COLLATE Latin1_General_CI_AI  RIGHT OUTER JOIN dbo.b_articulos_equivalencias AS e "
+              "ON e.IdArticulo1  COLLATE Latin1_General_CI_AI = m.IDARTICULO  COLLATE "
+              "Latin1_General_CI_AI OR e.IdArticulo2  COLLATE Latin1_General_CI_AI = m.IDARTICULO  "
+              "COLLATE Latin1_General_CI_AI LEFT OUTER JOIN dbo.Stk_Stock_UDKG AS s ON "
+              "m.IDARTICULO  "
+              "COLLATE Latin1_General_CI_AI = s.IDArticulo COLLATE Latin1_General_CI_AI   WHERE "
+              "(e.IdArticulo1 = ?) OR (e.IdArticulo2 = ?) ) AS A WHERE IDARTICULO <> ?"),
+      {C, C, C}};
+}
+
+std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QString& jPrecio,
+                                                     vb::Currency recargo, const QString& lista) {
+  std::vector<ArticuloSimilar> r;
+  if (codigo.isEmpty()) return r;
+  if (jPrecio.isEmpty()) jPrecio = QStringLiteral("Precio1");
+  const Sentencia s = SentenciaSimilares(jPrecio, codigo);
+  QVariantList valores;
+  for (const QString& x : s.valores) valores << x;
+  ado::RecordsetPtr rs = abre(s.texto, valores);
+  while (hayFila(rs)) {
+    ArticuloSimilar a;
+    a.codigo = v(*rs, "IdArticulo").trimmed();
+    a.descripcion = v(*rs, "Descripcion");
+    const QVariant p = rs->Fields(QStringLiteral("PRECIO")).Value();
+    a.precio = TextoPrecio(p.isNull() ? vb::Currency() : vb::CCur(p), recargo, false);
+    if (!lista.isEmpty()) {
+      ado::RecordsetPtr iva =
+          abre(QStringLiteral("SELECT ConIva FROM V_MA_PRECIOS WHERE IDArticulo = ?"), {a.codigo});
+      if (!hayFila(iva))
+        a.precio.clear();
+      else if (verdadero(gUtiles().ObtieneValorCampo(iva->Fields(0).Value())))
+        a.precio += QStringLiteral(" c/iva");
+    }
+    a.stock = v(*rs, "CantidadUd");
+    r.push_back(a);
+    rs->MoveNext();
+  }
+  return r;
+}
+
+}  // namespace consulta

@@ -1,0 +1,423 @@
+#include "articles/query/FrmConsArticulos.h"
+
+#include "articles/dialogs/Geometria.h"
+#include "articles/query/ArbolesArticulos.h"
+#include "articles/query/Carrito.h"
+#include "articles/query/PasoConsulta.h"
+#include "data/DB_Dll.h"
+#include "data/Dll_Controles.h"
+#include "data/ModErrores.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ControlEvents.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TextBox.h"
+#include "platform/grid/FlexGridView.h"
+#include "platform/grid/KeyCodes.h"
+#include "platform/vb/StepRunner.h"
+#include "session/BarraEstado.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModInicio.h"
+#include "session/ModSesion.h"
+#include "stock/ClsCmnCptes.h"
+#include "ui/codelookup/ComandoPropio.h"
+#include "ui/common/EstiloFormulario.h"
+#include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/MedidaTexto.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace forms;
+
+namespace {
+
+constexpr int kShiftAlone = 1;
+
+ado::RecordsetPtr abre(const QString& sql) {
+  ado::ConnectionPtr cn = gDB().gCnn;
+  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(sql));
+  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
+  return rs;
+}
+
+void agregaNodos(QTreeWidget* t, const std::vector<consulta::NodoArbol>& nodos) {
+  QHash<QString, QTreeWidgetItem*> porClave;
+  for (const consulta::NodoArbol& n : nodos) {
+    QTreeWidgetItem* padre = porClave.value(n.padre);
+    auto* item = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(t);
+    item->setText(0, n.texto);
+    item->setData(0, Qt::UserRole, n.clave);
+    porClave.insert(n.clave, item);
+  }
+  if (t->topLevelItemCount() > 0) t->topLevelItem(0)->setExpanded(true);
+}
+
+}  // namespace
+
+FrmConsArticulos::FrmConsArticulos(QWidget* parent) : Form(parent) {
+  setObjectName(QStringLiteral("FrmConsArticulos"));
+  setWindowTitle(QStringLiteral("Consulta de Articulos"));
+  setWindowFlags(Qt::Window);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(grid::PixelsOf(12720), grid::PixelsOf(7770));
+  SetKeyPreview(true);
+  creaControles();
+  conectaEventos();
+  conectaCampos();
+}
+
+FrmConsArticulos::~FrmConsArticulos() = default;
+
+ClsCmnCptes& FrmConsArticulos::cptes() {
+  if (!cptes_) cptes_ = std::make_unique<ClsCmnCptes>();
+  return *cptes_;
+}
+
+void FrmConsArticulos::Form_Load() {
+  vb::RunSteps(
+      1, 16,
+      [this](int& paso) {
+        switch (paso) {
+          case 1:
+            if (!EsVentas && !EsCompras && !EsStock) {
+              QString linea, cadena;
+              VerificaConexion(false, linea, cadena, 3);
+            }
+            break;
+          case 2:
+            InicializaBarraEstado(*sbStatusBar, QString());
+            break;
+          case 3:
+            setWindowTitle(
+                windowTitle() + QStringLiteral(" (Se muestran hasta ") +
+                (gTopDefault.trimmed().isEmpty() ? QStringLiteral("1000") : gTopDefault) +
+                QStringLiteral(" registros)"));
+            break;
+          case 4:
+            gUtiles().AjustaFormulario(this, false);
+            break;
+          case 5:
+            CargarRubros();
+            break;
+          case 6:
+            CargarFamilias();
+            break;
+          case 7:
+            Encolumnar(1);
+            break;
+          case 8:
+            AplicaEstiloFormulario(this, true, -1);
+            break;
+          case 9:
+            if (Cfg(QStringLiteral("RutaImagenes")).trimmed().isEmpty())
+              GrabaDfg(QStringLiteral("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
+            CarpetaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
+            break;
+          case 10:
+            SSTab1->SetTab(0);
+            break;
+          case 11: {
+            vgrid::GrillasComprobante g;
+            g.lineas = &MSFlexGrid2->model();
+            g.txtEdit2 = txtEdit2;
+            vgrid::InicializaGrids(g, vgrid::MedidaFormulario(this), QStringLiteral("IR"));
+            break;
+          }
+          case 12:
+            SSTab2->SetTab(0), SSTab1->SetTab(0);
+            break;
+          case 13:
+            Inicializa();
+            break;
+          case 14:
+            OptSearch(0)->SetValue(false), OptSearch(1)->SetValue(true);
+            break;
+          case 15:
+            AjustaColumnasLista();
+            break;
+          case 16:
+            if (pBuscarPorCodigoDeBarra) SetFocusTo(TxtBarCode);
+            break;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("Form_Load")));
+      });
+}
+
+void FrmConsArticulos::InicializaGrids() {
+  vb::IgnoreErrors([this] {
+    for (grid::FlexGridView* g : {MSFlexGrid1, MSFlexGrid3}) g->model().Clear();
+    grid::FlexGrid& carrito = MSFlexGrid2->model();
+    carrito.Clear();
+    carrito.SetRows(2);
+  });
+}
+
+void FrmConsArticulos::Inicializa() {
+  vb::IgnoreErrors([this] {
+    TxtOculto->SetText(QString());
+    if (isVisible()) ListView1->setFocus();
+  });
+}
+
+void FrmConsArticulos::Validar() {
+  for (int i : {7, 3, 8}) CampoValida(txtFields(i));
+}
+
+// Trees ------------------------------------------------------------------------------------
+
+void FrmConsArticulos::CargarRubros() {
+  TreeView1->clear();
+  consulta::Paso("CargarRubros", [this] {
+    ado::RecordsetPtr rs = abre(
+        pListasCompras
+            ? QStringLiteral("SELECT * FROM V_ConsultaDeRubroTipoProveedor ORDER BY "
+                             "IDRubro,IdTipo,idfamilia,Proveedor")
+            : QStringLiteral("SELECT * FROM VT_RubroTipoDescripciones  ORDER BY IDRubro,IdTipo"));
+    std::vector<consulta::FilaRubro> filas;
+    const auto campo = [&](const char* n) {
+      const int i = rs->Fields().indexOf(QLatin1String(n));
+      return i < 0 ? QVariant() : rs->Fields(i).Value();
+    };
+    while (rs->State() != 0 && !rs->EOF()) {
+      filas.push_back({campo("idRubro"), campo("DescrRubros"), campo("idTipo"), campo("DescrTipo"),
+                       campo("Proveedor"), campo("razon_social")});
+      rs->MoveNext();
+    }
+    agregaNodos(TreeView1, consulta::ArmaArbolRubros(filas, pListasCompras));
+  });
+}
+
+void FrmConsArticulos::CargarFamilias() {
+  TreeView2->clear();
+  consulta::Paso("ArmarTreeVAutomatico", [this] {
+    ado::RecordsetPtr rs = abre(QStringLiteral("SELECT * FROM v_ta_familias ORDER BY IDFAMILIA"));
+    std::vector<consulta::FilaFamilia> filas;
+    while (rs->State() != 0 && !rs->EOF()) {
+      filas.push_back({rs->Fields(0).Value(), rs->Fields(1).Value()});
+      rs->MoveNext();
+    }
+    agregaNodos(TreeView2, consulta::ArmaArbolFamilias(filas));
+  });
+}
+
+// The list ---------------------------------------------------------------------------------
+
+consulta::ModoBusqueda FrmConsArticulos::modo() const {
+  return OptSearch(1)->Value() ? consulta::ModoBusqueda::Contiene
+                               : consulta::ModoBusqueda::ComienzaCon;
+}
+
+QString FrmConsArticulos::carpetaCompleta() const {
+  QString c = Cfg(QStringLiteral("RUTAIMAGENES")).trimmed();
+  c.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
+  // The list always looks under the program folder, whatever the setting holds.
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + c) +
+         QLatin1Char('/');
+}
+
+consulta::EntornoLista FrmConsArticulos::entorno() const {
+  consulta::EntornoLista e;
+  e.contexto.esCompras = EsCompras;
+  e.contexto.esVentas = EsVentas;
+  e.contexto.pListasCompras = pListasCompras;
+  e.contexto.top = gTopDefault.trimmed().isEmpty() ? QStringLiteral("1000") : gTopDefault.trimmed();
+  e.contexto.lista = txtFields.ByDataField(QStringLiteral("LISTA"))->Text();
+  e.clase = txtFields.ByDataField(QStringLiteral("CLASE"))->Text();
+  e.recargo = RecargoCondicionVenta;
+  e.catalogo = chkImagenes->Value() == 1;
+  e.carrito = &MSFlexGrid2->model();
+  e.carpetaMiniaturas = carpetaCompleta() + QStringLiteral("thumbs3/");
+  return e;
+}
+
+void FrmConsArticulos::cargarArticulos(QString Rubro, QString Tipo, QString Familia,
+                                       QString Proveedor, const consulta::Condicion& Where,
+                                       bool Busqueda, bool RepetirUltimaConsulta) {
+  SSTab2->SetTab(0);
+  if (RepetirUltimaConsulta && lista_.UltimaConsulta().vacia()) return;
+  consulta::PedidoArticulos p{Rubro, Tipo, Familia, Proveedor, Where, Busqueda};
+  lista_.cargarArticulos(p, RepetirUltimaConsulta, entorno());
+  jPrecio = lista_.jPrecio();
+  muestraLista();
+  // The wait notice had the focus: it goes back to this window, not to none.
+  if (isVisible()) activateWindow();
+}
+
+void FrmConsArticulos::Encolumnar(int Tipo) {
+  lista_.Encolumnar(Tipo);
+  muestraLista();
+}
+
+void FrmConsArticulos::muestraLista() {
+  ListView1->clear();
+  ListView1->setHeaderLabels(
+      consulta::EncabezadosLista(txtFields.ByDataField(QStringLiteral("CLASE"))->Text()));
+  const QString miniaturas = carpetaCompleta() + QStringLiteral("thumbs3/");
+  for (const consulta::FilaLista& f : lista_.Filas()) {
+    auto* item = new QTreeWidgetItem(ListView1, f.columnas);
+    item->setData(0, Qt::UserRole, f.codigo);
+    if (!f.imagen.isEmpty())
+      item->setIcon(0, QIcon(miniaturas + f.codigo + QStringLiteral(".bmp")));
+    if (f.enBorrador) {
+      QFont negrita = item->font(0);
+      negrita.setBold(true);
+      for (int c = 0; c < ListView1->columnCount(); ++c) {
+        item->setFont(c, negrita);
+        if (c > 0) item->setForeground(c, QColor(0x00, 0x00, 0x80));
+      }
+    }
+    for (int c : {3, 10}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  if (ordenado_)
+    ListView1->sortItems(columnaOrden_,
+                         ordenDescendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+  AjustaColumnasLista();
+}
+
+void FrmConsArticulos::AjustaColumnasLista() {
+  const int ancho = SSTab2->width();
+  for (int c = 0; c < 11 && c < ListView1->columnCount(); ++c)
+    ListView1->setColumnWidth(c, int(ancho * consulta::kAnchosLista[c]));
+}
+
+void FrmConsArticulos::ColumnClick(int columna) {
+  ordenado_ = true;
+  columnaOrden_ = columna;
+  ordenDescendente_ = !ordenDescendente_;
+  ListView1->sortItems(columna, ordenDescendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FrmConsArticulos::ListView1_KeyDown(int KeyCode, int Shift) {
+  if (Shift != 0 || gControles().EsTeclaAvance(KeyCode)) return;
+  if (!((KeyCode >= 65 && KeyCode <= 90) || (KeyCode >= 49 && KeyCode <= 57))) return;
+  TxtBusqueda->SetText(QString(QChar(KeyCode)));
+  SetFocusTo(TxtBusqueda);
+  TxtBusqueda->SetSelStart(1);
+}
+
+// Layout -----------------------------------------------------------------------------------
+
+void FrmConsArticulos::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  Form_Resize();
+}
+
+void FrmConsArticulos::Form_Resize() {
+  diseno_.Form_Resize(float(grid::TwipsOf(width())), float(grid::TwipsOf(height())), TieneSimilares,
+                      chkImagenes->Value() == 1);
+  if (TieneSimilares) InicializaGridSimilares();
+  aplicaDiseno();
+  AjustaColumnasLista();
+}
+
+void FrmConsArticulos::aplicaDiseno() {
+  const consulta::DisenoConsulta& d = diseno_;
+  const auto pon = [](QWidget* w, const consulta::Caja& c) {
+    w->setGeometry(RectTwips(int(c.Left), int(c.Top), int(c.Width), int(c.Height)));
+  };
+  pon(cmdDescargar, d.cmdDescargar);
+  pon(CmdAceptaCierra, d.CmdAceptaCierra);
+  pon(CmdConsultar, d.cmdConsultar);
+  pon(CmdExpExcel, d.CmdExpExcel);
+  pon(CmdCancelar, d.cmdCancelar);
+  pon(cmdAsignarImagenes, d.cmdAsignarImagenes);
+  pon(chkImagenes, d.chkImagenes);
+  pon(FrmBC, d.FrmBC);
+  pon(FrmBuscar, d.FrmBuscar);
+  pon(SSTab1, d.SSTab1);
+  pon(TreeView1, d.TreeView1);
+  pon(TreeView2, d.TreeView2);
+  pon(FrmFiltros, d.FrmFiltros);
+  pon(SSTab2, d.SSTab2);
+  pon(ListView1, d.ListView1);
+  pon(frmImgCatalogo, d.frmImgCatalogo);
+  frmImgCatalogo->setVisible(d.frmImgCatalogo.Visible);
+  pon(PctImagenCat, d.PctImagenCat);
+  pon(cmdCatAgregar, d.cmdCatAgregar);
+  pon(cmdCatQuitar, d.cmdCatQuitar);
+  pon(txtCatcantidad, d.txtCatcantidad);
+  pon(cmdCatAdd, d.cmdCatAdd);
+  pon(MSFlexGrid2, d.MSFlexGrid2);
+  pon(LblSimilares, d.LblSimilares);
+  pon(MSFlexGrid1, d.MSFlexGrid1);
+  LblSimilares->setVisible(d.LblSimilares.Visible);
+  MSFlexGrid1->setVisible(d.MSFlexGrid1.Visible);
+  pon(FrmDetalle, d.FrmDetalle);
+  pon(TxtNotas, d.TxtNotas);
+  pon(MSFlexGrid3, d.MSFlexGrid3);
+  pon(CmdFichaStock, d.CmdFichaStock);
+  pon(CmdMaestroart, d.CmdMaestroart);
+  // The status bar is docked at the bottom.
+  const int alto = sbStatusBar->sizeHint().height();
+  sbStatusBar->setGeometry(0, height() - alto, width(), alto);
+}
+
+// Keys and closing -------------------------------------------------------------------------
+
+void FrmConsArticulos::FormKeyDown(int& KeyCode, int Shift) {
+  if (KeyCode == grid::vbKeyF5 && Shift != kShiftAlone) return CmdConsultar_Click();
+  if (KeyCode == grid::vbKeyF2 && Shift != kShiftAlone) return CmdAceptaCierra_Click();
+  if (Shift != kShiftAlone) return;
+  static const struct {
+    int tecla;
+    const char* campo;
+  } atajos[] = {{'D', "DescripcionArticulo"}, {'A', "Codigo"},
+                {'R', "DescripcionRubro"},    {'M', "DescripcionTipo"},
+                {'F', "DescripcionFamilia"},  {'N', "NombreProveedor"},
+                {'P', "CodigoArtProveedor"}};
+  for (const auto& a : atajos)
+    if (KeyCode == a.tecla) {
+      if (TextBox* caja = txtFields.ByDataField(QLatin1String(a.campo))) SetFocusTo(caja);
+      KeyCode = 0;  // the letter is a shortcut here, not text for the box
+      return;
+    }
+}
+
+void FrmConsArticulos::CmdCancelar_Click() {
+  pIdArticulo.clear();
+  pDescripcion.clear();
+  cierra();
+}
+
+void FrmConsArticulos::CmdAceptaCierra_Click() {
+  GrabaDfg(gDB().gUsuario + QStringLiteral("_Contiene"),
+           OptSearch(1)->Value() ? QStringLiteral("SI") : QStringLiteral("NO"));
+  if (DesdeForm) {
+    if (DevuelveBorrador) DevuelveBorrador(MSFlexGrid2->model());
+  } else {
+    pIdArticulo.clear();
+    pDescripcion.clear();
+  }
+  cierra();
+}
+
+void FrmConsArticulos::closeEvent(QCloseEvent* e) {
+  if (!cerrando_) {
+    e->ignore();
+    cierra();
+    return;
+  }
+  Form::closeEvent(e);
+}
+
+void FrmConsArticulos::cierra() {
+  if (cerrando_) return;
+  cerrando_ = true;
+  vb::IgnoreErrors([this] {
+    if (DesdeForm) {
+      hide();
+      deleteLater();  // the next opening builds a fresh window
+      return;
+    }
+    gUtiles().FinalizaFormulario(this, QString());
+    FinalizaSesion();
+    QCoreApplication::exit(0);
+  });
+}

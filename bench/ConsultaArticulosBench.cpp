@@ -1,0 +1,176 @@
+// What the user waits for in the article query window over 100,000 articles with stock in
+// five warehouses: a tree click or a filter showing its first 500 rows with prices and stock
+// (the window shown offscreen, its list filled), against the raw queries of the same rows and
+// their stock through sqlite3; and one keystroke in the quick-search box.
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+#include "articles/query/ConsultaArticulosVentana.h"
+#include "articles/query/FrmConsArticulos.h"
+#include "bench/Medicion.h"
+#include "data/DB_Dll.h"
+#include "platform/dialogs/DialogScript.h"
+#include "platform/forms/TextBox.h"
+#include "platform/tsql/Session.h"
+#include "schema/CreaBaseDatos.h"
+#include "session/ModSesion.h"
+
+namespace {
+
+constexpr int kArticulos = 100000;
+constexpr int kDepositos = 5;
+constexpr int kFilas = 500;
+
+QByteArray codigo(int i) { return QString::number(100000 + i).rightJustified(25, QLatin1Char(' ')).toUtf8(); }
+
+void llena(sqlite3* db) {
+  tsql::Session session(db);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* a = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdRubro, IdTipo, IdFamilia, "
+                     "CODIGOBARRA, Costo, Suspendido) VALUES (?, ?, ?, '   1', '0101', ?, 10, 0)",
+                     -1, &a, nullptr);
+  sqlite3_stmt* z = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+                     "IdDeposito, IdArticulo, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, Anulado) "
+                     "VALUES ('AJP', '000900000001X', 0, ?, '2026-01-02 00:00:00.000', ?, ?, '   1', "
+                     "5, 5, '   1', 0)",
+                     -1, &z, nullptr);
+  int secuencia = 0;
+  for (int i = 1; i <= kArticulos; ++i) {
+    const QByteArray id = codigo(i);
+    const QByteArray d = QStringLiteral("Articulo de prueba %1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+    const QByteArray rubro = QByteArray::number(1 + i % 4).rightJustified(4, ' ');
+    const QByteArray barra = QByteArray::number(7790000000000LL + i);
+    sqlite3_bind_text(a, 1, id.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(a, 2, d.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(a, 3, rubro.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(a, 4, barra.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(a);
+    sqlite3_reset(a);
+    for (int dep = 1; dep <= kDepositos; ++dep) {
+      const QByteArray deposito = QByteArray::number(dep).rightJustified(4, ' ');
+      sqlite3_bind_int(z, 1, ++secuencia);
+      sqlite3_bind_text(z, 2, deposito.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(z, 3, id.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(z);
+      sqlite3_reset(z);
+    }
+  }
+  sqlite3_finalize(a);
+  sqlite3_finalize(z);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// The same rows and their stock read straight through sqlite3 into QVariants.
+void crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
+  const QByteArray sql = QByteArray("SELECT * FROM VT_RubroTipoArtDesc WHERE ") + condicion +
+                         " AND suspendido = 0 LIMIT " + QByteArray::number(kFilas);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, valor.constData(), -1, SQLITE_TRANSIENT);
+  QList<QVariantList> filas;
+  QStringList codigos;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    QVariantList f;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      f << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    codigos << f.front().toString();
+    filas << f;
+  }
+  sqlite3_finalize(st);
+  QByteArray marcas;
+  for (int i = 0; i < codigos.size(); ++i) marcas += i ? ",?" : "?";
+  const QByteArray stock = "SELECT IDARTICULO, sum(STOCK) FROM STK_MA_ARTICULOS WHERE IDARTICULO IN (" +
+                           marcas + ") GROUP BY IDARTICULO";
+  sqlite3_prepare_v2(db, stock.constData(), -1, &st, nullptr);
+  for (int i = 0; i < codigos.size(); ++i) {
+    const QByteArray c = codigos[i].toUtf8();
+    sqlite3_bind_text(st, i + 1, c.constData(), -1, SQLITE_TRANSIENT);
+  }
+  double total = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 1);
+  sqlite3_finalize(st);
+  if (filas.size() != kFilas || total <= 0) std::fprintf(stderr, "raw: %lld rows\n", qlonglong(filas.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  qputenv("ORVOLAN_DIR", dir.path().toUtf8());
+  qputenv("TEMP", dir.path().toUtf8());
+  const QString base = dir.filePath(QStringLiteral("bench.db"));
+  QString error;
+  if (!schema::CreaBaseDatos(base, true, true, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+  sqlite3* db = nullptr;
+  sqlite3_open(base.toUtf8().constData(), &db);
+  llena(db);
+  tsql::Session session(db);
+
+  DB_Dll& g = gDB();
+  g.gServidor = QStringLiteral("sqlite");
+  g.gDBName = base;
+  g.gUsuario = QStringLiteral("u");
+  g.gUserPassWord = QStringLiteral("p");
+  g.OpenServerADODB(false, 3, QString(), false, false);
+  gTopDefault = QString::number(kFilas);
+  dialogs::DialogScript cajas([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+
+  InstalaConsultaArticulos();
+  ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
+  FrmConsArticulos* f = ConsultaArticulosAbierta();
+  int filas = 0;
+  const QByteArray rubro = QByteArray("   2");
+  const bench::Cifras arbol = bench::Compara(
+      [&] {
+        f->cargarArticulos(QStringLiteral("2"), QString(), QString(), QString(), {}, false, false);
+        filas = f->ListView1->topLevelItemCount();
+      },
+      [&] { crudo(db, "IdRubro = ?", rubro); }, 5, 1);
+  if (filas != kFilas) std::fprintf(stderr, "tree click listed %d rows\n", filas);
+  bench::Imprime("article query: a tree click shows its first 500 rows with price and stock, window shown",
+                 arbol, 3);
+
+  consulta::Condicion filtro;
+  filtro.Y(QStringLiteral("Descripcion LIKE ?"), {QStringLiteral("%prueba 0%")});
+  const bench::Cifras busca = bench::Compara(
+      [&] {
+        f->cargarArticulos(QString(), QString(), QString(), QString(), filtro, true, false);
+        filas = f->ListView1->topLevelItemCount();
+      },
+      [&] { crudo(db, "Descripcion LIKE ?", QByteArray("%prueba 0%")); }, 5, 1);
+  if (filas != kFilas) std::fprintf(stderr, "filter listed %d rows\n", filas);
+  bench::Imprime("article query: a filter shows its first 500 rows with price and stock, window shown",
+                 busca, 3);
+
+  // A keystroke in the quick-search box: the box takes the letter, nothing is searched yet.
+  f->TxtBusqueda->setFocus();
+  int n = 0;
+  const double tecla = bench::Mediana(
+      [&] {
+        const QChar c = QChar(u'a' + (n++ % 26));
+        QKeyEvent p(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f->TxtBusqueda, &p);
+        QKeyEvent r(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f->TxtBusqueda, &r);
+        QCoreApplication::processEvents();
+      },
+      15, 20);
+  std::printf("article query: quick-search keystroke, median: %.3f ms (limit 20 ms)\n", tecla / 1000);
+  delete f;
+  sqlite3_close(db);
+  LiberaInstanciasDB();
+  return 0;
+}
