@@ -97,7 +97,7 @@ struct Transaccion {
     alta::FilasReferencia(w);
     if (w.pesable && w.codigoBarra.trimmed().isEmpty())
       w.codigoBarra = BarraPesable(w.idArticulo, a.digitosCodigo);
-    if (gAntesDeInsertarArticulo) gAntesDeInsertarArticulo();
+    if (auto antes = gAntesDeInsertarArticulo) antes();
     if (nuevo)
       alta::InsertaArticulo(w, codigo25, k);
     else
