@@ -1,6 +1,10 @@
 #include "app/Servicios.h"
 
 #include "app/ComprobantesContables.h"
+#include "articles/query/ConsultaArticulosVentana.h"
+#include "voucher/picker/SelectorFrmConsComprobantes.h"
+#include "data/AjustesInstalacion.h"
+#include "platform/net/TrustStore.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "stock/BuscadorArticulos.h"
@@ -90,6 +94,10 @@ void InstalaServiciosPrograma() {
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
+  InstalaConsultaArticulos();
+  vpick::InstalaSelectorFrmConsComprobantes();
+  // A private authority of the installation's servers (none: the system's alone).
+  net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The voucher window's printing and e-mail are not part of this installation: their
   // services say so; the earlier entries are chosen in the standard file dialog.
   vwin::InstalaImpresionComprobantes(std::make_unique<vwin::ImpresionNoDisponible>());

@@ -9,6 +9,7 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
+#include "session/ArgumentosProceso.h"
 #include "session/BaseDemo.h"
 #include "session/ModInicio.h"
 #include "voucher/window/FrmZxAlmacen.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  TomaArgumentosProceso(argc, argv);
   app.setApplicationName(QStringLiteral("orvolan-stock"));
   app.setApplicationVersion(QStringLiteral(ORV_VERSION));
   QTextStream salida(stdout);

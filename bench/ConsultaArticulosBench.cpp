@@ -28,27 +28,32 @@ constexpr int kArticulos = 100000;
 constexpr int kDepositos = 5;
 constexpr int kFilas = 500;
 
-QByteArray codigo(int i) { return QString::number(100000 + i).rightJustified(25, QLatin1Char(' ')).toUtf8(); }
+QByteArray codigo(int i) {
+  return QString::number(100000 + i).rightJustified(25, QLatin1Char(' ')).toUtf8();
+}
 
 void llena(sqlite3* db) {
   tsql::Session session(db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* a = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdRubro, IdTipo, IdFamilia, "
-                     "CODIGOBARRA, Costo, Suspendido) VALUES (?, ?, ?, '   1', '0101', ?, 10, 0)",
-                     -1, &a, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdRubro, IdTipo, IdFamilia, "
+      "CODIGOBARRA, Costo, Suspendido) VALUES (?, ?, ?, '   1', '0101', ?, 10, 0)",
+      -1, &a, nullptr);
   sqlite3_stmt* z = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
-                     "IdDeposito, IdArticulo, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, Anulado) "
-                     "VALUES ('AJP', '000900000001X', 0, ?, '2026-01-02 00:00:00.000', ?, ?, '   1', "
-                     "5, 5, '   1', 0)",
-                     -1, &z, nullptr);
+  sqlite3_prepare_v2(
+      db,
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+      "IdDeposito, IdArticulo, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, Anulado) "
+      "VALUES ('AJP', '000900000001X', 0, ?, '2026-01-02 00:00:00.000', ?, ?, '   1', "
+      "5, 5, '   1', 0)",
+      -1, &z, nullptr);
   int secuencia = 0;
   for (int i = 1; i <= kArticulos; ++i) {
     const QByteArray id = codigo(i);
-    const QByteArray d = QStringLiteral("Articulo de prueba %1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+    const QByteArray d =
+        QStringLiteral("Articulo de prueba %1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
     const QByteArray rubro = QByteArray::number(1 + i % 4).rightJustified(4, ' ');
     const QByteArray barra = QByteArray::number(7790000000000LL + i);
     sqlite3_bind_text(a, 1, id.constData(), -1, SQLITE_TRANSIENT);
@@ -90,8 +95,9 @@ void crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
   sqlite3_finalize(st);
   QByteArray marcas;
   for (int i = 0; i < codigos.size(); ++i) marcas += i ? ",?" : "?";
-  const QByteArray stock = "SELECT IDARTICULO, sum(STOCK) FROM STK_MA_ARTICULOS WHERE IDARTICULO IN (" +
-                           marcas + ") GROUP BY IDARTICULO";
+  const QByteArray stock =
+      "SELECT IDARTICULO, sum(STOCK) FROM STK_MA_ARTICULOS WHERE IDARTICULO IN (" + marcas +
+      ") GROUP BY IDARTICULO";
   sqlite3_prepare_v2(db, stock.constData(), -1, &st, nullptr);
   for (int i = 0; i < codigos.size(); ++i) {
     const QByteArray c = codigos[i].toUtf8();
@@ -100,7 +106,8 @@ void crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
   double total = 0;
   while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 1);
   sqlite3_finalize(st);
-  if (filas.size() != kFilas || total <= 0) std::fprintf(stderr, "raw: %lld rows\n", qlonglong(filas.size()));
+  if (filas.size() != kFilas || total <= 0)
+    std::fprintf(stderr, "raw: %lld rows\n", qlonglong(filas.size()));
 }
 
 }  // namespace
@@ -113,7 +120,8 @@ int main(int argc, char** argv) {
   qputenv("TEMP", dir.path().toUtf8());
   const QString base = dir.filePath(QStringLiteral("bench.db"));
   QString error;
-  if (!schema::CreaBaseDatos(base, true, true, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+  if (!schema::CreaBaseDatos(base, true, true, &error))
+    std::fprintf(stderr, "%s\n", qPrintable(error));
   sqlite3* db = nullptr;
   sqlite3_open(base.toUtf8().constData(), &db);
   llena(db);
@@ -126,7 +134,8 @@ int main(int argc, char** argv) {
   g.gUserPassWord = QStringLiteral("p");
   g.OpenServerADODB(false, 3, QString(), false, false);
   gTopDefault = QString::number(kFilas);
-  dialogs::DialogScript cajas([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+  dialogs::DialogScript cajas(
+      [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
 
   InstalaConsultaArticulos();
   ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
@@ -140,8 +149,9 @@ int main(int argc, char** argv) {
       },
       [&] { crudo(db, "IdRubro = ?", rubro); }, 5, 1);
   if (filas != kFilas) std::fprintf(stderr, "tree click listed %d rows\n", filas);
-  bench::Imprime("article query: a tree click shows its first 500 rows with price and stock, window shown",
-                 arbol, 3);
+  bench::Imprime(
+      "article query: a tree click shows its first 500 rows with price and stock, window shown",
+      arbol, 3);
 
   consulta::Condicion filtro;
   filtro.Y(QStringLiteral("Descripcion LIKE ?"), {QStringLiteral("%prueba 0%")});
@@ -152,8 +162,9 @@ int main(int argc, char** argv) {
       },
       [&] { crudo(db, "Descripcion LIKE ?", QByteArray("%prueba 0%")); }, 5, 1);
   if (filas != kFilas) std::fprintf(stderr, "filter listed %d rows\n", filas);
-  bench::Imprime("article query: a filter shows its first 500 rows with price and stock, window shown",
-                 busca, 3);
+  bench::Imprime(
+      "article query: a filter shows its first 500 rows with price and stock, window shown", busca,
+      3);
 
   // A keystroke in the quick-search box: the box takes the letter, nothing is searched yet.
   f->TxtBusqueda->setFocus();
@@ -168,7 +179,8 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
       },
       15, 20);
-  std::printf("article query: quick-search keystroke, median: %.3f ms (limit 20 ms)\n", tecla / 1000);
+  std::printf("article query: quick-search keystroke, median: %.3f ms (limit 20 ms)\n",
+              tecla / 1000);
   delete f;
   sqlite3_close(db);
   LiberaInstanciasDB();

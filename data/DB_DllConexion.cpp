@@ -20,8 +20,9 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString CR = QStringLiteral("\r");
 
-bool contiene(const QString& texto, const QString& buscado) {
-  return texto.contains(buscado, Qt::CaseInsensitive);
+// Read as keys, so that a password or a server holding "Connect Timeout=" is only a value.
+bool nombraTiempoEspera(const QString& cadena) {
+  return ado::ConnectionString(cadena).has("Connect Timeout");
 }
 
 QString preguntaRedPerdida(const DB_Dll& db) {
@@ -50,7 +51,7 @@ QString DB_Dll::ArmaCadenaConexion() const {
               connectionPair(QStringLiteral("Database "), gDBName) +
               connectionPair(QStringLiteral("UId"), gUsuario) +
               connectionPair(QStringLiteral("Pwd"), gUserPassWord);
-  if (!contiene(s, QStringLiteral("Connect Timeout="))) s += QStringLiteral("Connect Timeout=5;");
+  if (!nombraTiempoEspera(s)) s += QStringLiteral("Connect Timeout=5;");
   return s + gExtended;
 }
 
@@ -284,8 +285,7 @@ bool DB_Dll::ReintentaConectar() {
     }
     if (texto.isEmpty()) texto = gCnn->ConnectionString();
     if (texto.isEmpty()) return;
-    if (!contiene(texto, QStringLiteral("Connect Timeout=")))
-      texto += QStringLiteral(";Connect Timeout=5");
+    if (!nombraTiempoEspera(texto)) texto += QStringLiteral(";Connect Timeout=5");
     gCnn->setConnectionTimeout(5);
     gCnn->setCommandTimeout(10);
     gCnn->Open(texto, QString(), QString(), ado::adOptionUnspecified);

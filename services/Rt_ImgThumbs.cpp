@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-const CajaMiniatura kCajasMiniatura[5] = {
-    {"thumbs0", 20, 24}, {"thumbs1", 60, 80}, {"thumbs2", 100, 120}, {"thumbs3", 200, 240}, {"thumbs4", 300, 360}};
+const CajaMiniatura kCajasMiniatura[5] = {{"thumbs0", 20, 24},
+                                          {"thumbs1", 60, 80},
+                                          {"thumbs2", 100, 120},
+                                          {"thumbs3", 200, 240},
+                                          {"thumbs4", 300, 360}};
 
 namespace {
 
@@ -54,19 +57,21 @@ bool GeneraMiniaturas(QString& carpeta, const QString& origen, const QString& co
             (numero != 0 ? QStringLiteral("_") + QString::number(numero) : QString()) +
             QLatin1Char('.') + extension;
   const QString resuelto = CompletaRutaAplicacion(destino);
-  const bool mismo = barras(origen) == destino ||
-                     barras(origen).trimmed().toUpper() == (carpetaPrograma() + destino).trimmed().toUpper() ||
-                     QFileInfo(barras(origen)).absoluteFilePath() == QFileInfo(resuelto).absoluteFilePath();
+  const bool mismo =
+      barras(origen) == destino ||
+      barras(origen).trimmed().toUpper() == (carpetaPrograma() + destino).trimmed().toUpper() ||
+      QFileInfo(barras(origen)).absoluteFilePath() == QFileInfo(resuelto).absoluteFilePath();
   const QString base = CompletaRutaAplicacion(carpeta);
   // The whole chain: a new installation has no "Imagenes" yet for its "ImagenesWeb".
   if (!ExisteCarpeta(base)) QDir().mkpath(base);
   for (const CajaMiniatura& c : kCajasMiniatura)
-    if (!ExisteCarpeta(base + QLatin1String(c.carpeta))) CreaCarpeta(base + QLatin1String(c.carpeta));
+    if (!ExisteCarpeta(base + QLatin1String(c.carpeta)))
+      CreaCarpeta(base + QLatin1String(c.carpeta));
   if (!mismo) {
     QFile::remove(resuelto);  // a copy never lands on an older picture of the same name
     if (!CopiaArchivo(barras(origen), resuelto)) {
-      dialogs::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + origen + QStringLiteral("\n") +
-                          QStringLiteral("en ") + destino,
+      dialogs::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + origen +
+                          QStringLiteral("\n") + QStringLiteral("en ") + destino,
                       dialogs::vbOKOnly);
       return false;
     }
@@ -80,9 +85,9 @@ bool GeneraMiniaturas(QString& carpeta, const QString& origen, const QString& co
     }
     // A thumbnail that cannot be written is a failure too: the window would show another
     // article's older one, or none.
-    if (!imaging::SaveThumbnail(imagen, QSize(c.ancho, c.alto),
-                                base + QLatin1String(c.carpeta) + QLatin1Char('/') + codigo +
-                                    QStringLiteral(".bmp")))
+    if (!imaging::SaveThumbnail(
+            imagen, QSize(c.ancho, c.alto),
+            base + QLatin1String(c.carpeta) + QLatin1Char('/') + codigo + QStringLiteral(".bmp")))
       ok = false;
   }
   return ok;

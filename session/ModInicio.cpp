@@ -13,6 +13,7 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/AjustesSesion.h"
+#include "session/ArgumentosProceso.h"
 #include "session/ModAuditoria.h"
 #include "session/ModConexiones.h"
 #include "session/ModControlAcceso.h"
@@ -20,11 +21,8 @@
 #include "session/ServiciosSesion.h"
 #include "session/frmAcceso.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace {
 
@@ -70,16 +68,6 @@ QString ObtieneIP(const QString& Servidor) {
 
 QString ServidorEnMensaje(const QString& Servidor) {
   return vb::Trim(Servidor.section(QLatin1Char(';'), 0, 0));
-}
-
-QString LineaComandoProceso() {
-  QStringList a = QCoreApplication::arguments();
-  if (!a.isEmpty()) a.removeFirst();
-  // The program's own options ("--demo") are no part of a session.
-  a.erase(std::remove_if(a.begin(), a.end(),
-                         [](const QString& x) { return x.startsWith(QStringLiteral("--")); }),
-          a.end());
-  return a.join(QLatin1Char(' '));
 }
 
 void RegistraTiempoInicio(const QString&, float, const QString&) {}

@@ -3,6 +3,7 @@
 // the login dialog, the access row; and its end.
 
 #include "data/ServiciosDatos.h"
+#include "session/ArgumentosProceso.h"
 
 #include <QString>
 
@@ -25,8 +26,6 @@ QString ServidorEnMensaje(const QString& Servidor);
 // attempts, an unexpected error).
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor);
-// The process's own command line: its arguments joined by blanks.
-QString LineaComandoProceso();
 
 bool UsuarioValido(QString& Usuario, QString& Clave);
 

@@ -154,18 +154,18 @@ vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOr
   return vb::Currency();
 }
 
-vb::Currency ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
-                                  vb::Currency Cantidad, const QString& UnidadOrigen) {
-  if (Cantidad == vb::Currency()) return Cantidad;
+double ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
+                            double Cantidad, const QString& UnidadOrigen) {
+  if (Cantidad == 0) return Cantidad;
   if (Igual(UnidadDestino, UnidadOrigen)) return Cantidad;
   QString operador, base = UnidadDestino;
   vb::Currency c;
   bool sinBase = false;
   if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadOrigen, operador, base, c, sinBase))
     return Cantidad;
-  if (operador == QLatin1String("*")) return c * Cantidad;
-  if (operador == QLatin1String("/")) return Cantidad / c;
-  return vb::Currency();
+  if (operador == QLatin1String("*")) return c.toDouble() * Cantidad;
+  if (operador == QLatin1String("/")) return Cantidad / c.toDouble();
+  return 0;
 }
 
 vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,

@@ -16,9 +16,10 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
 // Cantidad (in UnidadOrigen) in UnidadDestino; 0 without an equivalence.
 vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOrigen,
                               vb::Currency Cantidad, const QString& UnidadDestino);
-// Cantidad (in UnidadOrigen) in UnidadDestino; unchanged without an equivalence.
-vb::Currency ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
-                                  vb::Currency Cantidad, const QString& UnidadOrigen);
+// Cantidad (in UnidadOrigen) in UnidadDestino; unchanged without an equivalence. Not rounded:
+// a capacity of 1 over a coefficient of 3 stays 0.333...
+double ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDestino,
+                            double Cantidad, const QString& UnidadOrigen);
 // While one lives, each article's equivalence rows are read once, with one query, so that a
 // run of many lines (an import) does not ask S_TA_EQUIV again for every conversion of every
 // line; all is forgotten when the outermost one ends, so that the next run sees the table as

@@ -76,7 +76,12 @@ bool esNull(const QString& s) {
 
 QString NormalizaClase(const QString& texto) { return numeroEscrito(vb::Val(texto)).trimmed(); }
 
-bool ClaseAdmitida(const QString& texto) { return vb::Val(texto) <= 5; }
+bool ClaseAdmitida(const QString& texto) {
+  // A class names one of the eight price columns, or the cost (0): nothing in between.
+  bool entero = false;
+  const int clase = texto.trimmed().toInt(&entero);
+  return entero && clase >= 0 && clase <= 8;
+}
 
 CondicionArbol CondicionesArbol(const PedidoArticulos& p) {
   CondicionArbol r;

@@ -13,6 +13,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/grid/KeyCodes.h"
+#include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "session/BarraEstado.h"
 #include "session/ModConfiguracion.h"
@@ -36,6 +37,8 @@ using namespace forms;
 namespace {
 
 constexpr int kShiftAlone = 1;
+// The focus keys ride on Alt, as access keys do, so capitals can still be typed.
+constexpr int kAltAlone = 4;
 
 ado::RecordsetPtr abre(const QString& sql) {
   ado::ConnectionPtr cn = gDB().gCnn;
@@ -218,8 +221,7 @@ QString FrmConsArticulos::carpetaCompleta() const {
   c.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (!c.endsWith(QLatin1Char('/'))) c += QLatin1Char('/');
   // The list always looks under the program folder, whatever the setting holds.
-  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + c) +
-         QLatin1Char('/');
+  return QDir::cleanPath(vb::AppPath() + QLatin1Char('/') + c) + QLatin1Char('/');
 }
 
 consulta::EntornoLista FrmConsArticulos::entorno() const {
@@ -312,7 +314,6 @@ void FrmConsArticulos::resizeEvent(QResizeEvent* e) {
 void FrmConsArticulos::Form_Resize() {
   diseno_.Form_Resize(float(grid::TwipsOf(width())), float(grid::TwipsOf(height())), TieneSimilares,
                       chkImagenes->Value() == 1);
-  if (TieneSimilares) InicializaGridSimilares();
   aplicaDiseno();
   AjustaColumnasLista();
 }
@@ -364,7 +365,7 @@ void FrmConsArticulos::aplicaDiseno() {
 void FrmConsArticulos::FormKeyDown(int& KeyCode, int Shift) {
   if (KeyCode == grid::vbKeyF5 && Shift != kShiftAlone) return CmdConsultar_Click();
   if (KeyCode == grid::vbKeyF2 && Shift != kShiftAlone) return CmdAceptaCierra_Click();
-  if (Shift != kShiftAlone) return;
+  if (Shift != kAltAlone) return;
   static const struct {
     int tecla;
     const char* campo;

@@ -195,7 +195,7 @@ void FrmConsArticulos::creaFiltros() {
     t->setGeometry(RectTwips(1200, top, 1500, 285));
     t->SetDataField(QLatin1String(f.campo));
     t->SetTag(QLatin1String(f.tag));
-    t->setToolTip(QStringLiteral("[Shift %1]").arg(QLatin1String(f.tecla)));
+    t->setToolTip(QStringLiteral("[Alt %1]").arg(QLatin1String(f.tecla)));
     top += 300;
   }
   txtFields(5)->setMaxLength(25);

@@ -120,7 +120,8 @@ void FrmConsArticulos::conectaEventos() {
     FrmCantidad->setVisible(false);
   });
   connect(cmdDescargar, &CommandButton::Click, this, &FrmConsArticulos::cmdDescargar_Click);
-  connect(cmdAsignarImagenes, &CommandButton::Click, this, &FrmConsArticulos::cmdAsignarImagenes_Click);
+  connect(cmdAsignarImagenes, &CommandButton::Click, this,
+          &FrmConsArticulos::cmdAsignarImagenes_Click);
   connect(CmdExpExcel, &CommandButton::Click, this, [] {
     dialogs::MsgBox(
         QStringLiteral("La exportación a Excel no está disponible en esta instalación."),

@@ -18,8 +18,10 @@
 #include "session/ModConfiguracion.h"
 #include "ui/codelookup/ComandoPropio.h"
 #include "ui/common/Dll_Display.h"
+#include "ui/common/Lbf_CtrlDisplay.h"
 #include "ui/common/UtilArchivos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
@@ -63,7 +65,9 @@ std::vector<Fila> articulos(const QString& sql) {
   std::vector<Fila> r;
   while (rs->State() != 0 && !rs->EOF()) {
     const QString id = rs->Fields(QStringLiteral("IDARTICULO")).Value().toString();
-    r.push_back({id, id.trimmed(), gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("CODIGOBARRA")).Value()).trimmed()});
+    r.push_back(
+        {id, id.trimmed(),
+         gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("CODIGOBARRA")).Value()).trimmed()});
     rs->MoveNext();
   }
   return r;
@@ -112,18 +116,21 @@ void FrmConsArticulos::cmdDescargar_Click() {
   if (filas.empty() || base.isEmpty()) return;
   gDisplay().CartelInicio(QStringLiteral("Cargando"), 0);
   const QString carpeta = carpetaMasiva(CarpetaImagenes);
+  QDir().mkpath(carpeta);  // the downloads land there before they are filed
   int n = 0;
   for (const Fila& f : filas) {
     ++n;
     bool cancel = false;
-    gDisplay().CartelMostrar(cancel, QStringLiteral("Descargando"),
-                             QString::number(n) + QStringLiteral(" de ") + QString::number(filas.size()),
-                             f.barra);
+    gDisplay().CartelMostrar(
+        cancel, QStringLiteral("Descargando"),
+        QString::number(n) + QStringLiteral(" de ") + QString::number(filas.size()), f.barra);
     if (!codigoDeArchivo(f.codigo)) continue;
     vb::IgnoreErrors([&] {
       const QString temporal = carpeta + QStringLiteral("TMP_") + f.codigo + QStringLiteral(".jpg");
       // The barcode goes into the address escaped: it is data, never a path of the server.
-      const QString url = base + QStringLiteral("UPC/") + QString::fromLatin1(QUrl::toPercentEncoding(f.barra)) + QStringLiteral(".png");
+      const QString url = base + QStringLiteral("UPC/") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(f.barra)) +
+                          QStringLiteral(".png");
       net::Options o;
       o.maxBytes = imaging::kMaxPictureBytes;
       if (net::DownloadToFile(url, temporal, o) / 100 != 2 || !QFile::exists(temporal)) return;
@@ -135,14 +142,16 @@ void FrmConsArticulos::cmdDescargar_Click() {
 
 void FrmConsArticulos::cmdAsignarImagenes_Click() {
   const QString clave = AjusteInstalacion(QStringLiteral("CLAVE_CARGA_IMAGENES")).trimmed();
-  const QString respuesta = dialogs::InputBoxClave(QStringLiteral("Ingrese la clave"), QStringLiteral("Clave")).trimmed();
+  const QString respuesta =
+      dialogs::InputBoxClave(QStringLiteral("Ingrese la clave"), QStringLiteral("Clave")).trimmed();
   // No key set up: the loader stays closed.
   if (clave.isEmpty() || respuesta.compare(clave, Qt::CaseInsensitive) != 0) return;
   CarpetaImagenes = carpetaImagenes();
   std::vector<Fila> filas;
   if (!consulta::Paso("cmdAsignarImagenes_Click", [&] {
-        filas = articulos(QStringLiteral(
-            "SELECT * FROM V_MA_ARTICULOS WHERE SUSPENDIDO=0 AND SUSPENDIDOV=0 ORDER BY IDARTICULO"));
+        filas =
+            articulos(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE SUSPENDIDO=0 AND "
+                                     "SUSPENDIDOV=0 ORDER BY IDARTICULO"));
       }))
     return;
   const QString carpeta = carpetaMasiva(CarpetaImagenes);

@@ -9,6 +9,7 @@
 #include "ui/common/Formatos.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 
@@ -101,6 +102,34 @@ QHash<QString, QString> stocks(const QStringList& codigos) {
 
 }  // namespace
 
+// The wait notice of the fill, opened only once the fill has lasted a moment: a list that
+// comes at once does not flash a window in front of it.
+class ListaArticulos::Aviso {
+ public:
+  Aviso() { reloj_.start(); }
+  ~Aviso() { cierra(); }
+  // Shows the line, opening the notice when due; true when the user cancelled.
+  bool muestra(const QString& linea) {
+    if (!abierto_ && reloj_.elapsed() < kEsperaMs) return false;
+    if (!abierto_) {
+      gDisplay().CartelInicio(QStringLiteral("Cargando Articulos"), 1);
+      abierto_ = true;
+    }
+    bool cancel = false;
+    gDisplay().CartelMostrar(cancel, linea);
+    return cancel;
+  }
+  void cierra() {
+    if (abierto_) gDisplay().CartelCerrar();
+    abierto_ = false;
+  }
+
+ private:
+  static constexpr int kEsperaMs = 150;
+  QElapsedTimer reloj_;
+  bool abierto_ = false;
+};
+
 void ListaArticulos::Encolumnar(int nivel) {
   nivel_ = nivel;
   filas_.clear();
@@ -112,21 +141,25 @@ bool ListaArticulos::cargarArticulos(const PedidoArticulos& pedido, bool Repetir
   cancelado_ = false;
   CondicionArbol arbol = CondicionesArbol(pedido);
   Encolumnar(arbol.nivel);
-  gDisplay().CartelInicio(QStringLiteral("Cargando Articulos"), 1);
-  bool cancel = false;
-  gDisplay().CartelMostrar(cancel, QStringLiteral("Buscando..Espere por favor..."));
-  Condicion sentencia =
-      RepetirUltimaConsulta ? ultima_ : SentenciaArticulos(arbol.where, e.contexto);
+  Aviso aviso;
+  aviso_ = &aviso;
+  aviso.muestra(QStringLiteral("Buscando..Espere por favor..."));
+  // A repeat keeps the last conditions but takes the price list of now: leaving the price
+  // list box is how the user asks for that list's prices.
+  const Condicion where = RepetirUltimaConsulta ? ultimaWhere_ : arbol.where;
+  Condicion sentencia = SentenciaArticulos(where, e.contexto);
   const bool completo = vb::RunSteps(
       1, 1, [&](int&) { llenaFilas(sentencia, e); },
       [&](int) {
         const vb::RuntimeError error = ErrorActual();
-        gDisplay().CartelCerrar();
+        aviso.cierra();
         return vb::AnswerOfBox(InformaError(error, 18, QStringLiteral("CargarArticulos")));
       });
-  gDisplay().CartelCerrar();
+  aviso.cierra();
+  aviso_ = nullptr;
   if (!completo) return false;
   ultima_ = sentencia;
+  ultimaWhere_ = where;
   return true;
 }
 
@@ -181,10 +214,8 @@ void ListaArticulos::llenaFilas(const Condicion& sentencia, const EntornoLista& 
   for (Leida& l : leidas) {
     l.fila.columnas[10] = stock.value(l.almacenado.trimmed().toUpper());
     filas_.push_back(std::move(l.fila));
-    bool cancel = false;
-    gDisplay().CartelMostrar(
-        cancel, filas_.size() < leidas.size() ? leidas[filas_.size()].fila.codigo : QString());
-    if (cancel) {
+    if (aviso_->muestra(filas_.size() < leidas.size() ? leidas[filas_.size()].fila.codigo
+                                                      : QString())) {
       cancelado_ = true;
       break;
     }

@@ -62,12 +62,15 @@ class ListaArticulos {
   void Encolumnar(int nivel);
 
  private:
+  class Aviso;
   void llenaFilas(const Condicion& sentencia, const EntornoLista& e);
 
+  Aviso* aviso_ = nullptr;
   std::vector<FilaLista> filas_;
   int nivel_ = 1;
   QString jPrecio_;
   Condicion ultima_;
+  Condicion ultimaWhere_;
   QSet<QString> imagenes_;
   bool cancelado_ = false;
 };

@@ -34,8 +34,10 @@ TEST_F(Conexion, CadenasDeConexionExactas) {
        "PROVIDER=SQLOLEDB;Server=SRV\\ORVOLAN;Database =DEMO;UId=DEMO;Pwd=DEMO;Connect Timeout=5;"},
       {"SRV", "DEMO", "u", "p", "App=X;",
        "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=p;Connect Timeout=5;App=X;"},
+      // A password is a value: one that holds "Connect Timeout=" keeps the connection's own.
       {"SRV", "DEMO", "u", "connect timeout=9", "",
-       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=\"connect timeout=9\";"},
+       "PROVIDER=SQLOLEDB;Server=SRV;Database =DEMO;UId=u;Pwd=\"connect timeout=9\";Connect "
+       "Timeout=5;"},
       {"#ORA", "XE", "scott", "tiger", "App=X;",
        "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"},
       {"10.0.0.1#", "XE", "a", "b", "",

@@ -367,4 +367,19 @@ TEST_F(Grabacion, UnLoteConNulRechazadoDejaSuFila) {
   EXPECT_FALSE(guardado.contains(QChar(0)));
 }
 
+// The save tells which field holds the NUL, in the program's words, and writes nothing.
+TEST_F(Grabacion, UnNulEnUnTextoNombraSuCampo) {
+  const QString conNul = QStringLiteral("INSERT INTO T_ART (ID, NOMBRE) VALUES ('4', 'a") +
+                         QChar(0) + QStringLiteral("b')");
+  bool hayError = false;
+  long nro = 0;
+  QString ejecutado, descripcion;
+  GActualizarDatoScript({conNul}, hayError, nro, false, false, ejecutado, descripcion, false);
+  EXPECT_TRUE(hayError);
+  EXPECT_TRUE(descripcion.contains(QStringLiteral("El campo NOMBRE contiene un carácter nulo")))
+      << descripcion.toStdString();
+  EXPECT_FALSE(descripcion.contains(QStringLiteral("unrecognized"))) << descripcion.toStdString();
+  EXPECT_EQ(cuenta("T_ART"), 1);
+}
+
 }  // namespace

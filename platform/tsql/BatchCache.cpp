@@ -31,7 +31,9 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
   };
   if (scans_.empty()) scans_.emplace_back();
   LiteralScan& whole = scans_.front();
-  if (holdsMarkers(batch) || !scanLiterals(batch, whole)) return plain();
+  // A NUL is refused by the translation itself, with the column it was meant for.
+  if (holdsMarkers(batch) || batch.contains(QChar(0)) || !scanLiterals(batch, whole))
+    return plain();
   // A long batch (a whole voucher) rarely repeats, but its statements do.
   if (whole.key.size() > kLongestTemplate) return fromPieces(batch, out) ? std::nullopt : plain();
   const TemplatePtr tp = templateFor(batch, whole);

@@ -236,9 +236,9 @@ bool matchBytes(const std::vector<int>& pat, const char* s, int n) {
       });
 }
 
+// The pattern's trailing blanks count ('abc' LIKE 'abc ' is false); the value's do not.
 std::vector<Element> compile(const QString& pattern, QChar escape) {
-  const QString p = rtrimmed(pattern);
-  return parsePattern(p.isEmpty() ? pattern : p, escape);
+  return parsePattern(pattern, escape);
 }
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -278,6 +278,10 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }  // namespace
 
 bool sameLetter(QChar a, QChar b) { return a == b || folded(a) == folded(b); }
+
+bool sameLetterIgnoringAccents(QChar a, QChar b) {
+  return a == b || primaryWeight(a, true) == primaryWeight(b, true);
+}
 
 QString rtrimmed(const QString& s) {
   qsizetype n = s.size();

@@ -14,6 +14,9 @@ int compareText(const char* a, int lenA, const char* b, int lenB);
 // Case-insensitive equality of two characters (accents count).
 bool sameLetter(QChar a, QChar b);
 
+// Equality ignoring case and accents (Latin1_General_CI_AI: ñ is an n with an accent).
+bool sameLetterIgnoringAccents(QChar a, QChar b);
+
 // The text without its trailing blanks, which SQL Server's comparisons do not see.
 QString rtrimmed(const QString& s);
 

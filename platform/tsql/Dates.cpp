@@ -90,6 +90,10 @@ QString storedDateFromLiteral(const QString& literal) {
   int a = 0, b = 0, c = 0, da = 0, dc = 0;
   QDate date;
   if (!readInt(s, i, 1, 8, a, &da)) return {};
+  if (da <= 2 && i < s.size() && s.at(i) == u':') {  // a time alone is on 1900-01-01
+    QTime time;
+    return readTime(s, 0, time) ? storedText(QDate(1900, 1, 1), time) : QString();
+  }
   if (da == 8) {  // yyyymmdd
     date = QDate(a / 10000, a / 100 % 100, a % 100);
     if (i < s.size() && s.at(i) != u' ' && s.at(i) != u'T') return {};
@@ -115,6 +119,12 @@ QString storedDateFromLiteral(const QString& literal) {
   QTime time;
   if (!date.isValid() || !readTime(s, i, time)) return {};
   return storedText(date, time);
+}
+
+QDateTime datetimeTicks(const QDateTime& d) {
+  const int ms = d.time().msec();
+  const int ticks = (ms * 3 + 5) / 10;  // 1/300 s, the nearest
+  return d.addMSecs((ticks * 10 + 1) / 3 - ms);
 }
 
 QString storedDate(const QString& text, int style) {

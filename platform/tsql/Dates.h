@@ -3,6 +3,7 @@
 // embedded engine: "yyyy-MM-dd hh:mm:ss.zzz".
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -12,6 +13,8 @@ namespace tsql {
 // ISO) and gives the stored form "yyyy-MM-dd hh:mm:ss.zzz"; empty when it is no date. An empty
 // text is 1900-01-01 as on SQL Server.
 QString storedDateFromLiteral(const QString& literal);
+// A datetime as SQL Server's datetime keeps it: in 1/300 s (.111 is .110, .999 the next second).
+QDateTime datetimeTicks(const QDateTime& d);
 // The stored form of a date and time.
 QString storedText(QDate date, QTime time);
 // Reads the stored form back; false when text is not in that form or no valid date and time.

@@ -110,10 +110,28 @@ std::vector<QString> StatementTranslator::insertColumns(const Nodes& v, size_t t
   return cols;
 }
 
+// SQLite reads a NUL in a statement's text as its end, SQL Server keeps it in the value: a
+// text that holds one is refused, naming the column it was meant for.
+void StatementTranslator::refuseNul(const Nodes& v, size_t b, size_t e, const QString& field) {
+  for (size_t i = b; i < e && i < v.size(); ++i) {
+    if (v[i].isGroup() || v[i].type == Node::Type::Case)
+      refuseNul(v[i].kids, 0, v[i].kids.size(), field);
+    if (!v[i].isString() || !v[i].tok.text.contains(QChar(0))) continue;
+    if (field.isEmpty())
+      fail(
+          QStringLiteral("Un texto de la instrucción contiene un carácter nulo (código 0), que "
+                         "no se puede grabar: quítelo y vuelva a intentarlo."));
+    fail(QStringLiteral("El campo %1 contiene un carácter nulo (código 0), que no se puede "
+                        "grabar: quítelo y vuelva a intentarlo.")
+             .arg(field));
+  }
+}
+
 void StatementTranslator::convertRowDates(Nodes& items,
                                           const std::vector<std::pair<size_t, size_t>>& parts,
                                           const QString& table, const std::vector<QString>& cols) {
   for (size_t c = 0; c < parts.size() && c < cols.size(); ++c) {
+    refuseNul(items, parts[c].first, parts[c].second, cols[c]);
     const ColumnInfo* info = columnIn(table, cols[c]);
     if (info) convertLiteralIfDate(items, parts[c].first, parts[c].second, info->kind, cols[c]);
   }
@@ -176,6 +194,8 @@ void StatementTranslator::markAssignments(Nodes& v, size_t set, size_t stop, con
         stop -= 2;
       }
       const size_t ve = segmentEnd(v, i + 1);
+      if (i == targetStart + 1 && v[targetStart].isNameLike())
+        refuseNul(v, i + 1, ve, v[targetStart].tok.text);
       if (i == targetStart + 1 && v[targetStart].isNameLike()) {
         if (const ColumnInfo* c = columnIn(table, v[targetStart].tok.text))
           convertLiteralIfDate(v, i + 1, ve, c->kind, c->name);

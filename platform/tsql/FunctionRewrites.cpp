@@ -3,6 +3,8 @@
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Template.h"
 
+#include <algorithm>
+
 namespace tsql::detail {
 
 QString StatementTranslator::dateLiteralOrFail(const QString& text, const QString& where) {
@@ -35,6 +37,139 @@ QString StatementTranslator::typeName(const Nodes& v, size_t b, size_t e) {
   return emitted(v, b, e);
 }
 
+// The type string of a CONVERT or CAST the expression is (in a template its lengths may be
+// markers, filled in only when it runs); nullptr when it is none.
+const Node* StatementTranslator::convertTypeNode(const Nodes& v, size_t b, size_t e) {
+  if (e > b && v[e - 1].type == Node::Type::Raw && v[e - 1].collation) --e;
+  if (e == b + 2 && v[b].isWord("TSQL_CONVERT") && v[b + 1].isGroup() && !v[b + 1].kids.empty() &&
+      v[b + 1].kids[0].isString())
+    return &v[b + 1].kids[0];
+  if (e == b + 1 && v[b].isGroup()) return convertTypeNode(v[b].kids, 0, v[b].kids.size());
+  return nullptr;
+}
+
+// The type an expression has on SQL Server, where the schema or a CAST says it: a column's
+// declared type or CONVERT's; empty when not known.
+QString StatementTranslator::declaredTypeOf(const Nodes& v, size_t b, size_t e) const {
+  if (const Node* t = convertTypeNode(v, b, e)) return t->tok.text;
+  if (e > b && v[e - 1].type == Node::Type::Raw && v[e - 1].collation) --e;
+  const ColumnInfo* c = nullptr;
+  if (e == b + 1 && v[b].isNameLike() && !(v[b].tok.kind == TokenKind::Word && isBoundary(v[b])))
+    c = findColumn({}, v[b].tok.text);
+  else if (e == b + 3 && v[b].isNameLike() && v[b + 1].isOp(".") && v[b + 2].isNameLike())
+    c = findColumn(v[b].tok.text, v[b + 2].tok.text);
+  if (c) return c->declType;
+  if (e == b + 1 && v[b].isGroup()) return declaredTypeOf(v[b].kids, 0, v[b].kids.size());
+  return {};
+}
+
+// A declared type as CONVERT writes it ("varchar(3)", "numeric(18,4)"); empty for the types
+// a replacement value need not be cut to (dates, texts without a length).
+static QString convertibleType(const QString& decl) {
+  const DeclaredType t = parseDeclaredType(decl);
+  // A CAST's own type in a template: CONVERT reads its lengths when it runs.
+  if (decl.contains(QChar(kMark)))
+    return t.kind == ColumnKind::Text || isNumberKind(t.kind) ? decl : QString();
+  switch (t.kind) {
+    case ColumnKind::Text:
+      if (t.length <= 0 || !t.name.endsWith(QLatin1String("CHAR"))) return {};
+      return QStringLiteral("%1(%2)").arg(t.name.toLower()).arg(t.length);
+    case ColumnKind::Integer:
+      return t.name == QLatin1String("BIGINT") ? QStringLiteral("bigint") : QStringLiteral("int");
+    case ColumnKind::Bit:
+      return QStringLiteral("bit");
+    case ColumnKind::Numeric:
+      if (t.name.endsWith(QLatin1String("MONEY"))) return t.name.toLower();
+      return QStringLiteral("numeric(%1,%2)").arg(t.precision > 0 ? t.precision : 18).arg(t.scale);
+    default:
+      return {};
+  }
+}
+
+// ISNULL(a, b) gives b in a's type: ISNULL(CAST(NULL AS varchar(3)), 'abcdef') is 'abc'.
+void StatementTranslator::cutToFirstType(Nodes& args, const std::vector<Range>& parts) {
+  const QString type = convertibleType(declaredTypeOf(args, parts[0].first, parts[0].second));
+  const auto [b, e] = parts[1];
+  if (type.isEmpty() || isNull(args, b, e)) return;
+  Nodes kids;
+  kids.push_back(stringNode(type));
+  kids.push_back(opNode(","));
+  kids.insert(kids.end(), args.begin() + b, args.begin() + e);
+  Nodes call;
+  call.push_back(wordNode(QStringLiteral("tsql_convert")));
+  call.push_back(groupNode(std::move(kids)));
+  args.erase(args.begin() + b, args.begin() + e);
+  args.insert(args.begin() + b, groupNode(std::move(call)));
+}
+
+// ROUND(x, n[, cut]) as tsql_round(x, n, cut, kind, precision, scale): SQL Server rounds in
+// x's own type, so the translation says what that type is.
+void StatementTranslator::rewriteRound(Nodes& args, const std::vector<Range>& parts) {
+  if (parts.size() != 2 && parts.size() != 3)
+    fail(QStringLiteral("ROUND necesita dos o tres argumentos."));
+  const auto [b, e] = parts[0];
+  const size_t first = e == b + 2 && (args[b].isOp("-") || args[b].isOp("+")) ? b + 1 : b;
+  QString kind = QStringLiteral("?");
+  int precision = 0, scale = 0;
+  const Node* castType = convertTypeNode(args, b, e);
+  if (castType) {
+    kind = QStringLiteral("c");  // the runtime reads the CAST's type, lengths and all
+  } else if (e == first + 1 && args[first].type == Node::Type::Tok &&
+             args[first].tok.kind == TokenKind::Number) {
+    const bool exponent = args[first].tok.text.contains(u'e', Qt::CaseInsensitive);
+    kind = exponent ? QStringLiteral("f") : QStringLiteral("l");
+  } else if (const QString decl = declaredTypeOf(args, b, e); !decl.isEmpty()) {
+    const DeclaredType t = parseDeclaredType(decl);
+    if (t.kind == ColumnKind::Integer || t.kind == ColumnKind::Bit)
+      kind = t.name == QLatin1String("BIGINT") ? QStringLiteral("?") : QStringLiteral("i");
+    if (t.kind == ColumnKind::Float) kind = QStringLiteral("f");
+    if (t.kind == ColumnKind::Numeric) {
+      kind = QStringLiteral("d");
+      precision = t.name.endsWith(QLatin1String("MONEY")) ? 19 : t.precision > 0 ? t.precision : 18;
+      scale = t.scale;
+    }
+  }
+  if (parts.size() == 2) {
+    args.push_back(opNode(","));
+    args.push_back(rawNode(QStringLiteral("0"), ColumnKind::Integer));
+  }
+  args.push_back(opNode(","));
+  if (castType) {
+    Node type = *castType;
+    args.push_back(rawNode(QStringLiteral("'c'")));
+    args.push_back(opNode(","));
+    args.push_back(std::move(type));
+    args.push_back(opNode(","));
+    args.push_back(rawNode(QStringLiteral("0")));
+    return;
+  }
+  args.push_back(rawNode(QStringLiteral("'%1', %2, %3").arg(kind).arg(precision).arg(scale)));
+}
+
+// CHARINDEX(a, b COLLATE x): SQL Server searches under that collation.
+bool StatementTranslator::rewriteCollatedCharindex(Nodes& args) {
+  QString collation;
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (args[k].type != Node::Type::Raw || !args[k].collation) continue;
+    const QString name = args[k].raw.mid(int(sizeof("COLLATE ")) - 1);
+    if (name != QLatin1String("TSQL")) collation = name;
+  }
+  if (collation.isEmpty()) return false;
+  args.erase(std::remove_if(args.begin(), args.end(),
+                            [](const Node& n) { return n.type == Node::Type::Raw && n.collation; }),
+             args.end());
+  const auto parts = splitCommas(args, 0, args.size());
+  if (parts.size() != 2 && parts.size() != 3)
+    fail(QStringLiteral("CHARINDEX necesita dos o tres argumentos."));
+  if (parts.size() == 2) {
+    args.push_back(opNode(","));
+    args.push_back(rawNode(QStringLiteral("1"), ColumnKind::Integer));
+  }
+  args.push_back(opNode(","));
+  args.push_back(stringNode(collation));
+  return true;
+}
+
 void StatementTranslator::rewriteFunction(Nodes& v, size_t i) {
   Node& fn = v[i];
   Nodes& args = v[i + 1].kids;
@@ -52,7 +187,7 @@ void StatementTranslator::rewriteFunction(Nodes& v, size_t i) {
                                                   {"UPPER", "tsql_upper"},
                                                   {"LOWER", "tsql_lower"},
                                                   {"REPLACE", "tsql_replace"},
-                                                  {"SUBSTRING", "substr"},
+                                                  {"SUBSTRING", "tsql_substring"},
                                                   {"ISNULL", "ifnull"},
                                                   {"SYSDATETIME", "tsql_getdate"}};
   auto rename = [&](const QString& to) {
@@ -62,6 +197,15 @@ void StatementTranslator::rewriteFunction(Nodes& v, size_t i) {
   };
   if (f == QLatin1String("ISNULL") && parts.size() != 2)
     fail(QStringLiteral("ISNULL necesita dos argumentos."));
+  if (f == QLatin1String("SUBSTRING") && parts.size() != 3)
+    fail(QStringLiteral("SUBSTRING necesita tres argumentos."));
+  if (f == QLatin1String("ISNULL")) cutToFirstType(args, parts);
+  if (f == QLatin1String("ROUND")) {
+    rewriteRound(args, parts);
+    return rename(QStringLiteral("tsql_round"));
+  }
+  if (f == QLatin1String("CHARINDEX") && rewriteCollatedCharindex(args))
+    return rename(QStringLiteral("tsql_charindex_c"));
   if (f == QLatin1String("SUM") && parts.size() == 1) {
     // SQL Server adds NUMERIC(p,s) exactly; the doubles SQLite adds are rounded back to s.
     const auto [b, e] = parts[0];

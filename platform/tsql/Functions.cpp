@@ -9,30 +9,15 @@
 
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
+#include "platform/tsql/FunctionValues.h"
 
 namespace tsql {
 namespace {
 
-QString valueText(sqlite3_value* v) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                           sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context* ctx, const QString& s) {
-  const QByteArray u = s.toUtf8();
-  sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void resultError(sqlite3_context* ctx, const QString& s) {
-  const QByteArray u = s.toUtf8();
-  sqlite3_result_error(ctx, u.constData(), int(u.size()));
-}
-
-bool anyNull(int argc, sqlite3_value** argv) {
-  for (int i = 0; i < argc; ++i)
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-  return false;
-}
+using fn::anyNull;
+using fn::resultError;
+using fn::resultText;
+using fn::valueText;
 
 // Text read as a number as SQL Server converts varchar: blanks around, sign, decimals.
 // integral: written as a whole number that fits in 64 bits, then given exactly in whole.
@@ -292,7 +277,7 @@ void fnDateadd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         ctx, QStringLiteral("Parte de fecha no válida en DATEADD: %1").arg(valueText(argv[0])));
   if (!r.isValid() || r.date().year() < 1753 || r.date().year() > 9999)
     return resultError(ctx, overflow);
-  resultText(ctx, toStored(r));
+  resultText(ctx, toStored(datetimeTicks(r)));
 }
 
 void fnDatediff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -513,6 +498,11 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                     .arg(valueText(x)));
     }
     if (base == "date") d = QDateTime(d.date(), QTime(0, 0), Qt::UTC);
+    if (base == "datetime") d = datetimeTicks(d);
+    // smalldatetime keeps minutes: 29.998 seconds and more go up.
+    if (base == "smalldatetime")
+      d = d.addMSecs(-(d.time().second() * 1000 + d.time().msec()) +
+                     (d.time().second() * 1000 + d.time().msec() >= 29999 ? 60000 : 0));
     return resultText(ctx, toStored(d));
   }
   resultError(ctx, QStringLiteral("Tipo de datos no soportado en CONVERT: %1").arg(type));
@@ -594,6 +584,8 @@ void registerFunctions(sqlite3* db, RuntimeState* st) {
     const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
     sqlite3_create_function_v2(db, d.name, d.args, flags, st, d.fn, nullptr, nullptr, nullptr);
   }
+  registerNumberFunctions(db);
+  registerTextFunctions(db);
 }
 
 }  // namespace tsql

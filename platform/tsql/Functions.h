@@ -16,5 +16,9 @@ struct RuntimeState {
 };
 
 void registerFunctions(sqlite3* db, RuntimeState* state);
+// ROUND and money division (NumberFunctions.cpp), registered by registerFunctions.
+void registerNumberFunctions(sqlite3* db);
+// SUBSTRING and CHARINDEX under a COLLATE (TextFunctions.cpp), registered by registerFunctions.
+void registerTextFunctions(sqlite3* db);
 
 }  // namespace tsql

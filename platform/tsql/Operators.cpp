@@ -102,6 +102,18 @@ void StatementTranslator::rewriteDivision(Nodes& v) {
              !isBinaryAdditive(v, re, b))
         ++re;
       const ColumnKind lk = typeOf(v, termStart, k), rk = typeOf(v, k + 1, re);
+      const bool lm = isMoney(v, termStart, k), rm = isMoney(v, k + 1, re);
+      if ((lm || rm) && (lm || lk == ColumnKind::Integer) && (rm || rk == ColumnKind::Integer)) {
+        // money over money or a whole number is money: four decimals, as SQL Server keeps it.
+        Node div = rawNode(QStringLiteral("tsql_moneydiv(%1, %2)")
+                               .arg(emitted(v, termStart, k), emitted(v, k + 1, re)),
+                           ColumnKind::Numeric);
+        v.erase(v.begin() + termStart + 1, v.begin() + re);
+        v[termStart] = std::move(div);
+        e -= re - termStart - 1;
+        k = termStart;
+        continue;
+      }
       if (lk != ColumnKind::Numeric && lk != ColumnKind::Float && rk != ColumnKind::Numeric &&
           rk != ColumnKind::Float)
         continue;
@@ -114,6 +126,12 @@ void StatementTranslator::rewriteDivision(Nodes& v) {
     }
     return e;
   });
+}
+
+bool StatementTranslator::isMoney(const Nodes& v, size_t b, size_t e) const {
+  if (e == b + 1 && v[b].type == Node::Type::Raw)
+    return v[b].raw.startsWith(QLatin1String("tsql_moneydiv("));
+  return parseDeclaredType(declaredTypeOf(v, b, e)).name.endsWith(QLatin1String("MONEY"));
 }
 
 size_t StatementTranslator::segmentStart(const Nodes& v, size_t end) {

@@ -62,6 +62,11 @@ struct StatementTranslator {
   void convertDateArg(Nodes& args, const std::vector<std::pair<size_t, size_t>>& parts,
                       size_t index, const QString& fn);
   QString typeName(const Nodes& v, size_t b, size_t e);
+  static const Node* convertTypeNode(const Nodes& v, size_t b, size_t e);
+  QString declaredTypeOf(const Nodes& v, size_t b, size_t e) const;
+  void cutToFirstType(Nodes& args, const std::vector<Range>& parts);
+  void rewriteRound(Nodes& args, const std::vector<Range>& parts);
+  bool rewriteCollatedCharindex(Nodes& args);
   void rewriteFunction(Nodes& v, size_t i);
 
   // Operators: "+", "/", comparisons, collation and dates (Operators.cpp)
@@ -70,6 +75,7 @@ struct StatementTranslator {
   static bool isNull(const Nodes& v, size_t b, size_t e);
   static bool isBinaryAdditive(const Nodes& v, size_t i, size_t b);
   void rewriteDivision(Nodes& v);
+  bool isMoney(const Nodes& v, size_t b, size_t e) const;
   static size_t segmentStart(const Nodes& v, size_t end);
   static size_t segmentEnd(const Nodes& v, size_t b);
   void convertLiteralIfDate(Nodes& v, size_t b, size_t e, ColumnKind other, const QString& what);
@@ -84,6 +90,7 @@ struct StatementTranslator {
   void rewriteTop(Nodes& v);
   void rewriteAliasAssignments(Nodes& v);
   void rewriteOrdering(Nodes& v);
+  static void refuseNul(const Nodes& v, size_t b, size_t e, const QString& field);
   std::vector<QString> insertColumns(const Nodes& v, size_t tableAt, size_t* after);
   void convertRowDates(Nodes& items, const std::vector<std::pair<size_t, size_t>>& parts,
                        const QString& table, const std::vector<QString>& cols);

@@ -55,6 +55,7 @@ void StatementTranslator::translate(Statement& st) {
     fail(QStringLiteral("La instrucción %1 no se traduce en el motor integrado.")
              .arg(v[0].type == Node::Type::Tok ? v[0].tok.text : QStringLiteral("(...)")));
   }
+  refuseNul(v, 0, v.size(), QString());
   rewriteList(v);
   if (first == QLatin1String("SELECT")) {
     const auto items = selectItems(v);

@@ -49,12 +49,14 @@ ColumnKind StatementTranslator::functionKind(const QString& up) {
                                                    {"TSQL_LOWER", ColumnKind::Text},
                                                    {"TSQL_REPLACE", ColumnKind::Text},
                                                    {"SUBSTR", ColumnKind::Text},
+                                                   {"TSQL_SUBSTRING", ColumnKind::Text},
                                                    {"LTRIM", ColumnKind::Text},
                                                    {"RTRIM", ColumnKind::Text},
                                                    {"TRIM", ColumnKind::Text},
                                                    {"CHAR", ColumnKind::Text},
                                                    {"TSQL_LEN", ColumnKind::Integer},
                                                    {"TSQL_CHARINDEX", ColumnKind::Integer},
+                                                   {"TSQL_CHARINDEX_C", ColumnKind::Integer},
                                                    {"TSQL_DATALENGTH", ColumnKind::Integer},
                                                    {"COUNT", ColumnKind::Integer},
                                                    {"TSQL_DATEDIFF", ColumnKind::Integer},
@@ -84,8 +86,8 @@ ColumnKind StatementTranslator::typeOf(const Nodes& v, size_t b, size_t e) const
     const auto parts = splitCommas(args, 0, args.size());
     if (f == QLatin1String("TSQL_CONVERT") && !parts.empty() && args[0].isString())
       return kindOfDeclaredType(args[0].tok.text);
-    static const QSet<QString> firstArg = {"IFNULL", "COALESCE", "NULLIF", "MAX",
-                                           "MIN",    "SUM",      "ABS",    "ROUND"};
+    static const QSet<QString> firstArg = {"IFNULL", "COALESCE", "NULLIF", "MAX",       "MIN",
+                                           "SUM",    "ABS",      "ROUND",  "TSQL_ROUND"};
     if (firstArg.contains(f)) {
       for (const auto& p : parts) {
         const ColumnKind k = typeOf(args, p.first, p.second);

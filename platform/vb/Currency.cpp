@@ -46,6 +46,12 @@ Currency Currency::fromDouble(double value) {
   return fromScaled(scaled);
 }
 
+bool Currency::holds(double value) {
+  qint64 scaled = 0;
+  return std::isfinite(value) && std::fabs(value) <= 9.3e14 &&
+         DecimalNumber::fromDouble(value).toScaled(4, &scaled);
+}
+
 Currency Currency::fromLongLong(qint64 units) {
   return fromScaled(checked(__int128(units) * Scale));
 }

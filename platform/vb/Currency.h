@@ -27,6 +27,8 @@ class Currency {
   }
   // Rounded half to even to 4 decimals; NaN, infinities and out of range raise 6.
   static Currency fromDouble(double value);
+  // Whether fromDouble takes the value without raising 6.
+  static bool holds(double value);
   static Currency fromLongLong(qint64 units);
   // Regional text ("1.234,5678" in Spanish); raises 13 when it is no number.
   static Currency fromString(const QString& text);

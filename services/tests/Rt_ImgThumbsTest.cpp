@@ -35,10 +35,14 @@ TEST_F(Rt_ImgThumbsTest, PathsResolveUnderTheProgramFolder) {
   EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("Imagenes")), app + QStringLiteral("Imagenes/"));
   EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("Imagenes\\ImagenesWeb\\")),
             app + QStringLiteral("Imagenes/ImagenesWeb/"));
-  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("\\\\srv\\fotos")), QStringLiteral("//srv/fotos/"));
-  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("C:\\fotos\\a.jpg")), QStringLiteral("C:/fotos/a.jpg"));
-  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("/srv/fotos/a.jpg")), QStringLiteral("/srv/fotos/a.jpg"));
-  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("fotos/a.jpg")), app + QStringLiteral("fotos/a.jpg"));
+  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("\\\\srv\\fotos")),
+            QStringLiteral("//srv/fotos/"));
+  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("C:\\fotos\\a.jpg")),
+            QStringLiteral("C:/fotos/a.jpg"));
+  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("/srv/fotos/a.jpg")),
+            QStringLiteral("/srv/fotos/a.jpg"));
+  EXPECT_EQ(CompletaRutaAplicacion(QStringLiteral("fotos/a.jpg")),
+            app + QStringLiteral("fotos/a.jpg"));
 }
 
 TEST_F(Rt_ImgThumbsTest, PictureIsFiledUnderTheCodeWithFiveThumbnails) {
@@ -64,8 +68,8 @@ TEST_F(Rt_ImgThumbsTest, PictureIsFiledUnderTheCodeWithFiveThumbnails) {
 
 TEST_F(Rt_ImgThumbsTest, ASmallPictureIsNeverEnlargedAndANonPictureFails) {
   QString carpeta = QStringLiteral("img"), destino;
-  ASSERT_TRUE(GeneraMiniaturas(carpeta, imagen(QStringLiteral("p.bmp"), 16, 16, "BMP"), QStringLiteral("P"),
-                               0, destino));
+  ASSERT_TRUE(GeneraMiniaturas(carpeta, imagen(QStringLiteral("p.bmp"), 16, 16, "BMP"),
+                               QStringLiteral("P"), 0, destino));
   EXPECT_EQ(destino, QStringLiteral("img/P.bmp"));
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(QImage(app + QStringLiteral("img/thumbs%1/P.bmp").arg(i)).size(), QSize(16, 16));
@@ -81,8 +85,8 @@ TEST_F(Rt_ImgThumbsTest, ACopyThatFailsIsToldAndWritesNoThumbnail) {
   dialogs::ScriptedDialogs cajas;
   cajas.expectMsgBox(1, QStringLiteral("No se pudo cargar la imagen "));
   QString carpeta = QStringLiteral("img"), destino;
-  EXPECT_FALSE(GeneraMiniaturas(carpeta, app + QStringLiteral("no-existe.png"), QStringLiteral("N"), 0,
-                                destino, true));
+  EXPECT_FALSE(GeneraMiniaturas(carpeta, app + QStringLiteral("no-existe.png"), QStringLiteral("N"),
+                                0, destino, true));
   EXPECT_EQ(destino, QStringLiteral("img/N.jpg"));
   EXPECT_FALSE(QFile::exists(app + QStringLiteral("img/thumbs0/N.bmp")));
 }

@@ -144,9 +144,9 @@ TEST_F(SaldosTest, EquivalencesDirectAndThroughTheArticlesOwnUnit) {
 
   EXPECT_EQ(ConvierteAUnidad("101", "3", Currency(2), "1"), Currency(200));
   EXPECT_EQ(ConvierteAUnidad("101", "1", Currency(30), "3"), D("0,3"));
-  EXPECT_EQ(ConvierteDesdeUnidad("101", "1", Currency(2), "3"), Currency(200));
+  EXPECT_EQ(ConvierteDesdeUnidad("101", "1", 2, "3"), 200);
   EXPECT_EQ(ConvierteAUnidad("101", "1", Currency(5), "4"), Currency(0)) << "no row";
-  EXPECT_EQ(ConvierteDesdeUnidad("101", "4", Currency(5), "1"), Currency(5)) << "no row";
+  EXPECT_EQ(ConvierteDesdeUnidad("101", "4", 5, "1"), 5) << "no row";
   EXPECT_EQ(AplicaEquivalencia(Currency(2), "*", Currency(12)), Currency(24));
   EXPECT_EQ(AplicaEquivalencia(Currency(1), "/", Currency(3)), D("0,3333"));
 
@@ -163,7 +163,7 @@ TEST_F(SaldosTest, EquivalencesDirectAndThroughTheArticlesOwnUnit) {
   EXPECT_TRUE(IdArticuloTieneEquivalencias("109", "2", op, base, coef, sinBase));
   EXPECT_EQ(op, "*");
   EXPECT_EQ(coef, Currency(5));
-  EXPECT_EQ(ConvierteDesdeUnidad("109", "1", Currency(2), "2"), Currency(10));
+  EXPECT_EQ(ConvierteDesdeUnidad("109", "1", 2, "2"), 10);
 }
 
 TEST_F(SaldosTest, EquivalencesRememberedForOneRunOnly) {

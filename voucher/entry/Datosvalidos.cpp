@@ -5,6 +5,7 @@
 #include "session/ModSesion.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/ListaSeriesLotes.h"
 #include "stock/LiteralStock.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
@@ -60,9 +61,10 @@ class Lineas {
   }
 
  private:
-  // An incoming line holds one serial number per unit (a "serial*qty" item counts its own).
+  // An incoming line holds one serial number per unit (a "serial*qty" item counts its own),
+  // whatever plain lot it has; with lot pairs the serial column holds their quantities.
   QString cuentaSeries(const QString& lotes, const QString& series, vb::Currency cantidad) {
-    if (signo_ != 1 || !lotes.isEmpty()) return QString();
+    if (signo_ != 1 || lotes.contains(lotes::kSeparadorPar)) return QString();
     vb::Currency unidades;
     for (const QString& s : Items(series)) {
       const qsizetype a = s.indexOf(QLatin1Char('*'));

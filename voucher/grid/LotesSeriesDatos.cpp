@@ -4,6 +4,7 @@
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Numeric.h"
 #include "platform/vb/StepRunner.h"
 #include "stock/ListaSeriesLotes.h"
@@ -25,6 +26,11 @@ const QString kAviso = QStringLiteral("Aviso al Operador");
 const QString kAvisoFuerte = QStringLiteral("Aviso al Operador!!!");
 
 QString TextoNumero(vb::Currency v) { return v.toString(); }
+
+// The list's own separators: an item holding one would split into several.
+bool TieneSeparador(const QString& t) {
+  return t.contains(QLatin1Char('|')) || t.contains(kSeparadorPar);
+}
 
 }  // namespace
 
@@ -151,8 +157,20 @@ bool LotesSeriesDatos::SeriesValidas() {
   return true;
 }
 
+bool LotesSeriesDatos::SinSeparadores(long fila, const QString& texto) const {
+  if (!TieneSeparador(texto)) return true;
+  MsgBox(QStringLiteral("El %1 de la fila %2 no puede llevar los caracteres \"|\" ni \"%3\"")
+             .arg(EsSerie ? QStringLiteral("Número de Serie") : QStringLiteral("Número de Lote"))
+             .arg(fila)
+             .arg(kSeparadorPar),
+         dialogs::vbCritical, kAviso);
+  return false;
+}
+
 bool LotesSeriesDatos::AceptaEntrada() {
   grid::FlexGrid& g = MSFlexGrid1;
+  for (long r = 1; r < g.Rows(); ++r)
+    if (!SinSeparadores(r, g.TextMatrix(r, 1))) return false;
   if (!EsSerie) CompletaTodoIgual();
   if (EsSerie && SerieConCantidad) {
     for (long r = 1; r < g.Rows(); ++r) {
@@ -306,6 +324,7 @@ bool LotesSeriesDatos::CampoValida(long fila, long col, const QString& texto) {
   grid::FlexGrid& g = MSFlexGrid1;
   const QString t = texto.trimmed();
   if (!EsConsultaDeSerieLote) {
+    if (!SinSeparadores(fila, t)) return false;
     if (fila == 1) {
       g.SetTextMatrix(1, col, t);
       CompletaTodoIgual();
@@ -313,6 +332,11 @@ bool LotesSeriesDatos::CampoValida(long fila, long col, const QString& texto) {
     return true;
   }
   if (col != 3) return true;
+  if (vb::IsNumeric(t) && !vb::Currency::holds(vb::CDbl(t))) {
+    MsgBox(QStringLiteral("La Cantidad ") + t + QStringLiteral(" excede el máximo permitido"),
+           dialogs::vbCritical, kAviso);
+    return false;
+  }
   const vb::Currency v = gUtiles().ConvierteMoneda(t);
   if (v < vb::Currency(0)) {
     MsgBox(QStringLiteral("La Cantidad no puede ser Menor a Cero"), dialogs::vbCritical, kAviso);

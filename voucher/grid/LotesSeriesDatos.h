@@ -69,6 +69,8 @@ class LotesSeriesDatos {
   void GrillaEntrada(const MedidaTexto& medida);
   void AnterioresEntrada();
   bool AceptaEntrada();
+  // False, after its message, when the typed serial or lot holds a separator of the lists.
+  bool SinSeparadores(long fila, const QString& texto) const;
   bool SeriesValidas();
   void GrillaSalida(const MedidaTexto& medida);
   bool FilasDeStock();

@@ -35,8 +35,8 @@ void ObtieneImporte(const grid::FlexGrid& g, vb::Currency& total) {
 
 QString TextoConfirmaGrabacion(vb::Currency Items, vb::Currency TotCantidades) {
   return QStringLiteral("Total de Items:") + Items.toString() +
-         QStringLiteral("\nTotal Cantidades: ") + TotCantidades.toString() +
-         QStringLiteral("\n\nConfirma la Grabación? ");
+         QStringLiteral("\r\nTotal Cantidades: ") + TotCantidades.toString() +
+         QStringLiteral("\r\n\r\nConfirma la Grabación? ");
 }
 
 bool ConfirmaGrabacion(const grid::FlexGrid& g) {

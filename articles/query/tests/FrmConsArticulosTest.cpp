@@ -103,7 +103,12 @@ TEST_F(FrmConsArticulosTest, TreeClickFilterAndBarcodeFillTheList) {
   clicEn(f->TreeView2, nodo(f->TreeView2, QStringLiteral("02 - Alimentos")));
   EXPECT_EQ(codigos(f->ListView1), (QStringList{"105", "106"}));
 
-  d->Type(QStringLiteral("txtFields(0)"), QStringLiteral("tuerca"));
+  // Alt and a letter reach a filter box; capitals are typed as text.
+  d->Focus(QStringLiteral("txtFields(5)"));
+  d->Press('D', 4);
+  EXPECT_EQ(d->Focused(), QStringLiteral("txtFields(0)"));
+  d->Type(QStringLiteral("TUERCA"));
+  EXPECT_EQ(f->txtFields(0)->Text(), QStringLiteral("TUERCA"));
   d->Click(QStringLiteral("CmdBuscar"));
   EXPECT_EQ(codigos(f->ListView1), QStringList{"108"});
   d->Type(QStringLiteral("txtFields(0)"), QString());
@@ -163,11 +168,11 @@ TEST_F(FrmConsArticulosTest, CatalogueModeMovesTheListBesideThePictureFrame) {
   EXPECT_FALSE(f->frmImgCatalogo->isVisible());
 }
 
-TEST_F(FrmConsArticulosTest, PriceClassAboveFiveStopsTheSearch) {
-  f->txtFields(3)->SetText(QStringLiteral("7"));
+TEST_F(FrmConsArticulosTest, APriceClassOutsideTheEightPricesStopsTheSearch) {
+  f->txtFields(3)->SetText(QStringLiteral("9"));
   d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
   d->Click(QStringLiteral("CmdBuscar"));
-  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("7"));
+  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("9"));
   EXPECT_EQ(f->ListView1->topLevelItemCount(), 0);
 }
 

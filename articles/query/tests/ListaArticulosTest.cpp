@@ -160,6 +160,14 @@ TEST_F(ListaArticulosTest, RepeatRunsTheLastQueryAgainAndMarksWhatTheDraftHolds)
   EXPECT_FALSE(fila(QStringLiteral("102")).enBorrador);
   EXPECT_TRUE(fila(QStringLiteral("102")).columnas[8].isEmpty());
 
+  // A new price list is shown on the same rows.
+  entorno.contexto.lista = QStringLiteral("2");
+  entorno.clase = QStringLiteral("1");
+  ASSERT_TRUE(carga({}, /*repetir=*/true));
+  EXPECT_EQ(codigos(), (QStringList{"101", "102", "108"}));  // the rows the list prices
+  EXPECT_TRUE(fila(QStringLiteral("101")).columnas[3].trimmed().startsWith(QStringLiteral("3")));
+  entorno.contexto.lista.clear();
+
   // A new price class is taken afresh on the same rows.
   entorno.clase = QStringLiteral("0");
   ASSERT_TRUE(carga({}, /*repetir=*/true));

@@ -31,10 +31,12 @@ class PythonPeer {
   int port_ = 0;
 };
 
-// Plain HTTP, or HTTPS with the given certificate and key.
+// Plain HTTP, or HTTPS with the given certificate and key. files: a folder whose files it
+// serves under "/files/" (a service's pictures, say).
 class HttpPeer : public PythonPeer {
  public:
-  explicit HttpPeer(const QString& cert = QString(), const QString& key = QString());
+  explicit HttpPeer(const QString& cert = QString(), const QString& key = QString(),
+                    const QString& files = QString());
   QString url(const QString& path) const;
 
  private:

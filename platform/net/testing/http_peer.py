@@ -2,10 +2,13 @@
 echo of what the client sent."""
 import base64
 import json
+import os
 import ssl
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, unquote, urlsplit
+
+CONFIG = {}
 
 import peer_common
 
@@ -71,6 +74,13 @@ class Handler(BaseHTTPRequestHandler):
         if p == "/dropped":
             self.close_connection = True
             return
+        if p.startswith("/files/") and CONFIG.get("files"):
+            root = os.path.realpath(CONFIG["files"])
+            path = os.path.realpath(os.path.join(root, unquote(p[len("/files/"):])))
+            if path.startswith(root + os.sep) and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    return self.answer(200, f.read())
+            return self.answer(404, b"no existe", "text/plain")
         if p.startswith("/status/"):
             code = int(p.split("/")[2])
             return self.answer(code, ("estado %d" % code).encode(), "text/plain")
@@ -86,6 +96,7 @@ class Handler(BaseHTTPRequestHandler):
 
 def main():
     cfg = peer_common.read_config()
+    CONFIG.update(cfg)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     if cfg.get("cert"):

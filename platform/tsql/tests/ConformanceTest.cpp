@@ -282,6 +282,70 @@ const Case kPrinting[] = {
      "2|admin|IR|000100000001A|0|D|DET|NULL|NULL|NULL|NULL"},
 };
 
+// Examples whose results SQL Server's documentation states, for texts a report formula may send.
+const Case kDocumented[] = {
+    {"SELECT ROUND(123.45, -2), ROUND(748.58, -1), ROUND(748.58, -4), ROUND(-748.58, -1)", nullptr,
+     "100|750|0|-750"},
+    {"SELECT ROUND(150.75, 0), ROUND(150.75, 0, 1), ROUND(123.9994, 3), ROUND(123.9995, 3)",
+     nullptr, "151|150|123.999|124"},
+    {"SELECT ROUND(CAST(748.58 AS decimal(6,2)), -3), ROUND(IMPORTE, -1) FROM MV_ASIENTOS WHERE "
+     "[NUMERO ASIENTO] = 41",
+     nullptr, "1000|100"},
+    {"SELECT ISNULL(CAST(NULL AS varchar(3)), 'abcdef'), ISNULL(CAST(NULL AS char(4)), 'ab') + '|'",
+     nullptr, "abc|ab  |"},
+    {"SELECT CASE WHEN 'abc' LIKE 'abc ' THEN 1 ELSE 0 END, CASE WHEN '1 ' LIKE '1' THEN 1 ELSE 0 "
+     "END, CASE WHEN 'abc' = 'abc ' THEN 1 ELSE 0 END",
+     nullptr, "0|1|1"},
+    {"SELECT SUBSTRING('abcdef', -1, 4), SUBSTRING('abcdef', 0, 3), SUBSTRING('abcdef', 5, 10)",
+     nullptr, "ab|ab|ef"},
+    {"SELECT CHARINDEX('TEST', 'This is a Test' COLLATE Latin1_General_CS_AS), CHARINDEX('Test', "
+     "'This is a Test' COLLATE Latin1_General_CS_AS), CHARINDEX('TEST', 'This is a Test')",
+     nullptr, "0|11|11"},
+    {"SELECT CAST(250000.00 AS money)/12, CAST(2 AS money)/3", nullptr, "20833.3333|0.6667"},
+    {"SELECT CONVERT(varchar(23), DATEADD(day, 365, CAST('2000-01-01 01:01:01.111' AS datetime)), "
+     "121), CONVERT(varchar(23), CAST('2000-01-01 23:59:59.999' AS datetime), 121)",
+     nullptr, "2000-12-31 01:01:01.110|2000-01-02 00:00:00.000"},
+    {"SELECT DATEPART(year, '12:10:30.123'), DATEPART(month, '12:10:30.123'), DATEPART(hour, "
+     "'12:10:30.123')",
+     nullptr, "1900|1|12"},
+};
+
+struct ErrorCase {
+  const char* sql;
+  const char* message;  // part of the error SQL Server raises, in the program's words
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.sql; }
+
+class ConformanceError : public ::testing::TestWithParam<ErrorCase> {};
+
+// Where SQL Server raises an error the engine must not give a value.
+TEST_P(ConformanceError, FailsAsSqlServerFails) {
+  tsql_test::Fixture fx;
+  const tsql::BatchOutcome out = fx.session().run(QString::fromUtf8(GetParam().sql));
+  ASSERT_TRUE(out.failure) << tsql_test::render(out.results.back()).toStdString();
+  EXPECT_TRUE(out.failure->message.contains(QString::fromUtf8(GetParam().message)))
+      << out.failure->message.toStdString();
+}
+
+// ROUND gives its argument's type: a whole number stays whole, not SQLite's real.
+TEST(ConformanceTypes, RoundOfAWholeNumberIsWhole) {
+  tsql_test::Fixture fx;
+  const tsql::BatchOutcome out = fx.run(QStringLiteral("SELECT ROUND(7, -1), ROUND(748.58, -1)"));
+  ASSERT_EQ(out.results.size(), 1u);
+  EXPECT_EQ(out.results[0].rows.at(0).at(0).typeId(), QMetaType::LongLong);
+  EXPECT_EQ(out.results[0].rows.at(0).at(0).toLongLong(), 10);
+  EXPECT_EQ(out.results[0].rows.at(0).at(1).typeId(), QMetaType::Double);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documented, ConformanceError,
+    ::testing::Values(ErrorCase{"SELECT ROUND(748.58, -3)", "Desbordamiento aritmético"},
+                      ErrorCase{"SELECT ROUND(CAST(748.58 AS decimal(5,2)), -3)", "Desbordamiento"},
+                      ErrorCase{"SELECT ROUND(2147483647, -1)", "Desbordamiento aritmético"},
+                      ErrorCase{"SELECT SUBSTRING('abc', 1, -1)", "longitud no válido"},
+                      ErrorCase{"SELECT CAST(1 AS money)/0", "división entre cero"}));
+
 INSTANTIATE_TEST_SUITE_P(Settings, Conformance, ::testing::ValuesIn(kSettings));
 INSTANTIATE_TEST_SUITE_P(Session, Conformance, ::testing::ValuesIn(kSession));
 INSTANTIATE_TEST_SUITE_P(Vouchers, Conformance, ::testing::ValuesIn(kVouchers));
@@ -289,5 +353,6 @@ INSTANTIATE_TEST_SUITE_P(Accounting, Conformance, ::testing::ValuesIn(kAccountin
 INSTANTIATE_TEST_SUITE_P(Articles, Conformance, ::testing::ValuesIn(kArticles));
 INSTANTIATE_TEST_SUITE_P(Lists, Conformance, ::testing::ValuesIn(kLists));
 INSTANTIATE_TEST_SUITE_P(Printing, Conformance, ::testing::ValuesIn(kPrinting));
+INSTANTIATE_TEST_SUITE_P(Documented, Conformance, ::testing::ValuesIn(kDocumented));
 
 }  // namespace

@@ -47,7 +47,7 @@ const Row kRows[] = {
     {"'abc%'", "1;2;3;4;19"},
     {"'ABC%'", "1;2;3;4;19"},
     {"'abc'", "1;4"},
-    {"'abc   '", "1;4"},
+    {"'abc   '", "4"},  // the pattern's trailing blanks count, the value's do not
     {"'abc %'", "3;4"},
     {"'ab_'", "1;4;7"},
     {"'a_b%'", "10;11"},

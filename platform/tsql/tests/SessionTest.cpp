@@ -185,6 +185,38 @@ TEST(Batch, TextTheEngineWouldNotReadFailsTheStatement) {
   EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), before);
 }
 
+// A NUL in a saved text is refused in the program's words, naming the column, also when a
+// statement of the same shape was run (and its template kept) before.
+TEST(Batch, NulInASavedTextNamesTheColumn) {
+  Fixture fx;
+  fx.run(
+      QStringLiteral("INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('   7', 'ok')"));
+  const QString before = count(fx, "V_TA_DEPOSITO");
+  struct Caso {
+    const char* sql;
+    const char* campo;
+  };
+  const Caso casos[] = {
+      {"INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion) VALUES ('   8', 'a?b')", "Descripcion"},
+      {"UPDATE V_TA_DEPOSITO SET Descripcion = 'x?' WHERE IdDeposito = '   7'", "Descripcion"},
+      {"SELECT * FROM V_TA_DEPOSITO WHERE Descripcion = '?'", "Un texto"},
+  };
+  for (const Caso& c : casos) {
+    QString sql = QString::fromUtf8(c.sql);
+    sql[sql.indexOf(u'?')] = QChar(0);
+    const auto out = fx.session().run(sql);
+    ASSERT_TRUE(out.failure) << c.sql;
+    EXPECT_TRUE(out.failure->message.contains(QString::fromUtf8(c.campo)))
+        << out.failure->message.toStdString();
+    EXPECT_TRUE(out.failure->message.contains(QStringLiteral("carácter nulo")))
+        << out.failure->message.toStdString();
+  }
+  EXPECT_EQ(count(fx, "V_TA_DEPOSITO"), before);
+  EXPECT_EQ(
+      fx.rows(QStringLiteral("SELECT Descripcion FROM V_TA_DEPOSITO WHERE IdDeposito = '   7'")),
+      "ok");
+}
+
 TEST(Batch, DeepNestingIsRefusedNotOverflowed) {
   Fixture fx;
   const auto out = fx.session().run(QStringLiteral("SELECT ") + QString(5000, u'(') + u'1' +

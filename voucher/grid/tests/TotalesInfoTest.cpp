@@ -40,7 +40,7 @@ TEST(Totales, ItemsAndQuantities) {
     EXPECT_EQ(total.toString(), c.total);
   }
   EXPECT_EQ(TextoConfirmaGrabacion(vb::Currency(2), vb::Currency(5)),
-            "Total de Items:2\nTotal Cantidades: 5\n\nConfirma la Grabación? ");
+            "Total de Items:2\r\nTotal Cantidades: 5\r\n\r\nConfirma la Grabación? ");
   dialogs::ScriptedDialogs cajas;
   cajas.expectMsgBox(dialogs::vbNo, "Total de Items:1", QString("Atención"));
   grid::FlexGrid g;
