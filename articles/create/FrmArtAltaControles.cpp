@@ -67,6 +67,11 @@ void FrmArtAlta::CreaControles() {
   UtilKor1->setObjectName(QStringLiteral("UtilKor1"));
   UtilKor1->setGeometry(RectTwips(0, 0, 7400, 855));
   UtilKor1->SetItemHeight(600);
+  UtilKor1->SetIconPx(42);
+  // grey tones, the same in either byte order
+  UtilKor1->SetNormalBackColor(0x2A2A2A);
+  UtilKor1->SetActiveBackColor(0x3B3B3B);
+  UtilKor1->SetActiveBarColor(0xCCCCCC);
   Label1 = new Label(
       QStringLiteral("Articulo inexistente...! - Opcion Alta Directa por Codigo de Barra"), this,
       QStringLiteral("Label1"));
