@@ -146,7 +146,11 @@ void FrmArtAlta::ValidaCodigo(TextBox* Texto) {
 void FrmArtAlta::MuestraArticuloEncontrado() {
   AsignarDatos();
   VerRelacion();
-  for (int i = 0; i <= 2; ++i) TxtDesc(i)->SetText(lblDesc(i)->Caption());
+  // "..." only says the code is blank: it is no description to save
+  for (int i = 0; i <= 2; ++i) {
+    const QString d = lblDesc(i)->Caption();
+    TxtDesc(i)->SetText(d == QLatin1String("...") ? QString() : d);
+  }
   EsNuevo = false;
   ArticuloExistente = true;
 }

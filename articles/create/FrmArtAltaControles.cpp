@@ -25,7 +25,7 @@ struct Caja {
 
 // The data boxes, in the order the user goes through them.
 constexpr Caja kCajas[] = {
-    {8, "Codigo", "Codigo de Barras", "V_MA_ARTICULOS", 25, 1800, 300, 3000},
+    {8, "Codigo", "Codigo de Barras", "V_MA_ARTICULOS", 25, 1800, 300, 2700},
     {1, "Descripcion", "Descripción", "", 150, 1800, 700, 5400},
     {9, "TasaIVA", "Alicuota de IVA......", "", 0, 1800, 1100, 900},
     {7, "Costo", "Costo......................", "", 0, 1800, 1900, 1500},
@@ -170,7 +170,7 @@ void FrmArtAlta::CreaDatos() {
   lblPreciosIva->setVisible(false);
   CmdMaestro = new CommandButton(QStringLiteral("[F7] Obtener de Base Maestra"), FramAlta,
                                  QStringLiteral("CmdMaestro"));
-  CmdMaestro->setGeometry(RectTwips(4900, 300, 2300, 300));
+  CmdMaestro->setGeometry(RectTwips(4560, 270, 2640, 360));
   Label2 = new Label(
       QStringLiteral(
           "Puede obtener los datos desde la base de codigos de barra (F7) o completar los datos y "
@@ -178,7 +178,7 @@ void FrmArtAlta::CreaDatos() {
           "Marca pueden ser cambiados."),
       FramAlta, QStringLiteral("Label2"));
   Label2->setWordWrap(true);
-  Label2->setGeometry(RectTwips(120, 6000, 7100, 450));
+  Label2->setGeometry(RectTwips(120, 5600, 7100, 800));
 }
 
 void FrmArtAlta::CreaImagen() {

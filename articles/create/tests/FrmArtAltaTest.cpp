@@ -62,11 +62,13 @@ TEST_F(FrmArtAltaBase, UnCodigoDeBarrasExistenteLlenaElFormulario) {
   EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("0"));
   EXPECT_EQ(d.Text(QStringLiteral("txtFields(10)")), QStringLiteral("25"));
   EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(0)")), QStringLiteral("Bebidas"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(1)")), QString());  // no brand: no description
   EXPECT_EQ(form_->ChkFields(0)->Value(), 1);
   EXPECT_EQ(form_->LblProceso->Caption(),
             QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
   EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(2)"));
   EXPECT_TRUE(form_->Datos().articuloExistente);
+  d.Screenshot(QStringLiteral("alta-articulo-existente"));
 }
 
 TEST_F(FrmArtAltaBase, UnCodigoNuevoSinServicioConfigurado) {
