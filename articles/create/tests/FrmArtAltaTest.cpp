@@ -8,9 +8,14 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "session/ModSesion.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -147,6 +152,30 @@ TEST_F(FrmArtAltaBase, ModoControlDePrecioVuelveAlCodigo) {
   form_->ChkControlPrecios->SetValue(1);
   d.Focus(QStringLiteral("txtFields(7)"));
   EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(8)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The pasted picture's working file stays in the picture folder whatever the code holds.
+TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
+  fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
+  QDir(dir_.path()).mkpath(QStringLiteral("imagenes"));
+  QImage foto(30, 20, QImage::Format_RGB32);
+  foto.fill(Qt::red);
+  QApplication::clipboard()->setImage(foto);
+  FormDriver& d = abre();
+  form_->txtFields(0)->SetText(QStringLiteral("../../a.b"));
+  d.Click(QStringLiteral("CmdPegar"));
+  const QString ruta = form_->Box(QStringLiteral("RutaImagen"))->Text();
+  EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(dir_.filePath("imagenes")).absolutePath());
+  EXPECT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+  EXPECT_FALSE(form_->imglogo->Picture().isNull());
+  EXPECT_FALSE(form_->PicLogo->Picture().isNull());
+  d.Click(QStringLiteral("CmdQuitar1"));
+  EXPECT_TRUE(form_->Box(QStringLiteral("RutaImagen"))->Text().isEmpty());
+  EXPECT_TRUE(form_->imglogo->Picture().isNull());
 }
 
 }  // namespace
