@@ -34,11 +34,12 @@ class FrmArtAltaBase : public BaseAlta {
     fijaCfg(QStringLiteral("PIVA"), QStringLiteral("21"));
     fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
     gMaquinaUsuario = QStringLiteral("PC1|ANA");
+    abreDeVerdad_ = FrmArtAlta::gAbreDireccion;
     FrmArtAlta::gAbreDireccion = [this](const QUrl& u) { return abiertas_ << u.toString(), true; };
   }
   void TearDown() override {
     form_.reset();
-    FrmArtAlta::gAbreDireccion = nullptr;
+    FrmArtAlta::gAbreDireccion = abreDeVerdad_;
     BaseAlta::TearDown();
   }
   FormDriver& abre() {
@@ -50,6 +51,7 @@ class FrmArtAltaBase : public BaseAlta {
   std::unique_ptr<FrmArtAlta> form_;
   std::unique_ptr<FormDriver> driver_;
   QStringList abiertas_;
+  std::function<bool(const QUrl&)> abreDeVerdad_;
 };
 
 // The price of the configured list is found under the list's stored code, and the article's
