@@ -3,6 +3,7 @@
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "data/AjustesInstalacion.h"
 #include "platform/net/TrustStore.h"
+#include "voucher/extras/FrmLoteyPosicion.h"
 #include "voucher/picker/SelectorFrmConsComprobantes.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -96,6 +97,7 @@ void InstalaServiciosPrograma() {
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
   InstalaConsultaArticulos();
   vpick::InstalaSelectorFrmConsComprobantes();
+  vextras::InstalaFrmLoteyPosicion();
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The automatic e-mail is not part of this installation; the earlier entries are chosen in

@@ -100,8 +100,9 @@ void LoteyPosicionDatos::CargaSaldos(bool conLote) {
         gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("disponible")).Value());
     g.SetTextMatrix(
         r, 3,
-        TextoCantidad(ConvierteDesdeUnidad(
-            Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4), d, IUNIDAD)));
+        TextoCantidad(vb::Currency::fromDouble(ConvierteDesdeUnidad(
+            Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4), d.toDouble(),
+            IUNIDAD))));
     g.SetTextMatrix(r, 4, QStringLiteral("0"));
   }
   AgregaDeposito();

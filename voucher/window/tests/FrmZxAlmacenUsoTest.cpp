@@ -3,7 +3,7 @@
 // lookup, a stored number typed over and a voucher with no items.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
-#include "app/ComprobantesContables.h"
+#include "stock/ComprobantesContables.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/ScriptedDialogs.h"
