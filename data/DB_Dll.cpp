@@ -6,10 +6,9 @@
 #include "data/ModSentenciasSQL.h"
 #include "data/TextoSQL.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
-
-#include <QCoreApplication>
 
 #include <vector>
 
@@ -279,7 +278,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             break;
           }
           case 7:
-            QCoreApplication::processEvents();
+            forms::DoEvents();
             break;
         }
       },

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/TextFile.h"
 #include "session/ModConfiguracion.h"
@@ -15,7 +16,6 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace col = stock::col;
@@ -208,7 +208,7 @@ ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& va
       Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), QStringLiteral("SI"));
   c.progreso = [&v](const QString& texto) {
     v.MuestraMensaje(texto);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
   };
   return c;
 }
