@@ -19,8 +19,7 @@ int& pointerStore() {
 // interval however long the events took.
 void DoEvents(Yield yield) {
   static QElapsedTimer sinceLast;
-  if (yield == Yield::Throttled && sinceLast.isValid() &&
-      sinceLast.elapsed() < kDoEventsIntervalMs)
+  if (yield == Yield::Throttled && sinceLast.isValid() && sinceLast.elapsed() < kDoEventsIntervalMs)
     return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceLast.start();

@@ -45,8 +45,7 @@ FlexGrid::FlexGrid(QObject* parent) : QObject(parent) {
 void FlexGrid::Relayout(long rows, long cols) {
   cells_.resize(size_t(rows));
   if (cols < cols_)
-    for (CellRow& r : cells_)
-      std::erase_if(r, [cols](const Cell& c) { return c.col >= cols; });
+    for (CellRow& r : cells_) std::erase_if(r, [cols](const Cell& c) { return c.col >= cols; });
   colWidths_.resize(cols, -1);
   colAlignments_.resize(cols, flexAlignGeneral);
   // Growing drops nothing: a long load adds its rows without walking the formats each time.

@@ -1,9 +1,9 @@
 #pragma once
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
-#include <QPointer>
 #include <optional>
 #include <vector>
 

@@ -184,9 +184,25 @@ bool Busca(QString& Codigo, ado::RecordsetPtr& rs, bool& ModoLector, const QStri
   return encontrado;
 }
 
+// What the search depends on. The amounts only count where the code can change them (a
+// quantity prefix, a scale label): the lines of one article share one entry.
+QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
+                     const QString& lista, const vb::Currency& cantidad,
+                     const vb::Currency& importe, const QString& lote) {
+  const QChar s(0x1F);
+  QString clave = codigo + s + QLatin1Char(lector ? '1' : '0') + s + cuenta + s + lista + s + lote;
+  if (codigo.contains(QLatin1Char('*')) || EsCandidatoBalanza(codigo))
+    clave += s + cantidad.toString() + s + importe.toString();
+  return clave;
+}
+
 }  // namespace
 
-MemoriaArticulos::MemoriaArticulos() : anterior_(gMemoria().activa) { gMemoria().activa = this; }
+MemoriaArticulos::MemoriaArticulos()
+    : anterior_(gMemoria().activa),
+      lecturas_({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")}) {
+  gMemoria().activa = this;
+}
 
 MemoriaArticulos::~MemoriaArticulos() {
   gMemoria().activa = anterior_;
@@ -214,11 +230,9 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
                     int& /*EstadoUnidadNegocio*/) {
   if (Codigo.trimmed().isEmpty()) return false;
   Memoria& memoria = gMemoria();
-  const QChar s(0x1F);
-  const QString clave =
-      memoria.activa ? Codigo + s + QLatin1Char(ModoLector ? '1' : '0') + s + CuentaProveedor + s +
-                           IdLista + s + Cantidad.toString() + s + Importe.toString() + s + NroLote
-                     : QString();
+  const QString clave = memoria.activa ? ClaveMemoria(Codigo, ModoLector, CuentaProveedor, IdLista,
+                                                      Cantidad, Importe, NroLote)
+                                       : QString();
   if (memoria.activa) {
     const auto it = memoria.hallados.constFind(clave);
     if (it != memoria.hallados.cend()) {

@@ -40,7 +40,9 @@ struct Shown {
 
 struct Spy {
   int n = 0;
-  explicit Spy(FlexGrid& g) { QObject::connect(&g, &FlexGrid::Changed, [this] { ++n; }); }
+  explicit Spy(FlexGrid& g) {
+    QObject::connect(&g, &FlexGrid::Changed, [this] { ++n; });
+  }
   int count() const { return n; }
 };
 
