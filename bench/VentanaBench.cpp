@@ -11,7 +11,8 @@
 // Every line says "window shown". The save and the load are measured as the window runs them
 // and inside the pass scope (the article memory and the grid's repaint hold) that the window's
 // save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
-// Groups: grabacion carga importacion (all by default).
+// Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
+// peak, for a memory profiler.
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -460,9 +461,13 @@ void Cargas(const Base& b) {
       crecio / 1048576, celdas / 1048576, 0);
 }
 
+// One round by default: an import that writes the recovery file after every line grows with
+// the square of the lines. ORV_BENCH_RONDAS sets more.
+const int rondasImportacion = std::max(1, qEnvironmentVariableIntValue("ORV_BENCH_RONDAS"));
+
 void Importaciones(const Base& b) {
   std::vector<double> p, r;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < rondasImportacion; ++i) {
     {
       Ventana w;
       w.nuevo();
@@ -518,6 +523,11 @@ int main(int argc, char** argv) {
   QStringList grupos = app.arguments().mid(1);
   if (grupos.isEmpty()) grupos = {"grabacion", "carga", "importacion"};
   if (grupos.contains(QLatin1String("grabacion"))) Grabaciones(b);
+  if (grupos == QStringList{QStringLiteral("memoria")}) {
+    const Grabacion g = Graba(b, 10000, true, true);
+    PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
+            g.ventana / 1024, 3);
+  }
   if (grupos.contains(QLatin1String("carga"))) Cargas(b);
   if (grupos.contains(QLatin1String("importacion"))) Importaciones(b);
   return 0;
