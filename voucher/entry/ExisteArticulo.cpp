@@ -15,6 +15,7 @@ struct MemoriaArticulos::Hallado {
   ado::RecordsetPtr rs;
   bool modoLector = false;
   vb::Currency cantidad, importe;
+  bool montos = false;  // the code set the amounts (a quantity prefix, a scale label)
 };
 
 namespace {
@@ -184,15 +185,20 @@ bool Busca(QString& Codigo, ado::RecordsetPtr& rs, bool& ModoLector, const QStri
   return encontrado;
 }
 
-// What the search depends on. The amounts only count where the code can change them (a
-// quantity prefix, a scale label): the lines of one article share one entry.
+// The code can change the amounts (a quantity prefix, a scale label); no other code touches
+// them.
+bool TocaMontos(const QString& codigo) {
+  return codigo.contains(QLatin1Char('*')) || EsCandidatoBalanza(codigo);
+}
+
+// What the search depends on. The amounts only count where the code can change them: the
+// lines of one article share one entry.
 QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
                      const QString& lista, const vb::Currency& cantidad,
                      const vb::Currency& importe, const QString& lote) {
   const QChar s(0x1F);
   QString clave = codigo + s + QLatin1Char(lector ? '1' : '0') + s + cuenta + s + lista + s + lote;
-  if (codigo.contains(QLatin1Char('*')) || EsCandidatoBalanza(codigo))
-    clave += s + cantidad.toString() + s + importe.toString();
+  if (TocaMontos(codigo)) clave += s + cantidad.toString() + s + importe.toString();
   return clave;
 }
 
@@ -230,6 +236,7 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
                     int& /*EstadoUnidadNegocio*/) {
   if (Codigo.trimmed().isEmpty()) return false;
   Memoria& memoria = gMemoria();
+  const bool montos = TocaMontos(Codigo);
   const QString clave = memoria.activa ? ClaveMemoria(Codigo, ModoLector, CuentaProveedor, IdLista,
                                                       Cantidad, Importe, NroLote)
                                        : QString();
@@ -238,7 +245,7 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
     if (it != memoria.hallados.cend()) {
       Codigo = it->codigo, RsArticulo = it->rs, ModoLector = it->modoLector;
       Descripcion = it->descripcion, UdBase = it->udBase, NroLote = it->lote;
-      Cantidad = it->cantidad, Importe = it->importe;
+      if (it->montos) Cantidad = it->cantidad, Importe = it->importe;
       return true;
     }
   }
@@ -265,8 +272,8 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
       });
   // only what was found: a miss may be an error the operator wants tried again
   if (encontrado && memoria.activa && RsArticulo)
-    memoria.hallados.insert(
-        clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector, Cantidad, Importe});
+    memoria.hallados.insert(clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector,
+                                    Cantidad, Importe, montos});
   return encontrado;
 }
 
