@@ -433,6 +433,12 @@ void Cargas(const Base& b) {
             if (!t.isEmpty()) copia.SetTextMatrix(f, col, QString(t.constData(), t.size()));
           }
         grilla = double(mallinfo2().uordblks) - double(sinCopia);
+        if (qEnvironmentVariableIsSet("ORV_BENCH_FILA")) {
+          QStringList t;
+          for (long col = 0; col < g.Cols(); ++col)
+            if (!g.TextMatrix(5, col).isEmpty()) t << QString::number(col) + "=" + g.TextMatrix(5, col);
+          std::fprintf(stderr, "row 5: %s\n", qPrintable(t.join(QLatin1Char(' '))));
+        }
       }
     }
     if (!alcance) continue;

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 #include "platform/vb/RuntimeError.h"
 
@@ -24,6 +25,18 @@ namespace {
     default:
       vb::Raise(flexErrSubscript, QStringLiteral("Subscript out of range"));
   }
+}
+
+// One shared copy of each one-character ASCII text: most cells of a voucher line are flags
+// ("0", "1") whose own copy would cost many times their text.
+QString Shared(const QString& text) {
+  if (text.size() != 1 || text.front().unicode() >= 128) return text;
+  static const std::array<QString, 128> single = [] {
+    std::array<QString, 128> a;
+    for (int i = 0; i < 128; ++i) a[size_t(i)] = QString(QChar(i));
+    return a;
+  }();
+  return single[text.front().unicode()];
 }
 
 qint64 KeyOf(long row, long col) { return (qint64(row) << 32) | quint32(col); }
@@ -150,9 +163,14 @@ void FlexGrid::Put(long row, long col, const QString& text) {
   if (text.isEmpty()) {
     if (there) r.erase(it);
   } else if (there) {
-    it->text = text;
+    it->text = Shared(text);
+  } else if (r.size() < r.capacity()) {
+    r.insert(it, Cell{int(col), Shared(text)});
   } else {
-    r.insert(it, Cell{int(col), text});
+    // A few cells more at a time, not twice as many: a row holds tens of cells.
+    const auto at = it - r.begin();
+    r.reserve(r.size() + 8);
+    r.insert(r.begin() + at, Cell{int(col), Shared(text)});
   }
 }
 
