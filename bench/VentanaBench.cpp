@@ -56,6 +56,13 @@ namespace {
 namespace c = stock::col;
 constexpr int kArticulos = 10000;
 
+// The lines of the imported file: 10,000 (ORV_BENCH_LINEAS sets fewer, to see how the import
+// grows).
+int lineasImportacion() {
+  const int n = qEnvironmentVariableIntValue("ORV_BENCH_LINEAS");
+  return n > 0 && n <= 10000 ? n : 10000;
+}
+
 double Ahora() {
   return std::chrono::duration<double, std::micro>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -99,7 +106,7 @@ struct Base {
     archivo = dir.filePath(QStringLiteral("lineas.txt"));
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < lineasImportacion(); ++i)
       f.write(QStringLiteral("%1\tArticulo\t%2\n").arg(20000 + i).arg(i % 9 + 1).toUtf8());
   }
   ~Base() { sqlite3_close(crudo); }
@@ -436,7 +443,8 @@ void Cargas(const Base& b) {
         if (qEnvironmentVariableIsSet("ORV_BENCH_FILA")) {
           QStringList t;
           for (long col = 0; col < g.Cols(); ++col)
-            if (!g.TextMatrix(5, col).isEmpty()) t << QString::number(col) + "=" + g.TextMatrix(5, col);
+            if (!g.TextMatrix(5, col).isEmpty())
+              t << QString::number(col) + "=" + g.TextMatrix(5, col);
           std::fprintf(stderr, "row 5: %s\n", qPrintable(t.join(QLatin1Char(' '))));
         }
       }
@@ -482,7 +490,7 @@ void Importaciones(const Base& b) {
       w.v->ImportarDatos(nombre);
       forms::DoEvents(forms::Yield::Now);
       p.push_back(Ahora() - t0);
-      if (w.v->Grilla().Rows() < 10000)
+      if (w.v->Grilla().Rows() < lineasImportacion())
         std::fprintf(stderr, "imported %ld rows\n", w.v->Grilla().Rows());
     }
     const double t0 = Ahora();
@@ -510,6 +518,13 @@ void Importaciones(const Base& b) {
     }
     sqlite3_finalize(st);
     r.push_back(Ahora() - t0);
+  }
+  if (lineasImportacion() != 10000) {
+    std::printf(
+        "import of %d lines, window shown: %.2f s, reading the file and each article once "
+        "%.3f s\n",
+        lineasImportacion(), Mediana3(p) / 1e6, Mediana3(r) / 1e6);
+    return;
   }
   PrintMs("import of 10,000 lines, window shown, against reading the file and each article once",
           Mediana3(p), Mediana3(r), 3);
