@@ -144,7 +144,7 @@ void PosteoStock::corre() {
   if (p_.MuestraCartel) gDisplay().CartelCerrar();
   // The direct mode has run each row's ledger lines with the row.
   if (p_.GeneraSentenciaSQL) agregaSentencia(asiento(tipoMovimiento(), 0));
-  QCoreApplication::processEvents();
+  forms::DoEvents();
 }
 
 void PosteoStock::preparaCabecera() {
@@ -176,7 +176,7 @@ void PosteoStock::preparaCabecera() {
                                                     QStringLiteral(" no existe."));
   signoPasada_ = signo_;
   if (signo_ > 0 && (loteIng || (op_ && loteOP))) p_.LoteFijo = clase_.ObtieneLoteAutomatico();
-  QCoreApplication::processEvents();
+  forms::DoEvents();
   compras_ = Igual(PrimerValor(QStringLiteral("SELECT TOP 1 SISTEMA FROM V_TA_CPTE with(nolock) "
                                               "WHERE LTRIM(RTRIM(Codigo)) = ") +
                                Texto(p_.TC.trimmed()))

@@ -1,3 +1,4 @@
+#include "platform/forms/Runtime.h"
 #include "articles/create/CodigoLibre.h"
 
 #include "articles/create/ElCodigo.h"
@@ -52,7 +53,7 @@ void BuscaPrimerCodigoLibre(QString& codigo) {
   QString previo;
   bool hayNumero = false;
   for (; !rs->EOF(); rs->MoveNext()) {
-    QCoreApplication::processEvents();
+    forms::DoEvents();
     const QString fila = rs->Fields(0).Value().toString().trimmed();
     qint64 n = 0, p = 0;
     if (alta::Numero(fila, n)) {
@@ -93,7 +94,7 @@ QString SiguienteCodigoArticulo(const std::function<void(const QString&)>& progr
     candidato = hayArriba && a >= c ? Ceros(QString::number(a + 1), arriba.toString())
                                     : Ceros(QString::number(c + 1), candidato);
     if (progreso) progreso(QStringLiteral("Buscando Codigo ") + candidato);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
   }
   const QString final = gUtiles().FormateaCodigo(candidato, 25);
   // a barcode or a supplier's code may answer to it: then it is no new code

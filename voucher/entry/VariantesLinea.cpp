@@ -35,11 +35,16 @@ QList<long> VariantesLinea::filasDeLaBase(const QString& base) const {
 bool VariantesLinea::verificaTalle(const QString& IdArt, const QString& deposito,
                                    const QString& cantidad, DialogoVariantes& dialogo) {
   const QString base = IdArt.trimmed();
-  const ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS WHERE LTRIM(IdArticulo) LIKE ") +
-      stock::Texto(PatronComienzaCon(base + QLatin1Char('|'))) +
-      QStringLiteral(" ESCAPE '!' AND ISNULL(TalleDefault, '') <> ''"));
-  if (rs->EOF()) return false;
+  // The variant articles with sizes, read by one text that a pass (an import, a save)
+  // answers from memory after its first line, instead of a scan of the master per line.
+  const ado::RecordsetPtr rs = stock::Consulta(QStringLiteral(
+      "SELECT IdArticulo FROM V_MA_ARTICULOS WHERE IdArticulo LIKE '%|%' AND "
+      "ISNULL(TalleDefault, '') <> ''"));
+  const QString prefijo = base + QLatin1Char('|');
+  bool hay = false;
+  for (; !hay && !rs->EOF(); rs->MoveNext())
+    hay = rs->Fields(0).Value().toString().trimmed().startsWith(prefijo, Qt::CaseInsensitive);
+  if (!hay) return false;
   QList<QPair<QString, QString>> variantes;
   bool escrito = false;
   long fila = g_.Row();

@@ -1,3 +1,5 @@
+#include "platform/grid/FlexGrid.h"
+#include "voucher/entry/ExisteArticulo.h"
 #include "voucher/window/CargaComprobante.h"
 
 #include "data/DB_Dll.h"
@@ -97,6 +99,9 @@ void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) 
 
 void CargaComprobante::AsignarDatos() {
   EstadoVentana& e = v_.Estado();
+  // One read of each article for the whole load; the grid painted once at the end.
+  const MemoriaArticulos memoria;
+  const grid::RepaintHold sinRepintar(v_.Grilla());
   if (!Paso([&] { v_.InicializaGrids(); })) return;
   if (!Abierto(e.mLrcs) || (e.mLrcs->BOF() && e.mLrcs->EOF())) return;
   ado::Recordset& rs = *e.mLrcs;

@@ -1,3 +1,5 @@
+#include "platform/grid/FlexGrid.h"
+#include "voucher/entry/ExisteArticulo.h"
 #include "voucher/window/ComandosVentana.h"
 
 #include "data/DB_Dll.h"
@@ -137,6 +139,8 @@ bool ComandosVentana::Borrar() {
     return true;
   EstadoVentana& e = v_.Estado();
   Guardia guardia(*this);
+  const MemoriaArticulos memoria;
+  const grid::RepaintHold sinRepintar(v_.Grilla());
   e.mGrabando = true;
   enum { Valida = 1, Anula, Archiva, Fin };
   return vb::RunSteps(
@@ -207,6 +211,9 @@ bool ComandosVentana::Escrito() {
 bool ComandosVentana::Grabar() {
   EstadoVentana& e = v_.Estado();
   Guardia guardia(*this);
+  // One read of each article for the whole check and save; the grid painted once at the end.
+  const MemoriaArticulos memoria;
+  const grid::RepaintHold sinRepintar(v_.Grilla());
   int intento = 0;
   bool termina = false;  // the command ends without the common end
   enum {

@@ -344,6 +344,8 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
         QStringLiteral("Archivo a importar"),
         QStringLiteral("Archivos de texto (*.txt);;Todos (*)"));
   });
+  estado_.mImportando = false;
+  vwin::GrabaAutosave(*this, true);
 }
 
 void FrmZxAlmacen::cmdConsultar() { campos_->cmdConsultar(); }

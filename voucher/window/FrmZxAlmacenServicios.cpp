@@ -100,7 +100,8 @@ void FrmZxAlmacen::Validacion::Anular() {
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }
 
 void FrmZxAlmacen::Validacion::GrabaAutosave() {
-  if (!f_.iniciando_) vwin::GrabaAutosave(f_, false);
+  // An import keeps its entry once, at its end, not after every line it adds.
+  if (!f_.iniciando_ && !f_.Estado().mImportando) vwin::GrabaAutosave(f_, false);
 }
 
 void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
