@@ -245,11 +245,11 @@ class ImpresionGrabada : public vwin::ImpresionComprobantes {
   QStringList& llamadas_;
 };
 
-TEST_F(Comandos, TheTestPrintGoesToTheScreenOrSaysItIsNotAvailable) {
-  // Without a printing service the operator is told, and the save goes on.
+TEST_F(Comandos, TheTestPrintGoesToTheScreenThroughThePrintEngine) {
+  // Without a printing service of its own the report goes to the print engine, and the save
+  // goes on.
   cajas_->expectMsgBox(vbYes, "Confirma la Grabación?")
-      .expectMsgBox(vbYes, "Desea Imprimir un Testigo de Cargas??", QStringLiteral("Atención!"))
-      .expectMsgBox(vbOK, "La impresión de comprobantes no está disponible en esta instalación.");
+      .expectMsgBox(vbYes, "Desea Imprimir un Testigo de Cargas??", QStringLiteral("Atención!"));
   Ejecuta(QStringLiteral("GRABAR"));
   cajas_->verify();
   EXPECT_TRUE(v.llamadas.contains(QStringLiteral("Inicializa")));
