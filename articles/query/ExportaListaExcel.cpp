@@ -45,12 +45,15 @@ QDate fecha(const QString& t) {
 }
 
 // A number, not a code: digits with at most one sign and separators, no leading zero before
-// another digit (codes such as "00124" stay text) and no more digits than a number keeps.
+// another digit (codes such as "00124" stay text), not a barcode, and no more digits than a
+// number keeps.
 bool esNumero(const QString& t) {
   static const QRegularExpression re(QStringLiteral("^-?\\d[\\d.,]*$"));
   if (!re.match(t).hasMatch()) return false;
   const QString digitos = QString(t).remove(QRegularExpression(QStringLiteral("[^\\d]")));
   const int inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+  // A long run of bare digits is a barcode or a code, not a quantity.
+  if (digitos.size() == t.size() - inicio && digitos.size() > 10) return false;
   if (t.size() > inicio + 1 && t[inicio] == QLatin1Char('0') && t[inicio + 1].isDigit())
     return false;
   return digitos.size() <= 15;
@@ -75,10 +78,12 @@ ListaExportable LeeLista(const QTreeWidget& lista) {
   ListaExportable r;
   const QHeaderView* h = lista.header();
   const QTreeWidgetItem* cab = lista.headerItem();
-  for (int c = 0; c < lista.columnCount(); ++c)
-    r.columnas.push_back({cab->text(c),
-                          grid::TwipsOf(h->isSectionHidden(c) ? 0 : h->sectionSize(c)),
-                          h->visualIndex(c) + 1});
+  for (int c = 0; c < lista.columnCount(); ++c) {
+    // A column sized to nothing is drawn at the header's minimum: it is a hidden one.
+    const bool oculta = h->isSectionHidden(c) || h->sectionSize(c) <= h->minimumSectionSize();
+    r.columnas.push_back(
+        {cab->text(c), oculta ? 0 : grid::TwipsOf(h->sectionSize(c)), h->visualIndex(c) + 1});
+  }
   for (int i = 0; i < lista.topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = lista.topLevelItem(i);
     ListaExportable::Fila f;
