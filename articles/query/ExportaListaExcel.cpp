@@ -1,8 +1,8 @@
 #include "articles/query/ExportaListaExcel.h"
 
-#include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/VbColor.h"
+#include "platform/vb/Currency.h"
 #include "platform/workbook/Workbook.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -34,37 +33,62 @@ AbridorArchivo& abridor() {
   return a;
 }
 
+QString recortado(const QString& t) {
+  if (t.isEmpty() || (!t.front().isSpace() && !t.back().isSpace())) return t;
+  return t.trimmed();
+}
+
+bool digitos(QStringView t) {
+  return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 // A day, month and year as the list writes them (one- or two-digit day and month).
 QDate fecha(const QString& t) {
-  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-  const QRegularExpressionMatch m = re.match(t);
-  if (!m.hasMatch()) return {};
-  int anio = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) anio += anio < 50 ? 2000 : 1900;
-  return QDate(anio, m.captured(2).toInt(), m.captured(1).toInt());
+  if (t.size() < 6 || t.size() > 10 || !t[0].isDigit()) return {};
+  const qsizetype a = t.indexOf(QLatin1Char('/'));
+  const qsizetype b = a < 0 ? -1 : t.indexOf(QLatin1Char('/'), a + 1);
+  if (a < 1 || a > 2 || b < 0 || b - a < 2 || b - a > 3) return {};
+  const QStringView v(t);
+  const QStringView dia = v.left(a), mes = v.mid(a + 1, b - a - 1), anio = v.mid(b + 1);
+  if (!digitos(dia) || !digitos(mes) || !digitos(anio) || (anio.size() != 2 && anio.size() != 4))
+    return {};
+  int y = anio.toInt();
+  if (anio.size() == 2) y += y < 50 ? 2000 : 1900;
+  return QDate(y, mes.toInt(), dia.toInt());
 }
 
 // A number, not a code: digits with at most one sign and separators, no leading zero before
 // another digit (codes such as "00124" stay text), not a barcode, and no more digits than a
 // number keeps.
 bool esNumero(const QString& t) {
-  static const QRegularExpression re(QStringLiteral("^-?\\d[\\d.,]*$"));
-  if (!re.match(t).hasMatch()) return false;
-  const QString digitos = QString(t).remove(QRegularExpression(QStringLiteral("[^\\d]")));
-  const int inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
-  // A long run of bare digits is a barcode or a code, not a quantity.
-  if (digitos.size() == t.size() - inicio && digitos.size() > 10) return false;
+  const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+  if (t.size() <= inicio || !t[inicio].isDigit()) return false;
+  int cifras = 0;
+  bool separador = false;
+  for (qsizetype i = inicio; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c.isDigit())
+      ++cifras;
+    else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+      separador = true;
+    else
+      return false;
+  }
   if (t.size() > inicio + 1 && t[inicio] == QLatin1Char('0') && t[inicio + 1].isDigit())
     return false;
-  return digitos.size() <= 15;
+  // A long run of bare digits is a barcode or a code, not a quantity.
+  if (!separador && cifras > 10) return false;
+  return cifras <= 15;
 }
 
 void escribeValor(workbook::Cell& celda, const QString& t) {
   if (const QDate d = fecha(t); d.isValid()) {
-    celda.value = d;
+    // A UTC moment needs no time-zone lookup when it is written.
+    celda.value = QDateTime(d, QTime(0, 0), Qt::UTC);
     celda.style.numberFormat = kFormatoFecha;
   } else if (esNumero(t)) {
-    const double v = gUtiles().ConvierteMoneda(t).toDouble();
+    // The amount as the suite reads it (regional separators, four decimals).
+    const double v = vb::Currency::fromString(t).toDouble();
     celda.value = v;
     if (v > 0) celda.style.numberFormat = kFormatoImporte;
   } else {
@@ -123,7 +147,7 @@ void ArmaLibro(const ListaExportable& lista, bool vistaPrevia, bool soloMarcados
     ++fila;
     for (int j = 0; j < int(orden.size()); ++j) {
       const int c = orden[size_t(j)];
-      const QString t = c < f.textos.size() ? f.textos[c].trimmed() : QString();
+      const QString t = c < f.textos.size() ? recortado(f.textos[c]) : QString();
       workbook::Cell& celda = hoja->Cells(fila, j + 1);
       // The first column is the row's own text (the article code): always text.
       if (c == 0)
