@@ -2,7 +2,9 @@
 // "Consulta de Articulos": articles found by rubro, brand, supplier and family trees, filters,
 // a quick description search and barcodes, listed with prices and stock, with the chosen
 // article's detail, its stock by warehouse and its similar articles; the articles picked go
-// into the cart (the "Borrador " tab) that F2 hands back to the voucher. Modeless.
+// into the selection (the "Borrador " tab), a voucher line grid of type "IR" that F2 hands
+// back to the voucher, that is kept as a named draft or turned into a purchase request; the
+// list can be exported to a workbook. Modeless.
 
 #include "articles/query/BusquedaArticulos.h"
 #include "articles/query/DisenoConsulta.h"
@@ -54,7 +56,7 @@ class FrmConsArticulos : public forms::Form {
   QString pIdArticulo, pDescripcion;
   QString jPrecio;
   bool TieneSimilares = false;
-  // F2 from a voucher: the cart is handed over (the opener installs it).
+  // F2 from a voucher: the selection is handed over (the opener installs it).
   std::function<void(grid::FlexGrid& carrito)> DevuelveBorrador;
 
   void Form_Load();
