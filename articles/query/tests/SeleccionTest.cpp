@@ -173,6 +173,14 @@ TEST_F(SeleccionTest, TypedCodesFillTheLineAndTheEditorMovesAsTheKeysSay) {
   d->Press(grid::vbKeyEscape);
   EXPECT_EQ(celda(1, 8), QStringLiteral("3,5"));
   EXPECT_FALSE(f->txtEdit2->isVisible());
+  // Opening the editor refreshes the line's stock: all deposits when it names none.
+  tipea(2, 0, QStringLiteral("101"));
+  d->Press(grid::vbKeyEscape);
+  sel().SetTextMatrix(2, 6, QString());
+  sel().SetCurrentCell(2, 8);
+  f->MsflexGridEdt(32);
+  EXPECT_EQ(celda(2, 34), QStringLiteral("2500")) << "2000 in one deposit, 500 in another";
+  d->Press(grid::vbKeyEscape);
   // Columns that refuse the editor, and the quantity of a line without article.
   for (long c : {1L, 14L, 17L, 18L, 43L}) {
     sel().SetCurrentCell(1, c);
