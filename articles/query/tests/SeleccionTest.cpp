@@ -342,6 +342,11 @@ TEST_F(SeleccionTest, APurchaseRequestStoresHeaderAndPositiveLinesTogether) {
             QStringLiteral("Para O'Higgins"));
   EXPECT_EQ(valor(QStringLiteral("SELECT Modo FROM SOLICITUDCPRA")).toString(),
             QStringLiteral("Desde Ventas"));
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDCPRA WHERE "
+                                 "date(FECHACARGA) IS NOT NULL AND FECHACOMPROMETIDO IS NOT NULL"))
+                .toInt(),
+            1)
+      << "dates stored as dates, not as regional text";
   EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(trim(IDARTICULO) || '@' || SECUENCIA || '@' "
                                  "|| CANTIDAD || '@' || USUARIO, ';') FROM SOLICITUDCPRADET"))
                 .toString(),
