@@ -146,9 +146,15 @@ void FrmConsArticulos::creaControles() {
   CmdCerrarCantidad = new CommandButton(QStringLiteral("&Cancelar"), FrmCantidad,
                                         QStringLiteral("CmdCerrarCantidad"));
   CmdCerrarCantidad->setGeometry(RectTwips(2400, 1020, 1200, 315));
-  auto* encabezados =
-      new Label(QStringLiteral("Descripcion"), FrmCantidad, QStringLiteral("Label5"));
-  encabezados->setGeometry(RectTwips(120, 60, 1200, 240));
+  const struct {
+    const char* titulo;
+    int left, top;
+  } encabezados[] = {
+      {"Descripcion", 120, 60}, {"Cantidad", 120, 420}, {"Unidad Medida", 1440, 420}};
+  for (int i = 0; i < 3; ++i)
+    (new Label(QLatin1String(encabezados[i].titulo), FrmCantidad,
+               QStringLiteral("Label5(%1)").arg(i)))
+        ->setGeometry(RectTwips(encabezados[i].left, encabezados[i].top, 1200, 240));
   TxtSimilarTmp = new TextBox(FrmCantidad, QStringLiteral("TxtSimilarTmp"));
   TxtSimilarTmp->setVisible(false);
 

@@ -124,6 +124,8 @@ TEST_F(SeleccionTest, PickedArticlesReachTheVoucherGridValidatedWithTheirFullQua
   d->Type(QStringLiteral("TxtCantidad"), QStringLiteral("  "));
   d->Click(QStringLiteral("CmdAceptarCantidad"));
   EXPECT_EQ(lineas(), (QStringList{"102/1/1234567,891", "102/1/2"}));
+  f->SSTab2->SetTab(1);
+  d->Screenshot(QStringLiteral("consulta-articulos-seleccion"));
   // A code nobody has, typed straight into a cell, is refused in the voucher and said so.
   sel().SetTextMatrix(3, 0, QStringLiteral("999"));
   sel().SetTextMatrix(3, 8, QStringLiteral("1"));
