@@ -59,6 +59,11 @@ QStringList sentencias(const grid::FlexGrid& g, int nro, bool existe, const QStr
   return s;
 }
 
+std::function<void(int)>& antesDeGrabar() {
+  static std::function<void(int)> f;
+  return f;
+}
+
 int siguienteNumero() {
   ado::RecordsetPtr rs =
       consulta(QStringLiteral("SELECT MAX(IdCpteModelo) FROM V_CPTES_MODELO_CAB"), {});
@@ -117,6 +122,7 @@ Grabacion GrabaBorrador(const grid::FlexGrid& g, const QString& nombreCaja,
                       dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
       return Grabacion::Fallido;
     }
+    if (!existente && antesDeGrabar()) antesDeGrabar()(nro);
     bool hayError = false;
     long nroError = 0;
     QString sql, descripcion;
@@ -128,6 +134,10 @@ Grabacion GrabaBorrador(const grid::FlexGrid& g, const QString& nombreCaja,
     if (!(otraVez && nroError == 2627)) return Grabacion::Fallido;
   }
   return Grabacion::Fallido;
+}
+
+void InstalaAntesDeGrabarBorrador(std::function<void(int)> antes) {
+  antesDeGrabar() = std::move(antes);
 }
 
 }  // namespace consulta

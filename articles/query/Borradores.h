@@ -34,4 +34,8 @@ enum class Grabacion { Grabado, SinNombre, NoReemplazado, Fallido };
 Grabacion GrabaBorrador(const grid::FlexGrid& seleccion, const QString& nombre,
                         const QString& detalle, const std::function<bool()>& reemplaza);
 
+// Tests: runs with the number taken for a new draft, before its batch goes out (another
+// workstation saving meanwhile).
+void InstalaAntesDeGrabarBorrador(std::function<void(int numero)> antes);
+
 }  // namespace consulta

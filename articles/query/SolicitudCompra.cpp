@@ -25,6 +25,11 @@ QString texto(const QString& v) {
   return v.isEmpty() ? QStringLiteral("''") : gDB().SQLValue(v, QStringLiteral("'"));
 }
 
+std::function<void(const QString&)>& antesDeGrabar() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+
 QString sucursalDe(const QString& tc) {
   QString suc, nro, letra, hasta;
   bool modifica = false;
@@ -96,6 +101,7 @@ QString GeneraSolicitudCompra(const grid::FlexGrid& g, const QString& comentario
     QString suc, nro, letra;
     AsignaNroComprobanteSC(suc, nro, letra);
     const QString numero = suc + nro + letra;
+    if (antesDeGrabar()) antesDeGrabar()(numero);
     bool hayError = false;
     long nroError = 0;
     QString sql, descripcion;
@@ -113,6 +119,10 @@ QString GeneraSolicitudCompra(const grid::FlexGrid& g, const QString& comentario
     if (!(otraVez && nroError == 2627)) return QString();
   }
   return QString();
+}
+
+void InstalaAntesDeGrabarSolicitud(std::function<void(const QString&)> antes) {
+  antesDeGrabar() = std::move(antes);
 }
 
 }  // namespace consulta

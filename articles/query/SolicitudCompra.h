@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace consulta {
 
 // The next request number in its three parts: the default branch of the voucher book of
@@ -16,5 +18,8 @@ void AsignaNroComprobanteSC(QString& Sucursal, QString& Numero, QString& Letra);
 // Creates the request, header and lines in one transaction, and tells the user its number.
 // Returns the 13-character number; empty when nothing was created (the user was told why).
 QString GeneraSolicitudCompra(const grid::FlexGrid& seleccion, const QString& comentario);
+
+// Tests: runs with the number taken for a request, before its batch goes out.
+void InstalaAntesDeGrabarSolicitud(std::function<void(const QString& numero)> antes);
 
 }  // namespace consulta

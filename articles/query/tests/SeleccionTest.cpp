@@ -4,6 +4,7 @@
 #include "articles/query/Borradores.h"
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "articles/query/FrmConsArticulos.h"
+#include "articles/query/SolicitudCompra.h"
 
 #include "data/GlobalesSesion.h"
 #include "data/testing/BaseDatosPrueba.h"
@@ -316,6 +317,37 @@ TEST_F(SeleccionTest, AFailedDraftSaveLeavesNothingAndListsItsErrors) {
   EXPECT_TRUE(f->HayError);
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_CPTES_MODELO_CAB")).toInt(), 0);
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(), 1);
+}
+
+TEST_F(SeleccionTest, NumbersAnotherWorkstationTookMeanwhileAreTakenAgain) {
+  // The other workstation stores its draft and its request under the numbers just taken here.
+  consulta::InstalaAntesDeGrabarBorrador([this](int nro) {
+    if (nro == 1)
+      ejecuta(
+          QStringLiteral("INSERT INTO V_CPTES_MODELO_CAB (IdCpteModelo, nombre) VALUES (1, "
+                         "'Ajeno')"));
+  });
+  consulta::InstalaAntesDeGrabarSolicitud([this](const QString& nro) {
+    if (nro == QLatin1String("000100000001X"))
+      ejecuta(
+          QStringLiteral("INSERT INTO SOLICITUDCPRA (NROSOLICITUD, Modo) VALUES "
+                         "('000100000001X', 'Otra')"));
+  });
+  selecciona({{"101", "1"}});
+  f->txtFields(9)->SetText(QStringLiteral("Mio"));
+  d->Click(QStringLiteral("CmdGuardaBorrador"));
+  EXPECT_FALSE(f->HayError);
+  EXPECT_EQ(consulta::NumeroBorrador(QStringLiteral("Mio")), 2);
+  EXPECT_EQ(consulta::NumeroBorrador(QStringLiteral("Ajeno")), 1);
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_CPTES_MODELO_DET WHERE IdCpteModelo = 2"))
+                .toInt(),
+            1);
+  d->Boxes().expectMsgBox(1, QStringLiteral("000100000002X"));
+  d->Click(QStringLiteral("CmdSolicitudCpra"));
+  EXPECT_EQ(valor(QStringLiteral("SELECT NROSOLICITUD FROM SOLICITUDCPRADET")).toString(),
+            QStringLiteral("000100000002X"));
+  consulta::InstalaAntesDeGrabarBorrador(nullptr);
+  consulta::InstalaAntesDeGrabarSolicitud(nullptr);
 }
 
 TEST_F(SeleccionTest, ADraftChosenInTheLookupComesBeforeTheLinesAlreadySelected) {
