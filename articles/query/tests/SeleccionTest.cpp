@@ -8,6 +8,7 @@
 
 #include "data/GlobalesSesion.h"
 #include "data/testing/BaseDatosPrueba.h"
+#include "lookup/tests/PresentadorPrueba.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -356,13 +357,23 @@ TEST_F(SeleccionTest, ADraftChosenInTheLookupComesBeforeTheLinesAlreadySelected)
   d->Click(QStringLiteral("CmdGuardaBorrador"));
   sel().SetTextMatrix(1, 8, QStringLiteral("1,25"));
   selecciona({{"106", "3"}});
-  f->ObtieneArt(sel(), true);
-  f->txtFields(9)->SetText(QStringLiteral("Base"));
-  f->AsignarDatos2();
-  f->ObtieneArt(sel(), false);
+  // F5 on the name box: the lookup lists the drafts and its first one is chosen.
+  auto presentador = std::make_shared<PresentadorPrueba>();
+  Lib_ClsCons3::setPresentador(presentador);
+  f->txtFields(9)->SetText(QString());
+  d->Focus(QStringLiteral("txtFields(9)"));
+  d->Press(grid::vbKeyF5);
+  EXPECT_EQ(f->txtFields(9)->Text(), QStringLiteral("Base"));
   EXPECT_EQ(lineas(), (QStringList{"105/1/2", "105/1/1,25", "106/2/3"}));
-  f->ObtieneArt(sel(), false);
-  EXPECT_EQ(lineas().size(), 3) << "the kept lines are added back once";
+  // A second choice keeps all of those, and a lookup that loads nothing adds nothing.
+  d->Focus(QStringLiteral("txtFields(9)"));
+  d->Press(grid::vbKeyF5);
+  EXPECT_EQ(lineas(), (QStringList{"105/1/2", "105/1/2", "105/1/1,25", "106/2/3"}));
+  presentador->lista = [](ListaConsulta& l) { l.Cancelar(); };
+  d->Focus(QStringLiteral("txtFields(9)"));
+  d->Press(grid::vbKeyF5);
+  EXPECT_EQ(lineas().size(), 4);
+  Lib_ClsCons3::setPresentador(nullptr);
 }
 
 TEST_F(SeleccionTest, APurchaseRequestStoresHeaderAndPositiveLinesTogether) {
