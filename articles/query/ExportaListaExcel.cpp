@@ -3,6 +3,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/Regional.h"
 #include "platform/workbook/Workbook.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
@@ -81,14 +82,33 @@ bool esNumero(const QString& t) {
   return cifras <= 15;
 }
 
+// The amount as the suite reads it: regional separators, four decimals at most.
+double numero(const QString& t) {
+  const QChar coma = vb::Regional::current().decimalSeparator;
+  qint64 cifras = 0;
+  int decimales = -1;
+  for (const QChar c : t) {
+    if (c.isDigit()) {
+      cifras = cifras * 10 + (c.unicode() - u'0');
+      if (decimales >= 0) ++decimales;
+    } else if (c == coma) {
+      if (decimales >= 0) return vb::Currency::fromString(t).toDouble();
+      decimales = 0;
+    }
+  }
+  if (decimales > 4) return vb::Currency::fromString(t).toDouble();
+  static const double potencias[] = {1, 10, 100, 1000, 10000};
+  const double v = double(cifras) / potencias[std::max(decimales, 0)];
+  return t.startsWith(QLatin1Char('-')) ? -v : v;
+}
+
 void escribeValor(workbook::Cell& celda, const QString& t) {
   if (const QDate d = fecha(t); d.isValid()) {
     // A UTC moment needs no time-zone lookup when it is written.
     celda.value = QDateTime(d, QTime(0, 0), Qt::UTC);
     celda.style.numberFormat = kFormatoFecha;
   } else if (esNumero(t)) {
-    // The amount as the suite reads it (regional separators, four decimals).
-    const double v = vb::Currency::fromString(t).toDouble();
+    const double v = numero(t);
     celda.value = v;
     if (v > 0) celda.style.numberFormat = kFormatoImporte;
   } else {
