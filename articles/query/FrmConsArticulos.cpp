@@ -71,6 +71,7 @@ FrmConsArticulos::FrmConsArticulos(QWidget* parent) : Form(parent) {
   creaControles();
   conectaEventos();
   conectaCampos();
+  conectaSeleccion();
 }
 
 FrmConsArticulos::~FrmConsArticulos() = default;
@@ -123,13 +124,9 @@ void FrmConsArticulos::Form_Load() {
           case 10:
             SSTab1->SetTab(0);
             break;
-          case 11: {
-            vgrid::GrillasComprobante g;
-            g.lineas = &MSFlexGrid2->model();
-            g.txtEdit2 = txtEdit2;
-            vgrid::InicializaGrids(g, vgrid::MedidaFormulario(this), QStringLiteral("IR"));
+          case 11:
+            InicializaGrids();
             break;
-          }
           case 12:
             SSTab2->SetTab(0), SSTab1->SetTab(0);
             break;
@@ -150,15 +147,6 @@ void FrmConsArticulos::Form_Load() {
       [](int) {
         return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("Form_Load")));
       });
-}
-
-void FrmConsArticulos::InicializaGrids() {
-  vb::IgnoreErrors([this] {
-    for (grid::FlexGridView* g : {MSFlexGrid1, MSFlexGrid3}) g->model().Clear();
-    grid::FlexGrid& carrito = MSFlexGrid2->model();
-    carrito.Clear();
-    carrito.SetRows(2);
-  });
 }
 
 void FrmConsArticulos::Inicializa() {

@@ -2,11 +2,14 @@
 // "Consulta de Articulos": articles found by rubro, brand, supplier and family trees, filters,
 // a quick description search and barcodes, listed with prices and stock, with the chosen
 // article's detail, its stock by warehouse and its similar articles; the articles picked go
-// into the cart (the "Borrador " tab) that F2 hands back to the voucher. Modeless.
+// into the selection (the "Borrador " tab), a voucher line grid of type "IR" that F2 hands
+// back to the voucher, that is kept as a named draft or turned into a purchase request; the
+// list can be exported to a workbook. Modeless.
 
 #include "articles/query/BusquedaArticulos.h"
 #include "articles/query/DisenoConsulta.h"
 #include "articles/query/ListaArticulos.h"
+#include "articles/query/Seleccion.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "platform/vb/Currency.h"
@@ -15,6 +18,7 @@
 #include <memory>
 
 class BarraEstado;
+class EditorCelda;
 class ClsCmnCptes;
 class QImage;
 class QTreeWidget;
@@ -52,7 +56,7 @@ class FrmConsArticulos : public forms::Form {
   QString pIdArticulo, pDescripcion;
   QString jPrecio;
   bool TieneSimilares = false;
-  // F2 from a voucher: the cart is handed over (the opener installs it).
+  // F2 from a voucher: the selection is handed over (the opener installs it).
   std::function<void(grid::FlexGrid& carrito)> DevuelveBorrador;
 
   void Form_Load();
@@ -79,7 +83,21 @@ class FrmConsArticulos : public forms::Form {
   void CargaArticulosSimilares(const QString& IdArticulo);
   void InicializaGridSimilares();
   void MuestraCantidad(bool Similares);
+  // The selection (the "Borrador " tab).
   void Insertar(const QString& codigo, bool esCatalogo);
+  bool ExisteEnBorrador(const QString& idArt) const;
+  void EspecialPDV(double CantidadEsp);
+  void ObtieneArt(grid::FlexGrid& grilla, bool Obtiene);
+  void CmdAceptarCantidad_Click();
+  void CmdCerrarCantidad_Click();
+  void CmdVaciar_Click();
+  void MsflexGridEdt(int KeyAscii);
+  void EditKeyCode(int KeyCode, int Shift);
+  // Drafts and purchase requests.
+  void ActualizarDatos();
+  void AsignarDatos2();
+  void CmdSolicitudCpra_Click();
+  void CmdExpExcel_Click();
   void AbrePrograma(bool fichaStock);
   // Pictures.
   void Escalar_Imagen(const QImage& Img1, forms::PictureBox* Destino);
@@ -98,7 +116,8 @@ class FrmConsArticulos : public forms::Form {
   // Controls.
   forms::CommandButton *cmdDescargar, *CmdAceptaCierra, *CmdConsultar, *CmdExpExcel, *CmdCancelar,
       *cmdAsignarImagenes, *CmdBuscar, *CmdAceptarBusqueda, *CmdCerrarBusqueda, *cmdCatAgregar,
-      *cmdCatQuitar, *cmdCatAdd, *CmdFichaStock, *CmdMaestroart, *CmdAceptarCantidad;
+      *cmdCatQuitar, *cmdCatAdd, *CmdFichaStock, *CmdMaestroart, *CmdAceptarCantidad,
+      *CmdCerrarCantidad, *CmdVaciar, *CmdGuardaBorrador, *CmdSolicitudCpra;
   forms::CheckBox* chkImagenes;
   forms::Frame *FrmBC, *FrmBuscar, *FrmFiltros, *frmImgCatalogo, *FrmDetalle, *FrmCantidad;
   forms::TextBox *TxtBarCode, *TxtBusqueda, *txtCatcantidad, *TxtOculto, *TxtCantidad, *TxtUnidad,
@@ -109,7 +128,7 @@ class FrmConsArticulos : public forms::Form {
   QTreeWidget *TreeView1, *TreeView2, *ListView1;
   grid::FlexGridView *MSFlexGrid1, *MSFlexGrid2, *MSFlexGrid3;
   forms::Label *LblSimilares, *lblDatos, *lblMasDatos, *lblMasdatos2, *LblDescripcion,
-      *LblDescCondicionVenta;
+      *LblDescCondicionVenta, *LblDescLPrecios, *LblDescClasePrecio;
   forms::PictureBox *PctImagen, *PctImagenCat;
   class QPlainTextEdit* TxtNotas;
   BarraEstado* sbStatusBar;
@@ -122,6 +141,11 @@ class FrmConsArticulos : public forms::Form {
   void creaControles();
   void creaFiltros();
   void creaDetalle();
+  void creaSeleccion(QWidget* pestana);
+  void conectaSeleccion();
+  bool validaArticulo(forms::TextBox* caja);
+  void avisoValidacion(forms::TextBox* caja, const QString& mensaje);
+  void proximaLinea();
   void conectaEventos();
   void conectaCampos();
   void aplicaDiseno();
@@ -139,6 +163,9 @@ class FrmConsArticulos : public forms::Form {
   consulta::ListaArticulos lista_;
   consulta::DisenoConsulta diseno_;
   std::unique_ptr<ClsCmnCptes> cptes_;
+  EditorCelda* editor_ = nullptr;
+  consulta::Guardadas guardadas_;  // the selection kept across a draft lookup
+  bool borradorCargado_ = false;
   bool ordenDescendente_ = false;
   bool ordenado_ = false;
   int columnaOrden_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
+#include "platform/grid/FlexGridView.h"
 #include "platform/grid/KeyCodes.h"
 #include "platform/vb/Conversion.h"
 #include "session/ModSesion.h"
@@ -124,48 +125,6 @@ void FrmConsArticulos::BuscaCodigoBarra() {
   cargarArticulos({}, {}, {}, {}, consulta::CondicionCodigoBarra(TxtBarCode->Text()), true, false);
 }
 
-bool FrmConsArticulos::CampoValida(TextBox* caja) {
-  HayError = false;
-  const QString campo = caja->DataField().toUpper();
-  const QString valor = caja->Text().trimmed();
-  bool ok = true;
-  consulta::Paso("CampoValida", [&] {
-    ado::ConnectionPtr cn = gDB().gCnn;
-    if (campo == QLatin1String("LISTA") && !valor.isEmpty()) {
-      ado::RecordsetPtr rs = EjecutaConValores(
-          cn, QStringLiteral("SELECT IDLISTA FROM V_MA_PRECIOSCAB WHERE IDLISTA = ?"),
-          {gUtiles().FormateaCodigo(valor, 4)});
-      if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-      if (rs->State() == 0 || rs->EOF()) {
-        dialogs::MsgBox(QStringLiteral("Codigo de Lista inexistente!!!"), dialogs::vbExclamation);
-        ok = false;
-      }
-    } else if (campo == QLatin1String("CVENTA")) {
-      LblDescCondicionVenta->SetCaption(QString());
-      RecargoCondicionVenta = vb::Currency();
-      if (valor.isEmpty()) return;
-      // The table comes from the box's own tag; only names of the suite's tables are used.
-      const QString tabla = caja->Tag().trimmed();
-      if (tabla.isEmpty() || tabla.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]"))))
-        return;
-      ado::RecordsetPtr rs =
-          EjecutaConValores(cn,
-                            QStringLiteral("SELECT DESCRIPCION, porcrecargo FROM ") + tabla +
-                                QStringLiteral(" WHERE IDCOND_CPRA_VTA = ?"),
-                            {gUtiles().FormateaCodigo(valor, 4)});
-      if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-      if (rs->State() == 0 || rs->EOF()) return;
-      const QVariant recargo = rs->Fields(1).Value();
-      RecargoCondicionVenta = recargo.isNull() ? vb::Currency() : vb::CCur(recargo);
-      LblDescCondicionVenta->SetCaption(gUtiles().ObtieneValorCampo(rs->Fields(0).Value()) +
-                                        QStringLiteral(" (Recargo: ") +
-                                        RecargoCondicionVenta.toString() + QLatin1Char(')'));
-    }
-  });
-  HayError = !ok;
-  return ok;
-}
-
 void FrmConsArticulos::CmdConsultar_Click() {
   bool hayFiltro = false;
   for (int i : kFiltros) hayFiltro = hayFiltro || !txtFields(i)->Text().isEmpty();
@@ -189,7 +148,11 @@ void FrmConsArticulos::CmdConsultar_Click() {
     return c.ValorDevuelto;
   };
   QString valor;
-  if (es(QStringLiteral("V_CPTES_MODELO_CAB"))) {
+  const bool esBorrador = es(QStringLiteral("V_CPTES_MODELO_CAB"));
+  if (esBorrador) {
+    // The lines of the chosen draft come first, the selection of before after them.
+    ObtieneArt(MSFlexGrid2->model(), true);
+    borradorCargado_ = false;
     valor = lista(QStringLiteral("select nombre,detalle from v_cptes_modelo_cab order by nombre"),
                   "nombre");
   } else if (es(kTagDescripcion)) {
@@ -225,4 +188,7 @@ void FrmConsArticulos::CmdConsultar_Click() {
   caja->SetText(valor);
   int enter = grid::vbKeyReturn;
   emit Events(caja)->KeyDown(enter, 0);
+  // No draft loaded: the selection was never emptied, so nothing is added back.
+  if (esBorrador && !borradorCargado_) guardadas_.clear();
+  ObtieneArt(MSFlexGrid2->model(), false);
 }

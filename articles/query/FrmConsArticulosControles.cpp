@@ -93,6 +93,10 @@ void FrmConsArticulos::creaControles() {
       QStringLiteral("Si no informa la lista, se toma el Maestro de Articulos"));
   LblDescCondicionVenta = new Label(QString(), this, QStringLiteral("LblDescCondicionVenta"));
   LblDescCondicionVenta->setGeometry(RectTwips(60, 360, 3600, 255));
+  LblDescLPrecios = new Label(QString(), this, QStringLiteral("LblDescLPrecios"));
+  LblDescLPrecios->setGeometry(RectTwips(3700, 60, 2400, 255));
+  LblDescClasePrecio = new Label(QString(), this, QStringLiteral("LblDescClasePrecio"));
+  LblDescClasePrecio->setGeometry(RectTwips(3700, 360, 2400, 255));
 
   SSTab1 = new TabStrip(this, QStringLiteral("SSTab1"));
   coloca(SSTab1, d.SSTab1);
@@ -136,27 +140,25 @@ void FrmConsArticulos::creaControles() {
   TxtCantidad->setGeometry(RectTwips(120, 660, 1200, 315));
   TxtUnidad = new TextBox(FrmCantidad, QStringLiteral("TxtUnidad"));
   TxtUnidad->setGeometry(RectTwips(1440, 660, 720, 315));
-  TxtUnidad->setReadOnly(true);
   CmdAceptarCantidad = new CommandButton(QStringLiteral("&Aceptar"), FrmCantidad,
                                          QStringLiteral("CmdAceptarCantidad"));
   CmdAceptarCantidad->setGeometry(RectTwips(2400, 660, 1200, 315));
+  CmdCerrarCantidad = new CommandButton(QStringLiteral("&Cancelar"), FrmCantidad,
+                                        QStringLiteral("CmdCerrarCantidad"));
+  CmdCerrarCantidad->setGeometry(RectTwips(2400, 1020, 1200, 315));
+  const struct {
+    const char* titulo;
+    int left, top;
+  } encabezados[] = {
+      {"Descripcion", 120, 60}, {"Cantidad", 120, 420}, {"Unidad Medida", 1440, 420}};
+  for (int i = 0; i < 3; ++i)
+    (new Label(QLatin1String(encabezados[i].titulo), FrmCantidad,
+               QStringLiteral("Label5(%1)").arg(i)))
+        ->setGeometry(RectTwips(encabezados[i].left, encabezados[i].top, 1200, 240));
   TxtSimilarTmp = new TextBox(FrmCantidad, QStringLiteral("TxtSimilarTmp"));
   TxtSimilarTmp->setVisible(false);
 
-  auto* nombre = txtFields.Load(9, new TextBox(borrador));
-  nombre->SetDataField(QStringLiteral("NOMBRE"));
-  nombre->SetTag(QStringLiteral("V_CPTES_MODELO_CAB"));
-  nombre->setMaxLength(50);
-  coloca(nombre, d.txtNombre);
-  auto* detalle = txtFields.Load(10, new TextBox(borrador));
-  detalle->SetDataField(QStringLiteral("DETALLE"));
-  detalle->setMaxLength(50);
-  detalle->setGeometry(RectTwips(1440, 720, 3615, 285));
-  MSFlexGrid2 = new grid::FlexGridView(borrador);
-  MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-  coloca(MSFlexGrid2, d.MSFlexGrid2);
-  txtEdit2 = new TextBox(MSFlexGrid2, QStringLiteral("txtEdit2"));
-  txtEdit2->setVisible(false);
+  creaSeleccion(borrador);
 
   LblSimilares =
       new Label(QStringLiteral("Articulos Similares"), this, QStringLiteral("LblSimilares"));
@@ -233,4 +235,40 @@ void FrmConsArticulos::creaDetalle() {
     (*etiquetas[i])->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colores[i])));
     (*etiquetas[i])->setGeometry(RectTwips(2280 + i * 2520, 2100, 2500, 735));
   }
+}
+
+void FrmConsArticulos::creaSeleccion(QWidget* borrador) {
+  const consulta::DisenoConsulta& d = diseno_;
+  auto* lblNombre =
+      new Label(QStringLiteral("Nombre borrador"), borrador, QStringLiteral("lblNombreBorrador"));
+  lblNombre->setGeometry(RectTwips(60, 390, 1320, 255));
+  auto* nombre = txtFields.Load(9, new TextBox(borrador));
+  nombre->SetDataField(QStringLiteral("NOMBRE"));
+  nombre->SetTag(QStringLiteral("V_CPTES_MODELO_CAB"));
+  nombre->setMaxLength(50);
+  nombre->setToolTip(QStringLiteral("Para guardar un borrador debe asignarle un nombre"));
+  coloca(nombre, d.txtNombre);
+  auto* lblDetalle =
+      new Label(QStringLiteral("Observaciones"), borrador, QStringLiteral("lblObservaciones"));
+  lblDetalle->setGeometry(RectTwips(60, 750, 1320, 255));
+  auto* detalle = txtFields.Load(10, new TextBox(borrador));
+  detalle->SetDataField(QStringLiteral("DETALLE"));
+  detalle->setMaxLength(50);
+  detalle->setGeometry(RectTwips(1440, 720, 3615, 285));
+  CmdGuardaBorrador =
+      new CommandButton(QStringLiteral("Guardar"), borrador, QStringLiteral("CmdGuardaBorrador"));
+  CmdGuardaBorrador->setGeometry(RectTwips(5160, 360, 1095, 315));
+  CmdGuardaBorrador->setToolTip(QStringLiteral("Guarda Borrador"));
+  CmdVaciar = new CommandButton(QStringLiteral("Vaciar"), borrador, QStringLiteral("CmdVaciar"));
+  CmdVaciar->setGeometry(RectTwips(6300, 360, 1095, 315));
+  CmdVaciar->setToolTip(QStringLiteral("Borra todos los Items ingresados"));
+  CmdSolicitudCpra = new CommandButton(QStringLiteral("Generar Solicitud de Compra"), borrador,
+                                       QStringLiteral("CmdSolicitudCpra"));
+  CmdSolicitudCpra->setGeometry(RectTwips(5160, 720, 2235, 315));
+  CmdSolicitudCpra->setToolTip(QStringLiteral("Genera una Solicitud de Compra "));
+  MSFlexGrid2 = new grid::FlexGridView(borrador);
+  MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+  coloca(MSFlexGrid2, d.MSFlexGrid2);
+  txtEdit2 = new TextBox(borrador, QStringLiteral("txtEdit2"));
+  txtEdit2->setVisible(false);
 }

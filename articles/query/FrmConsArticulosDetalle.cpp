@@ -112,21 +112,9 @@ void FrmConsArticulos::conectaEventos() {
     }
     Insertar(item->text(0), true);
   });
-  connect(CmdAceptarCantidad, &CommandButton::Click, this, [this] {
-    const QString codigo = TxtSimilarTmp->Text().isEmpty()
-                               ? codigoSeleccionado(ListView1)
-                               : MSFlexGrid1->model().TextMatrix(MSFlexGrid1->model().Row(), 1);
-    Insertar(codigo, false);
-    FrmCantidad->setVisible(false);
-  });
   connect(cmdDescargar, &CommandButton::Click, this, &FrmConsArticulos::cmdDescargar_Click);
   connect(cmdAsignarImagenes, &CommandButton::Click, this,
           &FrmConsArticulos::cmdAsignarImagenes_Click);
-  connect(CmdExpExcel, &CommandButton::Click, this, [] {
-    dialogs::MsgBox(
-        QStringLiteral("La exportación a Excel no está disponible en esta instalación."),
-        dialogs::vbInformation);
-  });
 }
 
 void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
@@ -235,23 +223,6 @@ void FrmConsArticulos::MuestraCantidad(bool Similares) {
   SetFocusTo(TxtCantidad);
   TxtCantidad->SetSelStart(0);
   TxtCantidad->SetSelLength(int(TxtCantidad->Text().size()));
-}
-
-void FrmConsArticulos::Insertar(const QString& codigo, bool esCatalogo) {
-  if (codigo.trimmed().isEmpty()) return;
-  grid::FlexGrid& g = MSFlexGrid2->model();
-  long f = g.Rows() - 1;
-  if (!g.TextMatrix(f, consulta::kColCodigo).trimmed().isEmpty()) {
-    g.SetRows(g.Rows() + 1);
-    f = g.Rows() - 1;
-  }
-  g.SetTextMatrix(f, consulta::kColCodigo, codigo.trimmed());
-  g.SetTextMatrix(f, consulta::kColDescripcion, LblDescripcion->Caption());
-  g.SetTextMatrix(f, stock::col::Unidad, TxtUnidad->Text());
-  g.SetTextMatrix(f, consulta::kColCantidad,
-                  esCatalogo ? txtCatcantidad->Text() : TxtCantidad->Text());
-  g.SetRow(f);
-  g.SetRows(g.Rows() + 1);
 }
 
 void FrmConsArticulos::AbrePrograma(bool fichaStock) {

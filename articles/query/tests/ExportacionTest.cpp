@@ -1,0 +1,199 @@
+// The list export read back by a real spreadsheet reader (python3-openpyxl).
+
+#include "articles/query/ConsultaArticulosVentana.h"
+#include "articles/query/ExportaListaExcel.h"
+#include "articles/query/FrmConsArticulos.h"
+
+#include "data/testing/BaseDatosPrueba.h"
+#include "platform/forms/testing/FormDriver.h"
+#include "platform/workbook/Workbook.h"
+#include "session/ModSesion.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every cell of the first sheet and its look, the widths, the page set-up.
+QJsonObject Lee(const QString& ruta) {
+  const char* script = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+def rgb(c):
+    return c.rgb if c is not None and isinstance(c.rgb, str) else None
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is None and not c.font.b:
+            continue
+        v = c.value
+        cells[c.coordinate] = {"value": v.isoformat() if hasattr(v, "isoformat") else v,
+            "type": type(v).__name__, "format": c.number_format, "bold": bool(c.font.b),
+            "color": rgb(c.font.color), "size": c.font.sz,
+            "fill": rgb(c.fill.fgColor) if c.fill.fill_type == "solid" else None,
+            "border": c.border.left.style}
+widths = {k: d.width for k, d in ws.column_dimensions.items()}
+print(json.dumps({"sheets": len(wb.sheetnames), "cells": cells, "widths": widths,
+  "rows": ws.max_row, "cols": ws.max_column,
+  "orientation": ws.page_setup.orientation, "titles": ws.print_title_rows}))
+)";
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          {QStringLiteral("-c"), QString::fromUtf8(script), ruta});
+  p.waitForFinished(30000);
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+class ExportacionTest : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    consulta::InstalaAbridorArchivo([this](const QString& ruta) {
+      abiertos << ruta;
+      return true;
+    });
+  }
+  void TearDown() override {
+    consulta::InstalaAbridorArchivo(nullptr);
+    BaseDatosPrueba::TearDown();
+  }
+  QStringList abiertos;
+};
+
+consulta::ListaExportable lista() {
+  consulta::ListaExportable l;
+  // The third column is hidden; the last two are shown in swapped order.
+  l.columnas = {{QStringLiteral("Código"), 1800, 1}, {QStringLiteral("Descripción"), 3600, 2},
+                {QStringLiteral("Oculta"), 0, 3},    {QStringLiteral("Precio"), 900, 4},
+                {QStringLiteral("Fecha"), 1350, 6},  {QStringLiteral("Cod.Prov."), 1170, 5}};
+  l.filas = {{{"00124", "Tornillo", "x", "1.234,5", "5/03/2024", "00077"}, true},
+             {{"101", "Tuerca", "y", "0", "15/03/2024", "-3"}, false},
+             {{"7790001000103", "Pintura", "z", "-12,5", "no es fecha", "7790001000103"}, true}};
+  return l;
+}
+
+TEST_F(ExportacionTest, TheWorkbookHoldsRealNumbersDatesAndTextsWithTheListsLook) {
+  const QString ruta = dir_.filePath(QStringLiteral("lista.xlsx"));
+  ASSERT_EQ(consulta::ExportaListaExcel(lista(), true, false, ruta), ruta);
+  EXPECT_EQ(abiertos, QStringList{ruta}) << "shown with the desktop's program";
+  const QJsonObject w = Lee(ruta);
+  const QJsonObject c = w[QStringLiteral("cells")].toObject();
+  const auto v = [&](const char* ref, const char* campo) {
+    return c[QLatin1String(ref)].toObject()[QLatin1String(campo)].toVariant();
+  };
+  EXPECT_EQ(w[QStringLiteral("sheets")].toInt(), 2);
+  // The header: shown columns only, in display order, styled.
+  EXPECT_EQ(w[QStringLiteral("cols")].toInt(), 5);
+  EXPECT_EQ(w[QStringLiteral("rows")].toInt(), 4) << "data right under the header";
+  const char* titulos[][2] = {{"A1", "Código"},
+                              {"B1", "Descripción"},
+                              {"C1", "Precio"},
+                              {"D1", "Cod.Prov."},
+                              {"E1", "Fecha"}};
+  for (const auto& t : titulos) {
+    EXPECT_EQ(v(t[0], "value").toString(), QString::fromUtf8(t[1]));
+    EXPECT_TRUE(v(t[0], "bold").toBool());
+    EXPECT_EQ(v(t[0], "fill").toString(), QStringLiteral("FF0000FF"));
+    EXPECT_EQ(v(t[0], "color").toString(), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(v(t[0], "border").toString(), QStringLiteral("thin"));
+    EXPECT_EQ(v(t[0], "size").toDouble(), 11);
+  }
+  // Codes keep their zeros; amounts are numbers; dates are dates, one-digit days too.
+  struct Celda {
+    const char *ref, *tipo, *valor, *formato;
+  } celdas[] = {{"A2", "str", "00124", "General"},
+                {"B2", "str", "Tornillo", "General"},
+                {"C2", "float", "1234.5", "#,##0.00"},
+                {"D2", "str", "00077", "General"},
+                {"E2", "datetime", "2024-03-05T00:00:00", "dd/mm/yyyy"},
+                {"A3", "str", "101", "General"},
+                {"C3", "float", "0", "General"},
+                {"D3", "float", "-3", "General"},
+                {"E3", "datetime", "2024-03-15T00:00:00", "dd/mm/yyyy"},
+                {"A4", "str", "7790001000103", "General"},
+                {"C4", "float", "-12.5", "General"},
+                {"D4", "str", "7790001000103", "General"},
+                {"E4", "str", "no es fecha", "General"}};
+  for (const Celda& e : celdas) {
+    const QString tipo = v(e.ref, "type").toString();
+    EXPECT_TRUE(tipo == QLatin1String(e.tipo) ||
+                (QLatin1String(e.tipo) == QLatin1String("float") && tipo == QLatin1String("int")))
+        << e.ref << " " << tipo.toStdString();
+    if (tipo == QLatin1String("str") || tipo == QLatin1String("datetime"))
+      EXPECT_EQ(v(e.ref, "value").toString(), QLatin1String(e.valor)) << e.ref;
+    else
+      EXPECT_DOUBLE_EQ(v(e.ref, "value").toDouble(), QString::fromLatin1(e.valor).toDouble())
+          << e.ref;
+    EXPECT_EQ(v(e.ref, "format").toString(), QLatin1String(e.formato)) << e.ref;
+  }
+  // Every column its width (twips / 90), landscape, the header on every page.
+  const QJsonObject anchos = w[QStringLiteral("widths")].toObject();
+  const std::pair<const char*, double> esperados[] = {
+      {"A", 20}, {"B", 40}, {"C", 10}, {"D", 13}, {"E", 15}};
+  for (const auto& [col, ancho] : esperados)
+    EXPECT_NEAR(anchos[QLatin1String(col)].toDouble(), ancho, 0.75) << col;
+  EXPECT_EQ(w[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+  EXPECT_EQ(w[QStringLiteral("titles")].toString(), QStringLiteral("$1:$1"));
+}
+
+TEST_F(ExportacionTest, OnlyTheTickedRowsFollowEachOtherAndAnUnwritableFileIsSaid) {
+  workbook::Workbook libro;
+  const QString ruta = dir_.filePath(QStringLiteral("marcadas.xlsx"));
+  consulta::ListaExportable l = lista();
+  l.filas.push_back({{"108", "Vacía"}, true});
+  ASSERT_EQ(consulta::ExportaListaExcel(l, false, true, ruta), ruta);
+  const QJsonObject c = Lee(ruta)[QStringLiteral("cells")].toObject();
+  EXPECT_EQ(c[QStringLiteral("A2")].toObject()[QStringLiteral("value")].toString(),
+            QStringLiteral("00124"));
+  EXPECT_EQ(c[QStringLiteral("A3")].toObject()[QStringLiteral("value")].toString(),
+            QStringLiteral("7790001000103"));
+  EXPECT_EQ(c[QStringLiteral("A4")].toObject()[QStringLiteral("value")].toString(),
+            QStringLiteral("108"));
+
+  cajas_->expectMsgBox(1, QStringLiteral("No se pudo generar la planilla: "),
+                       QStringLiteral("Aviso al Operador!"));
+  EXPECT_TRUE(consulta::ExportaListaExcel(l, true, false,
+                                          dir_.filePath(QStringLiteral("no/existe/lista.xlsx")))
+                  .isEmpty());
+  EXPECT_EQ(abiertos.size(), 1);
+}
+
+TEST_F(ExportacionTest, TheQueryWindowExportsItsListAsShown) {
+  abreBaseDemo();
+  gTopDefault.clear();
+  InstalaConsultaArticulos();
+  ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
+  FrmConsArticulos* f = ConsultaArticulosAbierta();
+  ASSERT_NE(f, nullptr);
+  {
+    forms::testing::FormDriver d(f);
+    f->cargarArticulos({}, {}, {}, {}, {}, false, false);
+    const int filas = f->ListView1->topLevelItemCount();
+    ASSERT_GT(filas, 0);
+    const consulta::ListaExportable l = consulta::LeeLista(*f->ListView1);
+    EXPECT_EQ(l.columnas[2].ancho, 0) << "the list's hidden third column";
+    d.Click(QStringLiteral("CmdExpExcel"));
+    ASSERT_EQ(abiertos.size(), 1);
+    const QJsonObject w = Lee(abiertos[0]);
+    EXPECT_EQ(w[QStringLiteral("rows")].toInt(), filas + 1);
+    EXPECT_EQ(w[QStringLiteral("cells")]
+                  .toObject()[QStringLiteral("A2")]
+                  .toObject()[QStringLiteral("value")]
+                  .toString(),
+              f->ListView1->topLevelItem(0)->text(0));
+    QFile::remove(abiertos[0]);
+  }
+  delete f;
+  InstalaConsultaArticulosBorrador(nullptr);
+}
+
+}  // namespace
