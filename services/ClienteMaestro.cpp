@@ -20,7 +20,10 @@ bool LeeMaestro(const QString& text, DatosMaestro& datos, QString& error) {
   datos = DatosMaestro();
   QString t = text;
   t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-  if (t.trimmed().isEmpty()) return true;
+  if (t.trimmed().isEmpty()) {
+    datos.respuestaVacia = true;
+    return true;
+  }
   const std::optional<json::JsonValue> doc = json::ParseJson(t);
   if (!doc) {
     error = QStringLiteral("La respuesta del web service de articulos no es JSON");

@@ -8,6 +8,7 @@
 
 struct DatosMaestro {
   QString descripcion, descRubro, descMarca, descFamilia, descUnidad;
+  bool respuestaVacia = false;  // the service answered nothing at all
 };
 
 enum class ResultadoMaestro { Leido, SinConexion, Fallo };
