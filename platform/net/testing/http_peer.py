@@ -81,6 +81,8 @@ class Handler(BaseHTTPRequestHandler):
                 with open(path, "rb") as f:
                     return self.answer(200, f.read())
             return self.answer(404, b"no existe", "text/plain")
+        if p.startswith("/api/v1/") or p.startswith("/UPC/") or p.startswith("/maestro/"):
+            return self.servicio(p)
         if p.startswith("/status/"):
             code = int(p.split("/")[2])
             return self.answer(code, ("estado %d" % code).encode(), "text/plain")
@@ -89,6 +91,35 @@ class Handler(BaseHTTPRequestHandler):
                     "headers": {k: v for k, v in self.headers.items()},
                     "body": base64.b64encode(sent).decode()}
             return self.answer(200, json.dumps(info).encode(), "application/json")
+        return self.answer(404, b"no existe", "text/plain")
+
+    def servicio(self, p):
+        # The product-information services: their answers are files of the served folder
+        # (files/<Kind>/<name>); the key travels in the "ApiKey" header, never in the query.
+        parts = p.strip("/").split("/")
+        kind, name = (parts[-2], unquote(parts[-1])) if len(parts) >= 2 else ("", "")
+        if p.startswith("/api/v1/") and CONFIG.get("apikey"):
+            if self.headers.get("ApiKey") != CONFIG["apikey"] or "apikey=" in p.lower() \
+                    or "apikey=" in urlsplit(self.path).query.lower():
+                return self.answer(401, b'{"error":{"message":"API KEY INVALIDA"}}',
+                                   "application/json")
+        base = os.path.splitext(name)[0]
+        if base == "lento":
+            time.sleep(int(CONFIG.get("slow_ms", 3000)) / 1000.0)
+        if base == "cortado":
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b'{"data":{"description":"cort')
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        root = os.path.realpath(CONFIG.get("files") or "/nonexistent")
+        path = os.path.realpath(os.path.join(root, kind, name))
+        if path.startswith(root + os.sep) and os.path.isfile(path):
+            with open(path, "rb") as f:
+                return self.answer(200, f.read(), "application/json" if kind != "UPC" else
+                                   "image/png")
         return self.answer(404, b"no existe", "text/plain")
 
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = route

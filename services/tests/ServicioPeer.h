@@ -1,0 +1,54 @@
+#pragma once
+// The product-information services of the tests: the HTTP peer on 127.0.0.1 answering from
+// a folder (files/<Kind>/<name>), wanting the key in the "ApiKey" header.
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "platform/net/testing/Files.h"
+#include "platform/net/testing/Peers.h"
+#include "services/ServicioWeb.h"
+
+inline const char* const kClavePrueba = "clave-de-prueba-123";
+
+class ServicioPeer {
+ public:
+  ServicioPeer()
+      : peer_(QStringLiteral("http_peer.py"),
+              QJsonObject{{QStringLiteral("files"), dir_.path()},
+                          {QStringLiteral("apikey"), QString::fromLatin1(kClavePrueba)},
+                          {QStringLiteral("slow_ms"), 1500}}) {
+    for (const char* k : {"ProductInfo", "ProductImage", "CommerceFavIcon", "UPC", "maestro"})
+      QDir(dir_.path()).mkpath(QString::fromLatin1(k));
+  }
+  bool ready() const { return peer_.ready(); }
+  QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(peer_.port()); }
+  ServicioProducto servicio() const {
+    ServicioProducto s;
+    s.url = base() + QStringLiteral("/api/v1");
+    s.apiKey = QString::fromLatin1(kClavePrueba);
+    s.opciones.stallTimeoutMs = 700;
+    s.opciones.connectTimeoutMs = 2000;
+    return s;
+  }
+  void pon(const QString& kind, const QString& name, const QByteArray& bytes) {
+    net_testing::WriteBytes(dir_.path() + QLatin1Char('/') + kind + QLatin1Char('/') + name, bytes);
+  }
+  // A 40 x 30 picture in the format.
+  static QByteArray imagen(const char* formato, QColor color = Qt::blue) {
+    QImage i(40, 30, QImage::Format_RGB32);
+    i.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, formato);
+    return b;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  net_testing::PythonPeer peer_;
+};
