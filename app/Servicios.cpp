@@ -1,5 +1,6 @@
 #include "app/Servicios.h"
 
+#include "articles/create/InformacionProductoWeb.h"
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "data/AjustesInstalacion.h"
 #include "platform/net/TrustStore.h"
@@ -96,6 +97,7 @@ void InstalaServiciosPrograma() {
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
   InstalaConsultaArticulos();
+  InstalaInformacionProductoWeb();
   vpick::InstalaSelectorFrmConsComprobantes();
   vextras::InstalaFrmLoteyPosicion();
   // A private authority of the installation's servers (none: the system's alone).
