@@ -77,6 +77,10 @@ bool GeneraMiniaturas(QString& carpeta, const QString& origen, const QString& co
     }
   }
   const QImage imagen = imaging::LoadPicture(resuelto);
+  // Picture 0's thumbnails are named by the code, as every window loads them; another
+  // picture's carry its number too, so they never overwrite those of picture 0.
+  const QString miniatura =
+      codigo + (numero != 0 ? QStringLiteral("_") + QString::number(numero) : QString());
   bool ok = true;
   for (const CajaMiniatura& c : kCajasMiniatura) {
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) {
@@ -85,9 +89,9 @@ bool GeneraMiniaturas(QString& carpeta, const QString& origen, const QString& co
     }
     // A thumbnail that cannot be written is a failure too: the window would show another
     // article's older one, or none.
-    if (!imaging::SaveThumbnail(
-            imagen, QSize(c.ancho, c.alto),
-            base + QLatin1String(c.carpeta) + QLatin1Char('/') + codigo + QStringLiteral(".bmp")))
+    if (!imaging::SaveThumbnail(imagen, QSize(c.ancho, c.alto),
+                                base + QLatin1String(c.carpeta) + QLatin1Char('/') + miniatura +
+                                    QStringLiteral(".bmp")))
       ok = false;
   }
   return ok;
@@ -102,7 +106,9 @@ void BorraImagenesArticulo(const QString& carpeta, const QString& codigo, int nu
     for (const char* ext : {"jpg", "jpeg", "bmp", "gif", "png"})
       if (ExisteArchivo(base + QLatin1String(ext))) QFile::remove(base + QLatin1String(ext));
     for (const char* t : {"thumbs4/", "thumbs3/", "thumbs2/", "thumbs1/", "thumbs0/"}) {
-      const QString m = dir + QLatin1String(t) + codigo.trimmed() + QStringLiteral(".bmp");
+      const QString m = dir + QLatin1String(t) + codigo.trimmed() +
+                        (numero != 0 ? QStringLiteral("_") + QString::number(numero) : QString()) +
+                        QStringLiteral(".bmp");
       if (ExisteArchivo(m)) QFile::remove(m);
     }
   });

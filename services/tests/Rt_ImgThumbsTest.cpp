@@ -54,9 +54,17 @@ TEST_F(Rt_ImgThumbsTest, PictureIsFiledUnderTheCodeWithFiveThumbnails) {
   EXPECT_TRUE(QFile::exists(app + destino));
   const QSize esperados[] = {{20, 15}, {60, 45}, {100, 75}, {200, 150}, {300, 225}};
   for (int i = 0; i < 5; ++i) {
-    const QImage t(app + QStringLiteral("Imagenes/ImagenesWeb/thumbs%1/ A1 .bmp").arg(i));
+    const QImage t(app + QStringLiteral("Imagenes/ImagenesWeb/thumbs%1/ A1 _3.bmp").arg(i));
     EXPECT_EQ(t.size(), esperados[i]) << i;
   }
+  // Picture 0 of the same article keeps thumbnails of its own.
+  QString cero = carpeta, d0;
+  ASSERT_TRUE(GeneraMiniaturas(cero, imagen(QStringLiteral("otra.png"), 30, 60),
+                               QStringLiteral(" A1 "), 0, d0, true));
+  EXPECT_EQ(QImage(app + QStringLiteral("Imagenes/ImagenesWeb/thumbs4/ A1 .bmp")).size(),
+            QSize(30, 60));
+  EXPECT_EQ(QImage(app + QStringLiteral("Imagenes/ImagenesWeb/thumbs4/ A1 _3.bmp")).size(),
+            QSize(300, 225));
   // The same file again: no copy, the thumbnails made anew.
   QString otra = carpeta, d2;
   EXPECT_TRUE(GeneraMiniaturas(otra, app + destino, QStringLiteral(" A1 "), 3, d2, true));
