@@ -1,6 +1,7 @@
 #include "data/DB_Dll.h"
 #include "data/testing/BaseDatosPrueba.h"
 #include "exchange/ActualizaGEmpresas.h"
+#include "exchange/tests/BasesPrueba.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 
@@ -47,16 +48,7 @@ class Replica : public BaseDatosPrueba {
                            "INTERNET, BAJA) VALUES ('%1', '%2', 'tcp/sqlite', '%3', 'pos', 0, 0)")
                 .arg(QLatin1String(codigo), QLatin1String(nombre), base));
   }
-  // One value read straight from a database file.
-  static QVariant en(const QString& base, const QString& sql) {
-    auto cnn = std::make_shared<ado::Connection>();
-    EXPECT_TRUE(cnn->Open(QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + base));
-    auto rs = cnn->Execute(sql);
-    QVariant v =
-        rs && rs->State() == ado::adStateOpen && !rs->EOF() ? rs->Fields(0).Value() : QVariant();
-    cnn->Close();
-    return v;
-  }
+  static QVariant en(const QString& base, const QString& sql) { return ValorEn(base, sql); }
   static QString descripcion(const QString& base) {
     return en(base, QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '%1'")
                         .arg(kCodigo))
