@@ -198,13 +198,26 @@ InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList&
   InformeReplica informe;
   Tabla = SinMarcaAdmin(Tabla);
   Cambio cambio;
-  if (!PreparaCambio(Tabla, Accion, valores, Filtro, cambio)) {
+  auto informa = [](int) {
+    return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("ActualizaGEmpresas")));
+  };
+  bool preparado = false;
+  std::vector<PuntoVenta> puntos;
+  // A fault here (a settings table without a column, say) is shown, never raised to the
+  // caller that stored the row.
+  vb::RunStep(
+      [&] {
+        preparado = PreparaCambio(Tabla, Accion, valores, Filtro, cambio);
+        if (preparado) puntos = PuntosDeVenta();
+      },
+      informa);
+  if (!preparado) {
     informe.rechazado = true;
     return informe;
   }
   std::vector<std::function<Resultado()>> destinos;
   const GrupoTpv grupo = GrupoDeTabla(Tabla);
-  for (const PuntoVenta& p : PuntosDeVenta()) {
+  for (const PuntoVenta& p : puntos) {
     if (Excluye(p, grupo)) continue;
     destinos.push_back([p, &cambio] {
       if (p.clave.isEmpty()) {
@@ -240,10 +253,7 @@ InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList&
         else
           ++informe.fallidos;
       },
-      [&](int) {
-        return vb::AnswerOfBox(
-            InformaError(ErrorActual(), 18, QStringLiteral("ActualizaGEmpresas")));
-      });
+      informa);
   return informe;
 }
 
