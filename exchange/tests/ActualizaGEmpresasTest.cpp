@@ -1,6 +1,8 @@
+#include "articles/create/ServiciosAlta.h"
 #include "data/DB_Dll.h"
 #include "data/testing/BaseDatosPrueba.h"
 #include "exchange/ActualizaGEmpresas.h"
+#include "exchange/ReplicacionGrupo.h"
 #include "exchange/tests/BasesPrueba.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
@@ -173,6 +175,18 @@ TEST_F(Replica, PasswordsNeverLeaveTheLocalDatabase) {
     EXPECT_TRUE(
         en(b, QStringLiteral("SELECT Password FROM TA_USUARIOS WHERE NOMBRE = 'JUAN'")).isNull());
   }
+}
+
+TEST_F(Replica, QuickCreationReachesTheGroupThroughTheInstalledService) {
+  exchange::InstalaReplicacionGrupo();
+  ::ActualizaGEmpresas(
+      QStringLiteral("V_MA_ARTICULOS"), 2,
+      {QLatin1Char('\'') + QString::fromLatin1(kCodigo) + QLatin1Char('\''), QString(), QString(),
+       QString(), QString(), QString(), QString(), QString()},
+      false);
+  InstalaReplicacionArticulos(nullptr);
+  EXPECT_EQ(descripcion(pos1_), QStringLiteral("Mesa D'Alba"));
+  EXPECT_EQ(descripcion(grupo_), QStringLiteral("Mesa D'Alba"));
 }
 
 }  // namespace
