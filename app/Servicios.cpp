@@ -2,6 +2,8 @@
 
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/query/ConsultaArticulosVentana.h"
+#include "exchange/OrvoCore.h"
+#include "exchange/ReplicacionGrupo.h"
 #include "data/AjustesInstalacion.h"
 #include "platform/net/TrustStore.h"
 #include "voucher/extras/FrmLoteyPosicion.h"
@@ -45,11 +47,15 @@ class EstiloIni : public EstiloFormularios {
   void Aplica(QWidget* formulario) override { AplicaEstiloFormulario(formulario); }
 };
 
+// The desktop's browser, and the suite's web modules opened with a one-time ticket.
 class NavegadorEscritorio : public NavegadorSesion {
  public:
   bool AbreURL(const QString& direccion) override {
     ::AbreURL(direccion);
     return true;
+  }
+  bool AbrirOrvoCore(const QString& comando, bool muestraErrores) override {
+    return exchange::AbrirOrvoCore(comando, muestraErrores);
   }
 };
 
@@ -98,6 +104,7 @@ void InstalaServiciosPrograma() {
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
   InstalaConsultaArticulos();
   InstalaInformacionProductoWeb();
+  exchange::InstalaReplicacionGrupo();
   vpick::InstalaSelectorFrmConsComprobantes();
   vextras::InstalaFrmLoteyPosicion();
   // A private authority of the installation's servers (none: the system's alone).

@@ -19,6 +19,15 @@ CREATE TABLE V_TA_TPV (
   PEND_TABLAS BIT DEFAULT 0,
   PEND_ARTICULOS BIT DEFAULT 0,
   PEND_PRECIOS BIT DEFAULT 0,
+  -- the point of sale's own database, for the replication of master data
+  Server VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Server CHECK (length(rtrim(Server, ' ')) <= 100),
+  Dbname VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Dbname CHECK (length(rtrim(Dbname, ' ')) <= 100),
+  Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50),
+  Password VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Password CHECK (length(rtrim(Password, ' ')) <= 100),
+  OL_ExceptoArticulos BIT DEFAULT 0,
+  OL_ExceptoPrecios BIT DEFAULT 0,
+  OL_ExceptoCuentas BIT DEFAULT 0,
+  OL_ExceptoTablas BIT DEFAULT 0,
   PRIMARY KEY (CODIGO)
 );
 

@@ -1,4 +1,5 @@
 // The window's parts wired together, and what the procedures of the other parts need of it.
+#include "exchange/CopiaRemota.h"
 #include "voucher/window/FrmZxAlmacen.h"
 
 #include "data/DB_Dll.h"
@@ -101,6 +102,8 @@ void FrmZxAlmacen::CreaPartes() {
   validacion_ = std::make_unique<Validacion>(*this);
   variantes_ = std::make_unique<Variantes>();
   validador_ = std::make_unique<ValidadorCampos>(*validacion_, variantes_.get());
+  // A missing RM is copied from the remote point of sale where one is configured.
+  validador_->remota = &exchange::DescargaRemotaOrvoCloud();
   edicion_ = std::make_unique<Edicion>(*this);
   edicionGrilla_ =
       new vgrid::EdicionGrilla(MSFlexGrid2, txtEdit2, edicion_.get(), barraStock, this);

@@ -1,0 +1,81 @@
+#pragma once
+// The FTP client of the exchange: one session over the platform's FTP layer (binary
+// transfers by default, TLS where the server offers it), the last listing, and the
+// progress of the block transfers.
+
+#include "platform/net/FtpClient.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace exchange {
+
+struct cDirItem {
+  bool ReadOnly = false, Hidden = false, System = false, Directory = false, Archive = false,
+       Normal = false, Temporary = false, Compressed = false, Offline = false;
+  QDateTime CreationTime, LastAccessTime, LastWriteTime;
+  qint64 FileSize = 0;  // whole, past 4 GB too
+  QString Filename;
+  // " A ", " C ", ... for each flag set, " - " for each one not.
+  QString TextoAtributos() const;
+};
+
+// The entries in the order listed; names that differ only in letter case are kept apart.
+class cDirList {
+ public:
+  void Add(const cDirItem& item) { items_.append(item); }
+  void Clear() { items_.clear(); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  const cDirItem& Item(int posicion) const { return items_.at(posicion - 1); }  // from 1
+  const cDirItem* Item(const QString& nombre) const;
+  QList<cDirItem>::const_iterator begin() const { return items_.begin(); }
+  QList<cDirItem>::const_iterator end() const { return items_.end(); }
+
+ private:
+  QList<cDirItem> items_;
+};
+
+class cFTP : public QObject {
+  Q_OBJECT
+
+ public:
+  cFTP();
+  const cDirList& Directory() const { return directory_; }
+  QString GetLastErrorMessage() const;
+  void CloseConnection() { ftp_.CloseConnection(); }
+  bool OpenConnection(const QString& server, const QString& user, const QString& password,
+                      int port = 21);
+  bool SimpleFTPPutFile(const QString& local, const QString& remoto);
+  bool SimpleFTPGetFile(const QString& local, const QString& remoto);
+  bool FTPUploadFile(const QString& local, const QString& remoto);
+  bool FTPDownloadFile(const QString& local, const QString& remoto);
+  bool RenameFTPFile(const QString& de, const QString& a) { return ftp_.RenameFTPFile(de, a); }
+  bool CreateFTPDirectory(const QString& carpeta) { return ftp_.CreateFTPDirectory(carpeta); }
+  bool RemoveFTPDirectory(const QString& carpeta) { return ftp_.RemoveFTPDirectory(carpeta); }
+  bool DeleteFTPFile(const QString& remoto) { return ftp_.DeleteFTPFile(remoto); }
+  QString GetFTPDirectory() const { return ftp_.GetFTPDirectory(); }
+  bool SetFTPDirectory(const QString& carpeta) { return ftp_.SetFTPDirectory(carpeta); }
+  void FtpCreaArbolDirectorios(const QString& ruta);
+  qint64 GetFTPFileSize(const QString& remoto) { return ftp_.GetFTPFileSize(remoto); }
+  // Null (false) on a failed listing, with Directory left empty.
+  bool GetDirectoryListing(const QString& filtro);
+  void SetTransferASCII() { ftp_.SetTransferASCII(); }
+  void SetTransferBinary() { ftp_.SetTransferBinary(); }
+  void SetModeActive() { ftp_.SetModeActive(); }
+  void SetModePassive() { ftp_.SetModePassive(); }
+  static QString MuestraMB(qint64 hechos, qint64 total);
+  net::Options& options() { return ftp_.options(); }
+
+ signals:
+  void FileTransferProgress(qint64 hechos, qint64 total);
+
+ private:
+  bool conProgreso(const std::function<bool()>& transferencia);
+  net::FtpClient ftp_;
+  cDirList directory_;
+  QString errorLocal_;
+};
+
+}  // namespace exchange

@@ -1,0 +1,111 @@
+#include "data/testing/BaseDatosPrueba.h"
+#include "exchange/frmMainFTP.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/net/TrustStore.h"
+#include "platform/net/testing/Files.h"
+#include "platform/net/testing/Peers.h"
+#include "platform/net/testing/TestCertificates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTreeWidget>
+
+namespace {
+
+using exchange::frmMainFTP;
+
+const QString kUsuario = QStringLiteral("puesto1");
+const QString kClave = QStringLiteral("Ftp-Secreta-7");
+
+// The FTP window offscreen against the local FTP server (TLS offered, certificate checked).
+class VentanaFtp : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    const auto& cert = net_testing::Certificates();
+    ASSERT_TRUE(cert.ok) << cert.error.toStdString();
+    net::SetInstallationCaFile(cert.caFile);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    QDir(home_.path()).mkdir(QStringLiteral("sub"));
+    bytes_ = net_testing::PatternBytes(70000, 13, 10);  // carries CR and LF bytes
+    ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("a.bin")), bytes_));
+  }
+  void TearDown() override {
+    net::SetInstallationCaFile(QString());
+    BaseDatosPrueba::TearDown();
+  }
+  std::unique_ptr<frmMainFTP> conecta(net_testing::FtpPeer& peer) {
+    EXPECT_TRUE(peer.ready()) << peer.log().toStdString();
+    auto v = std::make_unique<frmMainFTP>();
+    v->txtServer->setText(QStringLiteral("127.0.0.1"));
+    v->txtUser->setText(kUsuario);
+    v->txtPassword->setText(kClave);
+    v->puerto = peer.port();
+    v->cmdConnect_Click();
+    return v;
+  }
+  void selecciona(frmMainFTP& v, const QString& nombre) {
+    const auto hallados = v.lv->findItems(nombre, Qt::MatchExactly, 0);
+    ASSERT_EQ(hallados.size(), 1) << nombre.toStdString();
+    v.lv->setCurrentItem(hallados.first());
+  }
+  QTemporaryDir home_;
+  QByteArray bytes_;
+};
+
+TEST_F(VentanaFtp, ListsGetsAndPutsBinaryFilesAndRemembersTheLogin) {
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), net_testing::Certificates().serverCert,
+                            net_testing::Certificates().serverKey);
+  auto v = conecta(peer);
+  EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1 como puesto1")));
+  ASSERT_EQ(v->lv->topLevelItemCount(), 3);
+  EXPECT_EQ(v->lv->topLevelItem(0)->text(0), QStringLiteral(".."));
+  selecciona(*v, QStringLiteral("sub"));
+  EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("< DIRECTORIO >"));
+  selecciona(*v, QStringLiteral("a.bin"));
+  EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("70000"));
+
+  const QString bajado = QDir(dir_.path()).filePath(QStringLiteral("bajado.bin"));
+  v->pideArchivoGuardar = [&](const QString&) { return bajado; };
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Bajada completada en "));
+  v->cmdDownload_Click();
+  EXPECT_EQ(net_testing::ReadBytes(bajado), bytes_);
+
+  v->pideArchivoAbrir = [&] { return bajado; };
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Subida de archivos completa en "));
+  v->cmdUpload_Click();
+  EXPECT_EQ(net_testing::ReadBytes(home_.filePath(QStringLiteral("bajado.bin"))), bytes_);
+
+  // A local file that cannot be read is a failed upload.
+  v->pideArchivoAbrir = [&] { return QDir(dir_.path()).filePath(QStringLiteral("no-esta.bin")); };
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No se pudo abrir el archivo local"));
+  v->cmdUpload_Click();
+  EXPECT_FALSE(QFile::exists(home_.filePath(QStringLiteral("no-esta.bin"))));
+
+  selecciona(*v, QStringLiteral(".."));
+  v->cmdDelete_Click();  // nothing asked, nothing deleted
+
+  QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
+              QString::fromLatin1(exchange::kAplicacionFtp));
+  EXPECT_EQ(s.value(QStringLiteral("Settings/User")).toString(), kUsuario);
+  EXPECT_NE(s.value(QStringLiteral("Settings/Password")).toString(), kClave);
+  v.reset();
+  frmMainFTP otra;
+  EXPECT_EQ(otra.txtPassword->text(), kClave);
+}
+
+TEST_F(VentanaFtp, BrokenDownloadIsReportedAndLeavesNoFile) {
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), QString(), QString(), 1000);
+  auto v = conecta(peer);
+  selecciona(*v, QStringLiteral("a.bin"));
+  const QString bajado = QDir(dir_.path()).filePath(QStringLiteral("cortado.bin"));
+  v->pideArchivoGuardar = [&](const QString&) { return bajado; };
+  cajas_->expectMsgBox(dialogs::vbOK, QString());
+  v->cmdDownload_Click();
+  EXPECT_FALSE(QFile::exists(bajado));
+  EXPECT_FALSE(cajas_->shown().last().prompt.contains(QStringLiteral("completada")));
+}
+
+}  // namespace
