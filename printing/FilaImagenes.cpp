@@ -121,6 +121,7 @@ void DatosImpresion::AgregaFilaImagenes(ado::Recordset& cpte) {
   } catch (...) {
     resultadoQR.clear();  // no QR for this voucher; the row goes without it
   }
+  textosQR_ << resultadoQR;
   const QString autoridad = ImagenAutoridad(fecha.toDateTime());
   const QString logo = LogoEmpresa();
 

@@ -125,6 +125,7 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
     if (!vb::IgnoreErrors([&] { cptes->MoveNext(); })) break;
   }
   resultado.fallas = sql_.fallas();
+  resultado.textosQR = textosQR_;
   resultado.correcto = resultado.fallas.isEmpty();
   RegistraFallas(resultado.fallas);
   return resultado;

@@ -18,6 +18,8 @@ struct ResultadoImpresion {
   bool correcto = true;
   int comprobantes = 0;
   QStringList fallas;
+  // The text each voucher's QR encodes (empty when no QR was made), in the run's order.
+  QStringList textosQR;
 };
 
 // The workstation's keys: the rows carry "computer|user"; the image row the session's copy
@@ -101,6 +103,7 @@ class DatosImpresion {
 
   EstacionImpresion estacion_;
   SentenciasImpresion sql_;
+  QStringList textosQR_;
   bool entregadoMostrador_ = false;
   bool noMostrarImportesOT_ = false;
   QString posicionLogo_ = QStringLiteral("NO");
