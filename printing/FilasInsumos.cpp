@@ -31,11 +31,11 @@ QString Dinero(const QString& texto) { return FmtMoneda(texto, -1, false, 0); }
 QVariant Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
 
 // The line's amounts take the VAT where the voucher's kind shows prices with it.
-bool SumaIva(ado::Recordset& rs) {
+bool SumaIva(ado::Recordset& rs, bool robaIvaProforma) {
   const QString tc = Texto(rs, "TC");
   const bool netoIgual =
       Importe(rs, "Importe") == Importe(rs, "Importe_S_IVA") && Importe(rs, "AlicIVA").scaled() > 0;
-  bool suma = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
+  bool suma = robaIvaProforma;
   if (suma) suma = EsUno(tc, {"FP", "NCFP", "NDFP"});
   if (suma) suma = Texto(rs, "CondicionIva").trimmed() == QLatin1String("1");
   if (suma) suma = netoIgual;
@@ -68,6 +68,21 @@ void DatosImpresion::AgregaFilasInsumos() {
       QStringLiteral("AgregaFilasInsumos"),
       QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS") + filtro() + QStringLiteral(" ORDER BY ID"),
       valoresFiltro());
+  precargaDespachos();
+  robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
+  // The supplier's codes of the voucher's articles, in one query.
+  codigosProveedor_.clear();
+  ado::RecordsetPtr codigos = sql_.abre(
+      QStringLiteral("AgregaFilasInsumos"),
+      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
+                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
+          filtro() + QStringLiteral(")"),
+      valoresFiltro());
+  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+    if (!codigosProveedor_.contains(articulo))
+      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+  }
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
@@ -84,7 +99,7 @@ void DatosImpresion::AgregaFilasInsumos() {
 
 void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
-  const bool iva = SumaIva(rs);
+  const bool iva = SumaIva(rs, robaIvaProforma_);
   Columnas fila = clave(QStringLiteral("IN"));
   fila << qMakePair(QStringLiteral("Columna1"), QVariant(Texto(rs, "IdArticulo").trimmed()))
        << qMakePair(QStringLiteral("Columna2"), QVariant(Descripcion(rs, entregadoMostrador_)))
@@ -124,16 +139,12 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
     fila << qMakePair(QStringLiteral("COLUMNA16"), QVariant(Texto(rs, "Ud_Pr")))
          << qMakePair(QStringLiteral("COLUMNA17"), Numero(Texto(rs, "Importe_Ud")));
   } else {
-    const QVariant proveedor =
-        sql_.valor(QStringLiteral("AgregaFilasInsumos"),
-                   QStringLiteral("SELECT TOP 1 CodigoArtProveedor FROM V_MA_ARTICULOS "
-                                  "WHERE LTRIM(RTRIM(idarticulo)) = ?"),
-                   {Texto(rs, "IdArticulo").trimmed()});
+    const QString proveedor = codigosProveedor_.value(Texto(rs, "IdArticulo").trimmed().toUpper());
     fila << qMakePair(QStringLiteral("COLUMNA17"), Numero(Texto(rs, "AlicIVA")))
          << qMakePair(
                 QStringLiteral("Columna16"),
                 QVariant(Texto(rs, "Descripcion").trimmed().remove(QLatin1Char('\'')).left(50)))
-         << qMakePair(QStringLiteral("PiedePagina"), QVariant(proveedor.toString().trimmed()));
+         << qMakePair(QStringLiteral("PiedePagina"), QVariant(proveedor));
   }
   if (!inserta(QStringLiteral("AgregaFilasInsumos"), fila))
     dialogs::MsgBox(sql_.ultimoError(), dialogs::vbOKOnly, QCoreApplication::applicationName());
@@ -143,34 +154,80 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
 
 namespace {
 
-const QString kDespacho =
-    QStringLiteral("SELECT TOP 1 * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ?");
+const QString kDespacho = QStringLiteral(
+    "SELECT NroLote, ControladoPor, Descripcion FROM stk_despachos WHERE LTRIM(RTRIM(NroLote))");
+
+QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
+// The dispatches the voucher's lines can name, in one query: the first lookup of every line.
+void DatosImpresion::precargaDespachos() {
+  despachos_.clear();
+  ado::RecordsetPtr rs =
+      sql_.abre(QStringLiteral("AgregaFilasInsumos"),
+                QStringLiteral("SELECT Nro_Lote, Nro_Serie FROM V_MV_CPTEINSUMOS") + filtro(),
+                valoresFiltro());
+  QStringList claves;
+  for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
+    QString lotes = Texto(*rs, "Nro_Lote");
+    QString texto = ArmaTextoLotes(lotes, Texto(*rs, "Nro_Serie"));
+    if (texto.trimmed().isEmpty()) texto = Texto(*rs, "Nro_Lote");
+    const QString clave = ClaveLote(texto);
+    if (!clave.isEmpty() && !despachos_.contains(clave)) {
+      despachos_.insert(clave, Despacho());
+      claves << texto.trimmed();
+    }
+  }
+  for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
+    const QStringList parte = claves.mid(desde, 500);
+    QStringList marcas;
+    for (qsizetype i = 0; i < parte.size(); ++i) marcas << QStringLiteral("?");
+    QVariantList valores;
+    for (const QString& c : parte) valores << c;
+    ado::RecordsetPtr d = sql_.abre(
+        QStringLiteral("AgregaFilasInsumos"),
+        kDespacho + QStringLiteral(" IN (") + marcas.join(',') + QStringLiteral(")"), valores);
+    for (; d->State() == ado::adStateOpen && !d->EOF(); d->MoveNext()) {
+      Despacho& e = despachos_[ClaveLote(Texto(*d, "NroLote"))];
+      if (e.hallado) continue;  // the first row of a lot counts
+      e = {true, Texto(*d, "ControladoPor"), Texto(*d, "Descripcion")};
+    }
+  }
+}
+
+DatosImpresion::Despacho DatosImpresion::buscaDespacho(const QString& paso, const QString& texto) {
+  const QString clave = ClaveLote(texto);
+  const auto it = despachos_.constFind(clave);
+  if (it != despachos_.constEnd()) return *it;
+  Despacho e;
+  ado::RecordsetPtr rs = sql_.abre(paso, kDespacho + QStringLiteral(" = ?"), {texto.trimmed()});
+  if (rs->State() == ado::adStateOpen && !rs->EOF())
+    e = {true, Texto(*rs, "ControladoPor"), Texto(*rs, "Descripcion")};
+  despachos_.insert(clave, e);
+  return e;
+}
+
 void DatosImpresion::AgregaDespachoALote(QString& TextoColumna8) {
   const Dll_Utiles& u = gUtiles();
-  ado::RecordsetPtr rs =
-      sql_.abre(QStringLiteral("AgregaDespachoALote"), kDespacho, {TextoColumna8.trimmed()});
-  if (rs->State() != ado::adStateOpen || rs->EOF()) return;
+  const Despacho d = buscaDespacho(QStringLiteral("AgregaDespachoALote"), TextoColumna8);
+  if (!d.hallado) return;
   TextoColumna8 = TextoColumna8.trimmed();
-  const QString controlado = Texto(*rs, "ControladoPor").trimmed();
-  if (!controlado.isEmpty())
-    TextoColumna8 = TextoColumna8.trimmed() + QStringLiteral(" /") + controlado;
-  if (!Texto(*rs, "Descripcion").trimmed().isEmpty())
+  if (!d.controladoPor.trimmed().isEmpty())
+    TextoColumna8 = TextoColumna8.trimmed() + QStringLiteral(" /") + d.controladoPor.trimmed();
+  if (!d.descripcion.trimmed().isEmpty())
     TextoColumna8 = TextoColumna8.trimmed() + QStringLiteral("/Orig.") +
-                    u.DepuraDescripcion(Texto(*rs, "Descripcion")).trimmed();
+                    u.DepuraDescripcion(d.descripcion).trimmed();
   TextoColumna8 = u.DepuraTexto(TextoColumna8);
 }
 
 void DatosImpresion::AgregaFilaDespacho(QString& TextoColumna8) {
   const Dll_Utiles& u = gUtiles();
-  ado::RecordsetPtr rs =
-      sql_.abre(QStringLiteral("AgregaFilaDespacho"), kDespacho, {TextoColumna8.trimmed()});
-  if (rs->State() != ado::adStateOpen || rs->EOF()) return;
+  const Despacho d = buscaDespacho(QStringLiteral("AgregaFilaDespacho"), TextoColumna8);
+  if (!d.hallado) return;
   TextoColumna8 = TextoColumna8 + QStringLiteral(" - ") +
-                  u.DepuraDescripcion(Texto(*rs, "ControladoPor")).trimmed() +
-                  QStringLiteral(" Orig.") + Texto(*rs, "Descripcion").trimmed();
+                  u.DepuraDescripcion(d.controladoPor).trimmed() + QStringLiteral(" Orig.") +
+                  d.descripcion.trimmed();
   TextoColumna8 = u.DepuraTexto(TextoColumna8);
   // One statement: the row goes in only when the voucher has no dispatch row of that text.
   sql_.ejecuta(

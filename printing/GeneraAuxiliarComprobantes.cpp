@@ -112,6 +112,11 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
                                                     sel.where + QStringLiteral(" ORDER BY ID"),
                                                 sel.valores)
                                     : std::make_shared<ado::Recordset>();
+  // One transaction: the rows of a run appear together, and the run does not wait on the
+  // disk once per row.
+  ado::ConnectionPtr cnn = gDB().gCnn;
+  const bool transaccion = cnn && cnn->State() == ado::adStateOpen;
+  if (transaccion) cnn->BeginTrans();
   if (!ConservaFilas)
     sql_.ejecuta(QStringLiteral("Limpieza"),
                  QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"),
@@ -124,6 +129,7 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
     ++resultado.comprobantes;
     if (!vb::IgnoreErrors([&] { cptes->MoveNext(); })) break;
   }
+  if (transaccion) cnn->CommitTrans();
   resultado.fallas = sql_.fallas();
   resultado.textosQR = textosQR_;
   resultado.correcto = resultado.fallas.isEmpty();

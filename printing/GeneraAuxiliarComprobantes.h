@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Currency.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -116,6 +117,17 @@ class DatosImpresion {
   QString importeEnLetras_;
   QString cae_;
   bool esCreditoElectronico_ = false;
+  // Read once per voucher's inputs section.
+  bool robaIvaProforma_ = false;
+  QHash<QString, QString> codigosProveedor_;
+  // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
+  struct Despacho {
+    bool hallado = false;
+    QString controladoPor, descripcion;
+  };
+  QHash<QString, Despacho> despachos_;
+  void precargaDespachos();
+  Despacho buscaDespacho(const QString& paso, const QString& texto);
 };
 
 // Equal ignoring case, untrimmed.
