@@ -94,7 +94,7 @@ void DatosImpresion::AgregaFilasInsumos() {
   if (lotesComprobante.isEmpty()) return;
   Columnas fila = clave(QStringLiteral("ZZ"));
   fila << qMakePair(QStringLiteral("Seccion"), QVariant(lotesComprobante));
-  inserta(QStringLiteral("AgregaFilaLotesComprobante"), fila);
+  agrega(QStringLiteral("AgregaFilaLotesComprobante"), fila);
 }
 
 void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
@@ -146,8 +146,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
                 QVariant(Texto(rs, "Descripcion").trimmed().remove(QLatin1Char('\'')).left(50)))
          << qMakePair(QStringLiteral("PiedePagina"), QVariant(proveedor));
   }
-  if (!inserta(QStringLiteral("AgregaFilasInsumos"), fila))
-    dialogs::MsgBox(sql_.ultimoError(), dialogs::vbOKOnly, QCoreApplication::applicationName());
+  agrega(QStringLiteral("AgregaFilasInsumos"), fila, true);
   if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();
   if (!textoColumna8.trimmed().isEmpty()) AgregaFilaDespacho(textoColumna8);
 }

@@ -102,7 +102,7 @@ void DatosImpresion::AgregaFilasDiarios() {
                              : Tiempo(u.ObtieneValorCampo((*rs)(QStringLiteral("Minutos"))))));
     for (const char* c : {"COLUMNA5", "COLUMNA6", "COLUMNA7"})
       fila << qMakePair(QString::fromLatin1(c), QVariant(QStringLiteral("0")));
-    inserta(QStringLiteral("AgregaFilasDiarios"), fila);
+    agrega(QStringLiteral("AgregaFilasDiarios"), fila);
   }
 }
 

@@ -129,6 +129,7 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
     ++resultado.comprobantes;
     if (!vb::IgnoreErrors([&] { cptes->MoveNext(); })) break;
   }
+  sql_.envia();
   if (transaccion) cnn->CommitTrans();
   resultado.fallas = sql_.fallas();
   resultado.textosQR = textosQR_;

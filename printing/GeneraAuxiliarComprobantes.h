@@ -78,7 +78,9 @@ class DatosImpresion {
   QString filtroFilas() const;  // the same with USUARIO, for the voucher's print rows
   QVariantList valoresFiltroFilas() const;
   Columnas clave(const QString& tipo) const;
+  // Immediate: the caller needs to know whether the row went in.
   bool inserta(const QString& paso, const Columnas& columnas);
+  void agrega(const QString& paso, const Columnas& columnas, bool avisa = false);
   ado::RecordsetPtr observaciones(const QString& paso, const QString& tipo);
 
   // Section steps.

@@ -54,7 +54,7 @@ void DatosImpresion::AgregaInsumosPedidoOrigen(ado::Recordset& cpte) {
          << qMakePair(QStringLiteral("Columna15"), QVariant(texto("Equiv_UDBase")))
          << qMakePair(QStringLiteral("CANTIDAD_ORIGEN"),
                       QVariant(u.ConvierteMoneda(texto("Cantidad")).toDouble()));
-    inserta(QStringLiteral("AgregaInsumosPedidoOrigen"), fila);
+    agrega(QStringLiteral("AgregaInsumosPedidoOrigen"), fila);
   }
 }
 

@@ -139,6 +139,13 @@ bool DatosImpresion::inserta(const QString& paso, const Columnas& columnas) {
   return sql_.ejecuta(paso, TextoInsert(QStringLiteral("AUX_MV_CPTE"), nombres), valores);
 }
 
+void DatosImpresion::agrega(const QString& paso, const Columnas& columnas, bool avisa) {
+  QStringList nombres;
+  QVariantList valores;
+  for (const auto& [nombre, valor] : columnas) nombres << nombre, valores << valor;
+  sql_.insertaFila(paso, QStringLiteral("AUX_MV_CPTE"), nombres, valores, avisa);
+}
+
 ado::RecordsetPtr DatosImpresion::observaciones(const QString& paso, const QString& tipo) {
   return sql_.abre(paso,
                    QStringLiteral("SELECT * FROM V_MV_CPTE_Observ") + filtro() +
@@ -152,7 +159,7 @@ void DatosImpresion::AgregaTituloSeccion(const QString& Titulo) {
   do {
     Columnas fila = clave(k == medio ? QStringLiteral("M") : QStringLiteral("3"));
     if (k == medio) fila << qMakePair(QStringLiteral("Seccion"), QVariant(Titulo));
-    inserta(QStringLiteral("AgregaTituloSeccion"), fila);
+    agrega(QStringLiteral("AgregaTituloSeccion"), fila);
     ++k;
   } while (k < cantLineasSeccion_);
 }

@@ -20,6 +20,13 @@ class SentenciasImpresion {
   // The first value of the first row, or a null value.
   QVariant valor(const QString& paso, const QString& sql, const QVariantList& valores = {});
 
+  // A row kept to go with the next rows of the same table and columns as one INSERT of many
+  // rows; any other statement sends them first. A batch that fails goes again row by row, so
+  // that only the rows the database refuses are missing (avisa: the refusal is shown too).
+  void insertaFila(const QString& paso, const QString& tabla, const QStringList& columnas,
+                   const QVariantList& valores, bool avisa = false);
+  void envia();
+
   // A fault of a step that was not a statement (a field access, a conversion).
   void anota(const QString& paso, const QString& descripcion);
   const QStringList& fallas() const { return fallas_; }
@@ -29,8 +36,18 @@ class SentenciasImpresion {
  private:
   bool revisa(const QString& paso);
 
+  bool corre(const QString& paso, const QString& sql, const QVariantList& valores);
+
   QStringList fallas_;
   QString ultimoError_;
+  struct Pendiente {
+    QString paso;
+    QVariantList valores;
+    bool avisa = false;
+  };
+  QString tabla_;
+  QStringList columnas_;
+  QList<Pendiente> pendientes_;
 };
 
 // An INSERT of the named columns with their values bound in order.

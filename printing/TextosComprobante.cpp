@@ -26,7 +26,7 @@ void DatosImpresion::AgregaFilaEncabezado() {
   Columnas fila = clave(QString());
   fila << qMakePair(QStringLiteral("Encabezado"),
                     QVariant(texto.isNull() ? QStringLiteral(".") : texto.toString()));
-  inserta(QStringLiteral("AgregaFilaEncabezado"), fila);
+  agrega(QStringLiteral("AgregaFilaEncabezado"), fila);
 }
 
 void DatosImpresion::AgregaPieDePagina() {
@@ -35,7 +35,7 @@ void DatosImpresion::AgregaPieDePagina() {
   if (texto.isNull()) return;
   Columnas fila = clave(QString());
   fila << qMakePair(QStringLiteral("PieDePagina"), texto);
-  inserta(QStringLiteral("AgregaPieDePagina"), fila);
+  agrega(QStringLiteral("AgregaPieDePagina"), fila);
 }
 
 void DatosImpresion::AgregaFilasOtrosConceptos() {
@@ -75,7 +75,7 @@ void DatosImpresion::AgregaFilasOtrosConceptos() {
          << qMakePair(QStringLiteral("Columna8"), QVariant(cero))
          << qMakePair(QStringLiteral("Columna12"), textoONulo("fechavj"))
          << qMakePair(QStringLiteral("Columna13"), textoONulo("NroViaje"));
-    inserta(QStringLiteral("AgregaFilasOtrosConceptos"), fila);
+    agrega(QStringLiteral("AgregaFilasOtrosConceptos"), fila);
   }
 }
 

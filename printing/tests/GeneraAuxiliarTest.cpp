@@ -4,6 +4,7 @@
 #include "printing/tests/BaseImpresion.h"
 
 #include "data/Dll_Entorno.h"
+#include "platform/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,22 @@ TEST_F(Corrida, AFailureIsToldToTheCallerAndLogged) {
   QFile log(QDir(CarpetaTemporal()).filePath(QStringLiteral("KVERR.LOG")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("GeneraAuxiliarComprobantes"));
+}
+
+TEST_F(Corrida, ALineTheDatabaseRefusesIsShownAndOnlyItIsMissing) {
+  EjecutaEnArchivo(gDB().gDBName.isEmpty() ? QString() : gDB().gDBName,
+                   "CREATE TRIGGER niega BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.Columna1 = '108' "
+                   "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("fila rechazada"));
+  const auto r = imprime(QStringLiteral("IR"), QStringLiteral("   100000045A"));
+  EXPECT_FALSE(r.correcto);
+  QStringList articulos;
+  for (const Fila& f : filas(QStringLiteral("IR"), QStringLiteral("   100000045A")))
+    if (f.value("Tipo") == "IN") articulos << f.value("Columna1");
+  EXPECT_EQ(articulos, (QStringList{"101", "110"}));
+  // its dispatch row still follows where the line was
+  EXPECT_EQ(tipos(QStringLiteral("IR"), QStringLiteral("   100000045A")).mid(4, 3),
+            (QStringList{"IN", "XX", "IN"}));
 }
 
 TEST_F(Corrida, VoucherWideTexts) {
