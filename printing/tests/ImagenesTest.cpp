@@ -107,6 +107,32 @@ TEST_F(Imagenes, ForeignCurrencyTakesTheDaysLatestRate) {
   EXPECT_TRUE(LeeImagen(QStringLiteral("   100000045A")).qr.startsWith("\x89PNG"));
 }
 
+TEST_F(Imagenes, InvoicesTakeTheirAuthorisationCodeAndTheLogoRuleOfTheirFamily) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda, CodCpteAfip) VALUES "
+      "('FC', '   200000007B', '2025-02-01 00:00:00.000', 121, '   1', 206);"
+      "INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES "
+      "('FC', '   200000007B', '75123456789012')"));
+  Escribe(dir_.filePath("imagenes/logo.jpg"), "logo");
+  fijaCfg(QStringLiteral("PrintLogo_FC_NC_ND"), QStringLiteral("SI"));
+  const QString id = valor(QStringLiteral("SELECT ID FROM V_MV_CPTE WHERE TC = 'FC'")).toString();
+  QString tc = QStringLiteral("todo");
+  const auto r = impresion::GeneraAuxiliarComprobantes(tc, {}, {}, {}, {}, 3, {}, {}, {}, {}, id,
+                                                       {}, {}, false, estacion_);
+  EXPECT_EQ(tc, "FC");
+  const QString texto = r.textosQR.value(0);
+  const QJsonObject qr = QJsonDocument::fromJson(
+                             QByteArray::fromBase64(texto.mid(texto.indexOf("?p=") + 3).toLatin1()))
+                             .object();
+  EXPECT_DOUBLE_EQ(qr.value("codAut").toDouble(), 75123456789012.0);
+  EXPECT_EQ(qr.value("tipoCmp").toInt(), 206);
+  EXPECT_EQ(qr.value("ptoVta").toInt(), 2);
+  const FilaImagen fila = LeeImagen(QStringLiteral("   200000007B"));
+  EXPECT_EQ(fila.logo, "CE");
+  EXPECT_EQ(fila.empresa, "logo");
+  EXPECT_EQ(tipos(QStringLiteral("FC"), QStringLiteral("   200000007B")), QStringList{""});
+}
+
 TEST_F(Imagenes, FormatsNumbersForTheQr) {
   const struct {
     const char* texto;
