@@ -10,8 +10,8 @@
 #include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
 #include "printing/ConfigComandera.h"
+#include "printing/ConsultaImpresion.h"
 #include "session/ModConfiguracion.h"
-#include "ui/codelookup/ComandoPropio.h"
 
 #include <memory>
 
@@ -53,19 +53,8 @@ void Critico(const QString& texto, const QString& titulo) {
   dialogs::MsgBox(texto, dialogs::vbCritical, titulo);
 }
 
-ado::RecordsetPtr Abre(const QString& sql, const QVariantList& valores) {
-  ado::ConnectionPtr cnn = gDB().gCnn;
-  cnn->Errors().Clear();
-  ado::RecordsetPtr rs = EjecutaConValores(cnn, sql, valores);
-  if (!ErrorDe(*cnn).isEmpty()) LanzaErrorDe(*cnn, 3709);
-  return rs;
-}
-
-QString Texto(const ado::RecordsetPtr& rs, const char* campo) {
-  return gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(campo)).Value());
-}
 vb::Currency Importe(const ado::RecordsetPtr& rs, const char* campo) {
-  return gUtiles().ConvierteMoneda(Texto(rs, campo));
+  return gUtiles().ConvierteMoneda(TextoCampo(rs, campo));
 }
 
 class Comanda {
@@ -102,12 +91,13 @@ constexpr int kUltimoPaso = 17;
 void Comanda::paso(int& n) {
   switch (n) {
     case 1:
-      cabecera_ = Abre(QStringLiteral("SELECT transporte, IdVendedor, Nombre, Importe FROM "
+      cabecera_ =
+          AbreConsulta(QStringLiteral("SELECT transporte, IdVendedor, Nombre, Importe FROM "
                                       "V_MV_CPTE WITH(NOLOCK) WHERE TC = ? AND IDCOMPROBANTE = ?"),
                        {tc_, id_});
       break;
     case 2:
-      items_ = Abre(
+      items_ = AbreConsulta(
           QStringLiteral("SELECT I.IDARTICULO, I.DESCRIPCION, I.CANTIDAD, I.Cantidadpreparada, "
                          "I.CANTIDADAFACTURAR, I.IMPORTE_S_IVA, I.IMPORTE, A.Pesable, "
                          "A.talledefault FROM V_MV_CpteInsumos I LEFT OUTER JOIN V_MA_ARTICULOS A "
@@ -139,11 +129,11 @@ void Comanda::paso(int& n) {
       break;
     }
     case 7: {
-      const QString mesa = Texto(cabecera_, "transporte").trimmed();
+      const QString mesa = TextoCampo(cabecera_, "transporte").trimmed();
       const ado::RecordsetPtr mozo =
-          Abre(QStringLiteral("SELECT NOMBRE FROM V_TA_VENDEDORES WHERE IdVendedor = ?"),
-               {Texto(cabecera_, "IdVendedor").trimmed()});
-      const QString nombre = mozo->EOF() ? QString() : Texto(mozo, "NOMBRE").trimmed();
+          AbreConsulta(QStringLiteral("SELECT NOMBRE FROM V_TA_VENDEDORES WHERE IdVendedor = ?"),
+                       {TextoCampo(cabecera_, "IdVendedor").trimmed()});
+      const QString nombre = mozo->EOF() ? QString() : TextoCampo(mozo, "NOMBRE").trimmed();
       linea(QStringLiteral("MESA:") + mesa + QStringLiteral("  Mozo:") + nombre.left(15).trimmed());
       break;
     }
@@ -155,7 +145,7 @@ void Comanda::paso(int& n) {
     case 9:
       if (!on(c_.ImprimeCliente)) break;
       escribe(Modo(kModoNormalIzquierda));
-      linea(Texto(cabecera_, "Nombre").trimmed());
+      linea(TextoCampo(cabecera_, "Nombre").trimmed());
       linea();
       linea();
       break;
@@ -217,10 +207,10 @@ vb::Currency Resta(const ado::RecordsetPtr& rs, const char* a, const char* b) {
 }
 
 void Comanda::item() {
-  const QString descripcion = Texto(items_, "DESCRIPCION");
+  const QString descripcion = TextoCampo(items_, "DESCRIPCION");
   const vb::Currency unitario = Importe(items_, "IMPORTE");
   vb::Currency cantidad = Importe(items_, "CANTIDAD");
-  const QString sectores = Texto(items_, "talledefault");
+  const QString sectores = TextoCampo(items_, "talledefault");
   if (cocina_) {
     cantidad = Resta(items_, "CANTIDAD", "Cantidadpreparada");
     if (cantidad == vb::Currency() || !sectores.contains(QLatin1Char('C'), Qt::CaseInsensitive))

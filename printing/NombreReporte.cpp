@@ -6,26 +6,14 @@
 #include "data/ModErrores.h"
 #include "platform/vb/Conversion.h"
 #include "printing/ArchivoReporte.h"
+#include "printing/ConsultaImpresion.h"
 #include "session/ModConfiguracion.h"
-#include "ui/codelookup/ComandoPropio.h"
 
 #include <array>
 
 namespace impresion {
 
 namespace {
-
-ado::RecordsetPtr Abre(const QString& sql, const QVariantList& valores) {
-  ado::ConnectionPtr cnn = gDB().gCnn;
-  cnn->Errors().Clear();
-  ado::RecordsetPtr rs = EjecutaConValores(cnn, sql, valores);
-  if (!ErrorDe(*cnn).isEmpty()) LanzaErrorDe(*cnn, 3709);
-  return rs;
-}
-
-QString Campo(const ado::RecordsetPtr& rs, const char* nombre) {
-  return gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(nombre)).Value());
-}
 
 QString Resuelve(const QString& archivo, const QString& reporte) {
   QString a = archivo;
@@ -70,10 +58,10 @@ const QString kTabla = QStringLiteral(
     "SELECT Archivo, Archivo2, Archivo3, Archivo4 FROM TA_REPORTES with(nolock) WHERE ");
 
 bool Eleccion::tabla(const QString& clave, bool copiaAnterior, const QString& condicion) {
-  const ado::RecordsetPtr rs = Abre(kTabla + condicion, {clave});
+  const ado::RecordsetPtr rs = AbreConsulta(kTabla + condicion, {clave});
   if (rs->State() != ado::adStateOpen || rs->EOF()) return false;
-  const std::array<QString, 4> campos{Campo(rs, "Archivo"), Campo(rs, "Archivo2"),
-                                      Campo(rs, "Archivo3"), Campo(rs, "Archivo4")};
+  const std::array<QString, 4> campos{TextoCampo(rs, "Archivo"), TextoCampo(rs, "Archivo2"),
+                                      TextoCampo(rs, "Archivo3"), TextoCampo(rs, "Archivo4")};
   resultado_ = Resuelve(campos[0], reporte_);
   if (archivos_) {
     *archivos_ = QStringList(4);
@@ -97,15 +85,15 @@ void Eleccion::rmR() {
   if (tipo_.trimmed().compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0 ||
       !suc_.endsWith(u'R', Qt::CaseInsensitive))
     return;
-  const ado::RecordsetPtr cpte =
-      Abre(QStringLiteral("SELECT UNEGOCIO FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = ?"),
-           {suc_});
-  const QString unidad = cpte->EOF() ? QString() : Campo(cpte, "UNEGOCIO").trimmed();
+  const ado::RecordsetPtr cpte = AbreConsulta(
+      QStringLiteral("SELECT UNEGOCIO FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = ?"),
+      {suc_});
+  const QString unidad = cpte->EOF() ? QString() : TextoCampo(cpte, "UNEGOCIO").trimmed();
   if (unidad.isEmpty()) return;
   const ado::RecordsetPtr un =
-      Abre(QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO WHERE CODIGO = ?"),
-           {gUtiles().FormateaCodigo(unidad, 4)});
-  const QString carpeta = un->EOF() ? QString() : Campo(un, "ruta_reporte");
+      AbreConsulta(QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO WHERE CODIGO = ?"),
+                   {gUtiles().FormateaCodigo(unidad, 4)});
+  const QString carpeta = un->EOF() ? QString() : TextoCampo(un, "ruta_reporte");
   if (!carpeta.trimmed().isEmpty()) {
     if (ExisteDefinicionReporte(ConBarra(carpeta.trimmed()) + QStringLiteral("RM-R.rpt")) &&
         archivos_)
@@ -131,7 +119,7 @@ void Eleccion::electronico() {
   if (suc_.trimmed().isEmpty()) {
     carpeta = carpetaConfig();
   } else {
-    const ado::RecordsetPtr un = Abre(
+    const ado::RecordsetPtr un = AbreConsulta(
         QStringLiteral("SELECT ruta_reporte, usaefc FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV) = ?"),
         {suc_.left(4).trimmed()});
     if (un->EOF()) {
@@ -140,7 +128,7 @@ void Eleccion::electronico() {
       const QVariant usa = un->Fields(QLatin1String("usaefc")).Value();
       const bool efc = usa.toInt() == 1 ||
                        usa.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-      carpeta = efc ? Campo(un, "ruta_reporte").trimmed() : QString();
+      carpeta = efc ? TextoCampo(un, "ruta_reporte").trimmed() : QString();
       if (carpeta.isEmpty()) carpeta = carpetaConfig();
     }
   }
@@ -156,12 +144,12 @@ void Eleccion::paso(int& n) {
     case 1: {
       equipo_ = gEntorno().ObtieneNombreEquipo().toUpper().trimmed();
       tipo_ = recibido_.contains(u'-') ? recibido_.section(u'-', 0, 0) : QString();
-      const ado::RecordsetPtr rs =
-          Abre(QStringLiteral("SELECT Fecha_CPTE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = ? AND "
-                              "IDCOMPROBANTE = ?"),
-               {tipo_, suc_});
+      const ado::RecordsetPtr rs = AbreConsulta(
+          QStringLiteral("SELECT Fecha_CPTE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = ? AND "
+                         "IDCOMPROBANTE = ?"),
+          {tipo_, suc_});
       electronico_ = rs->State() == ado::adStateOpen && !rs->EOF();
-      if (electronico_) fecha_ = Campo(rs, "Fecha_CPTE");
+      if (electronico_) fecha_ = TextoCampo(rs, "Fecha_CPTE");
       reporte_ = recibido_;
       for (const char* e : {"EEFC-E", "EENC-E", "EEND-E"})
         if (reporte_.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
