@@ -193,6 +193,56 @@ TEST_F(FilasComprobante, AdjustmentWithoutLotsOrObservations) {
   EXPECT_FALSE(f[0].contains("FormaDePago"));
 }
 
+TEST_F(FilasComprobante, IssueTransferAndReceptionAgainstAnOrder) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda, TCORIGEN, "
+      "COMPROBANTEORIGEN) VALUES ('VS', '   100000009X', '2025-07-01', 0, '   1', NULL, NULL), "
+      "('TR', '   100000003X', '2025-07-02', 0, '   1', NULL, NULL), "
+      "('IR', '   100000050X', '2025-07-03', 0, '   1', 'OC', '   100000001X');"
+      "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, DESCRIPCION, "
+      "IdUnidad, CANTIDAD, Nro_Lote, Nro_Serie, CANTIDAD_ORIGEN, CantidadUD, IdUnidadBase, "
+      "Equiv_UDBase) VALUES "
+      "('VS', '   100000009X', 1, '  A7', 'Motor', '   1', 2, '', '|S1|S2|', 0, 2, '   1', 1), "
+      "('TR', '   100000003X', 1, '  A7', 'Motor', '   1', 1, '|L7|', '|1|', 0, 1, '   1', 1), "
+      "('IR', '   100000050X', 1, '  A7', 'Motor', '   1', 600, '', '', 1000, 600, '   1', 1)"));
+  const Fila linea{
+      {"Tipo", "IN"},        {"Columna1", "A7"},   {"Columna2", "Motor"},  {"Columna3", "   1"},
+      {"Columna5", "0,00"},  {"Columna6", "0,00"}, {"Columna7", "0,00"},   {"Columna8", ""},
+      {"Columna9", ""},      {"Columna10", "0"},   {"Columna11", "0"},     {"Columna12", "0"},
+      {"Columna14", "   1"}, {"Columna15", "1"},   {"Columna16", "Motor"}, {"PieDePagina", ""}};
+  const struct {
+    const char* tc;
+    const char* id;
+    Fila cambios;
+    bool lotes;
+  } casos[] = {
+      {"VS", "   100000009X", {{"Columna4", "2"}, {"Columna13", "2"}, {"Columna9", "S1S2"}}, false},
+      {"TR",
+       "   100000003X",
+       {{"Columna4", "1"}, {"Columna13", "1"}, {"Columna8", "L7 /A1/Orig.C1"}, {"Columna9", "1"}},
+       true},
+      {"IR",
+       "   100000050X",
+       {{"Columna4", "600"}, {"Columna13", "600"}, {"CANTIDAD_ORIGEN", "1000"}},
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tc);
+    imprime(QString::fromLatin1(c.tc), QString::fromLatin1(c.id));
+    Fila in = linea;
+    for (auto it = c.cambios.begin(); it != c.cambios.end(); ++it) in[it.key()] = it.value();
+    QList<Fila> esperadas{Fila{{"Tipo", ""}}};
+    esperadas << BloqueTitulo(QStringLiteral("Insumos - Materiales Utilizados - Productos")) << in;
+    if (c.lotes) esperadas << Fila{{"Tipo", "ZZ"}, {"Seccion", "L7"}};
+    const Fila textos{{"Encabezado", "."},
+                      {"IMPORTEENLETRAS", ' ' + ConvierteImporteEnLetras(
+                                                    QStringLiteral("0"), 0, QStringLiteral("Pesos"),
+                                                    QStringLiteral("Centavos"))}};
+    for (Fila& f : esperadas) f = ConTextos(f, textos);
+    comparaFilas(filas(QString::fromLatin1(c.tc), QString::fromLatin1(c.id)), esperadas);
+  }
+}
+
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {
   gMaderera = true;
   ejecuta(
