@@ -61,13 +61,9 @@ QString Descripcion(ado::Recordset& rs, bool entregadoMostrador) {
 
 }  // namespace
 
-void DatosImpresion::AgregaFilasInsumos() {
-  if (!idTarea_.isEmpty()) return;
-  QString lotesComprobante;
-  ado::RecordsetPtr rs = sql_.abre(
-      QStringLiteral("AgregaFilasInsumos"),
-      QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS") + filtro() + QStringLiteral(" ORDER BY ID"),
-      valoresFiltro());
+// What every line needs and the voucher can give in one query each: the VAT setting, the
+// supplier's codes of its articles and the dispatches of its lots.
+void DatosImpresion::preparaLineas() {
   precargaDespachos();
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   // The supplier's codes of the voucher's articles, in one query.
@@ -83,7 +79,17 @@ void DatosImpresion::AgregaFilasInsumos() {
     if (!codigosProveedor_.contains(articulo))
       codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
   }
+}
+
+void DatosImpresion::AgregaFilasInsumos() {
+  if (!idTarea_.isEmpty()) return;
+  QString lotesComprobante;
+  ado::RecordsetPtr rs = sql_.abre(
+      QStringLiteral("AgregaFilasInsumos"),
+      QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS") + filtro() + QStringLiteral(" ORDER BY ID"),
+      valoresFiltro());
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
+    preparaLineas();
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));

@@ -243,6 +243,46 @@ TEST_F(FilasComprobante, IssueTransferAndReceptionAgainstAnOrder) {
   }
 }
 
+TEST_F(FilasComprobante, AmountsTakeTheVatWhereTheKindShowsItAndTheCounterNote) {
+  fijaCfg(QStringLiteral("entregado_mostrador"), QStringLiteral("si"));
+  const struct {
+    const char* tc;
+    const char* id;
+    const char* condicion;
+    const char* importe;
+    const char* roba;
+    const char* entregado;
+    const char* columna5;
+    const char* columna2;
+  } casos[] = {
+      {"FC", "   100000001B", "5", "100", "NO", "2", "121,00", "Caja *** ENTREGADO : 2 ***"},
+      {"FC", "   100000002A", "5", "100", "SI", "0", "100,00", "Caja"},
+      {"FC", "   100000003B", "5", "121", "NO", "0,5", "121,00", "Caja *** ENTREGADO : 0.5 ***"},
+      {"FP", "   100000004X", "1", "100", "SI", "0", "121,00", "Caja"},
+      {"FP", "   100000005X", "1", "100", "NO", "0", "100,00", "Caja"},
+      {"FP", "   100000006X", "5", "100", "SI", "0", "100,00", "Caja"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    fijaCfg(QStringLiteral("RobaIvaProforma"), QString::fromLatin1(c.roba));
+    ejecuta(QStringLiteral(
+                "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES "
+                "('%1', '%2', '2025-08-01', 100, '   1');"
+                "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, "
+                "DESCRIPCION, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, AlicIVA, CondicionIva, "
+                "EntregadoMOstrador) VALUES ('%1', '%2', 1, 'C1', 'Caja', 1, %3, 100, %3, 21, "
+                "'%4', %5)")
+                .arg(c.tc, c.id, c.importe, c.condicion,
+                     QString::fromLatin1(c.entregado).replace(',', '.')));
+    imprime(QString::fromLatin1(c.tc), QString::fromLatin1(c.id));
+    const Fila in = filas(QString::fromLatin1(c.tc), QString::fromLatin1(c.id)).value(4);
+    EXPECT_EQ(in.value("Columna5"), c.columna5);
+    EXPECT_EQ(in.value("Columna6"), c.columna5);
+    EXPECT_EQ(in.value("Columna7"), "100,00");
+    EXPECT_EQ(in.value("Columna2"), c.columna2);
+  }
+}
+
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {
   gMaderera = true;
   ejecuta(
