@@ -166,13 +166,27 @@ bool AsientoStock::contracuenta(Contexto& c) {
     }
     return true;
   }
+  const QString motivo = vb::Trim(c.motivo);
+  const QString sinAsiento =
+      QStringLiteral(": no se puede generar el asiento contable del comprobante.");
+  if (motivo.isEmpty()) {
+    fallo_ = QStringLiteral("El comprobante no tiene motivo de stock") + sinAsiento;
+    return false;
+  }
   ado::RecordsetPtr rs =
       Consulta(QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE "
                               "IDMOTIVOSTOCK = ") +
                codigo);
-  if (!HayFila(rs)) return false;
+  if (!HayFila(rs)) {
+    fallo_ =
+        QStringLiteral("El motivo de stock ") + motivo + QStringLiteral(" no existe") + sinAsiento;
+    return false;
+  }
   c.contracuenta = vb::Trim(Valor(rs, QStringLiteral("CuentaContable")));
   c.detalle = Valor(rs, QStringLiteral("Descripcion"));
+  if (c.contracuenta.isEmpty())
+    fallo_ = QStringLiteral("El motivo de stock ") + motivo + QStringLiteral(" (") +
+             vb::Trim(c.detalle) + QStringLiteral(") no tiene cuenta contable") + sinAsiento;
   return !c.contracuenta.isEmpty();
 }
 
@@ -190,7 +204,6 @@ bool AsientoStock::numera(Contexto& c) {
     fallo_ = QStringLiteral(
         "No se ha informado El Tipo de Registro que generara el Asiento, "
         "corrija esto desde configuracion y vuelva a intentarlo");
-    Avisa(fallo_);
     return false;
   }
   // Every entry asks the ledger: entries of other stations, and a new month or type, count.
@@ -248,6 +261,12 @@ bool AsientoStock::importes(Contexto& c) {
     for (const ImporteArticulo& a : c.articulos)
       if (a.cuenta.compare(cuenta, Qt::CaseInsensitive) == 0) ic.importe += a.importe;
     c.cuentas.append(ic);
+  }
+  if (c.cuentas.isEmpty()) {
+    fallo_ = QStringLiteral("Ningún artículo del comprobante tiene cuenta contable de stock (") +
+             sinCuenta.join(QStringLiteral(", ")) +
+             QStringLiteral("): no se puede generar el asiento contable del comprobante.");
+    return false;
   }
   // Their value would silently be missing from the entry: the operator is told.
   if (!sinCuenta.isEmpty())
@@ -349,5 +368,7 @@ QString AsientoStock::GeneraAsientoStock(grid::FlexGrid& Grid, QString& eMotivoS
     }
     if (!sigue) paso = 5;
   });
+  if (!completo && fallo_.isEmpty())
+    fallo_ = QStringLiteral("No se pudo generar el asiento contable del comprobante.");
   return completo && sigue ? resultado : QString();
 }

@@ -25,7 +25,7 @@ class AsientoStock {
                              int TipoMov, long SoloRegistro, int& Secuencia);
 
   // Why the last call gave no entry although one was due (empty when none was due or it
-  // was given): the save can refuse to go on without its ledger entry.
+  // was given): the save refuses to go on without its ledger entry. The caller shows it.
   const QString& Fallo() const { return fallo_; }
   // The entry number of the last entry.
   double UltimoAsiento() const { return memoria_; }

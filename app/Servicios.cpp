@@ -1,13 +1,14 @@
 #include "app/Servicios.h"
 
-#include "app/ComprobantesContables.h"
 #include "articles/query/ConsultaArticulosVentana.h"
-#include "voucher/picker/SelectorFrmConsComprobantes.h"
 #include "data/AjustesInstalacion.h"
 #include "platform/net/TrustStore.h"
+#include "voucher/extras/FrmLoteyPosicion.h"
+#include "voucher/picker/SelectorFrmConsComprobantes.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "stock/BuscadorArticulos.h"
+#include "stock/ComprobantesContables.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/window/CargasAnteriores.h"
 #include "voucher/window/CorreoComprobante.h"
@@ -88,19 +89,19 @@ void InstalaServiciosPrograma() {
   s.estilo = std::make_shared<EstiloIni>();
   s.navegador = std::make_shared<NavegadorEscritorio>();
   s.consultas = std::make_shared<MotorConsultasLookup>();
-  // The printing component is not part of this program yet: its service stays the one that
-  // does nothing.
+  // The print engine over the session's connection, and the voucher window's test print.
+  vwin::InstalaImpresion(s);
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
   stock::InstalaBuscadorArticulos(std::make_unique<BuscadorLineas>());
   InstalaConsultaArticulos();
   vpick::InstalaSelectorFrmConsComprobantes();
+  vextras::InstalaFrmLoteyPosicion();
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
-  // The voucher window's printing and e-mail are not part of this installation: their
-  // services say so; the earlier entries are chosen in the standard file dialog.
-  vwin::InstalaImpresionComprobantes(std::make_unique<vwin::ImpresionNoDisponible>());
+  // The automatic e-mail is not part of this installation; the earlier entries are chosen in
+  // the standard file dialog.
   vwin::InstalaEnvioCorreo(nullptr);
   vwin::InstalaSelectorCargas(nullptr);
 }

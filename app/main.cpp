@@ -2,6 +2,7 @@
 // (without a session command line the login dialog asks for the connection); the program
 // runs until the window closes. --demo works on the embedded demo database.
 
+#include "articles/create/AltaRapida.h"
 #include "app/CapturaVentana.h"
 #include "app/Servicios.h"
 #include "data/DB_Dll.h"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     resultado = 1;
   }
   Lib_ClsCons3::Libera();
+  LiberaAltaArticuloRapida();
   return resultado;
 }

@@ -41,6 +41,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : forms::Form(parent) {
   CmbSearch(0)->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
   ListView1 = new grid::FlexGridView(picFields);
   ListView1->setObjectName(QStringLiteral("ListView1"));
+  // The chosen row shows whole, also while the search box has the focus.
+  ListView1->setProperty("SelectionMode", grid::flexSelectionByRow);
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
   HScroll1->setSingleStep(PixelsOf(480));
@@ -138,6 +140,11 @@ void Lib_FrmCons3::CreaCajas() {
 void Lib_FrmCons3::LlenaGrilla() {
   grid::FlexGrid& g = ListView1->model();
   const int extra = ColumnaTilde();
+  // A column is never narrower than its header at the list's font ("IDMOTIVOSTOCK" over a
+  // code of four): the search boxes follow the widths.
+  const QFontMetrics fm = ListView1->fontMetrics();
+  for (ColumnaConsulta& c : Columnas())
+    c.ancho = std::max<long>(c.ancho, (fm.horizontalAdvance(c.encabezado) + 10) * 15);
   const std::vector<FilaConsulta>& filas = Filas();
   g.SetRedraw(false);
   g.SetFixedRows(0);
@@ -188,6 +195,7 @@ void Lib_FrmCons3::SeleccionCambio() {
   grid::FlexGrid& g = ListView1->model();
   const long fila = Seleccion() + 1;
   g.SetCurrentCell(fila, ColumnaTilde());
+  g.SetColSel(g.Cols() - 1);
   // A far row is brought near in one step: the view scrolls a row at a time.
   const long alto = std::max(1, PixelsOf(int(g.RowHeight(fila))));
   const long visibles = std::max(1L, long(ListView1->viewport()->height()) / alto);
@@ -207,6 +215,13 @@ void Lib_FrmCons3::TextoBusquedaCambio(int caja) {
 }
 
 void Lib_FrmCons3::AlOcultar() { Hide(); }
+
+// The keyboard goes to the search box at once: typed text searches and Enter accepts.
+void Lib_FrmCons3::showEvent(QShowEvent* event) {
+  forms::Form::showEvent(event);
+  const int caja = std::clamp(IndiceBusqueda, 0, int(CmbSearch.UBound()));
+  if (CmbSearch.Exists(caja) && CmbSearch(caja)->isVisible()) CmbSearch(caja)->setFocus();
+}
 
 void Lib_FrmCons3::Ubica() {
   const QScreen* s = QGuiApplication::primaryScreen();

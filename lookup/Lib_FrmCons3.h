@@ -46,6 +46,7 @@ class Lib_FrmCons3 : public forms::Form, public ListaConsulta {
   void TextoBusquedaCambio(int caja) override;
   void AlOcultar() override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Descarga();

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "session/ModSesion.h"
@@ -32,7 +33,7 @@ BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent) {
   }
   paneles_[0]->setText(QStringLiteral("..."));
   paneles_[0]->setToolTip(QStringLiteral("..."));
-  paneles_[5]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  paneles_[5]->setText(vb::Format(QDate::currentDate(), QStringLiteral("Short Date")));
 }
 
 QLabel* BarraEstado::Panel(int indice) const {

@@ -171,18 +171,24 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
     filaDirecta(fila, c.insert());
 }
 
-void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
-                                 const LineaExpandida& linea, long) {
+vb::Currency PosteoStock::cantidadItem(long fila, const ItemStock& item,
+                                       const LineaExpandida& linea) const {
   const vb::Currency cantidadLinea = Moneda(g_.TextMatrix(fila, col::Cantidad));
   const bool conListas = !item.lote.isEmpty() || !item.serie.isEmpty();
-  vb::Currency cantidad = item.cantidad;
   if (signoPasada_ > 0) {
     const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
     if (!Bandera(g_.TextMatrix(fila, col::PideTalle)) && serie && !item.lote.isEmpty())
-      cantidad = linea.cuenta > 1 ? vb::Currency(1) : cantidadLinea;
+      return linea.cuenta > 1 ? vb::Currency(1) : cantidadLinea;
   } else if (!(item.cantidad > vb::Currency() || conListas)) {
-    cantidad = cantidadLinea;
+    return cantidadLinea;
   }
+  return item.cantidad;
+}
+
+void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
+                                 const LineaExpandida& linea, long indice) {
+  const vb::Currency cantidadLinea = Moneda(g_.TextMatrix(fila, col::Cantidad));
+  const vb::Currency cantidad = cantidadItem(fila, item, linea);
   const vb::Currency signo(signoPasada_);
   c.agrega(QStringLiteral("Cantidad"), Numero(cantidad * signo));
 
@@ -190,10 +196,15 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
   if (g_.TextMatrix(fila, col::EnUnidadBase).isEmpty())
     g_.SetTextMatrix(fila, col::EnUnidadBase, "0");
   // The item's own part of the line's stock-unit figures, never the whole line per item.
+  // Over several items each takes what its running total reaches less what the items before
+  // took, so that the parts add up to the figure.
   auto parte = [&](const QString& figura) {
     const vb::Currency total = Moneda(figura);
     if (total == vb::Currency() || cantidadLinea == vb::Currency()) return cantidad;
-    return cantidad * total / cantidadLinea;
+    if (linea.items.size() <= 1) return cantidad * total / cantidadLinea;
+    vb::Currency antes;
+    for (long k = 0; k < indice; ++k) antes += cantidadItem(fila, linea.items[k], linea);
+    return (antes + cantidad) * total / cantidadLinea - antes * total / cantidadLinea;
   };
   const QString base = g_.TextMatrix(fila, col::IdUnidadBase).trimmed();
   QString ud, unidadBase;

@@ -76,6 +76,8 @@ class Expansion {
     if (perecedero_) {
       lote_ = Forma(celda(col::NroLote));
       if (lote_.isEmpty() && hayLoteFijo()) lote_ = Forma(loteFijo_);
+      // Without series, column 25 holds the lot's quantity, not a serial number.
+      if (!serie_) serieItem_.clear();
     } else if (talle_) {
       if (EsBlanco(lista(col::NroLote, j))) return;
       lote_ = Forma(Separa(lista(col::NroLote, j)).primera), serieItem_.clear();

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ModConfiguracion.h"
@@ -104,9 +105,18 @@ void PosteoStock::DeshaceDirecto() {
 
 QString PosteoStock::asiento(int tipoMovimiento, long soloRegistro) {
   if (!clase_.AsientosXStock) return QString();
-  return Servicios().GeneraAsientoStock(g_, motivo_, tc_, p_.SucNroLetra.mid(0, 4),
-                                        p_.SucNroLetra.mid(4, 8), p_.SucNroLetra.mid(12, 1),
-                                        p_.fecha, tipoMovimiento, soloRegistro);
+  ServiciosComprobante& s = Servicios();
+  const QString sql =
+      s.GeneraAsientoStock(g_, motivo_, tc_, p_.SucNroLetra.mid(0, 4), p_.SucNroLetra.mid(4, 8),
+                           p_.SucNroLetra.mid(12, 1), p_.fecha, tipoMovimiento, soloRegistro);
+  // With ledger entries on, a voucher is not saved without its entry.
+  const QString fallo = s.FalloAsiento();
+  if (!fallo.isEmpty()) {
+    dialogs::MsgBox(fallo + QStringLiteral("\r\n\r\nEl comprobante no fue grabado."),
+                    dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+    throw ErrorInformado(vb::vbObjectError + 3, fallo, QStringLiteral("ActualizaStock"));
+  }
+  return sql;
 }
 
 void PosteoStock::filaDirecta(long fila, const QString& insert) {
@@ -208,7 +218,7 @@ void PosteoStock::pasada(int numero) {
     const LineaExpandida linea =
         ExpandeLinea(g_, fila, signoPasada_, p_.EsTransferencia, p_.LoteFijo, op_ && spnl_);
     for (long i = 0; i < linea.items.size(); ++i) {
-      QCoreApplication::processEvents();
+      forms::DoEvents();
       ++secuencia_;
       filaLinea(fila, numero, linea.items[i], linea, i);
       if (p_.MuestraCartel) {

@@ -52,6 +52,8 @@ class PosteoStock {
                  long indice);
   void camposClave(Campos& c);
   void camposLote(Campos& c, long fila, const ItemStock& item);
+  // The quantity the item's row posts, unsigned.
+  vb::Currency cantidadItem(long fila, const ItemStock& item, const LineaExpandida& linea) const;
   void camposCantidad(Campos& c, long fila, const ItemStock& item, const LineaExpandida& linea,
                       long indice);
   void camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice);

@@ -26,6 +26,9 @@ class ServiciosComprobante {
                                      const QString& sucursal, const QString& numero,
                                      const QString& letra, const QString& fecha, int tipoMovimiento,
                                      long soloRegistro) = 0;
+  // Why the last GeneraAsientoStock gave no entry although one was due; empty when it gave
+  // one or none was due.
+  virtual QString FalloAsiento() const { return QString(); }
 };
 
 void InstalaServiciosComprobante(std::unique_ptr<ServiciosComprobante> servicios);

@@ -176,15 +176,24 @@ TEST_F(Asientos, NoEntryWithoutMotiveAccountOrWhenSwitchedOff) {
   fila("101", "2", "10");
   fijaCfg("MotivoStockRemito", "");
   EXPECT_EQ(genera("RM"), "");
+  EXPECT_TRUE(asiento_.Fallo().contains("no tiene motivo de stock"));
   fijaCfg("MotivoStockRemito", "5");  // the demo's motive 5 has no account
   EXPECT_EQ(genera("RM"), "");
+  EXPECT_EQ(asiento_.Fallo(),
+            "El motivo de stock 5 (Transferencia) no tiene cuenta contable: no se puede generar "
+            "el asiento contable del comprobante.");
+  fijaCfg("MotivoStockRemito", "9");
+  EXPECT_EQ(genera("RM"), "");
+  EXPECT_TRUE(asiento_.Fallo().contains("El motivo de stock 9 no existe"));
   fijaCfg("MotivoStockRemito", "1");
+  EXPECT_NE(genera("RM"), "");
+  EXPECT_EQ(asiento_.Fallo(), "");
   AsientoStock apagado(false, signo_);
   QString m = "1", tc = "RM", s = "0001", n = "1", l = "X";
   bool d = false;
   EXPECT_EQ(apagado.GeneraAsientoStock(grilla_, m, tc, s, n, l, "15/03/2026", d, 1, 0, secuencia_),
             "");
-  EXPECT_EQ(secuencia_, 1);
+  EXPECT_EQ(apagado.Fallo(), "") << "no entry is due";
 }
 
 TEST_F(Asientos, AVoucherAlreadyInTheLedgerIsRefused) {

@@ -1,6 +1,8 @@
 #include "platform/dialogs/Placement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -19,16 +21,46 @@ QString TitleOver(const QString& title, const QWidget* owner) {
   return applicationTitle();
 }
 
+namespace {
+
+QRect AreaOf(const QWidget* owner) {
+  if (owner) return owner->window()->frameGeometry();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
+  return QRect();
+}
+
+void Centre(QWidget* box, const QWidget* owner) {
+  const QRect area = AreaOf(owner);
+  if (area.isValid()) box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
+}
+
+// A message box lays its text out again as it is shown (a long line makes it wider): it is
+// centred again on each resize, until the user moves it.
+class Centrador : public QObject {
+ public:
+  Centrador(QWidget* box, QWidget* owner) : QObject(box), box_(box), owner_(owner) {
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::Resize && !movido_) Centre(box_, owner_);
+    if (watched == box_ && event->type() == QEvent::NonClientAreaMouseButtonPress) movido_ = true;
+    return false;
+  }
+
+ private:
+  QWidget* box_;
+  QPointer<QWidget> owner_;
+  bool movido_ = false;
+};
+
+}  // namespace
+
 void PlaceOver(QWidget* box, QWidget* owner) {
   box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowCloseButtonHint);
   box->adjustSize();
-  QRect area;
-  if (owner)
-    area = owner->window()->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->availableGeometry();
-  if (area.isValid()) box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
+  Centre(box, owner);
+  new Centrador(box, owner);
 }
 
 }  // namespace dialogs

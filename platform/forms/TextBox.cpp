@@ -101,16 +101,14 @@ bool TextBox::SetFocus() {
   return true;
 }
 
-// The original does not select the text on entering a box: the form's GotFocus does it
-// where it wants. What GotFocus selected survives the click that brought the focus.
+// A box entered from the keyboard (Tab, Enter, an access key) has its text selected, so that
+// typing replaces it; a click puts the caret where it lands. What GotFocus selected survives
+// the click that brought the focus.
 void TextBox::focusInEvent(QFocusEvent* event) {
-  const int start = cursorPosition();
   QLineEdit::focusInEvent(event);
   if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-      event->reason() == Qt::ShortcutFocusReason) {
-    deselect();
-    setCursorPosition(start);
-  }
+      event->reason() == Qt::ShortcutFocusReason)
+    selectAll();
   keepSelection_ = event->reason() == Qt::MouseFocusReason;
   emit Events(this)->GotFocus();
 }

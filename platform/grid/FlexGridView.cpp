@@ -61,7 +61,10 @@ void FlexGridView::SyncGeometry() {
                       TwipsOf(viewport()->height()));
 }
 
+// While the model holds its repaint the bars stay too; the model's Changed at the end of the
+// hold brings both up to date.
 void FlexGridView::SyncScrollBars() {
+  if (!model_->Drawing()) return;
   syncingBars_ = true;
   const FlexGrid& g = *model_;
   verticalScrollBar()->setRange(g.FixedRows(), std::max(g.FixedRows(), g.Rows() - 1));
@@ -170,7 +173,9 @@ void FlexGridView::PaintCell(QPainter& p, long row, long col, const QRect& rect)
   const long r0 = std::min(g.Row(), g.RowSel()), r1 = std::max(g.Row(), g.RowSel());
   const long c0 = std::min(g.Col(), g.ColSel()), c1 = std::max(g.Col(), g.ColSel());
   const bool current = row == g.Row() && col == g.Col();
-  const bool selected = !fixed && !current && row >= r0 && row <= r1 && col >= c0 && col <= c1;
+  const bool byRow = property("SelectionMode").toInt() == flexSelectionByRow;
+  const bool selected =
+      !fixed && (!current || byRow) && row >= r0 && row <= r1 && col >= c0 && col <= c1;
   if (selected) {
     back = palette().color(QPalette::Highlight);
     fore = palette().color(QPalette::HighlightedText);

@@ -9,6 +9,9 @@
 
 namespace grid {
 
+// The property SelectionMode: by row, the current cell is drawn selected with its row.
+enum SelectionModeSettings : int { flexSelectionFree = 0, flexSelectionByRow = 1 };
+
 // The flexible grid on a form: draws its FlexGrid (only the cells in sight), the fixed
 // rows and columns as headers, and raises the control's input events. The system's code
 // reads and writes cells through model(); the view keeps the model's Left, Top, Width

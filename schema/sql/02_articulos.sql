@@ -72,8 +72,12 @@ CREATE TABLE V_MA_ARTICULOS (
   fhultimocosto DATETIME,
   fhalta DATETIME,
   unegocio VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_unegocio CHECK (length(rtrim(unegocio, ' ')) <= 4),
+  -- numbers the automatic barcode
+  id INTEGER,
   PRIMARY KEY (IDARTICULO)
 );
+CREATE TRIGGER idn_V_MA_ARTICULOS_id AFTER INSERT ON V_MA_ARTICULOS WHEN NEW.id IS NULL
+BEGIN UPDATE V_MA_ARTICULOS SET id = NEW.rowid WHERE rowid = NEW.rowid; END;
 
 -- Unit equivalences of an article: one IDUNIDAD is Coeficiente of IDUNIDAD_EQUIV.
 CREATE TABLE S_TA_EQUIV (
@@ -196,6 +200,7 @@ CREATE TABLE V_TA_FAMILIAS_USUARIOS (
 CREATE TABLE V_TA_RUBROS (
   idrubro VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_idrubro CHECK (length(rtrim(idrubro, ' ')) <= 4) NOT NULL,
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
+  pesable BIT DEFAULT 0,
   PRIMARY KEY (idrubro)
 );
 

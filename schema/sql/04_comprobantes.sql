@@ -156,6 +156,7 @@ CREATE TABLE V_MV_CPTE (
   DOCUMENTONUMERO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_DOCUMENTONUMERO CHECK (length(rtrim(DOCUMENTONUMERO, ' ')) <= 20),
   CondicionIva VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CondicionIva CHECK (length(rtrim(CondicionIva, ' ')) <= 4),
   IdReparto SMALLINT DEFAULT 0,
+  EnComodato NUMERIC(18,4) DEFAULT 0,
   -- retentions and discount of receipts
   RetGan_Importe NUMERIC(18,4) DEFAULT 0,
   RetIVA_importe NUMERIC(18,4) DEFAULT 0,
@@ -223,6 +224,8 @@ CREATE TABLE V_MV_CPTEINSUMOS (
   Ancho NUMERIC(18,4) DEFAULT 0,
   Largo NUMERIC(18,4) DEFAULT 0,
   Recepcion NUMERIC(18,4) DEFAULT 0,
+  iTc NUMERIC(18,4) DEFAULT 0,
+  Cantidadpreparada NUMERIC(18,4),
   IMAGEN VARBINARY,
   TRANSMISION DATETIME,
   ANULADO BIT DEFAULT 0,
@@ -245,7 +248,17 @@ CREATE TABLE V_MV_CPTETAREAS (
   valorHora_S_Iva NUMERIC(18,4) DEFAULT 0,
   Total NUMERIC(18,4) DEFAULT 0,
   IdTecnico VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdTecnico CHECK (length(rtrim(IdTecnico, ' ')) <= 4),
-  Importe NUMERIC(18,4) DEFAULT 0
+  Importe NUMERIC(18,4) DEFAULT 0,
+  FechaEstInicio DATETIME,
+  FechaEstFin DATETIME,
+  FechaREALInicio DATETIME,
+  FechaREALFin DATETIME,
+  Prioridad VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_Prioridad CHECK (length(rtrim(Prioridad, ' ')) <= 20),
+  Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50),
+  FHPRESENTACION DATETIME,
+  FhEmision DATETIME,
+  NroExp VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NroExp CHECK (length(rtrim(NroExp, ' ')) <= 20),
+  FhEntrega DATETIME
 );
 
 CREATE TABLE V_MV_DIARIOS (
@@ -399,6 +412,7 @@ CREATE TABLE C_MV_CPTE (
   DOCUMENTONUMERO VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_DOCUMENTONUMERO CHECK (length(rtrim(DOCUMENTONUMERO, ' ')) <= 20),
   CondicionIva VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_CondicionIva CHECK (length(rtrim(CondicionIva, ' ')) <= 4),
   IdReparto SMALLINT DEFAULT 0,
+  EnComodato NUMERIC(18,4) DEFAULT 0,
   RetGan_Importe NUMERIC(18,4) DEFAULT 0,
   RetIVA_importe NUMERIC(18,4) DEFAULT 0,
   RETIBR_Importe NUMERIC(18,4) DEFAULT 0,
@@ -471,6 +485,8 @@ CREATE TABLE C_MV_CPTEINSUMOS (
   Ancho NUMERIC(18,4) DEFAULT 0,
   Largo NUMERIC(18,4) DEFAULT 0,
   Recepcion NUMERIC(18,4) DEFAULT 0,
+  iTc NUMERIC(18,4) DEFAULT 0,
+  Cantidadpreparada NUMERIC(18,4),
   IMAGEN VARBINARY,
   TRANSMISION DATETIME,
   ANULADO BIT DEFAULT 0,
@@ -486,18 +502,43 @@ CREATE TABLE C_MV_CPTETAREAS (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4),
   IDCOMPROBANTE VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IDCOMPROBANTE CHECK (length(rtrim(IDCOMPROBANTE, ' ')) <= 13),
-  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
+  IDCOMPLEMENTO INTEGER DEFAULT 0,
+  Secuencia INTEGER DEFAULT 0,
   IDTAREA VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IDTAREA CHECK (length(rtrim(IDTAREA, ' ')) <= 4),
-  Horas NUMERIC(18,4) DEFAULT 0
+  Horas NUMERIC(18,4) DEFAULT 0,
+  Descripcion VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 255),
+  descripcionadicional TEXT COLLATE TSQL,
+  ValorHora NUMERIC(18,4) DEFAULT 0,
+  valorHora_S_Iva NUMERIC(18,4) DEFAULT 0,
+  Total NUMERIC(18,4) DEFAULT 0,
+  IdTecnico VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdTecnico CHECK (length(rtrim(IdTecnico, ' ')) <= 4),
+  Importe NUMERIC(18,4) DEFAULT 0,
+  FechaEstInicio DATETIME,
+  FechaEstFin DATETIME,
+  FechaREALInicio DATETIME,
+  FechaREALFin DATETIME,
+  Prioridad VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_Prioridad CHECK (length(rtrim(Prioridad, ' ')) <= 20),
+  Usuario VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_Usuario CHECK (length(rtrim(Usuario, ' ')) <= 50),
+  FHPRESENTACION DATETIME,
+  FhEmision DATETIME,
+  NroExp VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_NroExp CHECK (length(rtrim(NroExp, ' ')) <= 20),
+  FhEntrega DATETIME,
+  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15)
 );
 
 CREATE TABLE C_MV_CPTE_OBSERV (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4),
   IDCOMPROBANTE VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IDCOMPROBANTE CHECK (length(rtrim(IDCOMPROBANTE, ' ')) <= 13),
-  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
+  IDCOMPLEMENTO INTEGER DEFAULT 0,
+  SECUENCIA INTEGER DEFAULT 0,
   TIPO_OBS VARCHAR(2) COLLATE TSQL CONSTRAINT trunc_TIPO_OBS CHECK (length(rtrim(TIPO_OBS, ' ')) <= 2),
-  OBSERVACION TEXT COLLATE TSQL
+  OBSERVACION TEXT COLLATE TSQL,
+  CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
+  Importe NUMERIC(18,4) DEFAULT 0,
+  Importe_S_IVA NUMERIC(18,4) DEFAULT 0,
+  NroViaje VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_NroViaje CHECK (length(rtrim(NroViaje, ' ')) <= 13),
+  fechavj DATETIME
 );
 
 -- Applications: which voucher settled or used which origin voucher.
@@ -555,7 +596,8 @@ CREATE TABLE MV_INVENTARIOSCAB (
   IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4),
   FINALIZADA BIT DEFAULT 0,
   consolidado BIT DEFAULT 0,
-  AJUSTESTOCK BIT DEFAULT 0
+  -- the adjustment voucher (branch, number, letter) that closed the count
+  AJUSTESTOCK VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_AJUSTESTOCK CHECK (length(rtrim(AJUSTESTOCK, ' ')) <= 13)
 );
 
 -- Shortages reported for order lines, cattle lots and their stock, kitchen orders, cash closing.

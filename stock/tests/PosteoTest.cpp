@@ -135,6 +135,45 @@ TEST_F(PosteoTest, LineInAnotherUnitPostsTheStockUnitQuantity) {
         "12"}});
 }
 
+// 3 cans make a pack: the lots' parts of the pack add up to it, the last lot taking the rest.
+TEST_F(PosteoTest, StockUnitSharesOverSeveralLotsAddUpToTheLine) {
+  linea({{c::Articulo, "103"},
+         {c::Unidad, "9"},
+         {c::Cantidad, "3"},
+         {c::IdUnidadBase, "4"},
+         {c::CantidadUD, "1"},
+         {c::PideLote, "-1"},
+         {c::NroLote, Lotes({"L-2026-01", "L-2026-02", "L-2026-03"})},
+         {c::NroSerie, "|1|1|1|"}});
+  auto p = parametros("VS");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  const auto r = filas("VS", "000100000005X", "Cantidad, CantidadUD");
+  ASSERT_EQ(r.size(), 3);
+  EXPECT_EQ(r[0], QStringList({"-1", "-0,3333"}));
+  EXPECT_EQ(r[1], QStringList({"-1", "-0,3334"}));
+  EXPECT_EQ(r[2], QStringList({"-1", "-0,3333"}));
+  EXPECT_EQ(valor("SELECT SUM(CantidadUD) FROM ZX_ALMACEN WHERE TC = 'VS'").toString(), "-1");
+}
+
+// Column 25 of a perishable line without series holds the lot's quantity, not a serial.
+TEST_F(PosteoTest, PerishableReceiptStoresNoSerial) {
+  linea({{c::Articulo, "105"},
+         {c::Unidad, "1"},
+         {c::Cantidad, "6"},
+         {c::IdUnidadBase, "1"},
+         {c::CantidadUD, "6"},
+         {c::PideLote, "-1"},
+         {c::EsPerecedero, "-1"},
+         {c::NroLote, "20260601"},
+         {c::NroSerie, "|6|"}});
+  auto p = parametros("IR");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("IR", "000100000005X", "LTRIM(NroLote), NroSerie, Cantidad"),
+               {{"20260601", "NULL", "6"}});
+}
+
 TEST_F(PosteoTest, TransferPostsIssuesThenReceiptsLineByLine) {
   linea({{c::Articulo, "103"},
          {c::Unidad, "4"},

@@ -214,7 +214,7 @@ bool AltaDirecta::insertaFila(const DefinicionBusqueda& d, const QString& almace
 
 // Eight input rows, one per VAT condition, each copied from the model row of its condition
 // (the first motive's; its first row when the condition has none). No model, no inputs. A
-// copied column the table does not have is left out; a Null stays Null.
+// copied column the table does not have is left out; a Null is written as an empty text.
 bool AltaDirecta::insertaInputs(const QString& tabla, const QString& codigo, ResultadoAlta& r) {
   const bool ventas = es(tabla, "V_TA_MotivoVta");
   if (!ventas && !es(tabla, "V_TA_MotivoCpra")) return true;
@@ -237,7 +237,8 @@ bool AltaDirecta::insertaInputs(const QString& tabla, const QString& codigo, Res
         if (rs->Fields(f).Name().compare(c, Qt::CaseInsensitive) != 0) continue;
         nombres << u'[' + c + u']';
         marcas << QStringLiteral("?");
-        valores << rs->Fields(f).Value();
+        const QVariant v = rs->Fields(f).Value();
+        valores << (v.isNull() ? QVariant(QString()) : v);
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Command.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/StepRunner.h"
@@ -81,6 +82,8 @@ void BusquedaCodigo::creaControles() {
   LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
   LstBusqueda->setGeometry(enPixeles(30, 280, 3885, 1590));
   LstBusqueda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A line is the description, a gap and the code: a narrow list cuts the gap, never the code.
+  LstBusqueda->setTextElideMode(Qt::ElideMiddle);
   IMGOK = imagen(this, "IMGOK", 'v');
   IMGOK->setGeometry(enPixeles(3160, 10, 200, 200));
   imgMas = imagen(this, "imgMas", '+');
@@ -190,7 +193,7 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
   const bool ok = vb::RunStep(
       [&] {
         ado::ConnectionPtr c = conexion();
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         ado::RecordsetPtr rs;
         if (c->embedded()) {
           // The embedded database has no stored procedures: the same setting, read directly.

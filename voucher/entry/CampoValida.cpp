@@ -106,11 +106,36 @@ QString ValidadorCampos::despacha(const QString& campo, QString& valor) {
   return QString();
 }
 
-QString ValidadorCampos::deposito(const QString& valor) {
-  const ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral(
-          "SELECT Descripcion, Empresa FROM V_TA_Deposito with(nolock) WHERE IdDeposito = ") +
-      stock::Texto(stock::Codigo(valor, 4)));
+namespace {
+
+// The deposit of a typed code: as typed, else, for a number typed with leading zeros ("01"),
+// the code without them (the demo's "   1"). The code found is left in valor.
+ado::RecordsetPtr BuscaDeposito(QString& valor, const char* columnas) {
+  const auto busca = [&](const QString& codigo) {
+    return stock::Consulta(QStringLiteral("SELECT ") + QLatin1String(columnas) +
+                           QStringLiteral(" FROM V_TA_Deposito with(nolock) WHERE IdDeposito = ") +
+                           stock::Texto(stock::Codigo(codigo, 4)));
+  };
+  ado::RecordsetPtr rs = busca(valor);
+  const QString limpio = valor.trimmed();
+  bool numero = false;
+  const qint64 n = limpio.toLongLong(&numero);
+  if (rs->EOF() && numero && n >= 0 && limpio.startsWith(QLatin1Char('0'))) {
+    ado::RecordsetPtr otro = busca(QString::number(n));
+    if (!otro->EOF()) {
+      valor = QString::number(n);
+      return otro;
+    }
+  }
+  return rs;
+}
+
+}  // namespace
+
+QString ValidadorCampos::deposito(const QString& tecleado) {
+  QString valor = tecleado;
+  const ado::RecordsetPtr rs = BuscaDeposito(valor, "Descripcion, Empresa");
+  if (valor != tecleado) v_.PonCampo(QStringLiteral("IdDeposito"), valor);
   if (rs->EOF()) {
     v_.MuestraDeposito(QStringLiteral("..."));
     return QStringLiteral("El Deposito Informado es Inexistente");
@@ -119,12 +144,19 @@ QString ValidadorCampos::deposito(const QString& valor) {
       gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Descripcion"))).trimmed());
   if (!gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Empresa"))).trimmed().isEmpty())
     return QStringLiteral("No puede utilizar como Origen de la Transferencia una Empresa Remota!");
-  if (!DepositoAnterior.trimmed().isEmpty() && !stock::Igual(DepositoAnterior.trimmed(), valor) &&
-      stock::Igual(Cfg(QStringLiteral("PideDepositoEnCptes")).trimmed(), QStringLiteral("SI"))) {
+  const QString anterior = DepositoAnterior.trimmed();
+  if (!anterior.isEmpty() && !stock::Igual(anterior, valor.trimmed())) {
+    // With the lines' own deposit asked, every line takes the new one; otherwise the lines
+    // that had the header's (all, the column being hidden) follow it, and that is posted.
+    const bool todas =
+        stock::Igual(Cfg(QStringLiteral("PideDepositoEnCptes")).trimmed(), QStringLiteral("SI"));
     stock::Grilla& g = v_.Grilla();
-    for (long f = 1; f < g.Rows(); ++f)
-      if (!g.TextMatrix(f, col::Articulo).trimmed().isEmpty())
+    for (long f = 1; f < g.Rows(); ++f) {
+      if (g.TextMatrix(f, col::Articulo).trimmed().isEmpty()) continue;
+      const QString propio = g.TextMatrix(f, col::Deposito).trimmed();
+      if (todas || propio.isEmpty() || stock::Igual(propio, anterior))
         g.SetTextMatrix(f, col::Deposito, valor);
+    }
   }
   DepositoAnterior = valor;
   if (!v_.EsTransferencia()) v_.DetalleOn(true);
@@ -137,12 +169,12 @@ bool ValidadorCampos::ConexionRegistrada(const QString& empresa) {
   return !SeparaServidorPuerto(servidor).trimmed().isEmpty();
 }
 
-QString ValidadorCampos::depositoDestino(const QString& valor) {
+QString ValidadorCampos::depositoDestino(const QString& tecleado) {
   if (!v_.EsTransferencia()) return QString();
-  if (valor.isEmpty()) return QStringLiteral("Debe Informar el Deposito");
-  const ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral("SELECT Empresa FROM V_TA_Deposito with(nolock) WHERE IdDeposito = ") +
-      stock::Texto(stock::Codigo(valor, 4)));
+  if (tecleado.isEmpty()) return QStringLiteral("Debe Informar el Deposito");
+  QString valor = tecleado;
+  const ado::RecordsetPtr rs = BuscaDeposito(valor, "Empresa");
+  if (valor != tecleado) v_.PonCampo(QStringLiteral("IdDepositoDestino"), valor);
   if (rs->EOF()) {
     v_.MuestraDeposito(QStringLiteral("..."));
     return QStringLiteral("El Deposito Informado es Inexistente");

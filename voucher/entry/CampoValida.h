@@ -59,7 +59,7 @@ class ValidadorCampos : public ValidacionCampos {
   QString cantidad(const QString& valor);
   QString lotesYSeries(long fila, vb::Currency cantidad, int signo, bool lotes);
   QString vencimiento(long fila, QString& lote);
-  QString deposito(const QString& valor);
+  QString deposito(const QString& tecleado);
   QString motivo(const QString& valor);
   QString numeroOrigen(const QString& campo, const QString& valor, const char* formato);
   QString tipoOrigen(const QString& valor);
@@ -68,7 +68,7 @@ class ValidadorCampos : public ValidacionCampos {
   QString letraGuardada(const ado::RecordsetPtr& rs, const QString& tc, const QString& clave);
   QString fecha(const QString& valor);
   QString cuenta(const QString& valor);
-  QString depositoDestino(const QString& valor);
+  QString depositoDestino(const QString& tecleado);
   QString depositoDeDestino(const QString& valor);
   // The registered connection of a remote company; false when it has no server.
   bool ConexionRegistrada(const QString& empresa);

@@ -48,6 +48,24 @@ bool Marca(const stock::Grilla& g, long f, int c) {
   return g.TextMatrix(f, c).trimmed() == QLatin1String("-1");
 }
 
+// The line's cost in the article's stock unit.
+vb::Currency CostoBase(const stock::Grilla& g, long f) {
+  const vb::Currency costo = gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Costo));
+  const QString articulo = g.TextMatrix(f, col::Articulo).trimmed();
+  QString base = g.TextMatrix(f, col::IdUnidadBase).trimmed();
+  if (base.isEmpty()) base = ObtieneUnidadBase(articulo).trimmed();
+  const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
+  const vb::Currency coeficiente = gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Coeficiente));
+  if (unidad.isEmpty() || stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)) ||
+      coeficiente <= vb::Currency())
+    return costo;
+  // The line's unit took the cost through its equivalence: the other way back.
+  const QString operador = g.TextMatrix(f, col::TipoCoeficiente).trimmed();
+  if (operador == QLatin1String("*")) return costo / coeficiente;
+  if (operador == QLatin1String("/")) return costo * coeficiente;
+  return costo;
+}
+
 }  // namespace
 
 QString ValidadorCampos::articulo(QString& valor) {
@@ -200,7 +218,9 @@ QString ValidadorCampos::unidad(const QString& valor) {
   stock::Grilla& g = v_.Grilla();
   const long f = g.Row();
   const QString antes[] = {g.TextMatrix(f, col::Unidad), g.TextMatrix(f, col::Coeficiente),
-                           g.TextMatrix(f, col::TipoCoeficiente)};
+                           g.TextMatrix(f, col::TipoCoeficiente), g.TextMatrix(f, col::Costo)};
+  // The cost is converted from the stock unit's, never again from the last unit's.
+  g.SetTextMatrix(f, col::Costo, CostoBase(g, f).toString());
   g.SetTextMatrix(f, col::Unidad, valor);
   const QString m = recalculaEquivalencia(f);
   if (!m.isEmpty()) {
@@ -208,6 +228,7 @@ QString ValidadorCampos::unidad(const QString& valor) {
     g.SetTextMatrix(f, col::Unidad, antes[0]);
     g.SetTextMatrix(f, col::Coeficiente, antes[1]);
     g.SetTextMatrix(f, col::TipoCoeficiente, antes[2]);
+    g.SetTextMatrix(f, col::Costo, antes[3]);
   }
   return m;
 }

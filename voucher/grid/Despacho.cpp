@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "lookup/Def_QConsulta.h"
 #include "platform/dialogs/MsgBox.h"
 #include "stock/LiteralStock.h"
 #include "voucher/grid/FrmDespacho.h"
@@ -10,15 +11,25 @@ namespace vgrid {
 
 namespace {
 
+// The generic lookup of v_ta_origen: its description listed, its IdOrigen returned.
+class ConsultaGeneralOrigenes : public ConsultaOrigenes {
+ public:
+  QString Elige() override {
+    QString tabla = QStringLiteral("v_ta_origen"), descripcion, devuelto, item, condicion;
+    ConsultaTabla(tabla, descripcion, devuelto, item, true, condicion);
+    return devuelto;
+  }
+};
+
 std::unique_ptr<ConsultaOrigenes>& Origenes() {
-  static std::unique_ptr<ConsultaOrigenes> c;
+  static std::unique_ptr<ConsultaOrigenes> c = std::make_unique<ConsultaGeneralOrigenes>();
   return c;
 }
 
 }  // namespace
 
 void InstalaConsultaOrigenes(std::unique_ptr<ConsultaOrigenes> consulta) {
-  Origenes() = std::move(consulta);
+  Origenes() = consulta ? std::move(consulta) : std::make_unique<ConsultaGeneralOrigenes>();
 }
 
 ConsultaOrigenes* ConsultaDeOrigenes() { return Origenes().get(); }

@@ -8,7 +8,8 @@
 
 namespace vgrid {
 
-// The origin lookup (the generic lookup of v_ta_origen), supplied by a higher layer.
+// The origin lookup: the generic lookup of v_ta_origen unless another one is installed
+// (tests install stand-ins; nullptr puts the generic one back).
 class ConsultaOrigenes {
  public:
   virtual ~ConsultaOrigenes() = default;

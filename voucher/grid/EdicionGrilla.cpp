@@ -86,7 +86,6 @@ void EdicionGrilla::PreparaEditor() {
   TextPropiedades(*editor_, Grilla().Col());
 }
 
-// The editor's text into the current cell, the editor hidden.
 void EdicionGrilla::Confirma() {
   if (!editor_->isVisible()) return;
   FlexGrid& g = Grilla();
@@ -149,8 +148,13 @@ void EdicionGrilla::DblClick() {
 
 void EdicionGrilla::EditorKeyDown(int KeyCode, int Shift) {
   if (!EsTeclaAvance(KeyCode)) return;
+  FlexGrid& g = Grilla();
+  const long fila = g.Row(), col = g.Col();
   servicios_->CampoValida(*editor_);
   if (servicios_->HayError()) return;
+  // A dialog of the line (the incoming lots) may leave another cell of the row current: the
+  // key moves on from the cell it was typed in.
+  if (g.Row() == fila && g.Col() != col && col < g.Cols()) g.SetCol(col);
   EditKeyCode(KeyCode, Shift);
 }
 

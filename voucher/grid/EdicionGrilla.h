@@ -70,6 +70,9 @@ class EdicionGrilla : public QObject {
   void CargaMinimoMaximo(bool saltaConsulta, const QString& depositoCabecera,
                          const ColoresStock& colores);
 
+  // The editor's text into the current cell, the editor hidden (nothing when it is hidden).
+  void Confirma();
+
   // Keys that leave the field: Enter, Esc, Up and Down.
   static bool EsTeclaAvance(int KeyCode);
 
@@ -77,7 +80,6 @@ class EdicionGrilla : public QObject {
 
  private:
   bool Rechaza(long col) const;
-  void Confirma();
   void PreparaEditor();
   void NuevaLinea();
   void Desplaza();

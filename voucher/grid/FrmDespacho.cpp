@@ -125,9 +125,11 @@ void FrmDespacho::Cancelar() {
   Hide();
 }
 
+// A lookup left without a choice keeps the origin typed.
 void FrmDespacho::Consultar() {
   ConsultaOrigenes* c = ConsultaDeOrigenes();
-  TxtFields(0)->SetText(c ? c->Elige().trimmed() : QString());
+  const QString elegido = c ? c->Elige().trimmed() : QString();
+  if (!elegido.isEmpty()) TxtFields(0)->SetText(elegido);
   Enter(ultimoCampo_);
   AlCampo(0);
 }

@@ -6,6 +6,7 @@
 #include "data/ModGrabacion.h"
 #include "platform/dialogs/MsgBox.h"
 #include "stock/LiteralStock.h"
+#include "ui/common/UtilArchivos.h"
 #include "voucher/window/CopiaOtraEmpresa.h"
 #include "voucher/window/DatosComprobante.h"
 #include "voucher/window/GrabacionComprobante.h"
@@ -30,6 +31,25 @@ bool EsTipo(const QString& tc, const char* codigo) {
 QString DelComprobante(const DatosComprobante& d) {
   return QStringLiteral(" WHERE TC = ") + Texto(d.TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
          Texto(d.Clave);
+}
+
+// Why this session may not annul a stored voucher: the right to change stored vouchers (the
+// mode's), and for a transfer the administrator's, both read again now; empty when it may.
+QString SinDerecho(const EstadoVentana& e) {
+  if (!e.gPermiteModificar)
+    return QStringLiteral(
+        "En este modo no se pueden anular comprobantes guardados: el comprobante no fue "
+        "anulado.");
+  if (!e.pEsTransferencia) return QString();
+  QVariant tipo = 8;
+  const bool administrador = ValorBooleano(
+      gDB().DatosTabla(QStringLiteral("TA_USUARIOS"), gUsuarioLogeado,
+                       QStringLiteral("Administrador"), QStringLiteral("nombre"), tipo),
+      false);
+  return administrador ? QString()
+                       : QStringLiteral(
+                             "Solo un administrador puede anular una transferencia: el "
+                             "comprobante no fue anulado.");
 }
 
 // Why the voucher cannot be annulled: never saved, or annulled already; empty when it can.
@@ -143,7 +163,8 @@ void AnulaComprobante(VentanaComprobante& v, const DatosComprobante& d) {
       1, 3,
       [&](int& paso) {
         if (paso == 1) {
-          impedimento = Impedimento(d);
+          impedimento = SinDerecho(e);
+          if (impedimento.isEmpty()) impedimento = Impedimento(d);
           if (!impedimento.isEmpty()) paso = 3;
         } else if (paso == 2) {
           if (dialogs::MsgBox(QStringLiteral("¿Realmente desea anular este comprobante?"),

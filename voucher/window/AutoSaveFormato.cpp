@@ -120,8 +120,12 @@ bool LeeCantidad(const QStringList& campos, int i, long& valor) {
 QByteArray EscribeCarga(const Carga& carga) {
   QString t;
   AgregaLinea(t, QStringLiteral("CAB"), carga.cabecera, carga.cabecera.size());
-  t += QStringLiteral("GRID|%1|%2|").arg(carga.filas.size()).arg(carga.columnas) + kFormaActual +
-       QLatin1String("\r\n");
+  t += QStringLiteral("GRID|%1|%2|").arg(carga.filas.size()).arg(carga.columnas) + kFormaActual;
+  QStringList extra{carga.tipo, carga.modo, carga.grabandoTipo, carga.grabandoClave,
+                    carga.idPrevio >= 0 ? QString::number(carga.idPrevio) : QString()};
+  while (!extra.isEmpty() && extra.last().isEmpty()) extra.removeLast();
+  for (const QString& campo : extra) t += QLatin1Char('|') + EscapaSeparador(campo);
+  t += QLatin1String("\r\n");
   for (const QStringList& fila : carga.filas)
     AgregaLinea(t, QStringLiteral("ROW"), fila, carga.columnas);
   return vb::toWindows1252(t);
@@ -198,6 +202,22 @@ bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error) {
     return Falla(error, QStringLiteral("el archivo sigue después de la fila %1.").arg(n));
 
   Carga leida;
+  if (actual) {
+    const QStringList extra = CortaLinea(lineas[1]);
+    leida.tipo = extra.value(4).trimmed();
+    leida.modo = extra.value(5).trimmed();
+    leida.grabandoTipo = extra.value(6).trimmed();
+    leida.grabandoClave = extra.value(7).trimmed();
+    bool ok = false;
+    const qint64 id = extra.value(8).toLongLong(&ok);
+    leida.idPrevio = ok && id >= 0 ? id : -1;
+    // A mark is whole or none.
+    if (leida.grabandoClave.isEmpty() || leida.idPrevio < 0) {
+      leida.grabandoTipo.clear();
+      leida.grabandoClave.clear();
+      leida.idPrevio = -1;
+    }
+  }
   leida.cabecera = cab.mid(1);
   leida.columnas = c;
   leida.filas.reserve(n);

@@ -3,7 +3,9 @@
 // grid's size and one ROW line per data row, fields separated by "|", lines ended by CR LF,
 // in Windows-1252. Files of the first form escaped only "|"; the current form escapes the
 // backslash, CR and LF as well, keeps a letter Windows-1252 lacks as "\uXXXX", and says so
-// with a fourth field on the GRID line.
+// with a fourth field on the GRID line. Further fields of the GRID line (older files lack
+// them) carry the voucher type and the window's mode, and, while a save runs, the voucher
+// the entry is becoming and the last stock row id before it.
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +18,12 @@ struct Carga {
   QStringList cabecera;      // txtFields(0..12)
   long columnas = 0;         // the grid's Cols
   QList<QStringList> filas;  // the data rows, each with its cells in column order
+  QString tipo;              // the type chosen in the list (FNTC); empty in older files
+  QString modo;              // "A" new voucher, "M" change of a stored one, empty: neither
+  // While a save runs: the stored type and IDCOMPROBANTE, and MAX(id) of ZX_ALMACEN before
+  // the save (rows past it with that key mean the save went through).
+  QString grabandoTipo, grabandoClave;
+  qint64 idPrevio = -1;
 };
 
 // Bounds of what the reader accepts; a file past them is refused as damaged.

@@ -131,6 +131,7 @@ void CamposCabecera::txtFields_LostFocus(int Index) {
 void CamposCabecera::txtFields_KeyDown(int Index, int& KeyCode, int) {
   forms::TextBox* caja = Caja(Index);
   if (!caja) return;
+  cajaTecla_ = Index, tecla_ = KeyCode;
   if (c_.BusquedaCodigo1) c_.BusquedaCodigo1->CodigoAnt = caja->Text();
   if (!gControles().EsTeclaAvance(KeyCode)) return;
   v_.CampoValida(*caja);
@@ -149,6 +150,7 @@ void CamposCabecera::txtFields_KeyUp(int Index, int& KeyCode, int) {
   forms::TextBox* caja = Caja(Index);
   BusquedaCodigo* b = c_.BusquedaCodigo1;
   if (!caja || !b) return;
+  if (cajaTecla_ != Index || tecla_ != KeyCode) return;
   b->SetgConnString(gDB().gConnString);
   b->Buscar = caja->Text();
   ActivaBusquedaCodigo(b, caja, KeyCode, QStringLiteral("0"));
@@ -190,6 +192,12 @@ void CamposCabecera::BusquedaCodigo1_CodigoSeleccionado() {
   const int i = v_.Estado().mIndiceCampo;
   forms::TextBox* caja = Caja(i);
   if (!b || !caja) return;
+  // Left with Esc (no code): the box keeps what it had (the date before the calendar).
+  if (b->codigo.trimmed().isEmpty()) {
+    b->setVisible(false);
+    caja->setFocus();
+    return;
+  }
   caja->SetText(b->codigo.trimmed());
   caja->setFocus();
   int enter = 13;

@@ -82,6 +82,9 @@ class CamposCabecera : public QObject {
   QPointer<QWidget> mControlActivo;
   // The date the last date lookup chose, handed to the next one.
   QString fechaConsulta_;
+  // The box and key of the last key down: a key released in another box (F2 pressed in the
+  // grid, released in the date box the save focuses) opens no drop-down there.
+  int cajaTecla_ = -1, tecla_ = -1;
 };
 
 }  // namespace vwin

@@ -115,6 +115,7 @@ void CargaComprobante::AsignarDatos() {
   if (!Paso([&] { destinoTransferencia(rs); })) return;
   if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs)); })) return;
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
+  const bool devolucion = stock::Igual(v_.TipoAlmacenado().trimmed(), QStringLiteral("DVPE"));
   grid::FlexGrid& g = v_.Grilla();
   long fila = 0;
   if (!Paso([&] { rs.MoveFirst(); })) return;
@@ -125,7 +126,7 @@ void CargaComprobante::AsignarDatos() {
     if (propia && (!transferencia || CantidadFila(rs, "Cantidad") < vb::Currency())) {
       ++fila;
       if (fila >= g.Rows()) g.SetRows(fila + 1);
-      if (!Paso([&] { CargaLinea(g, fila, rs); })) return;
+      if (!Paso([&] { CargaLinea(g, fila, rs, devolucion); })) return;
     }
     if (!Paso([&] { rs.MoveNext(); })) return;
   }

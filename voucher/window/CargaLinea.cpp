@@ -47,6 +47,12 @@ void DatosArticulo(grid::FlexGrid& g, long fila, const QString& articulo) {
     g.SetTextMatrix(fila, c, QStringLiteral("0"));
 }
 
+// The stored origin row of a row: none (empty) for 0 or Null.
+QString OrigenFila(ado::Recordset& rs) {
+  const QString origen = ValorFila(rs, "Id_Origen").trimmed();
+  return gUtiles().ConvierteMoneda(origen) == vb::Currency() ? QString() : origen;
+}
+
 }  // namespace
 
 QString ValorFila(ado::Recordset& rs, const char* campo) {
@@ -84,7 +90,7 @@ void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantid
     series = Bar(serie);
 }
 
-void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion) {
   auto pon = [&](int c, const QString& t) { g.SetTextMatrix(fila, c, t); };
   const QString articulo = ValorFila(rs, "IdArticulo").trimmed();
   const vb::Currency cantidad = CantidadFila(rs, "Cantidad");
@@ -99,7 +105,8 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
   pon(col::Importe, ValorFila(rs, "PrecioVenta").trimmed());
   pon(vgrid::col::Total, (vb::Abs(cantidad) * precio).toString());
   vb::Currency cantidadUD = vb::Abs(CantidadFila(rs, "CantidadUD"));
-  if (stock::Igual(ValorFila(rs, "TC"), QStringLiteral("PE"))) {
+  // Only a return offers what is still open of its part; the part itself shows its own.
+  if (devolucion && stock::Igual(ValorFila(rs, "TC").trimmed(), QStringLiteral("PE"))) {
     const vb::Currency saldo = vb::Abs(SaldoAbierto(rs, cantidad));
     pon(col::Cantidad, saldo.toString());
     pon(26, saldo.toString());
@@ -108,7 +115,9 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs) {
     if (vb::Abs(cantidad) != vb::Currency()) cantidadUD = cantidadUD * saldo / vb::Abs(cantidad);
   }
   pon(col::Coeficiente, ValorFila(rs, "Equiv_UDBase"));
-  pon(col::IdCpteOrigen, ValorFila(rs, "id"));
+  // A return names the part's row it gives back; any other line keeps the origin it has, so
+  // that saving it unchanged never points it at its own former rows.
+  pon(col::IdCpteOrigen, devolucion ? ValorFila(rs, "id") : OrigenFila(rs));
   pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
   pon(col::CantidadUD, cantidadUD.toString());
   pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());

@@ -21,8 +21,10 @@ vb::Currency CantidadFila(ado::Recordset& rs, const char* campo);
 // The row is annulled (a Null mark is not).
 bool FilaAnulada(ado::Recordset& rs);
 
-// Fills line fila of the grid from the current row of rs.
-void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs);
+// Fills line fila of the grid from the current row of rs. devolucion: the rows are those of
+// a consumption part loaded as its return, which offers the part's open balance and names the
+// part's rows as its origin.
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion);
 
 // The lists of columns 24 and 25 for one row: its lot, its serial and its quantity.
 // Issues and transfers read a serial from the lot list (a lot and serial pair), receipts

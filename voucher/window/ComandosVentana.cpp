@@ -3,9 +3,12 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/vb/StepRunner.h"
 #include "stock/ClsCmnCptes.h"
+#include "stock/ColumnasGrilla.h"
+#include "stock/LiteralStock.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/Totales.h"
@@ -63,7 +66,10 @@ class ComandosVentana::Guardia {
 };
 
 ComandosVentana::ComandosVentana(VentanaComprobante& v)
-    : archiva([](const QString& motivo) { ArchivaAutosave(motivo); }), v_(v) {}
+    : archiva([](const QString& motivo) { ArchivaAutosave(motivo); }),
+      marca([&v] { MarcaGrabacionAutosave(v); }),
+      escrito([this] { return Escrito(); }),
+      v_(v) {}
 
 bool ComandosVentana::Ocupado() const {
   return ocupado_ || v_.Estado().mGrabando || !v_.Barra().Enabled();
@@ -157,11 +163,45 @@ bool ComandosVentana::Borrar() {
       Responde);
 }
 
+// The cell being edited is taken (and validated) first; a voucher with no items would burn
+// a number and write no stock row.
 bool ComandosVentana::ConfirmaTotales() {
+  if (!v_.ConfirmaEdicion()) return false;
   vb::Currency items, total;
   vgrid::ObtieneTotales(v_.Grilla(), items, total);
+  // Lines are counted by their article: a counted stock of 0 is an item of an adjustment.
+  const grid::FlexGrid& g = v_.Grilla();
+  bool articulos = false;
+  for (long r = 1; r < g.Rows() && !articulos; ++r)
+    articulos = !g.TextMatrix(r, stock::col::Articulo).trimmed().isEmpty();
+  if (!articulos) {
+    MsgBox(QStringLiteral("El comprobante no tiene artículos: ingrese al menos un ítem antes de "
+                          "grabar."),
+           vbExclamation, QStringLiteral("Atención"));
+    return false;
+  }
   return Pregunta(vgrid::TextoConfirmaGrabacion(items, total), vbQuestion,
                   QStringLiteral("Atención"));
+}
+
+// Neither new nor a change (the header filled again after a save without NUEVO): the save
+// would write nothing and report it as saved.
+bool ComandosVentana::HayModo() {
+  const EstadoVentana& e = v_.Estado();
+  if (e.mEsAlta || e.mEsModificacion) return true;
+  MsgBox(QStringLiteral("No se grabó el comprobante: no está en alta ni en modificación.\r\n"
+                        "Ingrese de nuevo su número o comience uno nuevo."),
+         vbExclamation, QStringLiteral("Atención"));
+  return false;
+}
+
+bool ComandosVentana::Escrito() {
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
+      stock::Texto(v_.TipoAlmacenado().trimmed()) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+      stock::Texto(v_.NumeroComprobante()));
+  return rs && rs->State() != 0 && !rs->EOF() &&
+         rs->Fields(QStringLiteral("filas")).Value().toLongLong() > 0;
 }
 
 bool ComandosVentana::Grabar() {
@@ -198,7 +238,10 @@ bool ComandosVentana::Grabar() {
         e.mGrabando = true;
         break;
       case Valida:
-        if (!v_.Datosvalidos()) n = Foco - 1;
+        if (!v_.Datosvalidos())
+          n = Foco - 1;
+        else if (!HayModo())
+          sale(n);
         break;
       case Intento:
         if (++intento > 3) {
@@ -209,10 +252,18 @@ bool ComandosVentana::Grabar() {
         }
         break;
       case Graba:
+        marca();
         v_.ActualizarDatos();
         break;
       case Resultado:
         v_.MuestraAviso(QString());
+        if (!e.mHayError && !escrito()) {
+          MsgBox(QStringLiteral("No se grabó el comprobante: no se encontraron sus movimientos "
+                                "en la base de datos. Revise los datos y vuelva a grabar."),
+                 vbCritical, QStringLiteral("Atención"));
+          sale(n);
+          break;
+        }
         if (!e.mHayError) break;
         if (!e.mCpteDuplicado) {
           n = NumeroNuevo - 1;

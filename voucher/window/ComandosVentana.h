@@ -25,6 +25,11 @@ class ComandosVentana {
 
   // Moves the auto-save file aside under a reason (ArchivaAutosave).
   std::function<void(const QString& motivo)> archiva;
+  // Marks the entry with the voucher it is becoming, just before each save attempt
+  // (MarcaGrabacionAutosave).
+  std::function<void()> marca;
+  // After a save without error: the voucher's rows are stored (read back from ZX_ALMACEN).
+  std::function<bool()> escrito;
 
  private:
   class Guardia;
@@ -38,6 +43,8 @@ class ComandosVentana {
   void FinComun();
 
   bool ConfirmaTotales();
+  bool HayModo();
+  bool Escrito();
   void ImprimeTestigo();
   void AsignaPosiciones();
   void ImprimeEtiquetas();

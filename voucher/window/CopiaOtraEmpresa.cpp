@@ -1,5 +1,6 @@
 #include "voucher/window/CopiaOtraEmpresa.h"
 
+#include "accounting/ActualizaBuchon.h"
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
 #include "platform/ado/Connection.h"
@@ -33,6 +34,19 @@ void OrigenCopia(const EstadoVentana& e, const DatosComprobante& d, QString& tc,
   }
 }
 
+// While the copy is posted, the posting's lookups (articles, accounts, lots, ledger) read the
+// destination company's database, whose rows it writes.
+class ConexionDestino {
+ public:
+  ConexionDestino() : local_(gDB().gCnn) { gDB().gCnn = gDBSecundaria().gCnn; }
+  ~ConexionDestino() { gDB().gCnn = local_; }
+  ConexionDestino(const ConexionDestino&) = delete;
+  ConexionDestino& operator=(const ConexionDestino&) = delete;
+
+ private:
+  ado::ConnectionPtr local_;
+};
+
 // The rows of the transfer as incoming rows of its destination warehouse, in SQL.
 bool PosteaEntrada(VentanaComprobante& v, const DatosComprobante& d, QString& sql) {
   EstadoVentana& e = v.Estado();
@@ -52,7 +66,9 @@ bool PosteaEntrada(VentanaComprobante& v, const DatosComprobante& d, QString& sq
   p.Aduana = e.mAduana;
   p.LoteOrigen = e.mOrigen;
   p.SignoRemota = 1;
-  e.mClsCmnCptes().ActualizaStock(*LineasDeEntrada(v.Grilla()), p);
+  const auto lineas = LineasDeEntrada(v.Grilla());
+  ConexionDestino destino;
+  e.mClsCmnCptes().ActualizaStock(*lineas, p);
   sql = p.SqlTemp;
   return !p.HayError;
 }
@@ -99,11 +115,12 @@ void MuestraErroresCopia(const DatosComprobante& d, long nro, QString& mensajes)
     dialogs::MsgBox(mensajes, dialogs::vbCritical | dialogs::vbOKOnly, kTitulo);
 }
 
-// One transaction in the destination company, its connection closed again; false with why.
-bool EnDestino(VentanaComprobante& v, const QString& lote, QString& motivo) {
+// One transaction in the company's database, its connection closed again; false with why.
+bool EnDestino(VentanaComprobante& v, const QString& empresa, const QString& lote,
+               QString& motivo) {
   long nro = 0;
   bool avisado = false;
-  bool hecho = ConectaDestino(v.Estado().mBaseDestino, motivo, avisado);
+  bool hecho = ConectaDestino(empresa, motivo, avisado);
   if (hecho) {
     v.MuestraEspera(Espera());
     hecho = EjecutaEnDestino(lote, nro, motivo);
@@ -114,6 +131,26 @@ bool EnDestino(VentanaComprobante& v, const QString& lote, QString& motivo) {
 
 QString Comprobante(const DatosComprobante& d) {
   return QStringLiteral("El comprobante ") + d.TC.trimmed() + QLatin1Char(' ') + d.Clave;
+}
+
+// A copy taken back leaves that company's audit true: the 'A' row of a copy that was never
+// saved here goes with it; a copy that stood before gets its 'B' row.
+QString AuditoriaRetiro(const DatosComprobante& d, bool nunca) {
+  if (nunca)
+    return QStringLiteral("DELETE FROM V_MV_CPTEACCIONES WHERE TC = ") + stock::Texto(d.TC) +
+           QStringLiteral(" AND IdComprobante = ") + stock::Texto(d.Clave) +
+           QStringLiteral(" AND IdComplemento = 0 AND Tipo_accion = 'A'") + CRLF;
+  QString baja;
+  ActualizaBuchon(d.TC, d.Clave, QStringLiteral("0"), false, false, true, &baja);
+  return baja + CRLF;
+}
+
+bool Retira(VentanaComprobante& v, const DatosComprobante& d, const QString& empresa, bool nunca,
+            QString& motivo) {
+  return EnDestino(
+      v, empresa,
+      QStringLiteral("BEGIN TRANSACTION ") + CR + BorraComprobante(d) + AuditoriaRetiro(d, nunca),
+      motivo);
 }
 
 }  // namespace
@@ -175,8 +212,7 @@ bool DeshaceCopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d) {
   if (!CopiaAplica(v)) return true;
   const EstadoVentana& e = v.Estado();
   QString motivo;
-  const bool hecho =
-      EnDestino(v, QStringLiteral("BEGIN TRANSACTION ") + CR + BorraComprobante(d), motivo);
+  const bool hecho = Retira(v, d, e.mBaseDestino, e.mEsAlta, motivo);
   if (!hecho) {
     dialogs::MsgBox(Comprobante(d) +
                         QStringLiteral(" no se grabó aquí, pero su copia en la base ") +
@@ -199,7 +235,7 @@ void AnulaCopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d) {
   if (!CopiaAplica(v)) return;
   const EstadoVentana& e = v.Estado();
   QString motivo;
-  const bool hecho = EnDestino(v,
+  const bool hecho = EnDestino(v, e.mBaseDestino,
                                QStringLiteral("BEGIN TRANSACTION ") + CR +
                                    QStringLiteral("UPDATE ZX_ALMACEN SET Anulado = 1 WHERE TC = ") +
                                    stock::Texto(d.TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
@@ -214,6 +250,35 @@ void AnulaCopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d) {
                         QStringLiteral(": esa copia sigue vigente. Anúlela en esa empresa.") +
                         CRLF + CRLF + motivo,
                     dialogs::vbExclamation | dialogs::vbOKOnly, kTitulo);
+}
+
+QString EmpresaDeLaCopia(const DatosComprobante& d) {
+  const QString destino = stock::PrimerValor(
+      QStringLiteral("SELECT TOP 1 IDDEPOSITO_DESTINO FROM ZX_ALMACEN WHERE TC = ") +
+      stock::Texto(d.TC) + QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(d.Clave) +
+      QStringLiteral(" AND IDCOMPLEMENTO = 0 AND ISNULL(Anulado, 0) = 0 AND Cantidad < 0 AND "
+                     "ISNULL(IDDEPOSITO_DESTINO, '') <> '' ORDER BY Secuencia"));
+  if (destino.trimmed().isEmpty()) return QString();
+  const QString empresa =
+      gDB()
+          .DatosTabla(QStringLiteral("V_TA_Deposito"), destino.trimmed(), QStringLiteral("Empresa"),
+                      QStringLiteral("IdDeposito"), 8)
+          .trimmed();
+  if (empresa.isEmpty() || gDB().gDBName.trimmed().compare(empresa, Qt::CaseInsensitive) == 0)
+    return QString();
+  return empresa;
+}
+
+bool RetiraCopiaAnterior(VentanaComprobante& v, const DatosComprobante& d, const QString& empresa) {
+  QString motivo;
+  if (Retira(v, d, empresa, false, motivo)) return true;
+  dialogs::MsgBox(Comprobante(d) + QStringLiteral(" se grabó, pero su copia anterior en la base ") +
+                      empresa.trimmed() +
+                      QStringLiteral(" no se pudo retirar y sigue vigente. Anúlela en esa "
+                                     "empresa.") +
+                      CRLF + CRLF + motivo,
+                  dialogs::vbExclamation | dialogs::vbOKOnly, kTitulo);
+  return false;
 }
 
 }  // namespace vwin

@@ -28,6 +28,15 @@ bool CopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d, const QS
 // stays alive without its voucher; false when that failed too (the user has been told).
 bool DeshaceCopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d);
 
+// The company whose database holds the copy of the stored transfer (the company of the
+// warehouse its rows went to), empty when it went to a warehouse of this one. Read before a
+// change replaces the rows.
+QString EmpresaDeLaCopia(const DatosComprobante& d);
+
+// A change that sends the transfer elsewhere takes its earlier copy out of empresa, as a
+// failed local commit does; false when that failed (the user has been told).
+bool RetiraCopiaAnterior(VentanaComprobante& v, const DatosComprobante& d, const QString& empresa);
+
 // The annulment's part: the copy is marked annulled in the other company's database.
 void AnulaCopiaOtraEmpresa(VentanaComprobante& v, const DatosComprobante& d);
 

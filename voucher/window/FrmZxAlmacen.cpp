@@ -35,6 +35,7 @@
 #include "voucher/window/ModAutoSaveCarga.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QResizeEvent>
 
@@ -241,6 +242,30 @@ void FrmZxAlmacen::EnfocaCampo(int indice) {
 }
 
 void FrmZxAlmacen::EnfocaGrilla() { SetFocusTo(MSFlexGrid2); }
+
+// The window is active again at once (the window manager may take its time): the keys of the
+// line go on to the grid, not to whatever the focus chain gave the focus while the dialog hid
+// the cell editor.
+void FrmZxAlmacen::VuelveDeDialogo() {
+  if (!isVisible()) return;
+  QApplication::setActiveWindow(this);
+  if (txtEdit2->isVisible())
+    txtEdit2->setFocus();
+  else
+    MSFlexGrid2->setFocus();
+}
+
+bool FrmZxAlmacen::ConfirmaEdicion() {
+  if (!txtEdit2->isVisible()) return true;
+  estado_.mHayError = false;
+  CampoValida(*txtEdit2);
+  if (estado_.mHayError) {
+    txtEdit2->setFocus();
+    return false;
+  }
+  edicionGrilla_->Confirma();
+  return true;
+}
 
 bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
 

@@ -118,6 +118,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void cmdConsultar() override;
   void CampoValida(forms::TextBox& caja) override;
   void Descarga() override;
+  bool ConfirmaEdicion() override;
+  // After a dialog of the line: the window active and the line's editor or grid focused.
+  void VuelveDeDialogo();
   void EnfocaCampo(int indice) override;
   void EnfocaGrilla() override;
   bool ImprimeCodigosBarra() const override;
@@ -171,6 +174,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   // The header's rows fitted to the font: each label as wide as its caption, and no control
   // over the one before it on its row.
   void AcomodaCabecera();
+  // The texts fitted after the form's styling: the type list's fixed-pitch font, the footer's
+  // check boxes as wide as their captions, then the header's rows.
+  void AcomodaTextos();
 
   // The window's caption (set at start-up by the mode).
   QString Caption() const { return windowTitle(); }

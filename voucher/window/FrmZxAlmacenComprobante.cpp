@@ -28,7 +28,9 @@
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/CargaModelo.h"
 #include "voucher/grid/AnchosColumnas.h"
+#include "voucher/grid/BarraInfoStock.h"
 #include "voucher/grid/Comprobantes.h"
+#include "voucher/grid/InfoStock.h"
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
 
@@ -121,6 +123,9 @@ void FrmZxAlmacen::Inicializa() {
             break;
           case 16:
             vgrid::MuestraDetalle(QString(), *StatusBar1);
+            // A new voucher shows no stock of the last article.
+            barraStock->Muestra(vgrid::InfoStock());
+            for (forms::Label* l : lblStockInfo.Members()) l->setText(QString());
             break;
           case 17:
             e.mDepositoAnterior.clear();
@@ -227,6 +232,7 @@ void FrmZxAlmacen::DetalleOn(bool detalle) {
   txtFields.ByDataField(QStringLiteral("IdDepositoDestino"))->setVisible(e.pEsTransferencia);
   Label5(3)->setVisible(e.pEsTransferencia);
   txtFields.ByDataField(QStringLiteral("CuentaProveedor"))->setVisible(!e.pEsTransferencia);
+  Label5(6)->setVisible(!e.pEsTransferencia);  // "Proveedor" goes with its box
   LblDescDeposito->setVisible(!e.pEsTransferencia);
   CmbLista->setEnabled(!e.pEsTransferencia);
   FrmEnc(0)->setEnabled(true);

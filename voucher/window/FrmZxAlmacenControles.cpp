@@ -1,6 +1,8 @@
 // The window's controls as designed: names, captions, tags, lengths and places (twips / 15).
 #include "voucher/window/FrmZxAlmacen.h"
 
+#include "ui/common/FuentesLinux.h"
+
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ControlEvents.h"
@@ -12,6 +14,7 @@
 #include "session/BarraEstado.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
+#include "ui/common/FuentesLinux.h"
 #include "voucher/grid/BarraInfoStock.h"
 #include "voucher/grid/Columnas.h"
 
@@ -159,6 +162,9 @@ void FrmZxAlmacen::CreaCabecera() {
   CmbLista->setGeometry(Tw(60, 0, 9800, 240));
   CmbLista->setFont(QFont(QStringLiteral("Courier New"), 8));
   CmbLista->setToolTip(QStringLiteral("Comprobante a generar"));
+  // Choosing a type starts the header again: the box left is not validated on the way (an
+  // empty motive's message would swallow the click).
+  forms::SetCausesValidation(CmbLista, false);
   for (int i = 0; i < int(std::size(kCampos)); ++i) {
     const CampoDiseno& d = kCampos[i];
     // The remarks box sits in the footer.
@@ -234,7 +240,12 @@ void FrmZxAlmacen::AcomodaCabecera() {
     for (QWidget* w : fila) {
       auto* lbl = qobject_cast<QLabel*>(w);
       const bool descripcion = w == lblDescMotivo || w == LblDescDeposito;
-      if (lbl && !descripcion) {
+      if (lbl && descripcion) {
+        // A description takes the room of its text; only the one at the row's end gives
+        // room back when the row runs past the frame.
+        necesario[w] = lbl->fontMetrics().horizontalAdvance(lbl->text()) + 4;
+        w->resize(std::max(w->width(), necesario[w]), w->height());
+      } else if (lbl) {
         // The mark changes with the type: room for the widest of its texts.
         const QString texto = w == LblES ? QStringLiteral("[S]") : lbl->text();
         necesario[w] = lbl->fontMetrics().horizontalAdvance(texto) + 2 * lbl->margin() + 4;
@@ -247,6 +258,17 @@ void FrmZxAlmacen::AcomodaCabecera() {
     }
     RecortaFila(fila, necesario, limite, LblDescDeposito);
   }
+}
+
+void FrmZxAlmacen::AcomodaTextos() {
+  // The type list lines its codes up: a fixed-pitch font, set after the form's styling.
+  QFont fija(FuenteLinux(QStringLiteral("Courier New")), 8);
+  fija.setStyleHint(QFont::Monospace);
+  fija.setFixedPitch(true);
+  CmbLista->setFont(fija);
+  for (forms::CheckBox* c : {ChkStockDeposito, ChkBarCode, chkMarca, ChkCodigoBarra})
+    c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
+  AcomodaCabecera();
 }
 
 void FrmZxAlmacen::CreaPie() {

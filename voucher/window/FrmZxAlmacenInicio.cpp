@@ -94,7 +94,7 @@ void FrmZxAlmacen::Form_Load() {
   });
   PasoModo();
   paso([&] { AjustaFormularioYLayout(); });
-  paso([&] { AcomodaCabecera(); });
+  paso([&] { AcomodaTextos(); });
   paso([&] { e.mTablaActiva = QStringLiteral("ZX_Almacen"); });
   paso([&] {
     InicializaGrids();

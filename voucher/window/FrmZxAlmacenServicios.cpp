@@ -47,10 +47,12 @@ void FrmZxAlmacen::Validacion::MostrarImagen(const QString& articulo) {
 
 void FrmZxAlmacen::Validacion::MuestraDeposito(const QString& texto) {
   f_.LblDescDeposito->setText(texto);
+  f_.AcomodaCabecera();
 }
 
 void FrmZxAlmacen::Validacion::MuestraMotivo(const QString& texto) {
   f_.lblDescMotivo->setText(texto);
+  f_.AcomodaCabecera();
 }
 
 void FrmZxAlmacen::Validacion::MuestraInfoStock(const vgrid::InfoStock& info) {
@@ -161,6 +163,7 @@ bool FrmZxAlmacen::Validacion::PideVencimiento(QString& fecha) {
   dlg.d.Despacho = fecha;
   dlg.Carga();
   dlg.ShowModal();
+  f_.VuelveDeDialogo();
   if (dlg.d.Despacho.isEmpty()) return false;
   fecha = dlg.d.Despacho;
   return true;
@@ -173,6 +176,7 @@ bool FrmZxAlmacen::Validacion::PideDespacho(QString& lote, QString& origen, QStr
   dlg.d.Aduana = aduana;
   dlg.Carga();
   dlg.ShowModal();
+  f_.VuelveDeDialogo();
   if (dlg.d.Despacho.isEmpty()) return false;
   lote = dlg.d.Despacho;
   origen = dlg.d.Origen;

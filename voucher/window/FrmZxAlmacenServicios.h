@@ -2,6 +2,7 @@
 // What the field validation, the grid editing and the variant dialog need of the voucher
 // window, answered by the window's controls and state.
 
+#include "articles/create/AltaRapida.h"
 #include "voucher/entry/VariantesLinea.h"
 #include "voucher/entry/VentanaValidacion.h"
 #include "voucher/grid/EdicionGrilla.h"
@@ -35,6 +36,8 @@ class FrmZxAlmacen::Validacion : public VentanaValidacion {
   QString NombreModelo() override { return f_.estado_.mModelo; }
   void AsignarNumeroComprobante() override { f_.AsignarNumeroComprobante(); }
   void AsignarDatos(const QString& tc, const QString& clave) override;
+  // A code no article has: the quick creation, where the settings allow it.
+  QString AltaArticulo(const QString& codigo) override { return AltaArticuloRapida(codigo, &f_); }
   void Anular() override;
   void DeshabilitaGrabar() override;
   void GrabaAutosave() override;

@@ -6,6 +6,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "data/ModGrabacion.h"
+#include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "session/ModServidor.h"
@@ -52,6 +53,19 @@ void MuestraErrores(const ErroresLote& e) {
                 "datos. Acórtelo y vuelva a grabar.\r\n\r\n") +
             texto;
   dialogs::MsgBox(texto, dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
+}
+
+// Whether the stored voucher a change replaces still has rows in force. Read inside the
+// save's transaction, with the rows locked, so that an annulment by another station cannot
+// slip in between.
+bool SigueVigente(const DatosComprobante& d) {
+  return stock::PrimerValor(
+             QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN with(updlock, holdlock) WHERE TC = ") +
+             stock::Texto(gUtiles().FormateaCodigo(d.TC.trimmed(), 4)) +
+             QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(d.Clave.trimmed()) +
+             QStringLiteral(" AND IDCOMPLEMENTO = ") + stock::Entero(d.IdComplemento.toLongLong()) +
+             QStringLiteral(" AND ISNULL(Anulado, 0) = 0"))
+             .toLongLong() > 0;
 }
 
 void RegistraError(const QString& sql, const ErroresLote& e) {
@@ -113,10 +127,40 @@ void GrabacionComprobante::ActualizarDatos() {
     AnulaComprobante(v_, d);
 }
 
-void GrabacionComprobante::Graba(const DatosComprobante& d) {
+void GrabacionComprobante::Graba(const DatosComprobante& leidos) {
   Lote lote;
   TransaccionLote transaccion(gDB());
+  DatosComprobante d = leidos;
+  // On the embedded engine the write lock is held from the transaction's start: the number
+  // taken inside it is still free when the batch writes it, so no station is refused.
+  // Purchase vouchers keep the supplier's number: a taken one is refused, never replaced.
+  const ado::ConnectionPtr& cnn = gDB().gCnn;
+  const bool delTalonario = !EsTipo(d.TC, "FCC") && !EsTipo(d.TC, "FPC");
+  if (v_.Estado().mEsAlta && delTalonario && cnn && cnn->embedded() &&
+      !TomaNumeroLibre(d, lote, transaccion))
+    return;
   if (PreparaLote(d, lote, transaccion)) EnviaLote(d, lote, transaccion);
+}
+
+bool GrabacionComprobante::TomaNumeroLibre(DatosComprobante& d, Lote& lote,
+                                           TransaccionLote& transaccion) {
+  EstadoVentana& e = v_.Estado();
+  lote.inicio = TextoLote(QString(), {}, true);
+  ErroresLote errores;
+  if (!transaccion.Envia(lote.inicio, errores)) {
+    Rechazo(lote.inicio, errores);
+    return false;
+  }
+  QString numero;
+  if (!vb::RunStep([&] { numero = NumeroLibre(d); },
+                   [&](int) { return AlFallarActualizarDatos(v_); }))
+    return false;
+  if (numero == d.Numero) return true;
+  v_.PonCampo(QStringLiteral("NUMERO"), numero);
+  d = LeeDatosComprobante(v_);
+  // Told after the save, as a number taken by another station always was.
+  e.mNumeroAsignado = d.Sucursal + QLatin1Char(' ') + d.Numero + d.Letra;
+  return true;
 }
 
 void GrabacionComprobante::Rechazo(const QString& texto, ErroresLote& errores) {
@@ -151,6 +195,20 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
                 rechazado = true, paso = 8;
                 break;
               }
+              if (EsTipo(d.TC, "PE")) lote.devoluciones = SentenciasDevolucionesParte(d);
+              if (e.pEsTransferencia) lote.empresaCopia = EmpresaDeLaCopia(d);
+              if (!SigueVigente(d)) {
+                transaccion.Deshace();
+                e.mHayError = true;
+                v_.MuestraAviso(QString());
+                dialogs::MsgBox(QStringLiteral("El comprobante ") + d.TC.trimmed() +
+                                    QLatin1Char(' ') + d.Clave +
+                                    QStringLiteral(" ya no está vigente: otro puesto lo anuló o "
+                                                   "lo borró. La corrección no fue grabada."),
+                                dialogs::vbExclamation, QStringLiteral("Aviso al Operador!"));
+                rechazado = true, paso = 8;
+                break;
+              }
             }
             if (EsTipo(d.TC, "DVPE")) {
               lote.tcOrigenCopia = gUtiles().FormateaCodigo(QStringLiteral("PE"), 4);
@@ -179,6 +237,7 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
             if (e.mHayError) rechazado = true, paso = 8;
             break;
           case 5:
+            lote.sentencias << lote.devoluciones;
             lote.sentencias << SentenciaObservaciones(d);
             break;
           case 6:
@@ -274,6 +333,10 @@ void GrabacionComprobante::EnviaLote(const DatosComprobante& d, const Lote& lote
     MuestraErrores(errores);
     return;
   }
+  // Sent elsewhere now: the earlier copy does not stay live in the other company.
+  if (!lote.empresaCopia.isEmpty() &&
+      !(copiado && lote.empresaCopia.compare(e.mBaseDestino.trimmed(), Qt::CaseInsensitive) == 0))
+    RetiraCopiaAnterior(v_, d, lote.empresaCopia);
   QString sinUso;
   AvanzaTalonario(d, false, sinUso);
   ConfirmaTransaccionesAbiertas();

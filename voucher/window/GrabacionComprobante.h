@@ -33,12 +33,17 @@ class GrabacionComprobante {
     QString borrado;
     QStringList sentencias;
     QString auditoria;
+    QStringList devoluciones;  // a part's change: its returns follow its new rows
+    QString empresaCopia;      // a transfer's change: the company that holds its earlier copy
     QString texto;
     std::unique_ptr<grid::FlexGrid> ajusteSI;  // the lines an SI voucher posts
     QString tcOrigenCopia, cpteOrigenCopia;    // the origin the copy's local side posts
   };
 
-  void Graba(const DatosComprobante& d);
+  void Graba(const DatosComprobante& leidos);
+  // A new voucher on the embedded engine: opens the transaction and puts the first free
+  // number on the voucher (and on screen); false when nothing is to be sent.
+  bool TomaNumeroLibre(DatosComprobante& d, Lote& lote, TransaccionLote& transaccion);
   // Builds the command text; false when nothing is to be sent (a refusal already said why).
   bool PreparaLote(const DatosComprobante& d, Lote& lote, TransaccionLote& transaccion);
   void Posteo(const DatosComprobante& d, Lote& lote);

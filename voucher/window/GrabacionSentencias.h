@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace vwin {
 
@@ -12,6 +13,13 @@ struct DatosComprobante;
 QString SentenciaBorraStock(const DatosComprobante& d);
 // The voucher's ledger entry lines.
 QString SentenciaBorraAsientos(const DatosComprobante& d);
+// A change of a consumption part gives its rows new identities: the returns that name its
+// present rows are pointed at the new ones, run after the new rows are written. Read inside
+// the save's transaction, before the old rows go.
+QStringList SentenciasDevolucionesParte(const DatosComprobante& d);
+// The voucher's number when no other voucher of its type holds it, else the first free one
+// after the highest in use. Read inside the save's write transaction, so that it stays free.
+QString NumeroLibre(const DatosComprobante& d);
 // Every stock row of the voucher carries the footer's observations.
 QString SentenciaObservaciones(const DatosComprobante& d);
 // The warehouse request the voucher answers is done, confirmed at the server's time.

@@ -1,11 +1,14 @@
 #pragma once
-// The printing of a saved voucher with its report. The printing road installs its service
-// from app/; until then the window tells the operator that printing is not available.
+// The printing of a saved voucher with its report. Until the voucher printing road is
+// installed, the window's test print goes straight to the print engine with the report it
+// names and the selection of the voucher's stock rows.
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+struct ServiciosSesion;
 
 namespace vwin {
 
@@ -26,17 +29,25 @@ class ImpresionComprobantes {
                                    bool opcion4, DestinoImpresion destino) = 0;
 };
 
-// The service of an installation without voucher printing: it says so and prints nothing.
-class ImpresionNoDisponible : public ImpresionComprobantes {
+// The test print: the report to the destination, with the company's name as a formula. A
+// report that cannot print is told to the operator in a box; the save road goes on.
+class ImpresionTestigo : public ImpresionComprobantes {
  public:
-  static QString Mensaje();
-  void ImprimirComprobante(const QString&, const QString&, const QString&, const QString&,
-                           QStringList&, QString&, QStringList&, bool, bool, const QString&,
-                           const QString&, bool, bool, DestinoImpresion) override;
+  void ImprimirComprobante(const QString& TC, const QString& IdComprobante,
+                           const QString& IdComplemento, const QString& Reporte,
+                           QStringList& Formulas, QString& Seleccion, QStringList& Encabezado, bool,
+                           bool, const QString&, const QString&, bool, bool,
+                           DestinoImpresion destino) override;
 };
+// The name app/ installs today.
+using ImpresionNoDisponible = ImpresionTestigo;
 
-// The installed service (ImpresionNoDisponible until one is installed; nullptr restores it).
+// The installed service (ImpresionTestigo until one is installed; nullptr restores it).
 ImpresionComprobantes& gImpresionComprobantes();
 void InstalaImpresionComprobantes(std::unique_ptr<ImpresionComprobantes> servicio);
+
+// The program's printing at start-up: the report engine over gDB's connection, the session's
+// printing service (program folder, release) reaching it, and the test print.
+void InstalaImpresion(ServiciosSesion& servicios);
 
 }  // namespace vwin

@@ -6,8 +6,10 @@
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ArchivosPrivados.h"
+#include "stock/LiteralStock.h"
 #include "voucher/window/AutoSaveArchivo.h"
 #include "voucher/window/AutoSaveFormato.h"
+#include "voucher/window/EstadoVentana.h"
 #include "voucher/window/VentanaComprobante.h"
 
 #include <QCoreApplication>
@@ -42,10 +44,17 @@ bool Reciente(const QDateTime& ahora) {
   return s >= 0 && s < kPausaSegundos;  // a clock set back does not stop the writes
 }
 
+QString Modo(const EstadoVentana& e) {
+  if (e.mEsModificacion) return QStringLiteral("M");
+  return e.mEsAlta ? QStringLiteral("A") : QString();
+}
+
 autosave::Carga LeeVentana(VentanaComprobante& v) {
   const grid::FlexGrid& g = v.Grilla();
   autosave::Carga c;
   c.cabecera = v.Campos();
+  c.tipo = v.FNTC();
+  c.modo = Modo(v.Estado());
   c.columnas = g.Cols();
   c.filas.reserve(g.Rows() - 1);
   for (long r = 1; r < g.Rows(); ++r) {
@@ -70,7 +79,10 @@ bool Escribe(const QString& ruta, const QByteArray& bytes) {
   return f.commit() && QFile::setPermissions(ruta, privado);
 }
 
-void PoneEnVentana(VentanaComprobante& v, const autosave::Carga& c) {
+// The entry of this instance comes back under the type and in the mode it was entered in:
+// the type is chosen first, since choosing it lays the grid out afresh.
+void PoneEnVentana(VentanaComprobante& v, const autosave::Carga& c, bool comoEstaba) {
+  const bool tipo = comoEstaba && !c.tipo.isEmpty() && v.EligeTipo(c.tipo);
   QStringList cabecera = c.cabecera;
   const qsizetype campos = v.Campos().size();
   while (cabecera.size() < campos) cabecera << QString();
@@ -83,6 +95,12 @@ void PoneEnVentana(VentanaComprobante& v, const autosave::Carga& c) {
     for (long k = 0; k < c.columnas; ++k)
       g.SetTextMatrix(r, k, k < fila.size() ? fila[k] : QString());
   }
+  if (!tipo || c.modo.isEmpty()) return;
+  EstadoVentana& e = v.Estado();
+  e.mEsModificacion = c.modo == QLatin1String("M");
+  e.mEsAlta = !e.mEsModificacion;
+  e.mEsBaja = false;
+  v.DetalleOn(true);
 }
 
 bool LeeArchivo(const QString& ruta, autosave::Carga& c, QString& error) {
@@ -153,8 +171,42 @@ bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo) {
                     dialogs::vbExclamation, QStringLiteral("Recuperar carga"));
     return false;
   }
-  return vb::IgnoreErrors([&] { PoneEnVentana(formulario, carga); });
+  return vb::IgnoreErrors([&] { PoneEnVentana(formulario, carga, archivo.isEmpty()); });
 }
+
+void MarcaGrabacionAutosave(VentanaComprobante& formulario) {
+  vb::IgnoreErrors([&] {
+    if (formulario.Grilla().Rows() <= 1) return;
+    autosave::Carga c = LeeVentana(formulario);
+    c.grabandoTipo = formulario.TipoAlmacenado().trimmed();
+    c.grabandoClave = formulario.NumeroComprobante();
+    const ado::RecordsetPtr rs =
+        stock::Consulta(QStringLiteral("SELECT MAX(id) AS ultimo FROM ZX_ALMACEN"));
+    if (!rs || rs->State() == 0) return;
+    c.idPrevio = rs->EOF() ? 0 : rs->Fields(QStringLiteral("ultimo")).Value().toLongLong();
+    const QString archivo = ObtieneArchivoAutosave();
+    mUltimaGrabacion = Ahora();
+    mUltimasFilas = formulario.Grilla().Rows() - 1;
+    mUltimoArchivo = archivo;
+    Escribe(archivo, autosave::EscribeCarga(c));
+  });
+}
+
+namespace {
+
+bool CargaYaGrabada(const QString& archivo) {
+  autosave::Carga c;
+  QString error;
+  if (!LeeArchivo(archivo, c, error) || c.grabandoClave.isEmpty() || c.idPrevio < 0) return false;
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
+      stock::Texto(c.grabandoTipo) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+      stock::Texto(c.grabandoClave) + QStringLiteral(" AND id > ") + QString::number(c.idPrevio));
+  return rs && rs->State() != 0 && !rs->EOF() &&
+         rs->Fields(QStringLiteral("filas")).Value().toLongLong() > 0;
+}
+
+}  // namespace
 
 bool ExisteCargaPendiente() {
   bool pendiente = false;
@@ -164,6 +216,12 @@ bool ExisteCargaPendiente() {
     if (!f.isFile()) return;
     if (f.size() == 0) {
       QFile::remove(archivo);
+      return;
+    }
+    // A save that went through just before the program ended: its entry is not offered
+    // again (saving it once more would store the voucher twice).
+    if (CargaYaGrabada(archivo)) {
+      ArchivaAutosave(QStringLiteral("GRABADA_"));
       return;
     }
     pendiente = true;

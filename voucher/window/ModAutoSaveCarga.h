@@ -24,11 +24,18 @@ QString ObtieneArchivoAutosave();
 // forzar, when the number of rows is that of the last write and fewer than 5 seconds have
 // passed since it. The file is replaced whole or not at all.
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar);
-// archivo empty: this instance's entry. A damaged file is refused with a message and the
+// Rewrites the entry just before a save, marked with the voucher it is becoming: when the
+// program ends between the save's commit and the archiving, the next start finds that
+// voucher stored and archives the entry instead of offering it.
+void MarcaGrabacionAutosave(VentanaComprobante& formulario);
+// archivo empty: this instance's entry, back under its own type and mode (the lines open);
+// a file named (an earlier entry inserted) leaves the type and the mode as they are. A
+// damaged file is refused with a message and the
 // window is left as it was; false then, and when there is no such file. A damaged entry of
 // this instance is archived with the reason "DANADA_", so that it is not offered again.
 bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo = QString());
-// This instance's entry holds something (an empty one is deleted).
+// This instance's entry holds something (an empty one is deleted, one whose voucher the
+// marked save stored is archived with the reason "GRABADA_").
 bool ExisteCargaPendiente();
 // Moves the entry aside under "yyyy_mm_dd__hh-nn__<motivo><database>_<program>[_k].asv".
 // The entry is never deleted: when the folder refuses the name, the dated name without the

@@ -70,6 +70,9 @@ class VentanaComprobante {
 
   // ---- commands and header fields (ComandosVentana, CamposCabecera) ----
   // The focus on the header box txtFields(indice), and on the line grid MSFlexGrid2.
+  // The text of an open cell editor validated into its cell before a save; false when it
+  // was refused (the editor keeps the focus).
+  virtual bool ConfirmaEdicion() { return true; }
   virtual void EnfocaCampo(int /*indice*/) {}
   virtual void EnfocaGrilla() {}
   // ChkBarCode, "Imprimir codigos de barra", is ticked.

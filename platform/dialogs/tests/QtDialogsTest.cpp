@@ -156,6 +156,21 @@ TEST(QtDialogs, MessageBoxCentredOverItsOwnerWithTheOwnersTitle) {
   EXPECT_EQ(titled->windowTitle(), QStringLiteral("Aviso al operador"));
 }
 
+// A long one-line prompt: the box grows as it is shown and stays centred.
+TEST(QtDialogs, ALongMessageStaysCentredOnceShown) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 900, 600);
+  owner.show();
+  std::unique_ptr<QMessageBox> box(QtDialogs::createMessageBox(
+      QStringLiteral("El Comprobante Fue Anulado Previamente en la Terminal PUESTO-DEPOSITO-03 "
+                     "Por el Usuario de Red juan.perez (ADMIN) el 27/12/2026 10:41:12"),
+      vbExclamation, QString(), &owner));
+  box->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(CentredOver(box.get(), &owner))
+      << box->geometry().center().x() << " vs " << owner.frameGeometry().center().x();
+}
+
 TEST(QtDialogs, InputBoxCentredOverTheActiveWindow) {
   QWidget owner;
   owner.setWindowTitle(QStringLiteral("Consulta de Artículos"));

@@ -108,11 +108,11 @@ TEST(TextBox, TextSelectedOnFocusStaysSelectedWhenEnteredWithAClick) {
   // Typing replaces the placeholder.
   d.Type(QStringLiteral("ana"));
   EXPECT_EQ(t->Text(), QStringLiteral("ana"));
-  // Entered with Tab, a box the form does not select keeps its caret and selects nothing.
+  // Entered with Tab, the box is selected whole (its GotFocus selects it too).
   d.Focus(QStringLiteral("txtOtro"));
   d.Tab(false);
   EXPECT_EQ(d.Focused(), QStringLiteral("txtUsuario"));
-  EXPECT_EQ(t->SelText(), QStringLiteral("ana"));  // its GotFocus selects it again
+  EXPECT_EQ(t->SelText(), QStringLiteral("ana"));
 }
 
 TEST(ComboBox, ListIndexItemDataAndClick) {

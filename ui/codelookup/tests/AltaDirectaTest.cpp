@@ -89,6 +89,7 @@ TEST_F(AltaDirectaBase, ElUsuarioNecesitaLaTareaDeLaTabla) {
   EXPECT_FALSE(alta.Disponible(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("ANA"), &largo));
 }
 
+// A Null of the model row is written as an empty text.
 TEST_F(AltaDirectaBase, UnMotivoDeVentaCopiaLosInputsDeSuCondicion) {
   sql(QStringLiteral(
       "INSERT INTO V_TA_MOTIVOVTA (IdMotivoVta, Descripcion) VALUES ('   3', 'Venta');"
@@ -102,8 +103,7 @@ TEST_F(AltaDirectaBase, UnMotivoDeVentaCopiaLosInputsDeSuCondicion) {
   EXPECT_EQ(
       filas(QStringLiteral("SELECT CondIva, Repuestos, Servicios FROM V_TA_INPUT_VENTAS WHERE "
                            "IdMotivoVta = '   4' ORDER BY CondIva")),
-      QStringLiteral("   1|R1|NULL;   2|R2|S2;   3|R1|NULL;   4|R1|NULL;   5|R1|NULL;   6|R1|NULL;"
-                     "   7|R1|NULL;   8|R1|NULL"));
+      QStringLiteral("   1|R1|;   2|R2|S2;   3|R1|;   4|R1|;   5|R1|;   6|R1|;   7|R1|;   8|R1|"));
 }
 
 TEST_F(AltaDirectaBase, SinModeloElMotivoDeCompraSeAgregaSinInputs) {

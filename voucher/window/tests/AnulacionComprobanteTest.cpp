@@ -2,6 +2,7 @@
 
 #include "voucher/window/tests/GrabacionPrueba.h"
 
+#include "data/GlobalesSesion.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QDate>
@@ -55,6 +56,50 @@ TEST_F(Anulacion, ASavedVoucherIsAnnulledWithItsDerivedPartsAndLedger) {
   // The annulled rows keep the number: it is not handed out again.
   EXPECT_EQ(cuenta("V_MV_CTROL_CPTE WHERE TC = 'IR' AND NUMERO = '00000001'"), 1);
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// The right to annul is checked at annulment time, not only when the voucher was opened.
+TEST_F(Anulacion, AnnullingNeedsTheRightToChangeStoredVouchers) {
+  reciboGrabado();
+  struct Caso {
+    bool permite, transferencia;
+    const char* usuario;
+    const char* mensaje;
+  };
+  for (const Caso& c : {Caso{false, false, "ADMIN", "En este modo no se pueden anular"},
+                        Caso{true, true, "DEPOSITO", "Solo un administrador puede anular"}}) {
+    SCOPED_TRACE(c.mensaje);
+    v.estado.gPermiteModificar = c.permite;
+    v.estado.pEsTransferencia = c.transferencia;
+    gUsuarioLogeado = c.usuario;
+    cajas_->expectMsgBox(dialogs::vbOK, c.mensaje, kTitulo);
+    anula();
+    EXPECT_TRUE(v.estado.mHayError);
+    EXPECT_EQ(vigentes(), 2);
+    EXPECT_EQ(auditoria("B"), 0);
+  }
+}
+
+// An adjustment that closed an inventory opens it again when annulled.
+TEST_F(Anulacion, AnAdjustmentAnnulledReopensItsInventory) {
+  cabecera("AJP", "00000002");
+  linea("101", "5");
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  ejecuta(
+      "INSERT INTO MV_INVENTARIOSCAB (FECHA, IdDeposito, FINALIZADA, consolidado, "
+      "AJUSTESTOCK) VALUES ('2026-03-15', '   1', 1, 1, '" +
+      clave() + "'), ('2026-03-16', '   1', 1, 1, '000100000009X')");
+  confirmaAnulacion();
+  anula();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(cuenta("MV_INVENTARIOSCAB WHERE FINALIZADA = 0 AND consolidado = 0 AND "
+                   "ISNULL(AJUSTESTOCK, '') = ''"),
+            1);
+  EXPECT_EQ(cuenta("MV_INVENTARIOSCAB WHERE AJUSTESTOCK = '000100000009X' AND FINALIZADA = 1"), 1);
+  // The column holds the adjustment's number, as the suite's inventories write it.
+  EXPECT_EQ(valor("SELECT AJUSTESTOCK FROM MV_INVENTARIOSCAB WHERE FINALIZADA = 1"),
+            QVariant("000100000009X"));
 }
 
 TEST_F(Anulacion, NoAnnulsNothing) {

@@ -93,6 +93,45 @@ TEST_F(AutoSavePrueba, FilesOfTheFirstFormAreStillRead) {
   EXPECT_EQ(v.grilla->TextMatrix(2, 2), QString());  // a short row empties the rest
 }
 
+// The type, the mode and the save's mark ride on the GRID line; files without them (and
+// those of the first form) read them as empty.
+TEST_F(AutoSavePrueba, TheTypeModeAndSaveMarkComeBackAndOlderFilesLackThem) {
+  vwin::autosave::Carga c;
+  c.cabecera = {QStringLiteral("0001")};
+  c.columnas = 2;
+  c.filas = {{QStringLiteral("101"), QStringLiteral("5")}};
+  c.tipo = QStringLiteral("VS");
+  c.modo = QStringLiteral("M");
+  c.grabandoTipo = QStringLiteral("VS");
+  c.grabandoClave = QStringLiteral("000100000007X");
+  c.idPrevio = 41;
+  const QByteArray bytes = vwin::autosave::EscribeCarga(c);
+  EXPECT_TRUE(bytes.contains("\r\nGRID|1|2|2|VS|M|VS|000100000007X|41\r\n")) << bytes.constData();
+  struct Caso {
+    QByteArray archivo;
+    const char *tipo, *modo, *clave;
+    qint64 id;
+  };
+  const Caso casos[] = {
+      {bytes, "VS", "M", "000100000007X", 41},
+      {"CAB|0001\r\nGRID|1|2|2|IR|A\r\nROW|101|5\r\n", "IR", "A", "", -1},
+      {"CAB|0001\r\nGRID|1|2|2\r\nROW|101|5\r\n", "", "", "", -1},
+      {"CAB|0001\r\nGRID|1|2\r\nROW|101|5\r\n", "", "", "", -1},
+      {"CAB|0001\r\nGRID|1|2|2|IR|A||x|-3\r\nROW|101|5\r\n", "IR", "A", "", -1},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.archivo.constData());
+    vwin::autosave::Carga l;
+    QString error;
+    ASSERT_TRUE(vwin::autosave::LeeCarga(k.archivo, l, error)) << error.toStdString();
+    EXPECT_EQ(l.tipo, QLatin1String(k.tipo));
+    EXPECT_EQ(l.modo, QLatin1String(k.modo));
+    EXPECT_EQ(l.grabandoClave, QLatin1String(k.clave));
+    EXPECT_EQ(l.idPrevio, k.id);
+    EXPECT_EQ(l.filas.value(0).value(0), QStringLiteral("101"));
+  }
+}
+
 TEST_F(AutoSavePrueba, WritesAreSkippedWhileTheRowsStayAndFiveSecondsHaveNotPassed) {
   VentanaPrueba v;
   v.grilla->SetRows(1);  // the header row only: nothing to keep

@@ -1,7 +1,8 @@
 // A workstation killed (SIGKILL) at a random moment while it saves vouchers one after
 // another: no voucher is left partly saved, the file stays sound, every save it reported
 // is there, and the entry it was saving is offered back at the next start. The station is
-// this test program run again on the child's test.
+// this test program run again on the child's test. An entry killed after its save's commit
+// is archived at the next start instead of being offered again.
 
 #include "voucher/window/tests/ChoqueGrabacionPrueba.h"
 
@@ -82,7 +83,7 @@ TEST_F(ChoqueGrabacion, AKilledStationLeavesNoVoucherHalfSavedAndItsEntryIsOffer
   const int vueltas = qEnvironmentVariableIntValue("ORV_CHOQUE_VUELTAS") > 0
                           ? qEnvironmentVariableIntValue("ORV_CHOQUE_VUELTAS")
                           : 20;
-  int grabados = 0, interrumpidos = 0;
+  int grabados = 0, interrumpidos = 0, yaGrabados = 0;
   for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
     SCOPED_TRACE(vuelta);
     const QString marca = QStringLiteral("C%1-").arg(vuelta);
@@ -104,14 +105,19 @@ TEST_F(ChoqueGrabacion, AKilledStationLeavesNoVoucherHalfSavedAndItsEntryIsOffer
     EXPECT_EQ(Integridad(ruta_).toStdString(), "ok");
     const QMap<QString, QString> guardados = Observaciones();
     for (const QString& n : numeros) EXPECT_EQ(guardados.value(n), marca) << n.toStdString();
-    // The save command archives the entry once the voucher is saved: an entry whose save
-    // was not reported is offered back, unless its voucher is stored.
-    if (enCurso >= 0 && !vwin::ExisteCargaPendiente()) {
-      EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("ZX_ALMACEN"),
-                                      marca + QString::number(enCurso) + QLatin1Char('A'),
-                                      QStringLiteral("NroLote")))
-          << "entry " << enCurso << " neither offered back nor saved";
+    // An entry whose save was not reported is offered back, unless its voucher was stored
+    // (killed between the commit and the archiving): then it is archived, not offered, since
+    // saving it again would store it twice.
+    const bool guardado =
+        enCurso >= 0 && gDB().ExisteEnTabla(QStringLiteral("ZX_ALMACEN"),
+                                            marca + QString::number(enCurso) + QLatin1Char('A'),
+                                            QStringLiteral("NroLote"));
+    const bool pendiente = vwin::ExisteCargaPendiente();
+    if (guardado) {
+      ++yaGrabados;
+      EXPECT_FALSE(pendiente) << "entry " << enCurso << " offered back though saved";
     } else if (enCurso >= 0) {
+      EXPECT_TRUE(pendiente) << "entry " << enCurso << " neither offered back nor saved";
       ++interrumpidos;
       VentanaPrueba recuperada, esperada;
       PreparaVentana(esperada);
@@ -129,6 +135,7 @@ TEST_F(ChoqueGrabacion, AKilledStationLeavesNoVoucherHalfSavedAndItsEntryIsOffer
   EXPECT_GT(grabados, 0) << "the stations were killed before any save";
   RecordProperty("grabados", grabados);
   RecordProperty("interrumpidos", interrumpidos);
+  RecordProperty("ya_grabados", yaGrabados);
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ class Comandos : public BaseDatosPrueba {
     v.PonCampo(QStringLiteral("NUMERO"), QStringLiteral("00001234 "));
     v.PonCampo(QStringLiteral("LETRA"), QStringLiteral("A"));
     v.estado.mTablaActiva = QStringLiteral("ZX_Almacen");
+    // One item, a new voucher; the stand-in's save writes nothing, taken as stored.
+    v.grilla->SetRows(2);
+    v.grilla->SetTextMatrix(1, 0, QStringLiteral("101"));
+    v.grilla->SetTextMatrix(1, 8, QStringLiteral("5"));
+    v.estado.mEsAlta = true;
+    c.marca = [] {};
+    c.escrito = [] { return true; };
     v.aviso = QStringLiteral("Grabando...");
     c.archiva = [this](const QString& motivo) {
       v.llamadas << QStringLiteral("Archiva(") + motivo + QLatin1Char(')');

@@ -34,7 +34,7 @@ TEST_F(Comandos, EachCommandRunsItsStepsInOrder) {
        true},
       {"GRABAR", {{vbNo, "Confirma la Grabación?"}}, {}, false},
       {"Grabar",
-       {{vbYes, "Total de Items:0"}, {vbNo, "Desea Imprimir un Testigo de Cargas??"}},
+       {{vbYes, "Total de Items:1"}, {vbNo, "Desea Imprimir un Testigo de Cargas??"}},
        {"Datosvalidos", "ActualizarDatos", kArchiva, "Inicializa", "Foco(3)"},
        true},
       {"PLANILLA", {}, {"ImportarDatos()"}, true},
@@ -51,7 +51,8 @@ TEST_F(Comandos, EachCommandRunsItsStepsInOrder) {
     SCOPED_TRACE(caso.tag);
     v.llamadas.clear();
     v.aviso = QStringLiteral("Grabando...");
-    v.estado.mEsAlta = v.estado.mEsBaja = v.estado.mEsModificacion = false;
+    v.estado.mEsBaja = v.estado.mEsModificacion = false;
+    v.estado.mEsAlta = true;
     for (const Caja& caja : caso.cajas) cajas_->expectMsgBox(caja.respuesta, caja.texto);
     Ejecuta(QString::fromUtf8(caso.tag));
     cajas_->verify();
@@ -75,6 +76,36 @@ TEST_F(Comandos, NewAndAnnulmentSetTheirModeFlags) {
   EXPECT_FALSE(v.estado.mEsAlta || v.estado.mEsModificacion);
   ASSERT_FALSE(cajas_->shown().isEmpty());
   EXPECT_EQ(cajas_->shown().last().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+}
+
+// A voucher with no article is refused before anything; an article counted at 0 (an
+// adjustment to nothing) is an item. Neither a save in no mode nor one whose rows are not
+// found reports success or archives the entry.
+TEST_F(Comandos, ASaveNeedsAnArticleAModeAndItsRowsStored) {
+  v.grilla->SetTextMatrix(1, 0, QString());
+  cajas_->expectMsgBox(vbOK, "El comprobante no tiene artículos");
+  Ejecuta(QStringLiteral("GRABAR"));
+  EXPECT_TRUE(v.llamadas.isEmpty());
+  EsperaLibre();
+
+  v.grilla->SetTextMatrix(1, 0, QStringLiteral("101"));
+  v.grilla->SetTextMatrix(1, 8, QStringLiteral("0"));
+  v.estado.mEsAlta = false;
+  cajas_->expectMsgBox(vbYes, "Total de Items:0");
+  cajas_->expectMsgBox(vbOK, "no está en alta ni en modificación");
+  Ejecuta(QStringLiteral("GRABAR"));
+  EXPECT_EQ(v.llamadas, QStringList({"Datosvalidos"}));
+  EsperaLibre();
+
+  v.llamadas.clear();
+  v.estado.mEsAlta = true;
+  c.escrito = [] { return false; };
+  cajas_->expectMsgBox(vbYes, "Total de Items:0");
+  cajas_->expectMsgBox(vbOK, "no se encontraron sus movimientos");
+  Ejecuta(QStringLiteral("GRABAR"));
+  EXPECT_EQ(v.llamadas, QStringList({"Datosvalidos", "ActualizarDatos"}));
+  EsperaLibre();
+  cajas_->verify();
 }
 
 TEST_F(Comandos, ARefusedCheckOrSaveKeepsTheVoucherAndFreesTheBar) {
@@ -245,11 +276,11 @@ class ImpresionGrabada : public vwin::ImpresionComprobantes {
   QStringList& llamadas_;
 };
 
-TEST_F(Comandos, TheTestPrintGoesToTheScreenOrSaysItIsNotAvailable) {
-  // Without a printing service the operator is told, and the save goes on.
+TEST_F(Comandos, TheTestPrintGoesToTheScreenThroughThePrintEngine) {
+  // Without a printing service of its own the report goes to the print engine, and the save
+  // goes on.
   cajas_->expectMsgBox(vbYes, "Confirma la Grabación?")
-      .expectMsgBox(vbYes, "Desea Imprimir un Testigo de Cargas??", QStringLiteral("Atención!"))
-      .expectMsgBox(vbOK, "La impresión de comprobantes no está disponible en esta instalación.");
+      .expectMsgBox(vbYes, "Desea Imprimir un Testigo de Cargas??", QStringLiteral("Atención!"));
   Ejecuta(QStringLiteral("GRABAR"));
   cajas_->verify();
   EXPECT_TRUE(v.llamadas.contains(QStringLiteral("Inicializa")));

@@ -1,13 +1,12 @@
-// Two, then four workstations saving receipts of one type into one database file at once,
-// all proposing the same numbers: no number is saved twice, every save a station reported is
-// there with that station's lines, and what a station was refused is a message the operator
-// can act on. Each station is this test program run again on the child's test.
+// Four workstations saving receipts of one type into one database file at once, all
+// proposing the same numbers: no save is refused, no number is saved twice, and every save a
+// station reported is there with that station's lines. Each station is this test program run
+// again on the child's test.
 
 #include "voucher/window/tests/ChoqueGrabacionPrueba.h"
 
 #include "data/DB_Dll.h"
 #include "data/testing/BaseDatosPrueba.h"
-#include "platform/ado/SqliteLocks.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -21,9 +20,6 @@ namespace {
 using namespace choque_prueba;
 
 constexpr char kVariable[] = "ORV_CONCURRENCIA_HIJO";
-
-const QString kDuplicado =
-    QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!");
 
 // Arguments: marca, the vouchers to save. Lines: "G numero" per save, "F message" per refused
 // save command; a refused voucher is saved again, as the operator would, up to five times.
@@ -57,17 +53,16 @@ class ConcurrenciaGrabacion : public BaseEstaciones {
   }
 };
 
-TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {
+TEST_F(ConcurrenciaGrabacion, StationsAreNeverRefusedNeverShareANumberAndLoseNoSave) {
   QSet<QString> todos;
   QMap<QString, QString> duenio;  // number -> the station's mark
-  int fallas = 0;
-  // The vouchers of each round, shared among its stations (scripts/prueba-completa: more).
-  const int porVuelta = qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES") > 0
-                            ? qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES")
-                            : 48;
-  for (const int estaciones : {2, 4}) {
+  QStringList rechazos;
+  // The vouchers of each station (scripts/prueba-completa: more).
+  const int cada = qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES") > 0
+                       ? qEnvironmentVariableIntValue("ORV_CONCURRENCIA_COMPROBANTES")
+                       : 100;
+  for (const int estaciones : {4}) {
     SCOPED_TRACE(estaciones);
-    const int cada = porVuelta / estaciones;
     std::vector<std::unique_ptr<QProcess>> procesos;
     for (int i = 0; i < estaciones; ++i) {
       auto p = std::make_unique<QProcess>();
@@ -96,12 +91,10 @@ TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {
           duenio[n] = marca;
           ++propios;
         } else if (l.startsWith("F ")) {
-          ++fallas;
-          EXPECT_TRUE(l.contains(ado::sqlite::lockTimeoutMessage()) || l.contains(kDuplicado))
-              << l.toStdString();
+          rechazos << l;
         }
       }
-      EXPECT_GT(propios, 0) << "station " << i << " saved nothing";
+      EXPECT_EQ(propios, cada) << "station " << i;
     }
   }
   ASSERT_TRUE(AbreEstacion(ruta_));
@@ -114,8 +107,11 @@ TEST_F(ConcurrenciaGrabacion, StationsNeverShareANumberAndLoseNoSave) {
   };
   EXPECT_EQ(texto(Observaciones()), texto(duenio))
       << "a number saved twice, lost, or not its station's";
+  EXPECT_EQ(rechazos.size(), 0) << "saves refused between stations, the first: "
+                                << rechazos.mid(0, 3).join('\n').toStdString();
+  EXPECT_EQ(todos.size(), 4 * cada);
   RecordProperty("grabados", int(todos.size()));
-  RecordProperty("rechazados", fallas);
+  RecordProperty("rechazados", int(rechazos.size()));
 }
 
 }  // namespace

@@ -97,6 +97,22 @@ TEST_F(CopiaOtraEmpresaTest, ATransferBecomesAnEntryOfTheDestinationWithItsWareh
   EXPECT_FALSE(gDBSecundaria().gOpenFlag);
 }
 
+// The copy's rows take the article's account and cost of the company they are written in.
+TEST_F(CopiaOtraEmpresaTest, TheCopyIsPostedWithTheDestinationsArticleData) {
+  otra().gCnn->Execute(
+      QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CUENTAPROVEEDOR, "
+                     "Costo) VALUES ('                      101', 'Tornillo', '2.1.09.009', "
+                     "3.75)"));
+  ASSERT_EQ(otra().gCnn->Errors().Count(), 0);
+  ErrorCopia error;
+  ASSERT_TRUE(grabaConCopia(error));
+  EXPECT_EQ(remotas(QStringLiteral("CuentaProveedor, Costo")),
+            (QList<QStringList>{{QStringLiteral("2.1.09.009"), QStringLiteral("3,75")}}));
+  EXPECT_EQ(filas(gDB(), QStringLiteral("SELECT CuentaProveedor, Costo FROM ZX_ALMACEN WHERE "
+                                        "TC = 'TR'")),
+            (QList<QStringList>{{QStringLiteral("2.1.01.001"), QStringLiteral("2,5")}}));
+}
+
 TEST_F(CopiaOtraEmpresaTest, NoCopyUnlessATransferGoesToAnotherCompanysDatabase) {
   const struct {
     const char* que;

@@ -4,12 +4,12 @@
 
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
-#include "app/ComprobantesContables.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/VbColor.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/common/EntornoComun.h"

@@ -159,7 +159,7 @@ TEST_F(VentanaAlmacenPrueba, KeyPreviewHandsKeysToTheBarUnlessBusy) {
   v.DetalleOn(true);
   forms::testing::FormDriver d(&v);
   d.Focus(QStringLiteral("txtFields(7)"));
-  d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Confirma la Grabación"));
+  d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("no tiene artículos"));
   d.Press(113);
   d.Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("abandonar la carga"));
   d.Press(27);

@@ -3,12 +3,12 @@
 // typed again brings it back for change, and F10 (BORRAR) annuls it. A picture at each step.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
-#include "app/ComprobantesContables.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 

@@ -81,19 +81,40 @@ TEST_F(Grabacion, AChangeReplacesTheRowsAndTheLedgerLines) {
   EXPECT_EQ(cuenta("V_MV_CPTEACCIONES" + delComprobante() + " AND Tipo_accion = 'M'"), 1);
 }
 
-// The duplicate key on the number: no box, the dispatcher takes the next number.
-TEST_F(Grabacion, ANumberSavedByAnotherStationIsReportedAsDuplicate) {
+// A number another station saved first: the save takes the next free one inside its own
+// transaction, shows it in the header and leaves it for the command to tell.
+TEST_F(Grabacion, ANumberSavedByAnotherStationGivesWayToTheNextFreeOne) {
   ejecuta(
       "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES "
-      "('IR', '0001', '00000001', 'X')");
+      "('IR', '0001', '00000001', 'X'), ('IR', '0001', '00000002', 'X')");
   cabecera("IR", "00000001");
+  linea("101", "10");
+  graba();
+  EXPECT_FALSE(v.estado.mHayError);
+  EXPECT_FALSE(v.estado.mCpteDuplicado);
+  EXPECT_EQ(v.Campo("NUMERO"), "00000003");
+  EXPECT_EQ(v.estado.mNumeroAsignado, "0001 00000003X");
+  EXPECT_EQ(filasStock(), 0);
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'IR' AND IdComprobante = '000100000003X'"), 1);
+  EXPECT_EQ(cuenta("AUX_ERR"), 0);
+  EXPECT_EQ(ultimoNumero(), 4);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// A purchase invoice carries the supplier's number: a taken one is refused, not replaced.
+TEST_F(Grabacion, APurchaseInvoicesTakenNumberIsRefusedNotReplaced) {
+  v.AgregaTipo("FCC", "Factura de compra");
+  ejecuta(
+      "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES "
+      "('FCC', '0001', '00000001', 'X')");
+  cabecera("FCC", "00000001");
   linea("101", "10");
   graba();
   EXPECT_TRUE(v.estado.mHayError);
   EXPECT_TRUE(v.estado.mCpteDuplicado);
-  EXPECT_EQ(filasStock(), 0);
+  EXPECT_EQ(v.Campo("NUMERO"), "00000001");
+  EXPECT_EQ(cuenta("ZX_ALMACEN WHERE TC = 'FCC'"), 0);
   EXPECT_EQ(cuenta("AUX_ERR WHERE Error = 2627"), 1);
-  EXPECT_EQ(ultimoNumero(), 1);
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
@@ -125,6 +146,41 @@ TEST_F(Grabacion, ARefusedChangeKeepsTheStoredRowsAndLedgerLines) {
   EXPECT_TRUE(v.estado.mHayError);
   EXPECT_EQ(valor("SELECT Cantidad FROM ZX_ALMACEN" + delComprobante()).toDouble(), 10);
   EXPECT_EQ(filasAsiento(), asientos);
+}
+
+// Another station annulled the voucher while this one was correcting it: nothing is written,
+// so the voucher stays out of stock.
+TEST_F(Grabacion, AChangeOfAVoucherAnnulledMeanwhileIsRefused) {
+  reciboGrabado();
+  ejecuta("UPDATE ZX_ALMACEN SET Anulado = 1" + delComprobante());
+  const long asientos = filasAsiento();
+  ponCantidad(1, "7");
+  cajas_->expectMsgBox(dialogs::vbOK, "ya no está vigente", "Aviso al Operador!");
+  cambia();
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_EQ(cuenta("ZX_ALMACEN" + delComprobante() + " AND ISNULL(Anulado, 0) = 0"), 0);
+  EXPECT_EQ(valor("SELECT Cantidad FROM ZX_ALMACEN" + delComprobante()).toDouble(), 10);
+  EXPECT_EQ(filasAsiento(), asientos);
+  EXPECT_EQ(cuenta("V_MV_CPTEACCIONES" + delComprobante() + " AND Tipo_accion = 'M'"), 0);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// With ledger entries on, a voucher whose motive has no account is not saved without its
+// entry: the operator hears which motive lacks it.
+TEST_F(Grabacion, AMotiveWithoutAccountRefusesTheSaveWithLedgerEntriesOn) {
+  conAsientos();
+  cabecera("IR", "00000001");
+  v.PonCampo("IdMotivoStock", "5");
+  linea("101", "10");
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       "El motivo de stock 5 (Transferencia) no tiene cuenta "
+                       "contable");
+  graba();
+  EXPECT_TRUE(v.estado.mHayError);
+  EXPECT_EQ(filasStock(), 0);
+  EXPECT_EQ(registro(), 0);
+  EXPECT_EQ(ultimoNumero(), 1);
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
 TEST_F(Grabacion, APostingRefusalSendsNothingAndKeepsTheLedgerLines) {

@@ -1,8 +1,8 @@
 #include "voucher/window/tests/GrabacionPrueba.h"
 
-#include "app/ComprobantesContables.h"
 #include "data/GlobalesSesion.h"
 #include "session/ModSesion.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/LiteralStock.h"
 #include "stock/ServiciosComprobante.h"
 #include "voucher/grid/Columnas.h"
@@ -23,6 +23,7 @@ void GrabacionPrueba::SetUp() {
   gUnidadNegocio = "   1";
   gCaja = "1";
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
+  v.estado.gPermiteModificar = true;  // the default mode's right to change stored vouchers
   // Counted stock, as the suite defines it: an entry whose lines are the counts.
   ejecuta(
       "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "

@@ -133,7 +133,8 @@ TEST_F(Integracion, AReceiptIsSavedLoadedChangedAndAnnulledThroughTheCommands) {
   EXPECT_EQ(v.NumeroComprobante(), "000100000002X");
 }
 
-// A number another station saved first is met by the next one; three refusals end the save.
+// A number another station saved first gives way, inside the save, to the next free one; a
+// duplicate the server still reports makes the command take a new number, three times at most.
 TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
   const struct {
     const char* que;
@@ -142,7 +143,7 @@ TEST_F(Integracion, ATakenNumberIsReplacedByTheNextAtMostThreeTimes) {
     const char* mensaje;
     const char* guardado;
   } casos[] = {
-      {"taken once", false, 2, "El numero asignado es: 0001 00000002X", "000100000002X"},
+      {"taken once", false, 1, "El numero asignado es: 0001 00000002X", "000100000002X"},
       {"always taken", true, 3, "Comprobante duplicado, verifique la numeracion y vuelva a grabar",
        nullptr},
   };
@@ -247,23 +248,12 @@ TEST_F(Integracion, AnIssueDrawsItsLotsInOrderAndSavedAgainAsLoadedGivesTheSameR
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 5);
   EXPECT_EQ(saldo("101", "1"), 1997);
 
-  QStringList ids;  // the loaded lines keep the id of their row, saved as Id_Origen
-  ado::Recordset rs;
-  ASSERT_TRUE(rs.Open(
-      QStringLiteral("SELECT id FROM ZX_ALMACEN WHERE TC = 'VS' ORDER BY Secuencia"), gDB().gCnn));
-  for (; !rs.EOF(); rs.MoveNext())
-    ids << QStringLiteral("Id_Origen=") + rs.Fields(0).Value().toString();
   abre("VS", clave);
   EXPECT_EQ(v.Grilla().Rows(), 4);  // one line per stored row
   grabar(true);
   libre();
-  QList<QStringList> otra = filas("VS", clave);
-  QStringList origenes;
-  for (QStringList& f : otra)
-    for (QString& c : f)
-      if (c.startsWith(QLatin1String("Id_Origen=")))
-        origenes << c, c = QStringLiteral("Id_Origen=0");
-  EXPECT_EQ(origenes, ids);
+  // Every column alike, the origin included: no line points at its own former row.
+  const QList<QStringList> otra = filas("VS", clave);
   EXPECT_EQ(otra, guardadas);
   EXPECT_EQ(cuenta("V_MV_CPTEACCIONES WHERE TC = 'VS' AND Tipo_accion = 'M'"), 1);
   EXPECT_EQ(saldo("103", "1", "L-2026-03"), 5);

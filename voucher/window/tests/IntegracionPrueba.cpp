@@ -1,7 +1,6 @@
 #include "voucher/window/tests/IntegracionPrueba.h"
 
 #include "accounting/NumeroComprobante.h"
-#include "app/ComprobantesContables.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/ado/Connection.h"
@@ -9,6 +8,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "session/LBM_Common.h"
 #include "session/ModSesion.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/LiteralStock.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/commandbar/UtilKor.h"
@@ -26,6 +26,7 @@ namespace col = vgrid::col;
 
 VentanaIntegrada::VentanaIntegrada() {
   estado.mTablaActiva = QStringLiteral("ZX_Almacen");
+  estado.gPermiteModificar = true;  // the default mode's right to change stored vouchers
   comandos.archiva = [this](const QString& motivo) { archivados << motivo; };
 }
 

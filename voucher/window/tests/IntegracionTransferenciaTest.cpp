@@ -10,6 +10,8 @@
 #include "session/LBM_Common.h"
 #include "voucher/grid/Columnas.h"
 
+#include <QFile>
+
 namespace {
 
 using vwin::testing::IntegracionPrueba;
@@ -128,6 +130,7 @@ TEST_F(IntegracionTransferencia, ALocalCommitRefusedAfterTheCopyLeavesNoCopy) {
   comando("GRABAR");
   EXPECT_TRUE(v.estado.mHayError);
   EXPECT_TRUE(copia().isEmpty());
+  EXPECT_EQ(auditoriasRemotas(), "") << "the copy taken back leaves no audit row of its own";
   EXPECT_EQ(locales(), 0);
   EXPECT_EQ(saldo("101", "1"), 2000);
   EXPECT_TRUE(v.archivados.isEmpty());
@@ -159,6 +162,45 @@ TEST_F(IntegracionTransferencia, ALocalCommitRefusedAfterTheCopyLeavesNoCopy) {
 }
 
 // Inside the company a transfer posts both warehouses here, and nothing goes elsewhere.
+// A saved transfer into the other company, sent to a warehouse of this one: its copy there is
+// taken out, so the goods do not stay in both companies.
+TEST_F(IntegracionTransferencia, ATransferRedirectedHereWithdrawsItsCopyThere) {
+  transferencia();
+  const QString clave = v.NumeroComprobante();
+  grabar(false);
+  ASSERT_EQ(copia().size(), 2);
+  abre("TR", clave);
+  v.PonCampo("IdDepositoDestino", "3");
+  v.estado.mBaseDestino.clear();
+  grabar(false);
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_TRUE(copia().isEmpty());
+  EXPECT_EQ(auditoriasRemotas(), "AB");
+  EXPECT_EQ(saldo("101", "1"), 1995);
+  EXPECT_EQ(saldo("101", "3"), 5);
+  EXPECT_EQ(saldo("103", "3", "L-2026-01"), 4);
+}
+
+// The other company cannot be reached when the change is saved: the change stands here and
+// the operator hears that the copy there is still live.
+TEST_F(IntegracionTransferencia, ACopyThatCannotBeWithdrawnIsToldToTheOperator) {
+  transferencia();
+  const QString clave = v.NumeroComprobante();
+  grabar(false);
+  ASSERT_EQ(copia().size(), 2);
+  abre("TR", clave);
+  v.PonCampo("IdDepositoDestino", "3");
+  v.estado.mBaseDestino.clear();
+  QFile::remove(RutaArchivoBases());
+  cajas_->expectMsgBox(dialogs::vbYes, "Confirma la Grabación?");
+  cajas_->expectMsgBox(dialogs::vbOK, "su copia anterior en la base EMPRESA2 no se pudo retirar");
+  cajas_->expectMsgBox(dialogs::vbNo, "Desea Imprimir un Testigo de Cargas??");
+  comando("GRABAR");
+  EXPECT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(copia().size(), 2);
+  EXPECT_EQ(saldo("101", "3"), 5);
+}
+
 TEST_F(IntegracionTransferencia, ATransferInsideTheCompanyMovesBothWarehousesHere) {
   nuevo("TR");
   v.PonCampo("IdDepositoDestino", "3");

@@ -7,10 +7,10 @@
 
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
-#include "app/ComprobantesContables.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/ListaSeriesLotes.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"

@@ -1,4 +1,4 @@
-#include "app/ComprobantesContables.h"
+#include "stock/ComprobantesContables.h"
 
 #include "accounting/AsientoStock.h"
 #include "accounting/NumeroComprobante.h"
@@ -41,4 +41,8 @@ QString ComprobantesContables::GeneraAsientoStock(stock::Grilla& grilla, const Q
   int secuencia = 1;
   return asiento_->GeneraAsientoStock(grilla, m, t, s, n, l, fecha, esDebito, tipoMovimiento,
                                       soloRegistro, secuencia);
+}
+
+QString ComprobantesContables::FalloAsiento() const {
+  return asiento_ ? asiento_->Fallo() : QString();
 }

@@ -1,8 +1,8 @@
 // The stock posting's numbering and ledger services, answered by accounting/.
 
 #include "accounting/tests/BaseContable.h"
-#include "app/ComprobantesContables.h"
 #include "data/DB_Dll.h"
+#include "stock/ComprobantesContables.h"
 
 namespace {
 

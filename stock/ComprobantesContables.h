@@ -1,7 +1,7 @@
 #pragma once
 // The numbering and ledger services the stock posting calls, answered by the voucher books
-// and the ledger entries of accounting/ (which lies below stock/ and cannot implement its
-// interface itself).
+// and the ledger entries of accounting/, which lies below stock/ and cannot implement the
+// interface itself; app/ installs it.
 
 #include "stock/ServiciosComprobante.h"
 
@@ -22,6 +22,7 @@ class ComprobantesContables : public stock::ServiciosComprobante {
   QString GeneraAsientoStock(stock::Grilla& grilla, const QString& motivo, const QString& tc,
                              const QString& sucursal, const QString& numero, const QString& letra,
                              const QString& fecha, int tipoMovimiento, long soloRegistro) override;
+  QString FalloAsiento() const override;
 
  private:
   // Made on the first ledger entry, when the session's database is open: the voucher logic

@@ -1,0 +1,183 @@
+// The quick creation form driven offscreen: an existing barcode fills it, an unknown one
+// prepares a new article, refused values keep the focus and are never saved, and only web
+// addresses are opened.
+
+#include "articles/create/FrmArtAlta.h"
+#include "articles/create/tests/BaseAlta.h"
+#include "data/Dll_Ini.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/StaticControls.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/testing/FormDriver.h"
+#include "session/ModSesion.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+using forms::testing::FormDriver;
+
+constexpr int kF2 = 113;
+
+QString P(const QString& c) { return c.rightJustified(25); }
+
+class FrmArtAltaBase : public BaseAlta {
+ protected:
+  void SetUp() override {
+    BaseAlta::SetUp();
+    fijaCfg(QStringLiteral("PIVA"), QStringLiteral("21"));
+    fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
+    gMaquinaUsuario = QStringLiteral("PC1|ANA");
+    abreDeVerdad_ = FrmArtAlta::gAbreDireccion;
+    FrmArtAlta::gAbreDireccion = [this](const QUrl& u) { return abiertas_ << u.toString(), true; };
+  }
+  void TearDown() override {
+    form_.reset();
+    FrmArtAlta::gAbreDireccion = abreDeVerdad_;
+    BaseAlta::TearDown();
+  }
+  FormDriver& abre() {
+    form_ = std::make_unique<FrmArtAlta>();
+    driver_ = std::make_unique<FormDriver>(form_.get());
+    return *driver_;
+  }
+
+  std::unique_ptr<FrmArtAlta> form_;
+  std::unique_ptr<FormDriver> driver_;
+  QStringList abiertas_;
+  std::function<bool(const QUrl&)> abreDeVerdad_;
+};
+
+// The price of the configured list is found under the list's stored code, and the article's
+// own VAT rate (0 here) is shown, not the installation's.
+TEST_F(FrmArtAltaBase, UnCodigoDeBarrasExistenteLlenaElFormulario) {
+  ejecuta("INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES ('  12', 'Bebidas')");
+  articulo(P("7"), QStringLiteral("Agua"), P("779000"));
+  ejecuta("UPDATE V_MA_ARTICULOS SET IdRubro = '  12', Costo = 80, TasaIVA = 0, Exento = 1");
+  ejecuta("INSERT INTO V_MA_PRECIOS (IdLista, IdArticulo, TIPOLISTA, PRECIO1) VALUES ('   1', '" +
+          P("7") + "', 'V', 100)");
+  FormDriver& d = abre();
+  d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("779000\r"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(1)")), QStringLiteral("Agua"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(2)")), QStringLiteral("100"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("0"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(10)")), QStringLiteral("25"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(0)")), QStringLiteral("Bebidas"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(1)")), QString());  // no brand: no description
+  EXPECT_EQ(form_->ChkFields(0)->Value(), 1);
+  EXPECT_EQ(form_->LblProceso->Caption(),
+            QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
+  EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(2)"));
+  EXPECT_TRUE(form_->Datos().articuloExistente);
+  d.Screenshot(QStringLiteral("alta-articulo-existente"));
+}
+
+TEST_F(FrmArtAltaBase, UnCodigoNuevoSinServicioConfigurado) {
+  fijaCfg(QStringLiteral("WSArticulos"), QStringLiteral("http://servicio"));
+  FormDriver& d = abre();
+  EXPECT_EQ(form_->ChkBaseMaestra->Value(), 1);
+  form_->ChkLimpiar->SetValue(1);
+  d.Type(QStringLiteral("txtFields(1)"), QStringLiteral("Algo"));
+  d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("El producto no existe"),
+                         QStringLiteral("Atenciòn"));
+  d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("12345\r"));
+  EXPECT_EQ(form_->LblProceso->Caption(),
+            QStringLiteral("El servicio de información de productos no está configurado."));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(1)")), QStringLiteral("Algo"));
+  EXPECT_FALSE(form_->Datos().articuloExistente);
+  // the option is kept per workstation
+  EXPECT_EQ(gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"),
+                               QStringLiteral("PC1|ANALimpiarPantallaDeArticulos"),
+                               QStringLiteral("Valor")),
+            QStringLiteral("1"));
+}
+
+TEST_F(FrmArtAltaBase, ValoresRechazadosNoSeGraban) {
+  FormDriver& d = abre();
+  d.Type(QStringLiteral("txtFields(1)"), QStringLiteral("Nuevo\r"));
+  d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Alicuota de IVA debe ser Mayor"),
+                         QStringLiteral("Aviso al operador..."));
+  d.Type(QStringLiteral("txtFields(9)"), QStringLiteral("\b\b101\r"));
+  EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(9)"));
+  // left with the mouse after all: the save checks it again
+  d.Focus(QStringLiteral("txtFields(7)"));
+  d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Alicuota de IVA debe ser Mayor"));
+  d.Press(kF2);
+  EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_ARTICULOS"), 0);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(FrmArtAltaBase, SinDescripcionNoSeGrabaYElFormularioSigue) {
+  FormDriver& d = abre();
+  d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Debe ingresar la descripción"));
+  d.Press(kF2);
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_ARTICULOS"), 0);
+  // the price arithmetic still runs: no save is in progress
+  d.Type(QStringLiteral("txtFields(7)"), QStringLiteral("50\r"));
+  d.Type(QStringLiteral("txtFields(10)"), QStringLiteral("40\r"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(2)")), QStringLiteral("70,00"));
+}
+
+TEST_F(FrmArtAltaBase, SoloSeAbrenDireccionesWeb) {
+  abre();
+  form_->AddGetPriceListItem(QStringLiteral("Tienda"), QDate(2024, 3, 5), 12.5, 3, true,
+                             QStringLiteral("https://tienda.example/oferta?id=1"));
+  form_->AddGetPriceListItem(QStringLiteral("Otra"), QDate(2024, 3, 5), 1, 0, false,
+                             QStringLiteral("file:///etc/passwd"));
+  QTreeWidgetItem* primera = form_->ListView1->topLevelItem(0);
+  EXPECT_EQ(primera->text(1), QStringLiteral("05/03/24"));
+  EXPECT_EQ(primera->text(2), QStringLiteral("$ 12.50"));
+  EXPECT_EQ(primera->text(4), QStringLiteral("SI"));
+  driver_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Debe seleccionar un item"));
+  form_->ListView1_DblClick();
+  form_->ListView1->setCurrentItem(primera);
+  form_->ListView1_DblClick();
+  form_->ListView1->setCurrentItem(form_->ListView1->topLevelItem(1));
+  driver_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("no es una página web"));
+  form_->ListView1_DblClick();
+  driver_->Type(QStringLiteral("txtFields(1)"), QStringLiteral(" Vino & soda  tinto "));
+  form_->CmdGoogle_Click();
+  ASSERT_EQ(abiertas_.size(), 2);
+  EXPECT_EQ(abiertas_[0], QStringLiteral("https://tienda.example/oferta?id=1"));
+  EXPECT_EQ(abiertas_[1], QStringLiteral("https://www.google.com/search?q=Vino+%26+soda++tinto"));
+}
+
+TEST_F(FrmArtAltaBase, ModoControlDePrecioVuelveAlCodigo) {
+  FormDriver& d = abre();
+  form_->ChkControlPrecios->SetValue(1);
+  d.Focus(QStringLiteral("txtFields(7)"));
+  EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(8)"));
+}
+
+}  // namespace
+
+namespace {
+
+// The pasted picture's working file stays in the picture folder whatever the code holds.
+TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
+  fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
+  QDir(dir_.path()).mkpath(QStringLiteral("imagenes"));
+  QImage foto(30, 20, QImage::Format_RGB32);
+  foto.fill(Qt::red);
+  QApplication::clipboard()->setImage(foto);
+  FormDriver& d = abre();
+  form_->txtFields(0)->SetText(QStringLiteral("../../a.b"));
+  d.Click(QStringLiteral("CmdPegar"));
+  const QString ruta = form_->Box(QStringLiteral("RutaImagen"))->Text();
+  EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(dir_.filePath("imagenes")).absolutePath());
+  EXPECT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+  EXPECT_FALSE(form_->imglogo->Picture().isNull());
+  EXPECT_FALSE(form_->PicLogo->Picture().isNull());
+  d.Click(QStringLiteral("CmdQuitar1"));
+  EXPECT_TRUE(form_->Box(QStringLiteral("RutaImagen"))->Text().isEmpty());
+  EXPECT_TRUE(form_->imglogo->Picture().isNull());
+}
+
+}  // namespace
