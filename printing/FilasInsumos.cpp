@@ -21,9 +21,60 @@ QString Texto(ado::Recordset& rs, const char* campo) {
   return gUtiles().ObtieneValorCampo(rs(QString::fromLatin1(campo)));
 }
 
-vb::Currency Importe(ado::Recordset& rs, const char* campo) {
-  return gUtiles().ConvierteMoneda(Texto(rs, campo));
+// The columns a line's row is made from, each read once.
+const char* const kCampos[] = {"IdArticulo",   "Descripcion",   "EntregadoMOstrador",
+                               "IdUnidad",     "Cantidad",      "TC",
+                               "CondicionIva", "Importe",       "Importe_S_IVA",
+                               "AlicIVA",      "Total",         "IdComprobante",
+                               "Nro_Lote",     "Nro_Serie",     "PorcDto",
+                               "Impuestos",    "ControladoPor", "CantidadUd",
+                               "IdUnidadBase", "Equiv_UDBase",  "CANTIDAD_ORIGEN",
+                               "Ud_Pr",        "Importe_Ud"};
+enum Campo {
+  cArticulo,
+  cDescripcion,
+  cEntregado,
+  cUnidad,
+  cCantidad,
+  cTC,
+  cCondicionIva,
+  cImporte,
+  cImporteSinIva,
+  cAlicuota,
+  cTotal,
+  cIdComprobante,
+  cLote,
+  cSerie,
+  cDescuento,
+  cImpuestos,
+  cControladoPor,
+  cCantidadUd,
+  cUnidadBase,
+  cEquivalencia,
+  cCantidadOrigen,
+  cUnidadPrecio,
+  cImporteUnidad,
+  kCantidadCampos
+};
+
+QString ColumnasLinea() {
+  QStringList c{QStringLiteral("ID")};
+  for (const char* campo : kCampos) c << QString::fromLatin1(campo);
+  return c.join(QLatin1Char(','));
 }
+
+// One input line as texts (Null as empty), with the amounts read as numbers.
+struct Linea {
+  explicit Linea(ado::Recordset& rs) {
+    for (int i = 0; i < kCantidadCampos; ++i) t[i] = Texto(rs, kCampos[i]);
+    importe = gUtiles().ConvierteMoneda(t[cImporte]);
+    sinIva = gUtiles().ConvierteMoneda(t[cImporteSinIva]);
+    alicuota = gUtiles().ConvierteMoneda(t[cAlicuota]);
+  }
+  const QString& operator[](Campo c) const { return t[c]; }
+  QString t[kCantidadCampos];
+  vb::Currency importe, sinIva, alicuota;
+};
 
 QString Dinero(const QString& texto) { return FmtMoneda(texto, -1, false, 0); }
 
@@ -31,43 +82,33 @@ QString Dinero(const QString& texto) { return FmtMoneda(texto, -1, false, 0); }
 QVariant Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
 
 // The line's amounts take the VAT where the voucher's kind shows prices with it.
-bool SumaIva(ado::Recordset& rs, bool robaIvaProforma) {
-  const QString tc = Texto(rs, "TC");
-  const bool netoIgual =
-      Importe(rs, "Importe") == Importe(rs, "Importe_S_IVA") && Importe(rs, "AlicIVA").scaled() > 0;
+bool SumaIva(const Linea& l, bool robaIvaProforma) {
+  const bool netoIgual = l.importe == l.sinIva && l.alicuota.scaled() > 0;
   bool suma = robaIvaProforma;
-  if (suma) suma = EsUno(tc, {"FP", "NCFP", "NDFP"});
-  if (suma) suma = Texto(rs, "CondicionIva").trimmed() == QLatin1String("1");
+  if (suma) suma = EsUno(l[cTC], {"FP", "NCFP", "NDFP"});
+  if (suma) suma = l[cCondicionIva].trimmed() == QLatin1String("1");
   if (suma) suma = netoIgual;
-  if (!suma)
-    suma = EsUno(tc, {"FC", "NC"}) && Es(Texto(rs, "IdComprobante").right(1), "B") && netoIgual;
+  if (!suma) suma = EsUno(l[cTC], {"FC", "NC"}) && Es(l[cIdComprobante].right(1), "B") && netoIgual;
   return suma;
 }
 
-QString ConIva(ado::Recordset& rs, const char* campo) {
-  const vb::Currency valor = Importe(rs, campo);
-  const vb::Currency alicuota = Importe(rs, "AlicIVA");
-  return (valor + valor * alicuota / vb::Currency(100)).toString();
+QString ConIva(const Linea& l, const vb::Currency& valor) {
+  return (valor + valor * l.alicuota / vb::Currency(100)).toString();
 }
 
-QString Descripcion(ado::Recordset& rs, bool entregadoMostrador) {
-  QString texto = Texto(rs, "Descripcion").trimmed();
-  if (entregadoMostrador && Importe(rs, "EntregadoMOstrador").scaled() > 0)
+QString Descripcion(const Linea& l, bool entregadoMostrador) {
+  QString texto = l[cDescripcion].trimmed();
+  if (entregadoMostrador && gUtiles().ConvierteMoneda(l[cEntregado]).scaled() > 0)
     texto += QStringLiteral(" *** ENTREGADO : ") +
-             gDB().SQLValue(Texto(rs, "EntregadoMOstrador"), QStringLiteral("@")) +
-             QStringLiteral(" ***");
+             gDB().SQLValue(l[cEntregado], QStringLiteral("@")) + QStringLiteral(" ***");
   return texto.remove(QLatin1Char('\''));
 }
 
 }  // namespace
 
-void DatosImpresion::AgregaFilasInsumos() {
-  if (!idTarea_.isEmpty()) return;
-  QString lotesComprobante;
-  ado::RecordsetPtr rs = sql_.abre(
-      QStringLiteral("AgregaFilasInsumos"),
-      QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS") + filtro() + QStringLiteral(" ORDER BY ID"),
-      valoresFiltro());
+// What every line needs and the voucher can give in one query each: the VAT setting, the
+// supplier's codes of its articles and the dispatches of its lots.
+void DatosImpresion::preparaLineas() {
   precargaDespachos();
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   // The supplier's codes of the voucher's articles, in one query.
@@ -83,7 +124,18 @@ void DatosImpresion::AgregaFilasInsumos() {
     if (!codigosProveedor_.contains(articulo))
       codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
   }
+}
+
+void DatosImpresion::AgregaFilasInsumos() {
+  if (!idTarea_.isEmpty()) return;
+  QString lotesComprobante;
+  ado::RecordsetPtr rs = sql_.abre(QStringLiteral("AgregaFilasInsumos"),
+                                   QStringLiteral("SELECT ") + ColumnasLinea() +
+                                       QStringLiteral(" FROM V_MV_CPTEINSUMOS") + filtro() +
+                                       QStringLiteral(" ORDER BY ID"),
+                                   valoresFiltro());
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
+    preparaLineas();
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
@@ -99,52 +151,55 @@ void DatosImpresion::AgregaFilasInsumos() {
 
 void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
-  const bool iva = SumaIva(rs, robaIvaProforma_);
+  const Linea l(rs);
+  const bool iva = SumaIva(l, robaIvaProforma_);
+  const vb::Currency total = u.ConvierteMoneda(l[cTotal]);
   Columnas fila = clave(QStringLiteral("IN"));
-  fila << qMakePair(QStringLiteral("Columna1"), QVariant(Texto(rs, "IdArticulo").trimmed()))
-       << qMakePair(QStringLiteral("Columna2"), QVariant(Descripcion(rs, entregadoMostrador_)))
-       << qMakePair(QStringLiteral("Columna3"), QVariant(Texto(rs, "IdUnidad")))
-       << qMakePair(QStringLiteral("Columna4"), QVariant(Texto(rs, "Cantidad")))
+  fila.reserve(fila.size() + 20);
+  fila << qMakePair(QStringLiteral("Columna1"), QVariant(l[cArticulo].trimmed()))
+       << qMakePair(QStringLiteral("Columna2"), QVariant(Descripcion(l, entregadoMostrador_)))
+       << qMakePair(QStringLiteral("Columna3"), QVariant(l[cUnidad]))
+       << qMakePair(QStringLiteral("Columna4"), QVariant(l[cCantidad]))
        << qMakePair(QStringLiteral("Columna5"),
-                    QVariant(Dinero(iva ? ConIva(rs, "Importe") : Texto(rs, "Importe"))))
+                    QVariant(Dinero(iva ? ConIva(l, l.importe) : l[cImporte])))
        << qMakePair(QStringLiteral("Columna6"),
-                    QVariant(Dinero(iva ? ConIva(rs, "Total") : Texto(rs, "Total"))))
-       << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(Texto(rs, "Importe_S_IVA"))));
+                    QVariant(Dinero(iva ? ConIva(l, total) : l[cTotal])))
+       << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(l[cImporteSinIva])));
 
-  QString lotes = Texto(rs, "Nro_Lote");
-  QString textoLotes = ArmaTextoLotes(lotes, Texto(rs, "Nro_Serie"));
+  QString lotes = l[cLote];
+  QString textoLotes = ArmaTextoLotes(lotes, l[cSerie]);
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
-    textoLotes =
-        u.QuitaCaracteres(Texto(rs, "Nro_Lote"), QString(QChar(0xFF)), QStringLiteral("|"));
+    textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
   if (textoLotes.trimmed().size() > 50) textoLotes = textoLotes.trimmed().left(50);
 
   if (!textoColumna8.trimmed().isEmpty())
     AgregaDespachoALote(textoColumna8);
   else
-    textoColumna8 = Texto(rs, "Nro_Lote");
+    textoColumna8 = l[cLote];
   fila << qMakePair(QStringLiteral("Columna8"), QVariant(textoColumna8.trimmed().left(50)));
   lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
 
   fila << qMakePair(QStringLiteral("Columna9"),
-                    QVariant(u.DepuraTexto(u.QuitaCaracteres(Texto(rs, "Nro_Serie"), "|"))))
-       << qMakePair(QStringLiteral("Columna10"), QVariant(Texto(rs, "PorcDto")))
-       << qMakePair(QStringLiteral("Columna11"), QVariant(Texto(rs, "Impuestos")))
-       << qMakePair(QStringLiteral("Columna12"), QVariant(Importe(rs, "ControladoPor").toString()))
-       << qMakePair(QStringLiteral("Columna13"), QVariant(Texto(rs, "CantidadUd")))
-       << qMakePair(QStringLiteral("Columna14"), QVariant(Texto(rs, "IdUnidadBase")))
-       << qMakePair(QStringLiteral("Columna15"), QVariant(Texto(rs, "Equiv_UDBase")))
-       << qMakePair(QStringLiteral("CANTIDAD_ORIGEN"), Numero(Texto(rs, "CANTIDAD_ORIGEN")));
+                    QVariant(u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|"))))
+       << qMakePair(QStringLiteral("Columna10"), QVariant(l[cDescuento]))
+       << qMakePair(QStringLiteral("Columna11"), QVariant(l[cImpuestos]))
+       << qMakePair(QStringLiteral("Columna12"),
+                    QVariant(u.ConvierteMoneda(l[cControladoPor]).toString()))
+       << qMakePair(QStringLiteral("Columna13"), QVariant(l[cCantidadUd]))
+       << qMakePair(QStringLiteral("Columna14"), QVariant(l[cUnidadBase]))
+       << qMakePair(QStringLiteral("Columna15"), QVariant(l[cEquivalencia]))
+       << qMakePair(QStringLiteral("CANTIDAD_ORIGEN"), Numero(l[cCantidadOrigen]));
   if (gMaderera) {
-    fila << qMakePair(QStringLiteral("COLUMNA16"), QVariant(Texto(rs, "Ud_Pr")))
-         << qMakePair(QStringLiteral("COLUMNA17"), Numero(Texto(rs, "Importe_Ud")));
+    fila << qMakePair(QStringLiteral("COLUMNA16"), QVariant(l[cUnidadPrecio]))
+         << qMakePair(QStringLiteral("COLUMNA17"), Numero(l[cImporteUnidad]));
   } else {
-    const QString proveedor = codigosProveedor_.value(Texto(rs, "IdArticulo").trimmed().toUpper());
-    fila << qMakePair(QStringLiteral("COLUMNA17"), Numero(Texto(rs, "AlicIVA")))
+    fila << qMakePair(QStringLiteral("COLUMNA17"), QVariant(l.alicuota.toDouble()))
          << qMakePair(
                 QStringLiteral("Columna16"),
-                QVariant(Texto(rs, "Descripcion").trimmed().remove(QLatin1Char('\'')).left(50)))
-         << qMakePair(QStringLiteral("PiedePagina"), QVariant(proveedor));
+                QVariant(QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)))
+         << qMakePair(QStringLiteral("PiedePagina"),
+                      QVariant(codigosProveedor_.value(l[cArticulo].trimmed().toUpper())));
   }
   agrega(QStringLiteral("AgregaFilasInsumos"), fila, true);
   if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();

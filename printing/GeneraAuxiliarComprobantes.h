@@ -90,6 +90,7 @@ class DatosImpresion {
   void AgregaFilasTareas();
   void AgregaFilasDiarios();
   void AgregaFilasInsumos();
+  void preparaLineas();
   void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
   void AgregaDespachoALote(QString& TextoColumna8);
   void AgregaFilaDespacho(QString& TextoColumna8);

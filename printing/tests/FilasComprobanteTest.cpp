@@ -193,6 +193,96 @@ TEST_F(FilasComprobante, AdjustmentWithoutLotsOrObservations) {
   EXPECT_FALSE(f[0].contains("FormaDePago"));
 }
 
+TEST_F(FilasComprobante, IssueTransferAndReceptionAgainstAnOrder) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda, TCORIGEN, "
+      "COMPROBANTEORIGEN) VALUES ('VS', '   100000009X', '2025-07-01', 0, '   1', NULL, NULL), "
+      "('TR', '   100000003X', '2025-07-02', 0, '   1', NULL, NULL), "
+      "('IR', '   100000050X', '2025-07-03', 0, '   1', 'OC', '   100000001X');"
+      "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, DESCRIPCION, "
+      "IdUnidad, CANTIDAD, Nro_Lote, Nro_Serie, CANTIDAD_ORIGEN, CantidadUD, IdUnidadBase, "
+      "Equiv_UDBase) VALUES "
+      "('VS', '   100000009X', 1, '  A7', 'Motor', '   1', 2, '', '|S1|S2|', 0, 2, '   1', 1), "
+      "('TR', '   100000003X', 1, '  A7', 'Motor', '   1', 1, '|L7|', '|1|', 0, 1, '   1', 1), "
+      "('IR', '   100000050X', 1, '  A7', 'Motor', '   1', 600, '', '', 1000, 600, '   1', 1)"));
+  const Fila linea{
+      {"Tipo", "IN"},        {"Columna1", "A7"},   {"Columna2", "Motor"},  {"Columna3", "   1"},
+      {"Columna5", "0,00"},  {"Columna6", "0,00"}, {"Columna7", "0,00"},   {"Columna8", ""},
+      {"Columna9", ""},      {"Columna10", "0"},   {"Columna11", "0"},     {"Columna12", "0"},
+      {"Columna14", "   1"}, {"Columna15", "1"},   {"Columna16", "Motor"}, {"PieDePagina", ""}};
+  const struct {
+    const char* tc;
+    const char* id;
+    Fila cambios;
+    bool lotes;
+  } casos[] = {
+      {"VS", "   100000009X", {{"Columna4", "2"}, {"Columna13", "2"}, {"Columna9", "S1S2"}}, false},
+      {"TR",
+       "   100000003X",
+       {{"Columna4", "1"}, {"Columna13", "1"}, {"Columna8", "L7 /A1/Orig.C1"}, {"Columna9", "1"}},
+       true},
+      {"IR",
+       "   100000050X",
+       {{"Columna4", "600"}, {"Columna13", "600"}, {"CANTIDAD_ORIGEN", "1000"}},
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tc);
+    imprime(QString::fromLatin1(c.tc), QString::fromLatin1(c.id));
+    Fila in = linea;
+    for (auto it = c.cambios.begin(); it != c.cambios.end(); ++it) in[it.key()] = it.value();
+    QList<Fila> esperadas{Fila{{"Tipo", ""}}};
+    esperadas << BloqueTitulo(QStringLiteral("Insumos - Materiales Utilizados - Productos")) << in;
+    if (c.lotes) esperadas << Fila{{"Tipo", "ZZ"}, {"Seccion", "L7"}};
+    const Fila textos{{"Encabezado", "."},
+                      {"IMPORTEENLETRAS", ' ' + ConvierteImporteEnLetras(
+                                                    QStringLiteral("0"), 0, QStringLiteral("Pesos"),
+                                                    QStringLiteral("Centavos"))}};
+    for (Fila& f : esperadas) f = ConTextos(f, textos);
+    comparaFilas(filas(QString::fromLatin1(c.tc), QString::fromLatin1(c.id)), esperadas);
+  }
+}
+
+TEST_F(FilasComprobante, AmountsTakeTheVatWhereTheKindShowsItAndTheCounterNote) {
+  fijaCfg(QStringLiteral("entregado_mostrador"), QStringLiteral("si"));
+  const struct {
+    const char* tc;
+    const char* id;
+    const char* condicion;
+    const char* importe;
+    const char* roba;
+    const char* entregado;
+    const char* columna5;
+    const char* columna2;
+  } casos[] = {
+      {"FC", "   100000001B", "5", "100", "NO", "2", "121,00", "Caja *** ENTREGADO : 2 ***"},
+      {"FC", "   100000002A", "5", "100", "SI", "0", "100,00", "Caja"},
+      {"FC", "   100000003B", "5", "121", "NO", "0,5", "121,00", "Caja *** ENTREGADO : 0.5 ***"},
+      {"FP", "   100000004X", "1", "100", "SI", "0", "121,00", "Caja"},
+      {"FP", "   100000005X", "1", "100", "NO", "0", "100,00", "Caja"},
+      {"FP", "   100000006X", "5", "100", "SI", "0", "100,00", "Caja"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    fijaCfg(QStringLiteral("RobaIvaProforma"), QString::fromLatin1(c.roba));
+    ejecuta(QStringLiteral(
+                "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES "
+                "('%1', '%2', '2025-08-01', 100, '   1');"
+                "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, "
+                "DESCRIPCION, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, AlicIVA, CondicionIva, "
+                "EntregadoMOstrador) VALUES ('%1', '%2', 1, 'C1', 'Caja', 1, %3, 100, %3, 21, "
+                "'%4', %5)")
+                .arg(c.tc, c.id, c.importe, c.condicion,
+                     QString::fromLatin1(c.entregado).replace(',', '.')));
+    imprime(QString::fromLatin1(c.tc), QString::fromLatin1(c.id));
+    const Fila in = filas(QString::fromLatin1(c.tc), QString::fromLatin1(c.id)).value(4);
+    EXPECT_EQ(in.value("Columna5"), c.columna5);
+    EXPECT_EQ(in.value("Columna6"), c.columna5);
+    EXPECT_EQ(in.value("Columna7"), "100,00");
+    EXPECT_EQ(in.value("Columna2"), c.columna2);
+  }
+}
+
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {
   gMaderera = true;
   ejecuta(

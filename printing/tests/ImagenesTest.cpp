@@ -4,6 +4,7 @@
 
 #include "data/Dll_Entorno.h"
 #include "platform/ado/Field.h"
+#include "platform/vb/Regional.h"
 #include "printing/NumeroQR.h"
 #include "session/ModConfiguracion.h"
 
@@ -149,6 +150,11 @@ TEST_F(Imagenes, FormatsNumbersForTheQr) {
     EXPECT_EQ(impresion::FormateaNroAS400(QString::fromUtf8(c.texto), c.enteros, c.decimales),
               QString::fromLatin1(c.esperado))
         << c.texto;
+  {
+    vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+    EXPECT_EQ(impresion::FormateaNroAS400("12.5", 13, 2), "000000000001250");
+    EXPECT_EQ(impresion::FormateaNroAS400("-3.5", 5, 2), "-0000350");
+  }
   EXPECT_EQ(impresion::ObtieneTipoCpteAfip("FC", "A", 0), 0);
   EXPECT_EQ(impresion::ObtieneTipoCpteAfip("FC", "A", 201), 201);
   EXPECT_EQ(impresion::ObtieneTipoDocAfip("80"), 80);
