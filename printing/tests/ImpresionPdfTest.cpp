@@ -74,7 +74,9 @@ TEST_F(ImpresionPdf, ReceiptIssueAndTransferPrintWithTheirLines) {
       EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << c.tc << ": " << esperado << "\n"
                                                                << texto.toStdString();
     for (const auto& otro : casos) {
-      if (&otro != &c) EXPECT_FALSE(texto.contains(QString::fromUtf8(otro.articulo))) << c.tc;
+      if (&otro != &c) {
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(otro.articulo))) << c.tc;
+      }
     }
   }
 }
