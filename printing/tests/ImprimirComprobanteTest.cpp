@@ -5,6 +5,7 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/MotorImpresion.h"
+#include "printing/ImpresionVentana.h"
 #include "printing/ImprimirComprobante.h"
 
 #include <QFileInfo>
@@ -140,4 +141,15 @@ TEST_F(ImprimirComprobanteTest, MissingFormAndAccountingVoucher) {
   EXPECT_TRUE(imprime("AS"));
   EXPECT_EQ(impresos(), QStringList({"Asientos/"}));
   EXPECT_FALSE(motor_->llamadas.contains("ValorCierre=30"));
+}
+
+TEST_F(ImprimirComprobanteTest, WindowPrintGoesToTheDestinationItNames) {
+  configura("STK7", 2, "Impresora");
+  QStringList orden, extra;
+  QString seleccion = "{ZX_ALMACEN.TC} = 'TR'";
+  EXPECT_TRUE(ImprimeDesdeVentana("STK7", "   100000047X", "0", "STK7", orden, seleccion, extra,
+                                  false, {}, {}, false, false, true));
+  EXPECT_TRUE(motor_->llamadas.contains("DestinoSalida=1"));
+  EXPECT_EQ(impresos(), QStringList({"STK7.RPT/Encabezado = 'ORIGINAL'"}));  // one file on screen
+  EXPECT_EQ(orden.size(), 2);
 }
