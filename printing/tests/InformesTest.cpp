@@ -3,6 +3,8 @@
 
 #include "printing/tests/BaseImpresion.h"
 
+#include "printing/InformesImpresion.h"
+
 #include "platform/printing/FuenteDatos.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
@@ -24,7 +26,7 @@ QString TextoPdf(const QString& pdf) {
 
 struct Motor {
   Motor() : motor(std::make_shared<printing::FuenteAdo>([] { return gDB().gCnn; })) {
-    motor.SetRutaAplicacion(QStringLiteral(ORV_INFORMES_IMPRESION));
+    impresion::InstalaInformesImpresion();
     motor.AsignaFormulas({"NombreEmpresa = 'Orvolan S.A.'", "Direccion = 'Av. Pellegrini 1'",
                           "Localidad = 'Rosario'", "Encabezado = 'ORIGINAL'"},
                          0);
