@@ -128,7 +128,8 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
     return true;
   }
   QString error;
-  const bool seguir = vb::RunStep(
+  vb::ErrorAnswer respuesta = vb::ErrorAnswer::Next;
+  vb::RunStep(
       [&] {
         const net::MailMessage m = Mensaje(f, mensaje);
         f.Mensaje = f.TxtComen + QStringLiteral("\r\n\r\n\r\n") + mensaje;
@@ -139,11 +140,12 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
         error = e.Description;
         MuestraErrorEnvio(e);
         gUtiles().MuestraReloj(0);
-        return vb::AnswerOfBox(InformaError(e));
+        respuesta = vb::AnswerOfBox(InformaError(e));
+        return respuesta;
       });
   gUtiles().MuestraReloj(0);
-  if (!seguir && error.isEmpty()) error = QStringLiteral("Envío cancelado");
-  if (seguir && error.isEmpty()) {
+  const bool seguir = respuesta != vb::ErrorAnswer::Leave;
+  if (error.isEmpty()) {
     f.lstStatus = {QStringLiteral("Mensaje enviado!")};
     ActualizaContestado(gDB().gUsuario, f.UidlContestado, f.CuentaContestada);
     f.seEnvio = true;
