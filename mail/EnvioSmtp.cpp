@@ -50,20 +50,6 @@ void MuestraErrorEnvio(const vb::RuntimeError& e) {
   dialogs::MsgBox(texto, dialogs::vbCritical, titulo);
 }
 
-// A file inside the work folder (or the temporary one) that exists: nothing else of the
-// disk is embedded or sent.
-bool EnCarpetaTrabajo(const FormularioEnviar& f, const QString& ruta) {
-  const QFileInfo fi(ruta);
-  if (!fi.isFile()) return false;
-  const QString archivo = fi.canonicalFilePath();
-  for (const QString& c : {f.CarpetaTrabajo, CarpetaTemporalCorreo()}) {
-    if (c.trimmed().isEmpty()) continue;
-    const QString carpeta = QFileInfo(c).canonicalFilePath();
-    if (!carpeta.isEmpty() && archivo.startsWith(carpeta + QLatin1Char('/'))) return true;
-  }
-  return false;
-}
-
 // The local pictures of the previewed page, as the browser's document lists them.
 QStringList ImagenesLocales(const QString& pagina) {
   QFile f(pagina);
@@ -83,7 +69,7 @@ void AgregaImagenes(const FormularioEnviar& f, net::MailMessage& m) {
     if (!src.startsWith(QStringLiteral("file:///"), Qt::CaseInsensitive)) continue;
     const QString nombre = ObtieneArchivoImagen(src);
     const QString ruta = QUrl(src).toLocalFile();
-    if (nombre.isEmpty() || !EnCarpetaTrabajo(f, ruta)) continue;
+    if (nombre.isEmpty() || !ArchivoDeTrabajo(f, ruta)) continue;
     m.AddRelatedBodyPart(ruta, nombre + QString::number(i));
   }
 }

@@ -40,6 +40,10 @@ struct FormularioEnviar {
 extern QStringList gDestinosMultiples;
 inline constexpr const char* kSeleccionMultiple = "Seleccion Multiple";
 
+// An existing file inside the mail's work folder or the temporary folder: the only files a
+// mail embeds from its page or the form opens.
+bool ArchivoDeTrabajo(const FormularioEnviar& f, const QString& ruta);
+
 // The form's cmdSend_Click: one send, or one per address of a multiple selection.
 void cmdSend_Click(FormularioEnviar& f);
 
