@@ -249,6 +249,10 @@ FrmEnviar& gFrmEnviar() {
   return **Formulario();
 }
 
+bool FrmEnviarVisible() {
+  return Formulario() && Formulario()->Loaded() && (*Formulario())->isVisible();
+}
+
 void LiberaFrmEnviar() {
   delete Formulario();
   Formulario() = nullptr;

@@ -51,12 +51,13 @@ class FrmEnviar : public forms::Form {
   // Controls to values and back.
   void LeeControles();
   void MuestraValores();
-
- private:
+  // Preview, message and comment boxes as MostrarAntes and EnvioManual ask.
   void Disposicion();
 };
 
 FrmEnviar& gFrmEnviar();
+// True while the form is loaded and on screen.
+bool FrmEnviarVisible();
 // Drops the form (the end of the session, tests).
 void LiberaFrmEnviar();
 
