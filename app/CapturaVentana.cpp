@@ -1,5 +1,6 @@
 #include "app/CapturaVentana.h"
 
+#include "platform/forms/Runtime.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
@@ -29,7 +30,7 @@ void Teclea(const QString& texto) {
       QKeyEvent arriba(QEvent::KeyRelease, tecla, Qt::NoModifier, t);
       QApplication::sendEvent(w, &arriba);
     }
-    QCoreApplication::processEvents();
+    forms::DoEvents(forms::Yield::Now);
   }
 }
 
@@ -43,7 +44,7 @@ void ClicCelda(grid::FlexGridView& vista, long fila, long columna) {
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
   }
-  QCoreApplication::processEvents();
+  forms::DoEvents(forms::Yield::Now);
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 #include "data/ModSentenciasSQL.h"
 #include "data/TextoSQL.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
-
-#include <QCoreApplication>
 
 #include <vector>
 
@@ -160,16 +159,31 @@ bool DB_Dll::ejecutaTexto(const QString& texto, long* RecordsAffected, ado::Reco
   return gCnn->Errors().Count() == 0;
 }
 
+namespace {
+
+// Words and markers are parts of the text: without these parts anywhere it holds neither, and
+// nothing needs reading token by token (a posting of 10,000 lines was tokenized whole only to
+// be sent as it was).
+bool puedeReescribirse(const QString& sql) {
+  return sql.contains(QLatin1String("@Admin_"), Qt::CaseInsensitive) ||
+         (sql.contains(QLatin1String("CREATE"), Qt::CaseInsensitive) &&
+          sql.contains(QLatin1String("DROP"), Qt::CaseInsensitive));
+}
+
+}  // namespace
+
 void DB_Dll::ejecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::RecordsetPtr* LRCS,
                              bool remota) {
   // Ordinary statements reach the base tables; only a script that creates and drops
   // objects is redirected to the security views.
-  const TextoSQL texto(SentenciaSQL);
-  if (texto.tienePalabra("CREATE") && texto.tienePalabra("DROP") && !texto.tienePalabra("DELETE") &&
-      !texto.tieneMarca())
-    SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-  else
-    SentenciaSQL = texto.sinMarcas();
+  if (puedeReescribirse(SentenciaSQL)) {
+    const TextoSQL texto(SentenciaSQL);
+    if (texto.tienePalabra("CREATE") && texto.tienePalabra("DROP") &&
+        !texto.tienePalabra("DELETE") && !texto.tieneMarca())
+      SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+    else
+      SentenciaSQL = texto.sinMarcas();
+  }
   if (remota && !esSesionOracle() && !AsegurarConexion()) {
     dialogs::MsgBox(
         QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."), 48);
@@ -279,7 +293,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::RecordsetPtr& LRCS,
             break;
           }
           case 7:
-            QCoreApplication::processEvents();
+            forms::DoEvents();
             break;
         }
       },

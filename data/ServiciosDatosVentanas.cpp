@@ -1,8 +1,8 @@
 #include "data/ServiciosDatosVentanas.h"
 
 #include "data/frmReconectar.h"
+#include "platform/forms/Runtime.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
@@ -46,7 +46,7 @@ void ServiciosDatosVentanas::MuestraReconexion(const EstadoReconexion& estado) {
   ventana_->lblMensaje->setText(estado.mensaje);
   ventana_->prgIntentos->setValue(estado.progreso);
   ventana_->CmdReintentar->setEnabled(estado.reintentarHabilitado);
-  QCoreApplication::processEvents();
+  forms::DoEvents();
 }
 
 RespuestaReconexion ServiciosDatosVentanas::LeeRespuestaReconexion() {
@@ -67,5 +67,5 @@ void ServiciosDatosVentanas::PausaReconexion() {
   QEventLoop bucle;
   QTimer::singleShot(pausa_, &bucle, &QEventLoop::quit);
   bucle.exec();
-  QCoreApplication::processEvents();
+  forms::DoEvents();
 }

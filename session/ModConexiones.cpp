@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -10,8 +11,6 @@
 #include "session/ModInicio.h"
 #include "session/ModServidor.h"
 #include "session/ModSesion.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -23,7 +22,7 @@ QString gClaveRemota;
 namespace {
 
 bool abre(DB_Dll& db) {
-  QCoreApplication::processEvents();
+  forms::DoEvents();
   db.OpenServerADODB(false, 3, QString(), true, false);
   return db.gOpenFlag && db.gCnn && db.gCnn->State() == ado::adStateOpen;
 }

@@ -9,6 +9,7 @@
 #include "data/ModErrores.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -209,7 +210,7 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto) {
   }
   // The dialog keeps painting while the tool runs.
   while (proceso.state() != QProcess::NotRunning) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    forms::DoEvents();
     proceso.waitForFinished(50);
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ModConfiguracion.h"
@@ -217,7 +218,7 @@ void PosteoStock::pasada(int numero) {
     const LineaExpandida linea =
         ExpandeLinea(g_, fila, signoPasada_, p_.EsTransferencia, p_.LoteFijo, op_ && spnl_);
     for (long i = 0; i < linea.items.size(); ++i) {
-      QCoreApplication::processEvents();
+      forms::DoEvents();
       ++secuencia_;
       filaLinea(fila, numero, linea.items[i], linea, i);
       if (p_.MuestraCartel) {

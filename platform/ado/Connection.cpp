@@ -3,6 +3,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/OdbcConnectionString.h"
 #include "platform/ado/OdbcEngine.h"
+#include "platform/ado/ReadMemory.h"
 #include "platform/ado/SqliteEngine.h"
 
 namespace ado {
@@ -43,6 +44,7 @@ void applyRestrictions(EngineResult& result, const QVariantList& restrictions,
 Connection::Connection() = default;
 
 Connection::~Connection() {
+  ReadMemory::Forget(this);
   if (engine_) engine_->close();
 }
 
@@ -118,6 +120,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
 }
 
 void Connection::Close() {
+  ReadMemory::Forget(this);
   clearErrors();
   if (State() != adStateOpen) {
     // A connection whose server went away still closes quietly.
@@ -136,8 +139,10 @@ EngineOutcome Connection::run(const QString& text) {
                                      QString(), QStringLiteral("ADODB.Connection")});
     return out;
   }
+  if (const EngineOutcome* kept = ReadMemory::Find(this, text)) return *kept;
   EngineOutcome out = engine_->execute(text, commandTimeout_);
   record(out.errors);
+  ReadMemory::Ran(this, text, out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace forms {
 
@@ -14,7 +15,15 @@ int& pointerStore() {
 
 }  // namespace
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+// Timed from the end of the last yield, so that the work between two yields is at least the
+// interval however long the events took.
+void DoEvents(Yield yield) {
+  static QElapsedTimer sinceLast;
+  if (yield == Yield::Throttled && sinceLast.isValid() && sinceLast.elapsed() < kDoEventsIntervalMs)
+    return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  sinceLast.start();
+}
 
 void SetMousePointer(int pointer) {
   const int before = pointerStore();

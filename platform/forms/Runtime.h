@@ -4,9 +4,14 @@
 
 namespace forms {
 
-// DoEvents: lets the event loop run pending events. Handlers that must not run twice at
-// once (a save, a load) hold a ReentryGuard while they run.
-void DoEvents();
+// DoEvents: lets the event loop run pending events (input, timers, painting). A loop that
+// calls it per row yields at most once every kDoEventsIntervalMs: more often, painting the
+// window costs more than the rows. Yield::Now always yields (a caller that waits for a
+// queued event). Handlers that must not run twice at once (a save, a load) hold a
+// ReentryGuard while they run.
+enum class Yield { Throttled, Now };
+inline constexpr int kDoEventsIntervalMs = 30;
+void DoEvents(Yield yield = Yield::Throttled);
 
 // ReentryGuard guard(saving_); if (!guard) return;  // already running: this call does nothing
 class ReentryGuard {

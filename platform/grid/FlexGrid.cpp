@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 #include "platform/vb/RuntimeError.h"
 
@@ -26,6 +27,18 @@ namespace {
   }
 }
 
+// One shared copy of each one-character ASCII text: most cells of a voucher line are flags
+// ("0", "1") whose own copy would cost many times their text.
+QString Shared(const QString& text) {
+  if (text.size() != 1 || text.front().unicode() >= 128) return text;
+  static const std::array<QString, 128> single = [] {
+    std::array<QString, 128> a;
+    for (int i = 0; i < 128; ++i) a[size_t(i)] = QString(QChar(i));
+    return a;
+  }();
+  return single[text.front().unicode()];
+}
+
 qint64 KeyOf(long row, long col) { return (qint64(row) << 32) | quint32(col); }
 long RowOfKey(qint64 key) { return long(key >> 32); }
 long ColOfKey(qint64 key) { return long(quint32(key)); }
@@ -43,30 +56,25 @@ FlexGrid::FlexGrid(QObject* parent) : QObject(parent) {
 // ---- size
 
 void FlexGrid::Relayout(long rows, long cols) {
-  if (cols == cols_) {
-    cells_.resize(qsizetype(rows) * cols);
-  } else {
-    QVector<QString> cells(qsizetype(rows) * cols);
-    const long keepRows = std::min(rows, rows_);
-    const long keepCols = std::min(cols, cols_);
-    for (long r = 0; r < keepRows; ++r)
-      for (long c = 0; c < keepCols; ++c)
-        cells[qsizetype(r) * cols + c] = std::move(cells_[IndexOf(r, c)]);
-    cells_ = std::move(cells);
-    colWidths_.resize(cols, -1);
-    colAlignments_.resize(cols, flexAlignGeneral);
-  }
-  for (auto it = formats_.begin(); it != formats_.end();) {
-    if (RowOfKey(it.key()) >= rows || ColOfKey(it.key()) >= cols)
-      it = formats_.erase(it);
-    else
-      ++it;
-  }
-  for (auto it = rowHeights_.begin(); it != rowHeights_.end();) {
-    if (it.key() >= rows)
-      it = rowHeights_.erase(it);
-    else
-      ++it;
+  cells_.resize(size_t(rows));
+  if (cols < cols_)
+    for (CellRow& r : cells_) std::erase_if(r, [cols](const Cell& c) { return c.col >= cols; });
+  colWidths_.resize(cols, -1);
+  colAlignments_.resize(cols, flexAlignGeneral);
+  // Growing drops nothing: a long load adds its rows without walking the formats each time.
+  if (rows < rows_ || cols < cols_) {
+    for (auto it = formats_.begin(); it != formats_.end();) {
+      if (RowOfKey(it.key()) >= rows || ColOfKey(it.key()) >= cols)
+        it = formats_.erase(it);
+      else
+        ++it;
+    }
+    for (auto it = rowHeights_.begin(); it != rowHeights_.end();) {
+      if (it.key() >= rows)
+        it = rowHeights_.erase(it);
+      else
+        ++it;
+    }
   }
   rows_ = rows;
   cols_ = cols;
@@ -138,30 +146,59 @@ void FlexGrid::CheckCol(long col) const {
   if (col < 0 || col >= cols_) RaiseGrid(flexErrSubscript);
 }
 
+// The cells of a row are sorted by column.
+const QString* FlexGrid::Find(long row, long col) const {
+  const CellRow& r = cells_[size_t(row)];
+  const auto it = std::lower_bound(r.begin(), r.end(), col,
+                                   [](const Cell& c, long wanted) { return c.col < wanted; });
+  return it != r.end() && it->col == col ? &it->text : nullptr;
+}
+
+// An empty text is no cell at all.
+void FlexGrid::Put(long row, long col, const QString& text) {
+  CellRow& r = cells_[size_t(row)];
+  const auto it = std::lower_bound(r.begin(), r.end(), col,
+                                   [](const Cell& c, long wanted) { return c.col < wanted; });
+  const bool there = it != r.end() && it->col == col;
+  if (text.isEmpty()) {
+    if (there) r.erase(it);
+  } else if (there) {
+    it->text = Shared(text);
+  } else if (r.size() < r.capacity()) {
+    r.insert(it, Cell{int(col), Shared(text)});
+  } else {
+    // A few cells more at a time, not twice as many: a row holds tens of cells.
+    const auto at = it - r.begin();
+    r.reserve(r.size() + 8);
+    r.insert(r.begin() + at, Cell{int(col), Shared(text)});
+  }
+}
+
 QString FlexGrid::TextMatrix(long row, long col) const {
   CheckCell(row, col);
-  return cells_[IndexOf(row, col)];
+  const QString* t = Find(row, col);
+  return t ? *t : QString();
 }
 
 void FlexGrid::SetTextMatrix(long row, long col, const QString& text) {
   CheckCell(row, col);
-  cells_[IndexOf(row, col)] = text;
+  Put(row, col, text);
   Touch();
 }
 
 QString FlexGrid::Text() const {
   if (rows_ == 0 || cols_ == 0) return QString();
-  return cells_[IndexOf(row_, col_)];
+  return TextMatrix(row_, col_);
 }
 
 void FlexGrid::SetText(const QString& text) {
   if (rows_ == 0 || cols_ == 0) RaiseGrid(flexErrSubscript);
-  ForTargetCells([&](long r, long c) { cells_[IndexOf(r, c)] = text; });
+  ForTargetCells([&](long r, long c) { Put(r, c, text); });
   Touch();
 }
 
 void FlexGrid::Clear() {
-  for (QString& cell : cells_) cell.clear();
+  for (CellRow& r : cells_) CellRow().swap(r);
   formats_.clear();
   Touch();
 }
@@ -172,8 +209,8 @@ void FlexGrid::AddItem(const QString& item, std::optional<long> index) {
   const QStringList texts = item.split(QLatin1Char('\t'));
   Relayout(rows_ + 1, cols_);
   // The rows below the new one move down a place, with their formats and heights.
-  std::move_backward(cells_.begin() + IndexOf(at, 0), cells_.end() - cols_, cells_.end());
-  for (long c = 0; c < cols_; ++c) cells_[IndexOf(at, c)] = c < texts.size() ? texts[c] : QString();
+  std::rotate(cells_.begin() + at, cells_.end() - 1, cells_.end());
+  for (long c = 0; c < cols_ && c < texts.size(); ++c) Put(at, c, texts[c]);
   ShiftFormats(at, +1);
   Touch();
 }
@@ -182,8 +219,7 @@ void FlexGrid::RemoveItem(long index) {
   CheckRow(index);
   if (index >= fixedRows_ && rows_ - fixedRows_ <= 1) RaiseGrid(flexErrRemoveLastRow);
   if (index < fixedRows_) RaiseGrid(flexErrSubscript);
-  std::move(cells_.begin() + IndexOf(index + 1, 0), cells_.end(),
-            cells_.begin() + IndexOf(index, 0));
+  std::rotate(cells_.begin() + index, cells_.begin() + index + 1, cells_.end());
   ShiftFormats(index + 1, -1);
   Relayout(rows_ - 1, cols_);
   if (row_ > index) --row_;
@@ -194,6 +230,9 @@ void FlexGrid::RemoveItem(long index) {
 
 // Formats and heights of rows from fromRow on move by delta rows (a removed row's go).
 void FlexGrid::ShiftFormats(long fromRow, long delta) {
+  // A row added at the end moves nothing (no format or height lies past the old last row);
+  // a load adds thousands.
+  if (delta > 0 && fromRow == rows_ - 1) return;
   QHash<qint64, CellFormat> formats;
   for (auto it = formats_.cbegin(); it != formats_.cend(); ++it) {
     const long r = RowOfKey(it.key());
@@ -479,22 +518,36 @@ void FlexGrid::SetWordWrap(bool on) {
 void FlexGrid::SetRedraw(bool on) {
   if (redraw_ == on) return;
   redraw_ = on;
-  if (on) {
+  if (on && holds_ == 0) {
     changePending_ = false;
     emit Changed();
   }
 }
 
+void FlexGrid::Hold() { ++holds_; }
+
+void FlexGrid::Release() {
+  if (--holds_ > 0 || !redraw_) return;
+  changePending_ = false;
+  emit Changed();
+}
+
+RepaintHold::RepaintHold(FlexGrid& grid) : grid_(&grid) { grid.Hold(); }
+
+RepaintHold::~RepaintHold() {
+  if (grid_) grid_->Release();
+}
+
 // One Changed per turn of the event loop, however many cells were written.
 void FlexGrid::Touch() {
-  if (!redraw_ || changePending_) return;
+  if (!Drawing() || changePending_) return;
   changePending_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
         if (!changePending_) return;
         changePending_ = false;
-        if (redraw_) emit Changed();
+        if (Drawing()) emit Changed();
       },
       Qt::QueuedConnection);
 }

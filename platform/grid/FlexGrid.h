@@ -1,9 +1,11 @@
 #pragma once
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace grid {
 
@@ -41,9 +43,9 @@ struct CellFormat {
 };
 
 // The flexible grid, without a window: cells addressed by row and column from 0, the
-// first FixedRows rows and FixedCols columns being the headers. Cells are kept as one
-// text each in a flat row-major vector; formats live in a sparse map, so a large grid
-// costs about what its texts cost. Faults raise vb::RuntimeError with the control's own
+// first FixedRows rows and FixedCols columns being the headers. A row keeps only its
+// non-empty cells, by column; formats live in a sparse map, so a large grid costs about
+// what its texts cost. Faults raise vb::RuntimeError with the control's own
 // numbers and texts. Moving the current cell raises LeaveCell, EnterCell and RowColChange
 // as the control does, whether the user or the code moved it.
 class FlexGrid : public QObject {
@@ -138,6 +140,8 @@ class FlexGrid : public QObject {
   // Off: changes are not shown until it is turned on again.
   bool Redraw() const { return redraw_; }
   void SetRedraw(bool on);
+  // False while Redraw is off or a RepaintHold lives: the view then leaves the grid as shown.
+  bool Drawing() const { return redraw_ && holds_ == 0; }
 
   // The control's name, tab order and availability.
   QString Name() const { return name_; }
@@ -159,7 +163,16 @@ class FlexGrid : public QObject {
   void ControlChanged();
 
  private:
-  qsizetype IndexOf(long row, long col) const { return qsizetype(row) * cols_ + col; }
+  friend class RepaintHold;
+  struct Cell {
+    int col;
+    QString text;
+  };
+  using CellRow = std::vector<Cell>;
+  const QString* Find(long row, long col) const;
+  void Put(long row, long col, const QString& text);
+  void Hold();
+  void Release();
   void CheckCell(long row, long col) const;
   void CheckRow(long row) const;
   void CheckCol(long col) const;
@@ -174,7 +187,7 @@ class FlexGrid : public QObject {
   void ClampScroll();
   void ClampCurrent();
 
-  QVector<QString> cells_;
+  std::vector<CellRow> cells_;
   QHash<qint64, CellFormat> formats_;
   QVector<long> colWidths_;
   QVector<int> colAlignments_;
@@ -197,9 +210,24 @@ class FlexGrid : public QObject {
   bool wordWrap_ = false;
   bool redraw_ = true;
   bool changePending_ = false;
+  int holds_ = 0;
   QString name_;
   int tabIndex_ = 0;
   bool enabled_ = true;
+};
+
+// While it lives the grid is not repainted (the original's Redraw off around a long run),
+// whatever the code sets Redraw to meanwhile; at its end the grid is shown once, as it then
+// is. Holds nest.
+class RepaintHold {
+ public:
+  explicit RepaintHold(FlexGrid& grid);
+  ~RepaintHold();
+  RepaintHold(const RepaintHold&) = delete;
+  RepaintHold& operator=(const RepaintHold&) = delete;
+
+ private:
+  QPointer<FlexGrid> grid_;
 };
 
 }  // namespace grid

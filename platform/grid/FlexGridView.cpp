@@ -61,7 +61,10 @@ void FlexGridView::SyncGeometry() {
                       TwipsOf(viewport()->height()));
 }
 
+// While the model holds its repaint the bars stay too; the model's Changed at the end of the
+// hold brings both up to date.
 void FlexGridView::SyncScrollBars() {
+  if (!model_->Drawing()) return;
   syncingBars_ = true;
   const FlexGrid& g = *model_;
   verticalScrollBar()->setRange(g.FixedRows(), std::max(g.FixedRows(), g.Rows() - 1));

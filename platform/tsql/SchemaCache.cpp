@@ -19,7 +19,29 @@ bool prepared(sqlite3* db, sqlite3_stmt*& st, const char* sql) {
          sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
 }
 
+// The outermost hold open now (0: none) and how deep it is; one thread runs the passes.
+struct Holds {
+  unsigned current = 0;
+  unsigned last = 0;
+  int depth = 0;
+};
+
+Holds& holds() {
+  static Holds h;
+  return h;
+}
+
 }  // namespace
+
+SchemaCheckHold::SchemaCheckHold() {
+  Holds& h = holds();
+  if (h.depth++ == 0) h.current = ++h.last;
+}
+
+SchemaCheckHold::~SchemaCheckHold() {
+  Holds& h = holds();
+  if (--h.depth == 0) h.current = 0;
+}
 
 const TableColumn* TableColumns::find(const QString& name) const {
   const auto it = byName.constFind(name.toCaseFolded());
@@ -32,7 +54,10 @@ SchemaCache::~SchemaCache() {
 }
 
 bool SchemaCache::changed() {
+  const unsigned hold = holds().current;
+  if (hold != 0 && checkedInHold_ == hold && known_ != -1) return false;
   if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
+  checkedInHold_ = hold;
   const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : -1;
   sqlite3_reset(version_);
   if (version == known_) return false;

@@ -16,6 +16,17 @@ struct sqlite3_stmt;
 
 namespace tsql {
 
+// While one lives (a save, a load, an import), each connection reads the schema version once,
+// at its first statement, not before every statement: another station's DDL is met by the
+// next pass, the connection's own DDL at once (it forgets the cache). Holds nest.
+class SchemaCheckHold {
+ public:
+  SchemaCheckHold();
+  ~SchemaCheckHold();
+  SchemaCheckHold(const SchemaCheckHold&) = delete;
+  SchemaCheckHold& operator=(const SchemaCheckHold&) = delete;
+};
+
 class SchemaCache {
  public:
   explicit SchemaCache(sqlite3* db) : db_(db) {}
@@ -43,6 +54,7 @@ class SchemaCache {
   sqlite3_stmt* version_ = nullptr;
   sqlite3_stmt* tableInfo_ = nullptr;
   int known_ = -1;
+  unsigned checkedInHold_ = 0;  // the hold whose first check this cache made
   // Upper-case name -> columns. Node-based: the translator holds an entry's columns while it
   // looks up the next table, which must not move them.
   std::unordered_map<QString, std::optional<Entry>> tables_;

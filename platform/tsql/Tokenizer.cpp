@@ -20,6 +20,9 @@ namespace {
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isHexDigit(QChar c) {
+  return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 QString shortFrom(const QString& text, qsizetype from) {
   QString s = text.mid(from, 30);
@@ -101,6 +104,12 @@ std::optional<TokenizeError> lex(const QString& text, F&& f) {
             int(i), QStringLiteral("Nombre sin cerrar: %1%2").arg(c).arg(shortFrom(text, open))};
       }
       l.kind = close == u'\'' ? TokenKind::String : TokenKind::Name;
+      i = j;
+    } else if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+      // A binary literal: one word, which the engine reads as X'...'.
+      qsizetype j = i + 2;
+      while (j < n && isHexDigit(s[j])) ++j;
+      l.kind = TokenKind::Word;
       i = j;
     } else if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
       qsizetype j = i;
@@ -190,6 +199,8 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
       t.text = unquoted(text, l.pos + (l.national ? 2 : 1), l.end - 1, u'\'');
     else if (l.kind == TokenKind::Name)
       t.text = unquoted(text, l.pos + 1, l.end - 1, text.at(l.pos) == u'[' ? u']' : u'"');
+    else if (l.kind == TokenKind::Word && l.end - l.pos > 1 && text.at(l.pos) == u'0')
+      t.text = QStringLiteral("X'") + text.mid(l.pos + 2, l.end - l.pos - 2) + u'\'';
     else
       t.text = text.mid(l.pos, l.end - l.pos);
     out.push_back(std::move(t));

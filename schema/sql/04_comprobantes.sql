@@ -229,7 +229,8 @@ CREATE TABLE V_MV_CPTEINSUMOS (
   IMAGEN VARBINARY,
   TRANSMISION DATETIME,
   ANULADO BIT DEFAULT 0,
-  unegocio VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_unegocio CHECK (length(rtrim(unegocio, ' ')) <= 4)
+  unegocio VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_unegocio CHECK (length(rtrim(unegocio, ' ')) <= 4),
+  CANTIDAD_ORIGEN NUMERIC(18,4) DEFAULT 0
 );
 
 -- Tasks, diary entries, observations, documents and third parties of those vouchers.
@@ -490,6 +491,7 @@ CREATE TABLE C_MV_CPTEINSUMOS (
   TRANSMISION DATETIME,
   ANULADO BIT DEFAULT 0,
   unegocio VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_unegocio CHECK (length(rtrim(unegocio, ' ')) <= 4),
+  CANTIDAD_ORIGEN NUMERIC(18,4) DEFAULT 0,
   CUENTA VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_CUENTA CHECK (length(rtrim(CUENTA, ' ')) <= 15),
   RECEPCIONADO NUMERIC(18,4) DEFAULT 0,
   RecepcionadoUD NUMERIC(18,4) DEFAULT 0,

@@ -337,6 +337,7 @@ CREATE TABLE TA_MONEDAS (
   DESCRIPCION VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_DESCRIPCION CHECK (length(rtrim(DESCRIPCION, ' ')) <= 100),
   Simbolo VARCHAR(5) COLLATE TSQL CONSTRAINT trunc_Simbolo CHECK (length(rtrim(Simbolo, ' ')) <= 5),
   ImporteEnLetras VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_ImporteEnLetras CHECK (length(rtrim(ImporteEnLetras, ' ')) <= 50),
+  CodigoAfip VARCHAR(3) COLLATE TSQL CONSTRAINT trunc_CodigoAfip CHECK (length(rtrim(CodigoAfip, ' ')) <= 3),
   PRIMARY KEY (CODIGO)
 );
 

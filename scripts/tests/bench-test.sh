@@ -56,27 +56,34 @@ TranslateOnly            1500 ns         1499 ns       466000
 RunTsql/0                 9.00 us         8.99 us        77000
 RunSqliteForm/0           3.00 us         3.00 us       233000
 EOF
+cat >"$work/out/orv_bench_ventana.txt" <<'EOF'
+F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows, 300.0 ms, 20.0 ms, 15.00x, 3x (over)
+peak memory saving 10,000 lines, window shown, against the open window, 120.0 MB, 60.0 MB, 2.00x, 3x
+EOF
 bash "$script" --from "$work/out" >"$work/table"
 
 t="$work/table"
-check "the header" "$t" "^measure +figure +reference +ratio +goal$"
-check "a standard line, a comma in its measure" "$t" "^1000 stock rows with the balance triggers, against without +300.0 us +200.0 us +1.50x +1.25x \(over\)$"
-check "a standard line within its goal" "$t" "^select by key +12.0 us +10.0 us +1.20x +2x$"
-check "posting past 2x" "$t" "^posting 1,000 lines of a voucher, against sqlite3_exec +45.0 ms +20.0 ms +2.25x +2x \(over\)$"
-check "posting growth" "$t" "^posting 10,000 lines, growth from 1,000 +400.0 ms +- +8.89x +10x$"
-check "posting as one text" "$t" "^posting as one text, 10,000 lines, growth from 1,000 +310.0 ms +- +10.33x +-$"
-check "grid fill" "$t" "^grid 10,000x120: fill every cell, against QVector<QString> +80.00 ms +20.00 ms +4.00x +10x$"
-check "grid memory" "$t" "^grid 10,000x120: memory, against QVector<QString> +60.0 MB +50.0 MB +1.20x +2x$"
-check "grid repaint without a goal" "$t" "^grid 10,000x120: repaint, against 100 rows +2.00 ms +1.90 ms +1.05x +-$"
-check "type-ahead past 20 ms, within 5x" "$t" "^type-ahead keystroke over 100,000 articles, median, against sqlite3 +25.00 ms +10.00 ms +2.50x +20 ms, 5x \(over\)$"
-check "import within 3 s" "$t" "^import of 10,000 lines over 100,000 articles \(9998 accepted\) +2.500 s +- +- +3 s$"
-check "translation" "$t" "^T-SQL translation of a stock INSERT +1500 ns +- +- +-$"
-check "T-SQL session against SQLite form" "$t" "^stock INSERT through the T-SQL session, in memory, against SQLite form +9.00 us +3.00 us +3.00x +-$"
-check "a benchmark without output" "$t" "^list lookup +not measured +- +- +5x$"
-check "a figure with its own limit" "$t" "^start-up to the main window, cold +0.61 s +- +- +0.5 s \(over\)$"
+check "the header" "$t" "^measure +figure +reference +ratio +goal +window$"
+check "a standard line, a comma in its measure" "$t" "^1000 stock rows with the balance triggers, against without +300.0 us +200.0 us +1.50x +1.25x \(over\) +no$"
+check "a standard line within its goal" "$t" "^select by key +12.0 us +10.0 us +1.20x +2x +no$"
+check "posting past 2x" "$t" "^posting 1,000 lines of a voucher, against sqlite3_exec +45.0 ms +20.0 ms +2.25x +2x \(over\) +no$"
+check "posting growth" "$t" "^posting 10,000 lines, growth from 1,000 +400.0 ms +- +8.89x +10x +no$"
+check "posting as one text" "$t" "^posting as one text, 10,000 lines, growth from 1,000 +310.0 ms +- +10.33x +- +no$"
+check "grid fill" "$t" "^grid 10,000x120: fill every cell, against QVector<QString> +80.00 ms +20.00 ms +4.00x +10x +no$"
+check "grid memory" "$t" "^grid 10,000x120: memory, against QVector<QString> +60.0 MB +50.0 MB +1.20x +2x +no$"
+check "grid repaint without a goal" "$t" "^grid 10,000x120: repaint, against 100 rows +2.00 ms +1.90 ms +1.05x +- +no$"
+check "type-ahead past 20 ms, within 5x" "$t" "^type-ahead keystroke over 100,000 articles, median, against sqlite3 +25.00 ms +10.00 ms +2.50x +20 ms, 5x \(over\) +no$"
+check "import within 3 s" "$t" "^import of 10,000 lines over 100,000 articles \(9998 accepted\) +2.500 s +- +- +3 s +no$"
+check "translation" "$t" "^T-SQL translation of a stock INSERT +1500 ns +- +- +- +no$"
+check "T-SQL session against SQLite form" "$t" "^stock INSERT through the T-SQL session, in memory, against SQLite form +9.00 us +3.00 us +3.00x +- +no$"
+check "a benchmark without output" "$t" "^list lookup +not measured +- +- +5x +-$"
+check "a figure with its own limit" "$t" "^start-up to the main window, cold +0.61 s +- +- +0.5 s \(over\) +shown$"
+check "a window figure past its goal" "$t" "^F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows +300.0 ms +20.0 ms +15.00x +3x \\(over\\) +shown$"
+check "a figure in MB within its goal" "$t" "^peak memory saving 10,000 lines, window shown, against the open window +120.0 MB +60.0 MB +2.00x +3x +shown$"
+check "a window goal not measured" "$t" "^loading a stored 10,000-line voucher +not measured +- +- +3x raw read and a plain table +-$"
 rm "$work/out/orv_bench_ado.txt"
 bash "$script" --from "$work/out" >"$work/table2"
-check "start-up not measured" "$work/table2" "^start-up to the main window +not measured +- +- +0.5 s$"
+check "start-up not measured" "$work/table2" "^start-up to the main window +not measured +- +- +0.5 s +-$"
 if grep -qE "^(type-ahead keystroke|import of 10,000 lines|grid 10,000x120|posting 1,000 lines) +not measured" "$t"; then
   echo "FAILED: a measured goal reads \"not measured\""
   fail=1

@@ -9,6 +9,7 @@
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Command.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/StepRunner.h"
@@ -192,7 +193,7 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux) {
   const bool ok = vb::RunStep(
       [&] {
         ado::ConnectionPtr c = conexion();
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         ado::RecordsetPtr rs;
         if (c->embedded()) {
           // The embedded database has no stored procedures: the same setting, read directly.

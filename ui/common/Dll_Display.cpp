@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "platform/forms/Runtime.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
 
 Dll_Display::~Dll_Display() {
@@ -38,7 +39,7 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<QVariant>& 
   }
   v->repaint();
   Cancelado = v->CmdDisplayCancelar->text() == QLatin1String("Abortado");
-  QCoreApplication::processEvents();
+  forms::DoEvents();
 }
 
 void Dll_Display::CartelCerrar() {

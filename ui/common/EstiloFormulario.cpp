@@ -13,6 +13,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Ini.h"
+#include "platform/forms/Runtime.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/EntornoComun.h"
 
@@ -60,7 +61,7 @@ PaletaTema PaletaDeTema(int tema) {
 int TemaActual() { return gTema; }
 
 void MuestraMensajeInicio(const QString& /*paso*/, bool cede) {
-  if (cede) QCoreApplication::processEvents();
+  if (cede) forms::DoEvents();
 }
 
 void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForzado) {
@@ -215,5 +216,5 @@ void AsignaIconoFormulario(QWidget* formulario) {
     if (QFile::exists(archivo)) icono = QIcon(archivo);
   }
   if (!icono.isNull()) formulario->setWindowIcon(icono);
-  QCoreApplication::processEvents();
+  forms::DoEvents();
 }

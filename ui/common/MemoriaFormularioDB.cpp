@@ -1,7 +1,6 @@
 #include "ui/common/MemoriaFormularioDB.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
@@ -11,6 +10,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/MemoriaFormulario.h"
@@ -261,7 +261,7 @@ void RestauraControl(QWidget* w, const Restauracion& r) {
       int columna = 0;
       for (const QString& ancho : *v) {
         if (columna >= h->count()) break;
-        QCoreApplication::processEvents();
+        forms::DoEvents();
         h->resizeSection(columna++, NumeroInicial(ancho) / kTwipsPorPixel);
       }
       if (columna > 0) h->resizeSection(columna - 1, 0);

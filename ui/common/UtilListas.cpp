@@ -1,12 +1,12 @@
 #include "ui/common/UtilListas.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QListWidget>
 
 #include "data/Dll_Utiles.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/RuntimeError.h"
@@ -41,7 +41,7 @@ bool CargaListaDesdeRecordset(QWidget* lista, ado::Recordset& rs, const QString&
   auto* caja = tipo == QLatin1String("ListBox") ? qobject_cast<QListWidget*>(lista) : nullptr;
   try {
     lista->setUpdatesEnabled(false);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
     rs.MoveFirst();
     if (combo) combo->clear();
     if (caja) caja->clear();

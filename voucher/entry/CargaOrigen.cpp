@@ -2,13 +2,13 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "platform/vb/Numeric.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 #include "voucher/entry/LineaArticulo.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 namespace col = stock::col;
@@ -298,7 +298,7 @@ bool CmdCargarOrigen(const OrigenCarga& o, EstadoOrigen& estado, stock::Grilla& 
         if (lineas->EOF()) hecho = false;
         for (; !lineas->EOF(); lineas->MoveNext()) {
           carga.linea(lineas);
-          QCoreApplication::processEvents();
+          forms::DoEvents();
         }
       },
       [&](int) {

@@ -2,12 +2,11 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 #include "voucher/entry/LineaArticulo.h"
-
-#include <QCoreApplication>
 
 namespace col = stock::col;
 
@@ -52,7 +51,7 @@ long CargaStockDeposito(stock::Grilla& g, const QString& deposito, bool esTransf
                      gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("Stock")).Value()),
                      deposito, esTransferencia))
       ++lineas;
-    QCoreApplication::processEvents();
+    forms::DoEvents();
   }
   return lineas;
 }

@@ -15,6 +15,7 @@ struct MemoriaArticulos::Hallado {
   ado::RecordsetPtr rs;
   bool modoLector = false;
   vb::Currency cantidad, importe;
+  bool montos = false;  // the code set the amounts (a quantity prefix, a scale label)
 };
 
 namespace {
@@ -184,9 +185,30 @@ bool Busca(QString& Codigo, ado::RecordsetPtr& rs, bool& ModoLector, const QStri
   return encontrado;
 }
 
+// The code can change the amounts (a quantity prefix, a scale label); no other code touches
+// them.
+bool TocaMontos(const QString& codigo) {
+  return codigo.contains(QLatin1Char('*')) || EsCandidatoBalanza(codigo);
+}
+
+// What the search depends on. The amounts only count where the code can change them: the
+// lines of one article share one entry.
+QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
+                     const QString& lista, const vb::Currency& cantidad,
+                     const vb::Currency& importe, const QString& lote) {
+  const QChar s(0x1F);
+  QString clave = codigo + s + QLatin1Char(lector ? '1' : '0') + s + cuenta + s + lista + s + lote;
+  if (TocaMontos(codigo)) clave += s + cantidad.toString() + s + importe.toString();
+  return clave;
+}
+
 }  // namespace
 
-MemoriaArticulos::MemoriaArticulos() : anterior_(gMemoria().activa) { gMemoria().activa = this; }
+MemoriaArticulos::MemoriaArticulos()
+    : anterior_(gMemoria().activa),
+      lecturas_({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")}) {
+  gMemoria().activa = this;
+}
 
 MemoriaArticulos::~MemoriaArticulos() {
   gMemoria().activa = anterior_;
@@ -214,17 +236,16 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
                     int& /*EstadoUnidadNegocio*/) {
   if (Codigo.trimmed().isEmpty()) return false;
   Memoria& memoria = gMemoria();
-  const QChar s(0x1F);
-  const QString clave =
-      memoria.activa ? Codigo + s + QLatin1Char(ModoLector ? '1' : '0') + s + CuentaProveedor + s +
-                           IdLista + s + Cantidad.toString() + s + Importe.toString() + s + NroLote
-                     : QString();
+  const bool montos = TocaMontos(Codigo);
+  const QString clave = memoria.activa ? ClaveMemoria(Codigo, ModoLector, CuentaProveedor, IdLista,
+                                                      Cantidad, Importe, NroLote)
+                                       : QString();
   if (memoria.activa) {
     const auto it = memoria.hallados.constFind(clave);
     if (it != memoria.hallados.cend()) {
       Codigo = it->codigo, RsArticulo = it->rs, ModoLector = it->modoLector;
       Descripcion = it->descripcion, UdBase = it->udBase, NroLote = it->lote;
-      Cantidad = it->cantidad, Importe = it->importe;
+      if (it->montos) Cantidad = it->cantidad, Importe = it->importe;
       return true;
     }
   }
@@ -251,8 +272,8 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
       });
   // only what was found: a miss may be an error the operator wants tried again
   if (encontrado && memoria.activa && RsArticulo)
-    memoria.hallados.insert(
-        clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector, Cantidad, Importe});
+    memoria.hallados.insert(clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector,
+                                    Cantidad, Importe, montos});
   return encontrado;
 }
 

@@ -3,6 +3,7 @@
 // main, carton and four further barcodes, a supplier's code and scale labels, with the
 // quantity prefix "q*code" and, with automatic lots, the lot prefix "lotAcode".
 
+#include "platform/ado/ReadMemory.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Currency.h"
 
@@ -21,9 +22,10 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool SoloLec
 bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool ModoLector,
                     vb::Currency& Cantidad, vb::Currency& Importe, QString& NroLote);
 
-// While one lives, the found articles are remembered by what was asked, so that one run
-// (an import) does not look the same code up again; forgotten when it ends. The article
-// master is not expected to change meanwhile.
+// The scope of one pass over many lines (a save, a load, an import, a validation pass): while
+// one lives, the found articles are remembered by what was asked, every read of the article
+// master is answered once per text (a write naming the articles forgets them) and the schema
+// version is checked once; all forgotten when it ends.
 class MemoriaArticulos {
  public:
   MemoriaArticulos();
@@ -34,6 +36,7 @@ class MemoriaArticulos {
 
  private:
   MemoriaArticulos* anterior_;
+  ado::ReadMemory lecturas_;
 };
 
 // The description of an article type (V_TA_TipoArticulo), read once while a

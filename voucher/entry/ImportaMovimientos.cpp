@@ -2,6 +2,8 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
+#include "platform/grid/FlexGrid.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/TextFile.h"
 #include "session/ModConfiguracion.h"
@@ -15,7 +17,6 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace col = stock::col;
@@ -208,7 +209,7 @@ ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& va
       Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), QStringLiteral("SI"));
   c.progreso = [&v](const QString& texto) {
     v.MuestraMensaje(texto);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
   };
   return c;
 }
@@ -223,6 +224,8 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   r.informe << QStringLiteral("Resultado importacion archivo: ") + ruta
             << QStringLiteral("Inicio: ") + Fecha();
   Importacion imp(c, r);
+  // The grid is shown once, at the end; the notice strip keeps its progress meanwhile.
+  const grid::RepaintHold sinRepintar(g);
   const MemoriaArticulos memoria;
   const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);

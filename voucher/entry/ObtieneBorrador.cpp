@@ -2,9 +2,8 @@
 
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
 #include "stock/ColumnasGrilla.h"
-
-#include <QCoreApplication>
 
 namespace col = stock::col;
 
@@ -42,7 +41,7 @@ void ObtieneBorrador(stock::Grilla& g, ValidacionCampos& v, stock::Grilla& carri
         f, col::Cantidad,
         v.CampoValida(QStringLiteral("Cantidad"), cantidad, false) ? cantidad : QString());
     if (!modoLector) g.SetRows(g.Rows() + 1);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
   }
   carrito.Clear();
   gUtiles().MuestraReloj(0);

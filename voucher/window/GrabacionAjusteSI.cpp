@@ -1,6 +1,7 @@
 #include "voucher/window/GrabacionAjusteSI.h"
 
 #include "data/DB_Dll.h"
+#include "platform/forms/Runtime.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Currency.h"
 #include "stock/ClsCmnCptes.h"
@@ -218,7 +219,7 @@ std::unique_ptr<grid::FlexGrid> PreparaAjusteSI(const grid::FlexGrid& grilla,
   for (long f = 1; f < g->Rows(); ++f) {
     if (g->TextMatrix(f, col::Articulo).trimmed().isEmpty()) continue;
     AjustaLinea(*g, f, d, esModificacion);
-    QCoreApplication::processEvents();
+    forms::DoEvents();
     aviso(QStringLiteral("PREPARANDO AJUSTE SEGUN SI... ESPERE POR FAVOR...") +
           g->TextMatrix(f, col::Articulo).trimmed());
   }

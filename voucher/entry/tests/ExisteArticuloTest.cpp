@@ -224,3 +224,23 @@ TEST_F(ExisteArticuloTest, CodigoDeProveedorSoloConCuenta) {
 }
 
 }  // namespace
+
+// The lines of one article in a pass share one lookup, each keeping its own amounts; a quantity
+// prefix still gives its own quantity.
+TEST_F(ExisteArticuloTest, EnUnaCorridaLasLineasDeUnArticuloLoBuscanUnaVez) {
+  auto conCantidad = [](const char* texto, const char* cantidadLinea) {
+    QString codigo = QString::fromLatin1(texto), lote;
+    ado::RecordsetPtr rs;
+    vb::Currency cantidad = vb::Currency::fromString(QString::fromLatin1(cantidadLinea)), importe;
+    const bool hallado = ExisteArticulo(codigo, rs, false, cantidad, importe, lote);
+    return std::pair{hallado, cantidad.toString()};
+  };
+  const MemoriaArticulos memoria;
+  EXPECT_EQ(conCantidad("101", "5"), std::pair(true, QStringLiteral("5")));
+  ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET IDARTICULO = '                      778' "
+                         "WHERE IDARTICULO = '") +
+          k101 + QLatin1Char('\''));
+  EXPECT_EQ(conCantidad("101", "7"), std::pair(true, QStringLiteral("7")));
+  EXPECT_EQ(conCantidad("101", "0"), std::pair(true, QStringLiteral("0")));
+  EXPECT_EQ(conCantidad("3*101", "7"), std::pair(false, QStringLiteral("3")));
+}

@@ -1,0 +1,555 @@
+// Speed as the user sees it: the voucher window built, loaded and shown (offscreen) on the demo
+// database with the ledger on, as a user works, each figure against its floor in the same run:
+//   - F2 of a receipt of 1,000 lines (two articles) against the same rows written by prepared
+//     INSERTs in one transaction; 10,000 lines against ten times 1,000;
+//   - loading the stored 10,000-line voucher into the grid against the raw read of its rows
+//     into QVariant rows plus a plain table of texts filled with them;
+//   - importing 10,000 lines (10,000 articles) against reading the file and reading each
+//     distinct article once through the raw engine;
+//   - the peak memory while saving 10,000 lines against the open window's, and what the loaded
+//     grid costs against its cell text.
+// Every line says "window shown". The save and the load are measured as the window runs them
+// and inside the pass scope (the article memory and the grid's repaint hold) that the window's
+// save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
+// Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
+// peak, for a memory profiler.
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/Servicios.h"
+#include "bench/BaseBench.h"
+#include "bench/Medicion.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/dialogs/DialogScript.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/forms/Runtime.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/tsql/Collation.h"
+#include "platform/tsql/Functions.h"
+#include "schema/CreaBaseDatos.h"
+#include "session/ModSesion.h"
+#include "stock/ColumnasGrilla.h"
+#include "ui/codelookup/BusquedaCodigo.h"
+#include "ui/common/EntornoComun.h"
+#include "voucher/entry/ExisteArticulo.h"
+#include "voucher/window/FrmZxAlmacen.h"
+#include "voucher/window/ModAutoSaveCarga.h"
+
+namespace {
+
+namespace c = stock::col;
+constexpr int kArticulos = 10000;
+
+// The lines of the imported file: 10,000 (ORV_BENCH_LINEAS sets fewer, to see how the import
+// grows).
+int lineasImportacion() {
+  const int n = qEnvironmentVariableIntValue("ORV_BENCH_LINEAS");
+  return n > 0 && n <= 10000 ? n : 10000;
+}
+
+double Ahora() {
+  return std::chrono::duration<double, std::micro>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+double Kb(const char* clave) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith(clave))
+      return l.mid(int(std::strlen(clave)) + 1).trimmed().split(' ')[0].toDouble();
+  return 0;
+}
+
+void ReiniciaPico() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+struct Base {
+  QTemporaryDir dir;
+  QString ruta, archivo;
+  sqlite3* crudo = nullptr;
+
+  Base() {
+    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
+    qputenv("TEMP", dir.path().toUtf8());
+    qputenv("XDG_STATE_HOME", dir.path().toUtf8());
+    ruta = dir.filePath(QStringLiteral("demo.db"));
+    QString error;
+    if (!schema::CreaBaseDatos(ruta, true, true, &error))
+      std::fprintf(stderr, "%s\n", qPrintable(error));
+    sqlite3_open(QFile::encodeName(ruta).constData(), &crudo);
+    tsql::registerCollation(crudo);
+    static tsql::RuntimeState estado;
+    tsql::registerFunctions(crudo, &estado);
+    sqlite3_busy_timeout(crudo, 10000);
+    agregaArticulos();
+    archivo = dir.filePath(QStringLiteral("lineas.txt"));
+    QFile f(archivo);
+    f.open(QIODevice::WriteOnly);
+    for (int i = 0; i < lineasImportacion(); ++i)
+      f.write(QStringLiteral("%1\tArticulo\t%2\n").arg(20000 + i).arg(i % 9 + 1).toUtf8());
+  }
+  ~Base() { sqlite3_close(crudo); }
+
+  void exec(const char* sql) const {
+    char* err = nullptr;
+    if (sqlite3_exec(crudo, sql, nullptr, nullptr, &err) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", sql, err);
+    sqlite3_free(err);
+  }
+
+  void agregaArticulos() const {
+    exec("BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(crudo,
+                       "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad, UD_STOCK, "
+                       "Costo) VALUES (printf('%25d', ?1), 'Articulo ' || ?1, '   1', '   1', 1)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < kArticulos; ++i) {
+      sqlite3_bind_int(st, 1, 20000 + i);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec("COMMIT");
+  }
+
+  // The last rowid of every table, to tell the rows a save adds.
+  std::vector<std::pair<QByteArray, sqlite3_int64>> marcas() const {
+    std::vector<std::pair<QByteArray, sqlite3_int64>> r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(crudo,
+                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                       "'sqlite_%' AND sql NOT LIKE '%WITHOUT ROWID%'",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), 0);
+    sqlite3_finalize(st);
+    for (auto& [tabla, ultimo] : r) {
+      sqlite3_stmt* m = nullptr;
+      sqlite3_prepare_v2(crudo,
+                         ("SELECT COALESCE(MAX(rowid), 0) FROM \"" + tabla + "\"").constData(), -1,
+                         &m, nullptr);
+      if (sqlite3_step(m) == SQLITE_ROW) ultimo = sqlite3_column_int64(m, 0);
+      sqlite3_finalize(m);
+    }
+    return r;
+  }
+};
+
+// The rows a save added, table by table, and the floor: the same rows written again by
+// prepared INSERTs in one transaction into the same tables (their indexes and triggers), after
+// the save's own were taken out untimed. The database ends as the save left it.
+class Piso {
+ public:
+  Piso(const Base& b, const std::vector<std::pair<QByteArray, sqlite3_int64>>& antes) : b_(b) {
+    for (const auto& [tabla, ultimo] : antes) {
+      Tabla t;
+      sqlite3_stmt* st = nullptr;
+      const QByteArray sel =
+          "SELECT * FROM \"" + tabla + "\" WHERE rowid > " + QByteArray::number(ultimo);
+      sqlite3_prepare_v2(b.crudo, sel.constData(), -1, &st, nullptr);
+      const int n = sqlite3_column_count(st);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<sqlite3_value*> fila;
+        for (int i = 0; i < n; ++i) fila.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+        t.filas.push_back(std::move(fila));
+      }
+      sqlite3_finalize(st);
+      if (t.filas.empty()) continue;
+      filas_ += long(t.filas.size());
+      QByteArray ins = "INSERT INTO \"" + tabla + "\" VALUES (";
+      for (int i = 0; i < n; ++i) ins += i ? ",?" : "?";
+      sqlite3_prepare_v2(b.crudo, (ins + ")").constData(), -1, &t.insert, nullptr);
+      t.quita = "DELETE FROM \"" + tabla + "\" WHERE rowid > " + QByteArray::number(ultimo);
+      tablas_.push_back(std::move(t));
+    }
+    b_.exec("BEGIN");
+    for (const Tabla& t : tablas_) b_.exec(t.quita.constData());
+    b_.exec("COMMIT");
+  }
+  ~Piso() {
+    for (Tabla& t : tablas_) {
+      sqlite3_finalize(t.insert);
+      for (auto& fila : t.filas)
+        for (sqlite3_value* v : fila) sqlite3_value_free(v);
+    }
+  }
+  long filas() const { return filas_; }
+
+  void escribe() const {
+    b_.exec("BEGIN");
+    for (const Tabla& t : tablas_)
+      for (const auto& fila : t.filas) {
+        for (size_t i = 0; i < fila.size(); ++i) sqlite3_bind_value(t.insert, int(i) + 1, fila[i]);
+        sqlite3_step(t.insert);
+        sqlite3_reset(t.insert);
+      }
+    b_.exec("COMMIT");
+  }
+
+ private:
+  struct Tabla {
+    QByteArray quita;
+    std::vector<std::vector<sqlite3_value*>> filas;
+    sqlite3_stmt* insert = nullptr;
+  };
+  const Base& b_;
+  std::vector<Tabla> tablas_;
+  long filas_ = 0;
+};
+
+class SinAcceso : public vwin::InicioVentana {
+ public:
+  void Conecta() override {}
+  void FinSesion() override {}
+  void FinPrograma() override {}
+  QString LineaComando() override { return QString(); }
+} sinAcceso;
+
+void AbreConexion(const QString& ruta) {
+  DB_Dll& db = gDB();
+  db.gServidor = QStringLiteral("sqlite");
+  db.gDBName = ruta;
+  db.gUsuario = db.gUserPassWord = QStringLiteral("ADMIN");
+  db.OpenServerADODB(false, 3, QString(), false, false);
+  db.gEsAdmin = true;
+  gUsuarioLogeado = QStringLiteral("ADMIN");
+  gUnidadNegocio = QStringLiteral("   1");
+  gCaja = QStringLiteral("1");
+}
+
+// The window as the program shows it, a fresh one per voucher.
+struct Ventana {
+  std::unique_ptr<vwin::FrmZxAlmacen> v = std::make_unique<vwin::FrmZxAlmacen>();
+  Ventana() {
+    v->PonInicio(sinAcceso);
+    v->Form_Load();
+    v->BusquedaCodigo2->DeshabilitarBCTodos = true;
+    v->show();
+    forms::DoEvents(forms::Yield::Now);
+  }
+  ~Ventana() {
+    v->hide();
+    v.reset();
+    vwin::LiberaAutosave();
+  }
+  void nuevo() {
+    v->EligeTipo(QStringLiteral("IR"));
+    v->PonCampo(QStringLiteral("FECHA"), QStringLiteral("15/03/2026"));
+    v->PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
+    v->PonCampo(QStringLiteral("IdDeposito"), QStringLiteral("1"));
+    v->DetalleOn(true);
+  }
+  // Lines as the line entry leaves them, two articles in turn.
+  void lineas(int n) {
+    grid::FlexGrid& g = v->Grilla();
+    g.SetRows(n + 1);
+    for (int f = 1; f <= n; ++f) {
+      const QString art = f % 2 ? QStringLiteral("101") : QStringLiteral("108");
+      const QString q = QString::number(f % 7 + 1);
+      const std::pair<int, QString> celdas[] = {{c::Articulo, art},
+                                                {c::Unidad, QStringLiteral("1")},
+                                                {c::Cantidad, q},
+                                                {c::Coeficiente, QStringLiteral("1")},
+                                                {c::IdUnidadBase, QStringLiteral("1")},
+                                                {c::CantidadUD, q},
+                                                {c::PideSerie, QStringLiteral("0")},
+                                                {c::PideLote, QStringLiteral("0")},
+                                                {c::PideTalle, QStringLiteral("0")},
+                                                {c::Costo, QStringLiteral("1")}};
+      for (const auto& [col, texto] : celdas) g.SetTextMatrix(f, col, texto);
+    }
+    forms::DoEvents(forms::Yield::Now);
+  }
+  // F2 as the user presses it: save confirmed, no proof print, no positions. Microseconds.
+  double f2(bool alcance) {
+    std::optional<MemoriaArticulos> memoria;
+    std::optional<grid::RepaintHold> sinRepintar;
+    if (alcance) memoria.emplace(), sinRepintar.emplace(v->Grilla());
+    dialogs::DialogScript cajas(
+        [](const QString& m) { std::fprintf(stderr, "box: %s\n", qPrintable(m)); });
+    cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+    cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+    cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+    QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : v.get();
+    const double t0 = Ahora();
+    QKeyEvent abajo(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(foco, &abajo);
+    QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(foco, &arriba);
+    sinRepintar.reset();
+    memoria.reset();
+    forms::DoEvents(forms::Yield::Now);
+    const double t = Ahora() - t0;
+    if (v->Estado().mHayError) std::fprintf(stderr, "the save failed\n");
+    return t;
+  }
+};
+
+struct Grabacion {
+  double programa = 0, piso = 0, pico = 0, ventana = 0;
+  long filas = 0;
+  QString clave;
+};
+
+// One voucher of n lines saved with F2, then its floor.
+Grabacion Graba(const Base& b, int n, bool memoria, bool alcance) {
+  Grabacion r;
+  Ventana w;
+  w.nuevo();
+  w.lineas(n);
+  const auto antes = b.marcas();
+  if (memoria) {
+    r.ventana = Kb("VmRSS:");
+    ReiniciaPico();
+  }
+  r.programa = w.f2(alcance);
+  if (memoria) r.pico = Kb("VmHWM:");
+  Piso piso(b, antes);
+  r.filas = piso.filas();
+  const double t0 = Ahora();
+  piso.escribe();
+  r.piso = Ahora() - t0;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(b.crudo,
+                     ("SELECT IdComprobante FROM ZX_ALMACEN WHERE TC = 'IR' AND rowid > " +
+                      QByteArray::number(antes.empty() ? 0 : [&] {
+                        for (const auto& [t, u] : antes)
+                          if (t == "ZX_ALMACEN") return u;
+                        return sqlite3_int64(0);
+                      }()) + " LIMIT 1")
+                         .constData(),
+                     -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW)
+    r.clave = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return r;
+}
+
+// "measure, figure, reference, ratio, goal"; a goal of 0 is none ("-"): a figure shown for
+// comparison.
+void Print(const char* medida, double programa, double referencia, const char* unidad,
+           double meta) {
+  const double ratio = referencia > 0 ? programa / referencia : 0;
+  if (meta > 0)
+    std::printf("%s, %.1f %s, %.1f %s, %.2fx, %gx%s\n", medida, programa, unidad, referencia,
+                unidad, ratio, meta, ratio > meta ? " (over)" : "");
+  else
+    std::printf("%s, %.1f %s, %.1f %s, %.2fx, -\n", medida, programa, unidad, referencia, unidad,
+                ratio);
+  std::fflush(stdout);
+}
+
+void PrintMs(const char* medida, double programa, double referencia, double meta) {
+  Print(medida, programa / 1000, referencia / 1000, "ms", meta);
+}
+
+void PrintMb(const char* medida, double programa, double referencia, double meta) {
+  Print(medida, programa, referencia, "MB", meta);
+}
+
+QString claveGrande;
+
+double Mediana3(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Grabaciones(const Base& b) {
+  const Grabacion tibia = Graba(b, 50, false, true);  // warm caches and the window's first build
+  std::fprintf(stderr, "a 50-line save writes %ld rows\n", tibia.filas);
+  std::vector<double> p, r, sin;
+  for (int i = 0; i < 3; ++i) {
+    const Grabacion g = Graba(b, 1000, false, true);
+    p.push_back(g.programa);
+    r.push_back(g.piso);
+    sin.push_back(Graba(b, 1000, false, false).programa);
+  }
+  const double mil = Mediana3(p);
+  PrintMs("F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows", mil,
+          Mediana3(r), 3);
+  PrintMs("F2 of a 1,000-line receipt, window shown, without the pass scope, against with it",
+          Mediana3(sin), mil, 0);
+  const Grabacion g = Graba(b, 10000, true, true);
+  claveGrande = g.clave;
+  PrintMs("F2 of a 10,000-line receipt, window shown, against ten times 1,000 lines", g.programa,
+          10 * mil, 1.5);
+  PrintMs("F2 of a 10,000-line receipt, window shown, against prepared INSERTs of its rows",
+          g.programa, g.piso, 3);
+  PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
+          g.ventana / 1024, 3);
+}
+
+void Cargas(const Base& b) {
+  if (claveGrande.isEmpty()) claveGrande = Graba(b, 10000, false, true).clave;
+  const QByteArray sql = "SELECT * FROM ZX_ALMACEN WHERE TC = 'IR' AND IdComprobante = '" +
+                         claveGrande.toUtf8() + "' ORDER BY Secuencia";
+  std::vector<double> p, r, sin;
+  double celdas = 0, crecio = 0, grilla = 0;
+  for (int i = 0; i < 6; ++i) {
+    const bool alcance = i % 2 == 0;
+    {
+      Ventana w;
+      malloc_trim(0);
+      const size_t antes = mallinfo2().uordblks;
+      const double t0 = Ahora();
+      {
+        std::optional<MemoriaArticulos> memoria;
+        std::optional<grid::RepaintHold> sinRepintar;
+        if (alcance) memoria.emplace(), sinRepintar.emplace(w.v->Grilla());
+        w.v->CargaGuardado(QStringLiteral("IR"), claveGrande);
+      }
+      forms::DoEvents(forms::Yield::Now);
+      (alcance ? p : sin).push_back(Ahora() - t0);
+      crecio = double(mallinfo2().uordblks) - double(antes);
+      const grid::FlexGrid& g = w.v->Grilla();
+      if (g.Rows() < 10000) std::fprintf(stderr, "loaded %ld rows\n", g.Rows());
+      // The grid alone: the same cells in a grid of their own.
+      malloc_trim(0);
+      const size_t sinCopia = mallinfo2().uordblks;
+      {
+        grid::FlexGrid copia;
+        copia.SetCols(g.Cols());
+        copia.SetRows(g.Rows());
+        celdas = 0;
+        for (long f = 0; f < g.Rows(); ++f)
+          for (long col = 0; col < g.Cols(); ++col) {
+            const QString t = g.TextMatrix(f, col);
+            celdas += double(t.size()) * 2;
+            if (!t.isEmpty()) copia.SetTextMatrix(f, col, QString(t.constData(), t.size()));
+          }
+        grilla = double(mallinfo2().uordblks) - double(sinCopia);
+        if (qEnvironmentVariableIsSet("ORV_BENCH_FILA")) {
+          QStringList t;
+          for (long col = 0; col < g.Cols(); ++col)
+            if (!g.TextMatrix(5, col).isEmpty())
+              t << QString::number(col) + "=" + g.TextMatrix(5, col);
+          std::fprintf(stderr, "row 5: %s\n", qPrintable(t.join(QLatin1Char(' '))));
+        }
+      }
+    }
+    if (!alcance) continue;
+    const double t0 = Ahora();
+    {
+      const auto filas = bench::LeeVariantes(b.crudo, sql.constData());
+      const int cols = 120;
+      QVector<QString> tabla(qsizetype(filas.size() + 1) * cols);
+      for (size_t f = 0; f < filas.size(); ++f)
+        for (size_t k = 0; k < filas[f].size() && k < size_t(cols); ++k)
+          tabla[qsizetype(f + 1) * cols + qsizetype(k)] = filas[f][k].toString();
+    }
+    r.push_back(Ahora() - t0);
+  }
+  PrintMs("loading a stored 10,000-line voucher, window shown, against raw read and a plain table",
+          Mediana3(p), Mediana3(r), 3);
+  PrintMs(
+      "loading a stored 10,000-line voucher, window shown, without the pass scope, against "
+      "with it",
+      Mediana3(sin), Mediana3(p), 0);
+  PrintMb("the loaded 10,000-line grid, window shown, against its cell text", grilla / 1048576,
+          celdas / 1048576, 10);
+  PrintMb(
+      "what the 10,000-line load keeps (grid, rows the window keeps), window shown, against "
+      "the cell text",
+      crecio / 1048576, celdas / 1048576, 0);
+}
+
+// One round by default: an import that writes the recovery file after every line grows with
+// the square of the lines. ORV_BENCH_RONDAS sets more.
+const int rondasImportacion = std::max(1, qEnvironmentVariableIntValue("ORV_BENCH_RONDAS"));
+
+void Importaciones(const Base& b) {
+  std::vector<double> p, r;
+  for (int i = 0; i < rondasImportacion; ++i) {
+    {
+      Ventana w;
+      w.nuevo();
+      QString nombre = b.archivo;
+      const double t0 = Ahora();
+      w.v->ImportarDatos(nombre);
+      forms::DoEvents(forms::Yield::Now);
+      p.push_back(Ahora() - t0);
+      if (w.v->Grilla().Rows() < lineasImportacion())
+        std::fprintf(stderr, "imported %ld rows\n", w.v->Grilla().Rows());
+    }
+    const double t0 = Ahora();
+    QFile f(b.archivo);
+    f.open(QIODevice::ReadOnly);
+    QSet<QString> vistos;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(b.crudo,
+                       "SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = printf('%25s', ?1)", -1,
+                       &st, nullptr);
+    std::vector<QVariant> fila;
+    while (!f.atEnd()) {
+      const QStringList campos = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t'));
+      if (campos.size() < 3 || vistos.contains(campos[0])) continue;
+      vistos.insert(campos[0]);
+      const QByteArray codigo = campos[0].toUtf8();
+      sqlite3_bind_text(st, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        fila.clear();
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+          fila.push_back(
+              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k))));
+      }
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    r.push_back(Ahora() - t0);
+  }
+  if (lineasImportacion() != 10000) {
+    std::printf(
+        "import of %d lines, window shown: %.2f s, reading the file and each article once "
+        "%.3f s\n",
+        lineasImportacion(), Mediana3(p) / 1e6, Mediana3(r) / 1e6);
+    return;
+  }
+  PrintMs("import of 10,000 lines, window shown, against reading the file and each article once",
+          Mediana3(p), Mediana3(r), 3);
+  std::printf("import of 10,000 lines, window shown: %.2f s (limit 3 s)\n", Mediana3(p) / 1e6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  InstalaServiciosPrograma();
+  gEntornoComun().ejecutaArchivo = [](const QString&, bool) { return true; };
+  Base b;
+  AbreConexion(b.ruta);
+  QStringList grupos = app.arguments().mid(1);
+  if (grupos.isEmpty()) grupos = {"grabacion", "carga", "importacion"};
+  if (grupos.contains(QLatin1String("grabacion"))) Grabaciones(b);
+  if (grupos == QStringList{QStringLiteral("memoria")}) {
+    const Grabacion g = Graba(b, 10000, true, true);
+    PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
+            g.ventana / 1024, 3);
+  }
+  if (grupos.contains(QLatin1String("carga"))) Cargas(b);
+  if (grupos.contains(QLatin1String("importacion"))) Importaciones(b);
+  return 0;
+}

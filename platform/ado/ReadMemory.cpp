@@ -1,0 +1,107 @@
+#include "platform/ado/ReadMemory.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace ado {
+
+namespace {
+
+// Past this many texts the pass forgets and starts again: a voucher of 10,000 distinct
+// articles must not keep every article row.
+constexpr qsizetype kMaxKept = 2048;
+
+struct Key {
+  const void* connection;
+  QString text;
+  bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.connection, k.text); }
+
+struct State {
+  bool active = false;
+  QStringList tables;
+  QStringList watched;
+  QHash<Key, EngineOutcome> kept;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+const QRegularExpression& mayWrite() {
+  static const QRegularExpression re(
+      QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|EXEC|EXECUTE|CREATE|ALTER|DROP|TRUNCATE|"
+                     "INTO|SET)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  return re;
+}
+
+bool IsRead(const QString& text) {
+  return text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+         !mayWrite().match(text).hasMatch();
+}
+
+// A read "SELECT ... FROM <table> [WITH(NOLOCK)] [WHERE ...]": one FROM, no join or union.
+bool IsPlainReadOf(const QString& text, const QStringList& tables) {
+  static const QRegularExpression shape(
+      QStringLiteral(
+          "^\\s*SELECT\\b(?:(?!\\bFROM\\b).)*\\bFROM\\s+\\[?(?:dbo\\]?\\.\\[?)?(\\w+)\\]?"
+          "(?:(?!\\b(?:FROM|JOIN|UNION|SELECT)\\b|;).)*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch m = shape.match(text);
+  return m.hasMatch() && tables.contains(m.captured(1), Qt::CaseInsensitive);
+}
+
+bool NamesWatched(const QString& text, const QStringList& watched) {
+  for (const QString& w : watched)
+    if (text.contains(w, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+}  // namespace
+
+ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
+    : outermost_(!state().active) {
+  if (!outermost_) return;
+  State& s = state();
+  s.active = true;
+  s.tables = tables;
+  s.watched = watched;
+}
+
+ReadMemory::~ReadMemory() {
+  if (!outermost_) return;
+  State& s = state();
+  s.active = false;
+  s.kept.clear();
+}
+
+const EngineOutcome* ReadMemory::Find(const void* connection, const QString& text) {
+  State& s = state();
+  if (!s.active || s.kept.isEmpty()) return nullptr;
+  const auto it = s.kept.constFind(Key{connection, text});
+  return it == s.kept.cend() ? nullptr : &*it;
+}
+
+void ReadMemory::Ran(const void* connection, const QString& text, const EngineOutcome& outcome) {
+  State& s = state();
+  if (!s.active) return;
+  if (IsRead(text)) {
+    if (!outcome.errors.empty() || !IsPlainReadOf(text, s.tables)) return;
+    if (s.kept.size() >= kMaxKept) s.kept.clear();
+    s.kept.insert(Key{connection, text}, outcome);
+  } else if (!s.kept.isEmpty() && NamesWatched(text, s.watched)) {
+    s.kept.clear();
+  }
+}
+
+void ReadMemory::Forget(const void* connection) {
+  State& s = state();
+  for (auto it = s.kept.begin(); it != s.kept.end();)
+    it = it.key().connection == connection ? s.kept.erase(it) : std::next(it);
+}
+
+}  // namespace ado

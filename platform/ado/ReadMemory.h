@@ -1,0 +1,38 @@
+#pragma once
+// A pass over many lines (a save, a load, an import) reads the same master rows once per
+// line. While a ReadMemory lives, a connection answers a query it has already run from what
+// it got then, when the query is a plain SELECT from one of the tables named (no join, no
+// subquery); a statement that may write and names one of the watched words drops everything
+// remembered. The schema version is checked once for the pass (tsql::SchemaCheckHold).
+// Memories nest: the outermost one decides and forgets at its end.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/ado/Engine.h"
+#include "platform/tsql/SchemaCache.h"
+
+namespace ado {
+
+class ReadMemory {
+ public:
+  // tables: what may be remembered (V_MA_ARTICULOS); watched: a write naming any of these
+  // words (ARTICULOS) may change them.
+  ReadMemory(const QStringList& tables, const QStringList& watched);
+  ~ReadMemory();
+  ReadMemory(const ReadMemory&) = delete;
+  ReadMemory& operator=(const ReadMemory&) = delete;
+
+  // For Connection: what connection got for text before, nullptr when nothing is kept.
+  static const EngineOutcome* Find(const void* connection, const QString& text);
+  // For Connection: after it ran text (successfully or not).
+  static void Ran(const void* connection, const QString& text, const EngineOutcome& outcome);
+  // For Connection: it closes; what it read is no longer its own.
+  static void Forget(const void* connection);
+
+ private:
+  tsql::SchemaCheckHold schema_;
+  bool outermost_;
+};
+
+}  // namespace ado

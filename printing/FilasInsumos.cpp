@@ -1,0 +1,297 @@
+// The inputs section: one "IN" row per line of the voucher with its lots, series, dispatch,
+// amounts and units, the dispatch rows of its lots, and the voucher's lot row.
+
+#include "printing/GeneraAuxiliarComprobantes.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Utiles.h"
+#include "platform/dialogs/MsgBox.h"
+#include "printing/UtilesImpresion.h"
+#include "session/ModConfiguracion.h"
+#include "session/ModSesion.h"
+#include "ui/common/Formatos.h"
+
+#include <QCoreApplication>
+
+namespace impresion {
+
+namespace {
+
+QString Texto(ado::Recordset& rs, const char* campo) {
+  return gUtiles().ObtieneValorCampo(rs(QString::fromLatin1(campo)));
+}
+
+// The columns a line's row is made from, each read once.
+const char* const kCampos[] = {"IdArticulo",   "Descripcion",   "EntregadoMOstrador",
+                               "IdUnidad",     "Cantidad",      "TC",
+                               "CondicionIva", "Importe",       "Importe_S_IVA",
+                               "AlicIVA",      "Total",         "IdComprobante",
+                               "Nro_Lote",     "Nro_Serie",     "PorcDto",
+                               "Impuestos",    "ControladoPor", "CantidadUd",
+                               "IdUnidadBase", "Equiv_UDBase",  "CANTIDAD_ORIGEN",
+                               "Ud_Pr",        "Importe_Ud"};
+enum Campo {
+  cArticulo,
+  cDescripcion,
+  cEntregado,
+  cUnidad,
+  cCantidad,
+  cTC,
+  cCondicionIva,
+  cImporte,
+  cImporteSinIva,
+  cAlicuota,
+  cTotal,
+  cIdComprobante,
+  cLote,
+  cSerie,
+  cDescuento,
+  cImpuestos,
+  cControladoPor,
+  cCantidadUd,
+  cUnidadBase,
+  cEquivalencia,
+  cCantidadOrigen,
+  cUnidadPrecio,
+  cImporteUnidad,
+  kCantidadCampos
+};
+
+QString ColumnasLinea() {
+  QStringList c{QStringLiteral("ID")};
+  for (const char* campo : kCampos) c << QString::fromLatin1(campo);
+  return c.join(QLatin1Char(','));
+}
+
+// One input line as texts (Null as empty), with the amounts read as numbers.
+struct Linea {
+  explicit Linea(ado::Recordset& rs) {
+    for (int i = 0; i < kCantidadCampos; ++i) t[i] = Texto(rs, kCampos[i]);
+    importe = gUtiles().ConvierteMoneda(t[cImporte]);
+    sinIva = gUtiles().ConvierteMoneda(t[cImporteSinIva]);
+    alicuota = gUtiles().ConvierteMoneda(t[cAlicuota]);
+  }
+  const QString& operator[](Campo c) const { return t[c]; }
+  QString t[kCantidadCampos];
+  vb::Currency importe, sinIva, alicuota;
+};
+
+QString Dinero(const QString& texto) { return FmtMoneda(texto, -1, false, 0); }
+
+// A number bound as such (point as decimal separator on the wire); empty gives 0.
+QVariant Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
+
+// The line's amounts take the VAT where the voucher's kind shows prices with it.
+bool SumaIva(const Linea& l, bool robaIvaProforma) {
+  const bool netoIgual = l.importe == l.sinIva && l.alicuota.scaled() > 0;
+  bool suma = robaIvaProforma;
+  if (suma) suma = EsUno(l[cTC], {"FP", "NCFP", "NDFP"});
+  if (suma) suma = l[cCondicionIva].trimmed() == QLatin1String("1");
+  if (suma) suma = netoIgual;
+  if (!suma) suma = EsUno(l[cTC], {"FC", "NC"}) && Es(l[cIdComprobante].right(1), "B") && netoIgual;
+  return suma;
+}
+
+QString ConIva(const Linea& l, const vb::Currency& valor) {
+  return (valor + valor * l.alicuota / vb::Currency(100)).toString();
+}
+
+QString Descripcion(const Linea& l, bool entregadoMostrador) {
+  QString texto = l[cDescripcion].trimmed();
+  if (entregadoMostrador && gUtiles().ConvierteMoneda(l[cEntregado]).scaled() > 0)
+    texto += QStringLiteral(" *** ENTREGADO : ") +
+             gDB().SQLValue(l[cEntregado], QStringLiteral("@")) + QStringLiteral(" ***");
+  return texto.remove(QLatin1Char('\''));
+}
+
+}  // namespace
+
+// What every line needs and the voucher can give in one query each: the VAT setting, the
+// supplier's codes of its articles and the dispatches of its lots.
+void DatosImpresion::preparaLineas() {
+  precargaDespachos();
+  robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
+  // The supplier's codes of the voucher's articles, in one query.
+  codigosProveedor_.clear();
+  ado::RecordsetPtr codigos = sql_.abre(
+      QStringLiteral("AgregaFilasInsumos"),
+      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
+                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
+          filtro() + QStringLiteral(")"),
+      valoresFiltro());
+  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+    if (!codigosProveedor_.contains(articulo))
+      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+  }
+}
+
+void DatosImpresion::AgregaFilasInsumos() {
+  if (!idTarea_.isEmpty()) return;
+  QString lotesComprobante;
+  ado::RecordsetPtr rs = sql_.abre(QStringLiteral("AgregaFilasInsumos"),
+                                   QStringLiteral("SELECT ") + ColumnasLinea() +
+                                       QStringLiteral(" FROM V_MV_CPTEINSUMOS") + filtro() +
+                                       QStringLiteral(" ORDER BY ID"),
+                                   valoresFiltro());
+  if (rs->State() == ado::adStateOpen && !rs->EOF()) {
+    preparaLineas();
+    AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
+                            ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                            : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
+    for (; !rs->EOF(); rs->MoveNext())
+      corre(QStringLiteral("AgregaFilasInsumos"), [&] { AgregaFilaInsumo(*rs, lotesComprobante); });
+  }
+  lotesComprobante = lotesComprobante.trimmed();
+  if (lotesComprobante.isEmpty()) return;
+  Columnas fila = clave(QStringLiteral("ZZ"));
+  fila << qMakePair(QStringLiteral("Seccion"), QVariant(lotesComprobante));
+  agrega(QStringLiteral("AgregaFilaLotesComprobante"), fila);
+}
+
+void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
+  const Dll_Utiles& u = gUtiles();
+  const Linea l(rs);
+  const bool iva = SumaIva(l, robaIvaProforma_);
+  const vb::Currency total = u.ConvierteMoneda(l[cTotal]);
+  Columnas fila = clave(QStringLiteral("IN"));
+  fila.reserve(fila.size() + 20);
+  fila << qMakePair(QStringLiteral("Columna1"), QVariant(l[cArticulo].trimmed()))
+       << qMakePair(QStringLiteral("Columna2"), QVariant(Descripcion(l, entregadoMostrador_)))
+       << qMakePair(QStringLiteral("Columna3"), QVariant(l[cUnidad]))
+       << qMakePair(QStringLiteral("Columna4"), QVariant(l[cCantidad]))
+       << qMakePair(QStringLiteral("Columna5"),
+                    QVariant(Dinero(iva ? ConIva(l, l.importe) : l[cImporte])))
+       << qMakePair(QStringLiteral("Columna6"),
+                    QVariant(Dinero(iva ? ConIva(l, total) : l[cTotal])))
+       << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(l[cImporteSinIva])));
+
+  QString lotes = l[cLote];
+  QString textoLotes = ArmaTextoLotes(lotes, l[cSerie]);
+  QString textoColumna8 = textoLotes;
+  if (Es(tc_, "nc"))
+    textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
+  if (textoLotes.trimmed().size() > 50) textoLotes = textoLotes.trimmed().left(50);
+
+  if (!textoColumna8.trimmed().isEmpty())
+    AgregaDespachoALote(textoColumna8);
+  else
+    textoColumna8 = l[cLote];
+  fila << qMakePair(QStringLiteral("Columna8"), QVariant(textoColumna8.trimmed().left(50)));
+  lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
+
+  fila << qMakePair(QStringLiteral("Columna9"),
+                    QVariant(u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|"))))
+       << qMakePair(QStringLiteral("Columna10"), QVariant(l[cDescuento]))
+       << qMakePair(QStringLiteral("Columna11"), QVariant(l[cImpuestos]))
+       << qMakePair(QStringLiteral("Columna12"),
+                    QVariant(u.ConvierteMoneda(l[cControladoPor]).toString()))
+       << qMakePair(QStringLiteral("Columna13"), QVariant(l[cCantidadUd]))
+       << qMakePair(QStringLiteral("Columna14"), QVariant(l[cUnidadBase]))
+       << qMakePair(QStringLiteral("Columna15"), QVariant(l[cEquivalencia]))
+       << qMakePair(QStringLiteral("CANTIDAD_ORIGEN"), Numero(l[cCantidadOrigen]));
+  if (gMaderera) {
+    fila << qMakePair(QStringLiteral("COLUMNA16"), QVariant(l[cUnidadPrecio]))
+         << qMakePair(QStringLiteral("COLUMNA17"), Numero(l[cImporteUnidad]));
+  } else {
+    fila << qMakePair(QStringLiteral("COLUMNA17"), QVariant(l.alicuota.toDouble()))
+         << qMakePair(
+                QStringLiteral("Columna16"),
+                QVariant(QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)))
+         << qMakePair(QStringLiteral("PiedePagina"),
+                      QVariant(codigosProveedor_.value(l[cArticulo].trimmed().toUpper())));
+  }
+  agrega(QStringLiteral("AgregaFilasInsumos"), fila, true);
+  if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();
+  if (!textoColumna8.trimmed().isEmpty()) AgregaFilaDespacho(textoColumna8);
+}
+
+namespace {
+
+const QString kDespacho = QStringLiteral(
+    "SELECT NroLote, ControladoPor, Descripcion FROM stk_despachos WHERE LTRIM(RTRIM(NroLote))");
+
+QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
+
+}  // namespace
+
+// The dispatches the voucher's lines can name, in one query: the first lookup of every line.
+void DatosImpresion::precargaDespachos() {
+  despachos_.clear();
+  ado::RecordsetPtr rs =
+      sql_.abre(QStringLiteral("AgregaFilasInsumos"),
+                QStringLiteral("SELECT Nro_Lote, Nro_Serie FROM V_MV_CPTEINSUMOS") + filtro(),
+                valoresFiltro());
+  QStringList claves;
+  for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
+    QString lotes = Texto(*rs, "Nro_Lote");
+    QString texto = ArmaTextoLotes(lotes, Texto(*rs, "Nro_Serie"));
+    if (texto.trimmed().isEmpty()) texto = Texto(*rs, "Nro_Lote");
+    const QString clave = ClaveLote(texto);
+    if (!clave.isEmpty() && !despachos_.contains(clave)) {
+      despachos_.insert(clave, Despacho());
+      claves << texto.trimmed();
+    }
+  }
+  for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
+    const QStringList parte = claves.mid(desde, 500);
+    QStringList marcas;
+    for (qsizetype i = 0; i < parte.size(); ++i) marcas << QStringLiteral("?");
+    QVariantList valores;
+    for (const QString& c : parte) valores << c;
+    ado::RecordsetPtr d = sql_.abre(
+        QStringLiteral("AgregaFilasInsumos"),
+        kDespacho + QStringLiteral(" IN (") + marcas.join(',') + QStringLiteral(")"), valores);
+    for (; d->State() == ado::adStateOpen && !d->EOF(); d->MoveNext()) {
+      Despacho& e = despachos_[ClaveLote(Texto(*d, "NroLote"))];
+      if (e.hallado) continue;  // the first row of a lot counts
+      e = {true, Texto(*d, "ControladoPor"), Texto(*d, "Descripcion")};
+    }
+  }
+}
+
+DatosImpresion::Despacho DatosImpresion::buscaDespacho(const QString& paso, const QString& texto) {
+  const QString clave = ClaveLote(texto);
+  const auto it = despachos_.constFind(clave);
+  if (it != despachos_.constEnd()) return *it;
+  Despacho e;
+  ado::RecordsetPtr rs = sql_.abre(paso, kDespacho + QStringLiteral(" = ?"), {texto.trimmed()});
+  if (rs->State() == ado::adStateOpen && !rs->EOF())
+    e = {true, Texto(*rs, "ControladoPor"), Texto(*rs, "Descripcion")};
+  despachos_.insert(clave, e);
+  return e;
+}
+
+void DatosImpresion::AgregaDespachoALote(QString& TextoColumna8) {
+  const Dll_Utiles& u = gUtiles();
+  const Despacho d = buscaDespacho(QStringLiteral("AgregaDespachoALote"), TextoColumna8);
+  if (!d.hallado) return;
+  TextoColumna8 = TextoColumna8.trimmed();
+  if (!d.controladoPor.trimmed().isEmpty())
+    TextoColumna8 = TextoColumna8.trimmed() + QStringLiteral(" /") + d.controladoPor.trimmed();
+  if (!d.descripcion.trimmed().isEmpty())
+    TextoColumna8 = TextoColumna8.trimmed() + QStringLiteral("/Orig.") +
+                    u.DepuraDescripcion(d.descripcion).trimmed();
+  TextoColumna8 = u.DepuraTexto(TextoColumna8);
+}
+
+void DatosImpresion::AgregaFilaDespacho(QString& TextoColumna8) {
+  const Dll_Utiles& u = gUtiles();
+  const Despacho d = buscaDespacho(QStringLiteral("AgregaFilaDespacho"), TextoColumna8);
+  if (!d.hallado) return;
+  TextoColumna8 = TextoColumna8 + QStringLiteral(" - ") +
+                  u.DepuraDescripcion(d.controladoPor).trimmed() + QStringLiteral(" Orig.") +
+                  d.descripcion.trimmed();
+  TextoColumna8 = u.DepuraTexto(TextoColumna8);
+  // One statement: the row goes in only when the voucher has no dispatch row of that text.
+  sql_.ejecuta(
+      QStringLiteral("AgregaFilaDespacho"),
+      QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,"
+                     "Tipo,SECCION) SELECT ?,?,?,?,'XX',? WHERE NOT EXISTS (SELECT 1 "
+                     "FROM Aux_MV_Cpte WHERE Usuario = ? AND TC = ? AND IdComprobante "
+                     "= ? AND IdComplemento = ? AND Tipo = 'XX' AND SECCION = ?)"),
+      QVariantList{estacion_.clave, tc_, identificador(), complemento_.toInt(), TextoColumna8,
+                   estacion_.clave, tc_, identificador(), complemento_.toInt(), TextoColumna8});
+}
+
+}  // namespace impresion

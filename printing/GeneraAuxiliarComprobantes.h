@@ -1,0 +1,141 @@
+#pragma once
+// The print data of one or more saved vouchers: the rows of AUX_MV_CPTE and the image row of
+// AUX_MV_CPTEQR under the workstation's key, which the voucher's report then reads.
+
+#include "printing/SentenciasImpresion.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Currency.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace impresion {
+
+// What a run could not write. A caller that mails the report stops when it is not correct.
+struct ResultadoImpresion {
+  bool correcto = true;
+  int comprobantes = 0;
+  QStringList fallas;
+  // The text each voucher's QR encodes (empty when no QR was made), in the run's order.
+  QStringList textosQR;
+};
+
+// The workstation's keys: the rows carry "computer|user"; the image row the session's copy
+// (capitals, at most 50 characters).
+struct EstacionImpresion {
+  QString clave;
+  QString claveImagen;
+  static EstacionImpresion actual();
+};
+
+// The fourteen arguments, in their order. TC comes back in its stored form.
+ResultadoImpresion GeneraAuxiliarComprobantes(
+    QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
+    const QString& IdComplemento, qint16 CantLineasSeccion, const QString& SucursalHasta,
+    const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
+    const QString& ListaIds, const QString& ListaComprobantes, const QString& IdTarea,
+    bool ConservaFilas, const EstacionImpresion& estacion = EstacionImpresion::actual());
+
+// One run; the section steps share its values. Split by section over several files.
+class DatosImpresion {
+ public:
+  explicit DatosImpresion(const EstacionImpresion& estacion) : estacion_(estacion) {}
+  ResultadoImpresion genera(QString& TC, const QString& Sucursal, const QString& Numero,
+                            const QString& Letra, const QString& IdComplemento,
+                            qint16 CantLineasSeccion, const QString& SucursalHasta,
+                            const QString& NumeroHasta, const QString& LetraHasta,
+                            const QString& IdComplementoHasta, const QString& ListaIds,
+                            const QString& ListaComprobantes, const QString& IdTarea,
+                            bool ConservaFilas);
+
+  // The selection of vouchers (where clause and its values); false when a list is unreadable.
+  struct Seleccion {
+    QString where;
+    QVariantList valores;
+  };
+  bool armaSeleccion(QString& TC, const QString& Sucursal, const QString& Numero,
+                     const QString& Letra, const QString& IdComplemento,
+                     const QString& SucursalHasta, const QString& NumeroHasta,
+                     const QString& LetraHasta, const QString& IdComplementoHasta,
+                     const QString& ListaIds, const QString& ListaComprobantes, Seleccion& sel);
+
+ private:
+  using Columnas = QList<QPair<QString, QVariant>>;
+
+  void leeBanderas();
+  QString posicionLogo(const QString& tc, const QString& listaIds);
+  void procesaComprobante(ado::Recordset& cpte);
+  void valoresComprobante(ado::Recordset& cpte);
+  void corre(const QString& paso, const std::function<void()>& cuerpo);
+
+  // Rows.
+  QString identificador() const { return sucursal_ + numero_ + letra_; }
+  QString filtro() const;  // " WHERE TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?"
+  QVariantList valoresFiltro() const;
+  QString filtroFilas() const;  // the same with USUARIO, for the voucher's print rows
+  QVariantList valoresFiltroFilas() const;
+  Columnas clave(const QString& tipo) const;
+  // Immediate: the caller needs to know whether the row went in.
+  bool inserta(const QString& paso, const Columnas& columnas);
+  void agrega(const QString& paso, const Columnas& columnas, bool avisa = false);
+  ado::RecordsetPtr observaciones(const QString& paso, const QString& tipo);
+
+  // Section steps.
+  void AgregaTituloSeccion(const QString& Titulo);
+  void AgregaFilaEncabezado();
+  void AgregaFilaImagenes(ado::Recordset& cpte);
+  void AgregaFilasTareas();
+  void AgregaFilasDiarios();
+  void AgregaFilasInsumos();
+  void preparaLineas();
+  void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
+  void AgregaDespachoALote(QString& TextoColumna8);
+  void AgregaFilaDespacho(QString& TextoColumna8);
+  void AgregaInsumosPedidoOrigen(ado::Recordset& cpte);
+  void AgregaFilasOtrosConceptos();
+  void AgregaPieDePagina();
+  void ActualizaImporteEnLetras();
+  void ActualizaEncabezado();
+  void ActualizaFormaDePagoUnidad(ado::Recordset& cpte);
+
+  // Image row helpers.
+  QString cotizacion(const QVariant& fecha);
+  QString monedaAfip();
+
+  EstacionImpresion estacion_;
+  SentenciasImpresion sql_;
+  QStringList textosQR_;
+  bool entregadoMostrador_ = false;
+  bool noMostrarImportesOT_ = false;
+  QString posicionLogo_ = QStringLiteral("NO");
+  QString tc_;
+  qint16 cantLineasSeccion_ = 3;
+  QString idTarea_;
+
+  QString sucursal_, numero_, letra_, complemento_;
+  QString moneda_ = QStringLiteral("1");
+  QString importeEnLetras_;
+  QString cae_;
+  bool esCreditoElectronico_ = false;
+  // Read once per voucher's inputs section.
+  bool robaIvaProforma_ = false;
+  QHash<QString, QString> codigosProveedor_;
+  // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
+  struct Despacho {
+    bool hallado = false;
+    QString controladoPor, descripcion;
+  };
+  QHash<QString, Despacho> despachos_;
+  void precargaDespachos();
+  Despacho buscaDespacho(const QString& paso, const QString& texto);
+};
+
+// Equal ignoring case, untrimmed.
+bool Es(const QString& a, const char* b);
+// Equal to one of the codes, ignoring case.
+bool EsUno(const QString& a, std::initializer_list<const char*> codigos);
+
+}  // namespace impresion

@@ -1,0 +1,110 @@
+#include "printing/SentenciasImpresion.h"
+
+#include "data/DB_Dll.h"
+#include "platform/dialogs/MsgBox.h"
+#include "ui/codelookup/ComandoPropio.h"
+
+#include <QCoreApplication>
+
+namespace impresion {
+
+bool SentenciasImpresion::revisa(const QString& paso) {
+  ultimoError_ = ErrorDe(*gDB().gCnn);
+  if (ultimoError_.isEmpty()) return true;
+  anota(paso, ultimoError_);
+  return false;
+}
+
+namespace {
+constexpr qsizetype kFilasPorInsert = 25;
+}
+
+bool SentenciasImpresion::ejecuta(const QString& paso, const QString& sql,
+                                  const QVariantList& valores) {
+  envia();
+  return corre(paso, sql, valores);
+}
+
+bool SentenciasImpresion::corre(const QString& paso, const QString& sql,
+                                const QVariantList& valores) {
+  ado::ConnectionPtr cnn = gDB().gCnn;
+  if (!cnn) {
+    anota(paso, QStringLiteral("No hay conexión con la base de datos."));
+    return false;
+  }
+  cnn->Errors().Clear();
+  EjecutaConValores(cnn, sql, valores);
+  return revisa(paso);
+}
+
+ado::RecordsetPtr SentenciasImpresion::abre(const QString& paso, const QString& sql,
+                                            const QVariantList& valores) {
+  envia();
+  ado::ConnectionPtr cnn = gDB().gCnn;
+  if (!cnn) {
+    anota(paso, QStringLiteral("No hay conexión con la base de datos."));
+    return std::make_shared<ado::Recordset>();
+  }
+  cnn->Errors().Clear();
+  ado::RecordsetPtr rs = EjecutaConValores(cnn, sql, valores);
+  revisa(paso);
+  return rs;
+}
+
+QVariant SentenciasImpresion::valor(const QString& paso, const QString& sql,
+                                    const QVariantList& valores) {
+  ado::RecordsetPtr rs = abre(paso, sql, valores);
+  if (rs->State() != ado::adStateOpen || rs->EOF()) return QVariant();
+  return rs->Fields(0).Value();
+}
+
+void SentenciasImpresion::insertaFila(const QString& paso, const QString& tabla,
+                                      const QStringList& columnas, const QVariantList& valores,
+                                      bool avisa) {
+  if (!pendientes_.isEmpty() &&
+      (tabla != tabla_ || columnas != columnas_ || pendientes_.size() >= kFilasPorInsert))
+    envia();
+  tabla_ = tabla;
+  columnas_ = columnas;
+  pendientes_.append({paso, valores, avisa});
+}
+
+void SentenciasImpresion::envia() {
+  if (pendientes_.isEmpty()) return;
+  const QList<Pendiente> filas = std::exchange(pendientes_, {});
+  const QString uno = TextoInsert(tabla_, columnas_);
+  QString sql = uno;
+  QVariantList valores = filas.first().valores;
+  const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
+  for (qsizetype i = 1; i < filas.size(); ++i) {
+    sql += QLatin1Char(',') + grupo;
+    valores += filas[i].valores;
+  }
+  ado::ConnectionPtr cnn = gDB().gCnn;
+  if (cnn && filas.size() > 1) {
+    cnn->Errors().Clear();
+    EjecutaConValores(cnn, sql, valores);
+    if (ErrorDe(*cnn).isEmpty()) return;
+  }
+  for (const Pendiente& f : filas)
+    if (!corre(f.paso, uno, f.valores) && f.avisa)
+      dialogs::MsgBox(ultimoError_, dialogs::vbOKOnly, QCoreApplication::applicationName());
+}
+
+void SentenciasImpresion::anota(const QString& paso, const QString& descripcion) {
+  fallas_ << paso + QStringLiteral(": ") + descripcion;
+}
+
+QString TextoInsert(const QString& tabla, const QStringList& columnas) {
+  QStringList marcas;
+  for (qsizetype i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
+  return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+         columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+         marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+}  // namespace impresion
+
+namespace impresion {
+QString ErrorDeConexion() { return gDB().gCnn ? ErrorDe(*gDB().gCnn) : QString(); }
+}  // namespace impresion

@@ -1,0 +1,55 @@
+#include "printing/UtilesImpresion.h"
+
+#include "data/Dll_Utiles.h"
+
+namespace impresion {
+
+bool TieneApostrofe(const QString& Texto) { return Texto.contains(QLatin1Char('\'')); }
+
+QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
+  Lotes.remove(QChar(0xFF));
+  QStringList cantidades;
+  QStringList lotes;
+  DescomponeLista(Cantidades, cantidades);
+  DescomponeLista(Lotes, lotes);
+  QString texto;
+  for (qsizetype i = 0; i < lotes.size(); ++i) {
+    if (i < cantidades.size() && gUtiles().ConvierteMoneda(cantidades[i]).scaled() > 0)
+      texto += lotes[i] + QLatin1Char(' ');
+  }
+  return texto;
+}
+
+void DescomponeLista(const QString& Lista, QStringList& Partes) {
+  Partes = QStringList{QString()};
+  QString resto = Lista.trimmed();
+  if (resto.startsWith(QLatin1Char('|'))) resto.remove(0, 1);
+  if (!resto.contains(QLatin1Char('|'))) {
+    if (!resto.isEmpty()) Partes.last() = resto, Partes << QString();
+    return;
+  }
+  for (;;) {
+    const qsizetype barra = resto.indexOf(QLatin1Char('|'));
+    const QString item = barra < 0 ? resto : resto.left(barra);
+    resto = barra < 0 ? QString() : resto.mid(barra + 1);
+    Partes.last() = item.trimmed();
+    Partes << QString();
+    if (resto.trimmed().isEmpty()) return;
+  }
+}
+
+QString QuitaAcentos(QString& Texto) {
+  static const char* const kEscapes[][2] = {
+      {"\\e1", "a"}, {"\\e9", "e"}, {"\\ed", "i"}, {"\\f3", "o"}, {"\\fa", "u"}};
+  for (const auto& e : kEscapes)
+    Texto.replace(QLatin1String(e[0]), QLatin1String(e[1]), Qt::CaseInsensitive);
+  return Texto;
+}
+
+bool EsTextoRtf(const QString& texto) {
+  const QString t = texto.trimmed();
+  return t.contains(QLatin1String("{\\rtf1\\ansi"), Qt::CaseInsensitive) ||
+         t.contains(QLatin1String("{\\rtf1\\fbidis"), Qt::CaseInsensitive);
+}
+
+}  // namespace impresion
