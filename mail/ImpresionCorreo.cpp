@@ -4,6 +4,7 @@
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
 #include "platform/printing/MotorImpresion.h"
+#include "printing/GeneraAuxiliarComprobantes.h"
 #include "session/ModSesion.h"
 
 namespace mail {

@@ -1,8 +1,9 @@
 #pragma once
 // What the automatic mail needs of the voucher printing road: the print data of a voucher,
 // its report rendered to the screen or to a file of a given type, and the addresses of an
-// account. Installed once by the program; the default renders through the print engine
-// with the voucher type as the report and has no print data.
+// account. The default fills AUX_MV_CPTE, renders through the print engine with the voucher
+// type as the report, and reads the account's own address; the program may install the
+// voucher printing road instead.
 
 #include <QString>
 
