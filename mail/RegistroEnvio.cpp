@@ -38,6 +38,7 @@ void RegistrarEnvio(const FormularioEnviar& f, bool HayError, const QString& Tex
       {"CuentaEmail", f.cuenta.Usuario},
       {"Tipo", QStringLiteral("E")}};
   ado::RecordsetPtr rs;
+  bool nueva = false;
   const int ultimo = int(columnas.size()) + 2;
   vb::RunSteps(
       0, ultimo,
@@ -47,6 +48,9 @@ void RegistrarEnvio(const FormularioEnviar& f, bool HayError, const QString& Tex
                                ado::adOpenDynamic, ado::adLockOptimistic);
           if (!rs || rs->State() != ado::adStateOpen) LanzaErrorDe(*gDB().gCnn, 3704);
           rs->AddNew();
+          nueva = true;
+        } else if (!nueva) {
+          n = ultimo;  // no new row: nothing may be written over another one
         } else if (n <= int(columnas.size())) {
           const auto& [campo, valor] = columnas[size_t(n - 1)];
           rs->Fields(QString::fromLatin1(campo)) = valor;
