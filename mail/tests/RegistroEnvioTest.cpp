@@ -45,3 +45,14 @@ TEST_F(PruebaCorreo, LaMarcaDeContestadoSoloAlcanzaAlCorreoDeSuUidl) {
                                         QStringLiteral("HTML"), QStringLiteral("N")}));
   EXPECT_EQ(log("contestadopor")[2], QStringLiteral("O'Neil"));
 }
+
+TEST_F(PruebaCorreo, UnaFilaQueLaBaseRechazaNoPisaOtra) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_MA_EMAILMOV (Tipo, Asunto, status) VALUES ('R', 'previo', 'N')"));
+  FormularioEnviar f;
+  f.Asunto = QString(300, QLatin1Char('x'));  // longer than the column
+  cajas_->expectMsgBox(dialogs::vbIgnore);
+  RegistrarEnvio(f, false, QString(), QString());
+  EXPECT_EQ(log("Asunto"), QStringList{QStringLiteral("previo")});
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("N")});
+}
