@@ -28,6 +28,11 @@ CREATE TABLE TA_USUARIOS (
   letot VARCHAR(1) COLLATE TSQL CONSTRAINT trunc_letot CHECK (length(rtrim(letot, ' ')) <= 1),
   EMail VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_EMail CHECK (length(rtrim(EMail, ' ')) <= 100),
   Descripcion VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Descripcion CHECK (length(rtrim(Descripcion, ' ')) <= 100),
+  eMail_Server VARCHAR(20) COLLATE TSQL CONSTRAINT trunc_eMail_Server CHECK (length(rtrim(eMail_Server, ' ')) <= 20),
+  email_usuario VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_email_usuario CHECK (length(rtrim(email_usuario, ' ')) <= 255),
+  email_Password VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_email_Password CHECK (length(rtrim(email_Password, ' ')) <= 255),
+  Email_Nombre VARCHAR(100) COLLATE TSQL CONSTRAINT trunc_Email_Nombre CHECK (length(rtrim(Email_Nombre, ' ')) <= 100),
+  email_ServerOtro VARCHAR(255) COLLATE TSQL CONSTRAINT trunc_email_ServerOtro CHECK (length(rtrim(email_ServerOtro, ' ')) <= 255),
   PRIMARY KEY (NOMBRE, SISTEMA)
 );
 

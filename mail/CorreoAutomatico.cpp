@@ -1,0 +1,206 @@
+#include "mail/CorreoAutomatico.h"
+
+#include "data/DB_Dll.h"
+#include "data/Dll_Utiles.h"
+#include "data/ModErrores.h"
+#include "mail/CuerpoCorreo.h"
+#include "mail/FrmEnviar.h"
+#include "mail/ImpresionCorreo.h"
+#include "mail/RegistroEnvio.h"
+#include "platform/dialogs/MsgBox.h"
+#include "platform/printing/Salidas.h"
+#include "platform/vb/RuntimeError.h"
+#include "session/ModConfiguracion.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <optional>
+
+namespace mail {
+
+namespace {
+
+struct Activador {
+  bool sinConfirmacion = false;
+  QString De, Para, Asunto, mensaje;
+  bool mensajeNulo = true;
+};
+
+// The first active trigger whose list names the type; the type never enters the SQL.
+std::optional<Activador> BuscaActivador(const QString& TC) {
+  ado::RecordsetPtr rs;
+  gDB().AbrirRecordset(QStringLiteral("select * from v_ma_email where baja = 0"), rs);
+  std::optional<Activador> a;
+  const Dll_Utiles& u = gUtiles();
+  for (; rs && rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
+    if (!ActivadorIncluye(u.ObtieneValorCampo(rs->Fields(QStringLiteral("codigoactivador"))), TC))
+      continue;
+    a = Activador{};
+    const QVariant sc = rs->Fields(QStringLiteral("SinConfirmacion")).Value();
+    a->sinConfirmacion = !sc.isNull() && sc.toBool();
+    a->De = u.ObtieneValorCampo(rs->Fields(QStringLiteral("De")));
+    a->Para = u.ObtieneValorCampo(rs->Fields(QStringLiteral("Para")));
+    a->Asunto = u.ObtieneValorCampo(rs->Fields(QStringLiteral("Asunto")));
+    const QVariant m = rs->Fields(QStringLiteral("mensaje")).Value();
+    a->mensajeNulo = m.isNull();
+    a->mensaje = u.ObtieneValorCampo(m);
+    break;
+  }
+  if (rs) gDB().CierraRecordset(rs);
+  return a;
+}
+
+void Prepara(FormularioEnviar& d, const std::optional<Activador>& a, const QString& Cuenta,
+             const QString& TC, const QString& Id, const QString& adjunto, const QString& carpeta) {
+  d.MostrarAntes = !(a && a->sinConfirmacion);
+  d.ArchivoWeb = GeneraArchivoPie();
+  d.TC = TC;
+  d.IdComprobante = Id;
+  d.Cuenta = Cuenta;
+  d.txtAttach = adjunto;
+  d.CarpetaTrabajo = carpeta;
+  if (!a) {
+    d.Mensaje.clear();
+    d.TxtComen.clear();
+    return;
+  }
+  d.De = a->De;
+  d.Para = gImpresionCorreo().MailsCuenta(TC, Cuenta);
+  if (d.Para.trimmed().isEmpty()) d.Para = a->Para;
+  d.Asunto = a->Asunto + QStringLiteral("(") + TC + QLatin1Char(' ') + Id + QStringLiteral(")");
+  d.Mensaje = d.TxtComen = a->mensajeNulo ? QString() : a->mensaje;
+}
+
+// A mail whose attachment could not be made does not go: it is told and logged as failed.
+void NoSeEnvia(FrmEnviar& f, const QString& texto) {
+  dialogs::MsgBox(texto, dialogs::vbCritical, QStringLiteral(" No se envió el correo. "));
+  InformaEnvioFallido(f.d, texto);
+}
+
+}  // namespace
+
+bool ActivadorIncluye(const QString& codigoActivador, const QString& TC) {
+  static const QRegularExpression separadores(QStringLiteral("[\\s,;|/]+"));
+  const QString tipo = TC.trimmed();
+  if (tipo.isEmpty()) return false;
+  for (const QString& t : codigoActivador.split(separadores, Qt::SkipEmptyParts))
+    if (t.compare(tipo, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString CreaCarpetaEnvio() {
+  const QString carpeta = CarpetaTemporalCorreo() + QStringLiteral("E-MAILS/ENVIOS/") +
+                          QDate::currentDate()
+                              .toString(QStringLiteral("dd/MM/yyyy"))
+                              .replace(QLatin1Char('/'), QLatin1Char('-')) +
+                          QLatin1Char('/') +
+                          QTime::currentTime()
+                              .toString(QStringLiteral("HH:mm:ss"))
+                              .replace(QLatin1Char(':'), QLatin1Char('.')) +
+                          QLatin1Char('/');
+  // Hidden and read-only folders would keep the files of this send from being written.
+  if (!QDir().mkpath(carpeta))
+    throw vb::RuntimeError(75, QStringLiteral("No se pudo crear la carpeta de envío ") + carpeta);
+  return carpeta;
+}
+
+QString FormatoAdjunto() {
+  const QString f = Cfg(QStringLiteral("eMail_formatoadjunto")).trimmed();
+  return f.isEmpty() ? QStringLiteral("PDF") : f;
+}
+
+int CodigoFormato(const QString& formato) {
+  const QString f = formato.toUpper();
+  if (f == QLatin1String("PDF")) return 31;  // written as PDF at once
+  if (f == QLatin1String("HTML") || f == QLatin1String("HTM")) return 22;
+  if (f == QLatin1String("RTF")) return 15;
+  if (f == QLatin1String("XLS")) return 25;
+  if (f == QLatin1String("RPT")) return 7;
+  return 0;
+}
+
+void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComprobante,
+                   bool& PorPantalla, bool& ForzarEnvio) {
+  std::optional<Activador> a;
+  QString preliminar, adjunto, carpeta, falla;
+  bool dejarAbierto = false;
+  const bool hecho = vb::RunSteps(
+      1, 6,
+      [&](int& n) {
+        switch (n) {
+          case 1:
+            if (ForzarEnvio) {
+              PorPantalla = false;
+            } else {
+              a = BuscaActivador(TC);
+              if (!a) n = 6;  // nothing to send
+            }
+            break;
+          case 2:
+            if (Cuenta.trimmed().isEmpty()) Cuenta = IdComprobante;
+            carpeta = CreaCarpetaEnvio();
+            preliminar = carpeta + printing::NombreArchivoSeguro(Cuenta) + QStringLiteral(".htm");
+            break;
+          case 3: {
+            if (!gImpresionCorreo().GeneraDatos(TC, IdComprobante.mid(0, 4),
+                                                IdComprobante.mid(4, 8),
+                                                IdComprobante.mid(12, 1))) {
+              falla = QStringLiteral(
+                          "No se pudieron preparar los datos de impresión del comprobante ") +
+                      TC + QLatin1Char(' ') + IdComprobante;
+              break;
+            }
+            QString seleccion;
+            gImpresionCorreo().Imprime(TC, IdComprobante, seleccion,
+                                       PorPantalla ? QString() : preliminar, 22);
+            const QString formato = FormatoAdjunto();
+            adjunto =
+                carpeta + printing::NombreArchivoSeguro(Cuenta) + QStringLiteral("1.") + formato;
+            gImpresionCorreo().Imprime(TC, IdComprobante, seleccion,
+                                       PorPantalla ? QString() : adjunto, CodigoFormato(formato));
+            break;
+          }
+          case 4: {
+            if (PorPantalla) {
+              n = 6;
+              break;
+            }
+            FrmEnviar& f = gFrmEnviar();
+            f.d.cmdSendHabilitado = true;
+            Prepara(f.d, a, Cuenta, TC, IdComprobante, adjunto, carpeta);
+            f.MuestraValores();
+            if (falla.isEmpty() && !QFile::exists(adjunto))
+              falla = QStringLiteral("No se pudo generar el archivo adjunto ") + adjunto;
+            break;
+          }
+          case 5: {
+            FrmEnviar& f = gFrmEnviar();
+            if (!falla.isEmpty()) {
+              NoSeEnvia(f, falla);
+            } else if (!f.d.MostrarAntes) {
+              f.cmdSend_Click();
+            } else {
+              f.Disposicion();
+              f.show();
+              dejarAbierto = true;
+            }
+            break;
+          }
+          case 6:
+            if (!preliminar.isEmpty()) QFile::remove(preliminar);  // a missing one is no error
+            break;
+        }
+      },
+      [](int) {
+        return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("Aceptar")));
+      });
+  // A mail the user still has on screen is not thrown away by a voucher that sends nothing.
+  if (hecho && !dejarAbierto && !PorPantalla && (a || ForzarEnvio || !FrmEnviarVisible()))
+    LiberaFrmEnviar();
+}
+
+}  // namespace mail

@@ -1,0 +1,225 @@
+// The form's send against a real SMTP server: the mail as received, the log, the errors.
+
+#include "mail/FormularioEnviar.h"
+#include "mail/tests/PruebaCorreo.h"
+#include "platform/net/TrustStore.h"
+#include "platform/net/testing/Files.h"
+#include "platform/net/testing/Peers.h"
+#include "platform/net/testing/TestCertificates.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QUrl>
+
+using namespace mail;
+using net_testing::Certificates;
+using net_testing::SmtpMode;
+using net_testing::SmtpPeer;
+
+namespace {
+
+const QString kUser = QStringLiteral("deposito@orvolan.test");
+const QString kClave = QStringLiteral("Clave-Secreta-42");
+
+QJsonObject parte(const QJsonObject& mail, const QString& tipo) {
+  for (const QJsonValue& p : mail["parts"].toArray())
+    if (p.toObject()["type"].toString() == tipo) return p.toObject();
+  return {};
+}
+QByteArray datos(const QJsonObject& p) {
+  return QByteArray::fromBase64(p["data"].toString().toLatin1());
+}
+
+class EnvioSmtp : public PruebaCorreo {
+ protected:
+  void SetUp() override {
+    PruebaCorreo::SetUp();
+    ASSERT_TRUE(Certificates().ok) << Certificates().error.toStdString();
+    net::SetInstallationCaFile(Certificates().caFile);
+    gDestinosMultiples = {QString()};
+  }
+  void TearDown() override {
+    net::SetInstallationCaFile(QString());
+    PruebaCorreo::TearDown();
+  }
+  QString archivo(const QString& nombre, const QByteArray& bytes) {
+    const QString ruta = dir_.filePath(nombre);
+    net_testing::WriteBytes(ruta, bytes);
+    return ruta;
+  }
+  FormularioEnviar formulario(const SmtpPeer& peer, const QString& clave = kClave) {
+    FormularioEnviar f;
+    f.cuenta = {QStringLiteral("Otro"),
+                kUser,
+                clave,
+                QStringLiteral("Depósito"),
+                QStringLiteral("127.0.0.1"),
+                QString::number(peer.port())};
+    f.CarpetaTrabajo = dir_.path();
+    f.De = QStringLiteral("no se usa con cuenta");
+    f.Para = QStringLiteral("compras@cliente.test; ");
+    f.Asunto = QStringLiteral("Remito (IR 000100000045A)");
+    f.Mensaje = QStringLiteral("Adjuntamos el remito.");
+    f.TxtComen = QStringLiteral("Entrega del lunes");
+    f.TC = QStringLiteral("IR");
+    f.IdComprobante = QStringLiteral("000100000045A");
+    f.Cuenta = QStringLiteral("000100000045A");
+    return f;
+  }
+  std::unique_ptr<SmtpPeer> peer(SmtpMode modo = SmtpMode::StartTls,
+                                 const QString& cert = Certificates().serverCert,
+                                 const QString& key = Certificates().serverKey) {
+    auto p = std::make_unique<SmtpPeer>(modo, kUser, kClave, cert, key);
+    EXPECT_TRUE(p->ready()) << p->log().toStdString();
+    return p;
+  }
+};
+
+TEST_F(EnvioSmtp, UnEnvioLlegaConCuerpoImagenesYAdjuntosYQuedaRegistrado) {
+  auto servidor = peer();
+  const QByteArray logo = net_testing::PatternBytes(2000, 7, 1);
+  const QByteArray pdf = net_testing::PatternBytes(40000, 13, 1);
+  const QString rutaLogo = archivo(QStringLiteral("mi logo.png"), logo);
+  QTemporaryDir fuera;
+  net_testing::WriteBytes(fuera.filePath(QStringLiteral("ajeno.png")), logo);
+  FormularioEnviar f = formulario(*servidor);
+  f.ArchivoWeb =
+      archivo(QStringLiteral("vista.htm"),
+              (QStringLiteral("<HTML><img src=\"") + QUrl::fromLocalFile(rutaLogo).toString() +
+               QStringLiteral("\"><IMG SRC='") +
+               QUrl::fromLocalFile(fuera.filePath(QStringLiteral("ajeno.png"))).toString() +
+               QStringLiteral("'></HTML>"))
+                  .toUtf8());
+  f.txtAttach = archivo(QStringLiteral("IR 45.pdf"), pdf) + QLatin1Char(';');
+  f.MostrarAntes = true;
+  bool descargado = false;
+  f.descargar = [&] { descargado = true; };
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Mensaje enviado correctamente"),
+                       QStringLiteral("Estado de envío"));
+  cmdSend_Click(f);
+
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QJsonObject m = mails[0].info;
+  EXPECT_TRUE(m["tls"].toBool());
+  EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@cliente.test")}));
+  EXPECT_EQ(m["headers"].toObject()["Subject"].toString(), f.Asunto);
+  EXPECT_EQ(m["headers"].toObject()["From"].toString(), QStringLiteral("Depósito <") + kUser + ">");
+  const QString html = QString::fromUtf8(datos(parte(m, QStringLiteral("text/html"))));
+  EXPECT_TRUE(html.startsWith(QStringLiteral(
+      "Adjuntamos el remito.<br /><br />Entrega&nbsp;del&nbsp;lunes<BR /><BR /><BR />")))
+      << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("<table width=\"100%\"")));
+  const QJsonObject imagen = parte(m, QStringLiteral("image/png"));
+  EXPECT_EQ(imagen["content_id"].toString(), QStringLiteral("<mi_logo.png0>"));
+  EXPECT_EQ(datos(imagen), logo);
+  int imagenes = 0;
+  for (const QJsonValue& p : m["parts"].toArray()) imagenes += p.toObject()["type"] == "image/png";
+  EXPECT_EQ(imagenes, 1);  // the picture outside the work folder stays out
+  EXPECT_EQ(datos(parte(m, QStringLiteral("application/pdf"))), pdf);
+  EXPECT_FALSE(mails[0].raw.contains(kClave.toUtf8()));
+
+  EXPECT_TRUE(f.seEnvio);
+  EXPECT_TRUE(descargado);
+  EXPECT_TRUE(f.cmdSendHabilitado);
+  EXPECT_EQ(f.lstStatus, QStringList{QStringLiteral("Mensaje enviado!")});
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(log("Para"), QStringList{QStringLiteral("compras@cliente.test")});
+  EXPECT_EQ(log("CuentaEmail"), QStringList{kUser});
+  EXPECT_EQ(log("IdComprobante"), QStringList{QStringLiteral("000100000045A")});
+  EXPECT_EQ(log("mensaje"),
+            QStringList{QStringLiteral("Entrega del lunes\r\n\r\n\r\nAdjuntamos el remito.")});
+}
+
+TEST_F(EnvioSmtp, CadaDestinoDeLaSeleccionMultipleRecibeElMismoCuerpo) {
+  auto servidor = peer();
+  FormularioEnviar f = formulario(*servidor);
+  f.OptArriba = true;
+  f.MostrarAntes = true;
+  f.Para = QString::fromLatin1(kSeleccionMultiple);
+  gDestinosMultiples = {QString(), QStringLiteral("a@cliente.test"),
+                        QStringLiteral("b@cliente.test")};
+  cmdSend_Click(f);  // no notice per address
+  const auto mails = servidor->mails(2);
+  ASSERT_EQ(mails.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(mails[i].info["rcpt_tos"].toArray(), QJsonArray({gDestinosMultiples[i + 1]}));
+    const QString html =
+        QString::fromUtf8(datos(parte(mails[i].info, QStringLiteral("text/html"))));
+    EXPECT_EQ(html.count(QStringLiteral("Entrega&nbsp;del&nbsp;lunes")), 1) << i;
+    EXPECT_TRUE(
+        html.startsWith(QStringLiteral("Entrega&nbsp;del&nbsp;lunes<br /><br />Adjuntamos")));
+  }
+  EXPECT_EQ(log("Para"),
+            QStringList({QStringLiteral("a@cliente.test"), QStringLiteral("b@cliente.test")}));
+  EXPECT_EQ(log("mensaje")[1],
+            QStringLiteral("Entrega del lunes\r\n\r\n\r\nAdjuntamos el remito."));
+}
+
+TEST_F(EnvioSmtp, UnaClaveRechazadaSeInformaYQuedaRegistradaComoFallida) {
+  auto servidor = peer();
+  for (int respuesta : {int(dialogs::vbIgnore), int(dialogs::vbAbort)}) {
+    FormularioEnviar f = formulario(*servidor, QStringLiteral("otra"));
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no son correctas."),
+                         QStringLiteral(" No se envió el correo "));
+    cajas_->expectMsgBox(respuesta);
+    if (respuesta == dialogs::vbIgnore)
+      cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" Error al enviar el amil "));
+    cmdSend_Click(f);
+    EXPECT_FALSE(f.seEnvio);
+    EXPECT_TRUE(f.cmdSendHabilitado) << respuesta;  // "Abortar" gives the button back too
+  }
+  EXPECT_TRUE(servidor->mails(0, 300).isEmpty());
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 2);
+  for (const QString& e : estados) {
+    EXPECT_NE(e, QStringLiteral("OK"));
+    EXPECT_FALSE(e.contains(QStringLiteral("otra")));
+  }
+}
+
+TEST_F(EnvioSmtp, UnCertificadoNoConfiableNoRecibeLaClave) {
+  auto servidor =
+      peer(SmtpMode::StartTls, Certificates().selfSignedCert, Certificates().selfSignedKey);
+  FormularioEnviar f = formulario(*servidor);
+  cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" No se envió el correo. "));
+  cajas_->expectMsgBox(dialogs::vbIgnore);
+  cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" Error al enviar el amil "));
+  cmdSend_Click(f);
+  EXPECT_TRUE(servidor->mails(0, 300).isEmpty());
+  ASSERT_EQ(log("status").size(), 1);
+  EXPECT_NE(log("status")[0], QStringLiteral("OK"));
+}
+
+TEST_F(EnvioSmtp, LoQueNoPuedeSalirNoSeEnviaNiSeRegistraComoEnviado) {
+  auto servidor = peer();
+  {  // no recipient: only the warning
+    FormularioEnviar f = formulario(*servidor);
+    f.Para = QStringLiteral("  ");
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Debe informar la cuenta del destinatario"));
+    cmdSend_Click(f);
+  }
+  EXPECT_TRUE(log("status").isEmpty());
+  {  // no account: told, logged as failed
+    FormularioEnviar f = formulario(*servidor);
+    f.cuenta = CuentaCorreo{};
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No hay una cuenta de correo"));
+    cmdSend_Click(f);
+    EXPECT_TRUE(f.cmdSendHabilitado);
+  }
+  {  // a missing attachment: the mail does not go without it
+    FormularioEnviar f = formulario(*servidor);
+    f.txtAttach = dir_.filePath(QStringLiteral("no-existe.pdf"));
+    cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" No se envió el correo. "));
+    cajas_->expectMsgBox(dialogs::vbIgnore);
+    cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" Error al enviar el amil "));
+    cmdSend_Click(f);
+  }
+  EXPECT_TRUE(servidor->mails(0, 300).isEmpty());
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 2);
+  EXPECT_NE(estados[0], QStringLiteral("OK"));
+  EXPECT_NE(estados[1], QStringLiteral("OK"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A fresh embedded database with a session user, and the mail tables read back.
+
+#include "data/GlobalesSesion.h"
+#include "data/testing/BaseDatosPrueba.h"
+#include "platform/dialogs/MsgBox.h"
+
+#include <QStringList>
+
+class PruebaCorreo : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    abreBaseDemo(QStringLiteral("correo.db"), false);
+    gUsuarioLogeado = QStringLiteral("ANA");
+  }
+  // The user's row with its mail columns (kind, user, enciphered password, name, host).
+  void usuario(const QString& tipo, const QString& cuenta, const QString& clave,
+               const QString& nombre = QString(), const QString& host = QString()) {
+    ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, eMail_Server, email_usuario, "
+                           "email_Password, Email_Nombre, email_ServerOtro) VALUES ('ANA', '%1', "
+                           "'%2', '%3', '%4', '%5')")
+                .arg(tipo, cuenta, clave, nombre, host));
+  }
+  // One column of every log row, in order.
+  QStringList log(const char* columna) {
+    QStringList r;
+    const int n = valor(QStringLiteral("SELECT count(*) FROM V_MA_EMAILMOV")).toInt();
+    for (int i = 0; i < n; ++i)
+      r << valor(QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV ORDER BY ID LIMIT 1 OFFSET %2")
+                     .arg(QString::fromLatin1(columna))
+                     .arg(i))
+               .toString();
+    return r;
+  }
+};
