@@ -2,6 +2,7 @@
 
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/query/ConsultaArticulosVentana.h"
+#include "mail/CorreoAutomatico.h"
 #include "exchange/OrvoCore.h"
 #include "exchange/ReplicacionGrupo.h"
 #include "data/AjustesInstalacion.h"
@@ -59,6 +60,17 @@ class NavegadorEscritorio : public NavegadorSesion {
   }
 };
 
+// The automatic e-mail of a voucher just saved, as its trigger table says.
+class EnvioCorreoMail : public vwin::EnvioCorreo {
+ public:
+  void VerificaeMail(const QString& Cuenta, const QString& TC, const QString& Id, bool PorPantalla,
+                     bool ForzarEnvio) override {
+    QString cuenta = Cuenta;
+    bool pantalla = PorPantalla, forzar = ForzarEnvio;
+    mail::VerificaeMail(cuenta, TC, Id, pantalla, forzar);
+  }
+};
+
 // F5 of the article dialogs on the shared lookup.
 class ConsultaGeneral : public ConsultaDialogos {
  public:
@@ -109,8 +121,7 @@ void InstalaServiciosPrograma() {
   vextras::InstalaFrmLoteyPosicion();
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
-  // The automatic e-mail is not part of this installation; the earlier entries are chosen in
-  // the standard file dialog.
-  vwin::InstalaEnvioCorreo(nullptr);
+  // The earlier entries are chosen in the standard file dialog.
+  vwin::InstalaEnvioCorreo(std::make_unique<EnvioCorreoMail>());
   vwin::InstalaSelectorCargas(nullptr);
 }

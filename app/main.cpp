@@ -2,6 +2,7 @@
 // (without a session command line the login dialog asks for the connection); the program
 // runs until the window closes. --demo works on the embedded demo database.
 
+#include "mail/FrmEnviar.h"
 #include "articles/create/AltaRapida.h"
 #include "app/CapturaVentana.h"
 #include "app/Servicios.h"
@@ -54,5 +55,6 @@ int main(int argc, char** argv) {
   }
   Lib_ClsCons3::Libera();
   LiberaAltaArticuloRapida();
+  mail::LiberaFrmEnviar();
   return resultado;
 }
