@@ -3,6 +3,7 @@
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "mail/CorreoAutomatico.h"
+#include "printing/InformesImpresion.h"
 #include "exchange/OrvoCore.h"
 #include "exchange/ReplicacionGrupo.h"
 #include "data/AjustesInstalacion.h"
@@ -110,6 +111,8 @@ void InstalaServiciosPrograma() {
   s.consultas = std::make_shared<MotorConsultasLookup>();
   // The print engine over the session's connection, and the voucher window's test print.
   vwin::InstalaImpresion(s);
+  // The report definitions of the voucher families, beside the engine's own.
+  impresion::InstalaInformesImpresion();
   InstalaServiciosSesion(std::move(s));
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   InstalaConsultaDialogos(std::make_unique<ConsultaGeneral>());
