@@ -16,26 +16,42 @@ using detail::kMark;
 
 namespace {
 
-// True when the literal at pos stands in an ORDER BY or GROUP BY list, where a number is a
-// column and not a value: such statements keep their text.
-bool inOrdering(const QString& sql, qsizetype pos) {
-  auto wordChar = [&](qsizetype i) {
-    return i >= 0 && i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
-  };
-  // The last place before pos where word stands as a word of its own.
-  auto last = [&](const char* word) {
-    const QLatin1String w(word);
-    for (qsizetype at = sql.lastIndexOf(w, pos, Qt::CaseInsensitive); at >= 0;
-         at = at > 0 ? sql.lastIndexOf(w, at - 1, Qt::CaseInsensitive) : -1)
-      if (!wordChar(at - 1) && !wordChar(at + w.size())) return at;
-    return qsizetype(-1);
-  };
-  const qsizetype ordering = std::max(last("ORDER BY"), last("GROUP BY"));
-  if (ordering < 0) return false;
-  for (const char* clause : {"SELECT", "FROM", "WHERE", "HAVING", "SET", "VALUES", "LIMIT"})
-    if (last(clause) > ordering) return false;
-  return true;
-}
+// Where a statement's ORDER BY and GROUP BY lists stand, found once for the statement: a
+// long multi-row INSERT has thousands of literals, and looking back over the whole text for
+// each of them made preparing it quadratic.
+class Ordenaciones {
+ public:
+  explicit Ordenaciones(const QString& sql) {
+    for (const char* w : {"ORDER BY", "GROUP BY"}) busca(sql, w, ordenes_);
+    for (const char* w : {"SELECT", "FROM", "WHERE", "HAVING", "SET", "VALUES", "LIMIT"})
+      busca(sql, w, clausulas_);
+    std::sort(ordenes_.begin(), ordenes_.end());
+    std::sort(clausulas_.begin(), clausulas_.end());
+  }
+  // True when the literal at pos stands in an ORDER BY or GROUP BY list, where a number is a
+  // column and not a value: such statements keep their text.
+  bool contiene(qsizetype pos) const {
+    const qsizetype orden = ultimo(ordenes_, pos);
+    return orden >= 0 && ultimo(clausulas_, pos) <= orden;
+  }
+
+ private:
+  static void busca(const QString& sql, const char* palabra, std::vector<qsizetype>& en) {
+    const QLatin1String w(palabra);
+    auto letra = [&](qsizetype i) {
+      return i >= 0 && i < sql.size() && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_');
+    };
+    for (qsizetype at = sql.indexOf(w, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(w, at + 1, Qt::CaseInsensitive))
+      if (!letra(at - 1) && !letra(at + w.size())) en.push_back(at);
+  }
+  // The last place at or before pos, or -1.
+  static qsizetype ultimo(const std::vector<qsizetype>& en, qsizetype pos) {
+    auto it = std::upper_bound(en.begin(), en.end(), pos);
+    return it == en.begin() ? -1 : *(it - 1);
+  }
+  std::vector<qsizetype> ordenes_, clausulas_;
+};
 
 bool onlyBlanks(const char* tail) {
   for (const char* p = tail; p && *p; ++p)
@@ -75,6 +91,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
   QString sql;
   sql.reserve(templ.size());
   const qsizetype n = templ.size();
+  const Ordenaciones ordenaciones(templ);
   qsizetype from = 0;
   for (qsizetype i = 0; i < n; ++i) {
     if (templ.at(i).unicode() != kMark) continue;
@@ -82,7 +99,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     qsizetype j = i + 1;
     int slot = 0;
     while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
-    if (j >= n || inOrdering(templ, i)) return e;
+    if (j >= n || ordenaciones.contiene(i)) return e;
     const char16_t how = templ.at(j).unicode();
     if (how != kAsWritten && how != kAsDate) return e;
     e.params.push_back(Param{slot, how});
