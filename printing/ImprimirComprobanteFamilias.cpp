@@ -12,12 +12,13 @@
 #include "session/ModSesion.h"
 
 #include <functional>
+#include <vector>
 
 namespace impresion {
 
 namespace {
 
-bool EsUno(const QString& a, std::initializer_list<const char*> lista) {
+bool EsUno(const QString& a, const std::vector<const char*>& lista) {
   for (const char* b : lista)
     if (a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0) return true;
   return false;
@@ -197,7 +198,7 @@ void Compras(EstadoFamilia& e) {
 }
 
 struct Familia {
-  std::initializer_list<const char*> tipos;
+  std::vector<const char*> tipos;  // an initializer_list would dangle in the static table
   std::function<void(EstadoFamilia&)> aplica;
 };
 
