@@ -128,3 +128,88 @@ TEST_F(SeleccionFamiliasTest, EachFamilySelectsItsVoucherAndNamesItsReport) {
     EXPECT_EQ(motor_->reportes[0].seleccion, c.seleccion) << caso.toStdString();
   }
 }
+
+TEST_F(SeleccionFamiliasTest, Ot2PecRetentionsAndEscapedValues) {
+  // OT2: the report of FC-A with "2" before its ending; none was installed, so it is missing.
+  configura("FC", "Pantalla");
+  reporte("FC-A");
+  cajas_->expectMsgBox(dialogs::vbOK, "STK72.rpt", "Atencion");
+  int destino = -1;
+  orden_ = QStringList{QString()};
+  EXPECT_FALSE(imprime("FC", "OT2", true, destino));
+  EXPECT_TRUE(motor_->reportes.isEmpty());
+
+  // PEC takes the configured printer over the caller's file destination.
+  ejecuta("DELETE FROM TA_CONFIG_IMP_CPTE");
+  configura("PE", "Impresora");
+  reporte("COMANDA");
+  seleccion_.clear();
+  destino = motor_->DestinoArchivo();
+  EXPECT_TRUE(imprime("PEC", "PEC", false, destino));
+  EXPECT_EQ(destino, motor_->DestinoImpresora());
+  EXPECT_EQ(seleccion_, "{V_MV_CPTE.IDCOMPROBANTE} = '   100000045A' AND {V_MV_CPTE.TC} = 'PE'");
+
+  // OPG with a retention code keeps the code as its report: its copies have no file here.
+  configura("OPG", "Pantalla");
+  cajas_->expectMsgBox(dialogs::vbOK, "No se encuentra el Formulario", "Atencion");
+  seleccion_ = "{X} = 1";
+  destino = -1;
+  imprime("OPG", "RETIGAN", false, destino);
+  EXPECT_EQ(seleccion_, "{V_MV_CPTE.TC} = 'OPG' AND  {V_MV_CPTE.IDCOMPROBANTE} = '   100000045A'");
+
+  // An apostrophe in a value stays inside its quotes.
+  gMaquinaUsuario = "PC'01|x";
+  configura("CB", "Pantalla");
+  reporte("CB-A");
+  seleccion_.clear();
+  destino = -1;
+  EXPECT_TRUE(imprime("CB", "CB", false, destino));
+  EXPECT_TRUE(seleccion_.endsWith("{AUX_MV_CPTE.USUARIO} = 'PC''01|x'"))
+      << seleccion_.toStdString();
+  EXPECT_EQ(orden_, QStringList{QString()});
+}
+
+TEST_F(SeleccionFamiliasTest, PaymentLegendOfInvoices) {
+  ejecuta(
+      "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MedioDePago) VALUES ('111', 'Caja "
+      "O''Neill', 'EF'), ('113', 'Valores', 'CH')");
+  reporte("FC-A");
+  const QString siete(7, u' ');
+  const struct {
+    const char* caso;
+    bool pagos;
+    const char* leyenda;
+    QString pie;
+  } casos[] = {
+      {"nothing paid, no legend", false, "", "PieDePagina = '" + siete + "'"},
+      {"nothing paid, legend unwrapped", false, " Gracias ",
+       "PieDePagina = '" + siete + "Gracias'"},
+      {"paid, no legend", true, "", "PieDePagina = 'Su pago: Caja O''Neill 100     Valores 50'"},
+      {"paid, legend wrapped", true, "Gracias",
+       "PieDePagina = 'Su pago: Caja O''Neill 100     Valores 50" + QString(22, u' ') +
+           "-> (Gracias)'"},
+  };
+  for (const auto& c : casos) {
+    ejecuta("DELETE FROM MV_APLICACION");
+    ejecuta("DELETE FROM MV_ASIENTOS");
+    ejecuta("DELETE FROM TA_CONFIG_IMP_CPTE");
+    configura("FC", "Pantalla");
+    fijaCfg("LEYENDACOMPROBANTES", c.leyenda);
+    if (c.pagos) {
+      ejecuta(
+          "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, SUCURSAL_ORIGEN, "
+          "NUMERO_ORIGEN, LETRA_ORIGEN) VALUES ('CBCT', '   1', '00000077', 'X', '   1', "
+          "'00000045', 'A')");
+      ejecuta(
+          "INSERT INTO MV_ASIENTOS (Secuencia, Mes_Operativo, [Numero Asiento], PERIODO, TC, "
+          "SUCURSAL, NUMERO, LETRA, Cuenta, Importe, [DEBE-HABER]) VALUES (1, 1, 5, 2025, "
+          "'CBCT', '   1', '00000077', 'X', '111', 100, 'D'), (2, 1, 5, 2025, 'CBCT', '   1', "
+          "'00000077', 'X', '113', 50, 'D')");
+    }
+    motor_->llamadas.clear();
+    int destino = -1;
+    imprime("FC", "FC", true, destino);
+    const QString formulas = motor_->llamadas.filter("AsignaFormulas").value(0);
+    EXPECT_TRUE(formulas.endsWith(u'|' + c.pie)) << c.caso << ": " << formulas.toStdString();
+  }
+}
