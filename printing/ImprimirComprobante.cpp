@@ -9,6 +9,7 @@
 #include "printing/ConsultaImpresion.h"
 #include "printing/DatosComprobanteImpresion.h"
 #include "printing/ImprimeEnComandera.h"
+#include "printing/ImprimirComprobanteEstaciones.h"
 #include "printing/ImprimirComprobanteFamilias.h"
 #include "printing/NombreReporte.h"
 #include "session/ModConfiguracion.h"
@@ -277,6 +278,8 @@ void Impresion::copias() {
                                     : QStringList{QString(), QString(), QString(),
                                                   FormulaReporte(QStringLiteral("Encabezado = "),
                                                                  etiqueta)});
+      if (!electronico_ && Es(tc_, "NP"))
+        ImprimeEstacionesNP(tc_, id_, archivo, orden_, seleccion_, etiqueta);
     } else {
       imprime(archivo, {}, {QStringLiteral("opSub")});
     }
