@@ -32,8 +32,9 @@ Condicion Codigos(const QString& lista, const char* campo) {
 Condicion DeEstacion(const QString& valorAux) {
   const QString t = valorAux.trimmed();
   const qsizetype barra = t.indexOf(u'|');
-  Condicion rubros = Codigos(t.left(barra), "idrubro");
-  const Condicion unidades = Codigos(t.mid(barra + 1), "unegocio");
+  // Qualified: the voucher's lines carry columns of the same names.
+  Condicion rubros = Codigos(t.left(barra), "c.idrubro");
+  const Condicion unidades = Codigos(t.mid(barra + 1), "a.unegocio");
   if (unidades.vacia()) return rubros;
   if (rubros.vacia())
     return {QStringLiteral(" (") + unidades.texto + QStringLiteral(") "), unidades.valores};

@@ -213,3 +213,93 @@ TEST_F(SeleccionFamiliasTest, PaymentLegendOfInvoices) {
     EXPECT_TRUE(formulas.endsWith(u'|' + c.pie)) << c.caso << ": " << formulas.toStdString();
   }
 }
+
+TEST_F(SeleccionFamiliasTest, NpStationPrintsAfterEachCopy) {
+  ejecuta(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('NP', "
+      "'   100000045A', 0, '   1'), ('NP', '   100000046A', 0, '   2')");
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdRubro) VALUES ('PAN', 'Pan', "
+      "'   1'), ('O''CAFE', 'Cafe', '   1'), ('VINO', 'Vino', '   3')");
+  for (const char* id : {"   100000045A", "   100000046A"})
+    ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, "
+                           "Secuencia, IDARTICULO) VALUES ('NP', '%1', 0, 1, 'PAN'), ('NP', "
+                           "'%1', 0, 2, 'O''CAFE'), ('NP', '%1', 0, 3, 'VINO')")
+                .arg(id));
+  const QString pan = " {AUX_MV_CPTE.IDARTICULO}='PAN' ";
+  const QString cafe = " {AUX_MV_CPTE.IDARTICULO}='O''CAFE' ";
+  const QString vino = " {AUX_MV_CPTE.IDARTICULO}='VINO' ";
+  const struct {
+    const char* caso;
+    const char *valorAux, *valor, *id;
+    QStringList filtros;  // one per copy's station print
+  } casos[] = {
+      {"categories 1,2 of unit 1",
+       "1,2|1",
+       "COCINA1|",
+       "   100000045A",
+       {"(" + pan + " or " + cafe + ")"}},
+      {"every line of unit 1",
+       "|1",
+       "",
+       "   100000045A",
+       {"(" + pan + " or " + cafe + " or " + vino + ")"}},
+      {"nothing for unit 2", "|1", "", "   100000046A", {}},
+      {"no article of category 5", "5|", "", "   100000045A", {}},
+      {"not a station", "1,2", "", "   100000045A", {}},
+  };
+  reporte("NP-A");
+  for (const auto& c : casos) {
+    ejecuta("DELETE FROM TA_CONFIG_IMP_CPTE");
+    configura("NP", "Pantalla");
+    ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS_IMPRESION_%'");
+    ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                           "('DATOS', 'NPS_IMPRESION_COCINA', '%1', '%2')")
+                .arg(c.valor, c.valorAux));
+    motor_->reportes.clear();
+    motor_->llamadas.clear();
+    seleccion_.clear();
+    bool contable = false;
+    int destino = -1;
+    ImprimirComprobante("NP", c.id, "0", "NP", orden_, seleccion_, {QString()}, destino, true,
+                        QString(), QString(), contable, false);
+    ASSERT_EQ(motor_->reportes.size(), 1 + c.filtros.size()) << c.caso;
+    for (qsizetype k = 0; k < c.filtros.size(); ++k) {
+      const auto& p = motor_->reportes[1 + k];
+      EXPECT_EQ(p.seleccion, " {V_MV_CPTE.TC} = 'NP' AND " + c.filtros[k]) << c.caso;
+      EXPECT_EQ(p.formulas.value(3), "Encabezado = 'ORIGINAL'") << c.caso;
+    }
+    EXPECT_EQ(seleccion_, " {V_MV_CPTE.TC} = 'NP'") << c.caso;
+  }
+
+  // Two copies, two stations: two station prints after each copy, with that copy's label.
+  ejecuta("UPDATE TA_CONFIG_IMP_CPTE SET CantCopias = 2, DestinoDefault = 'Ninguno'");
+  ejecuta(
+      "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('X', "
+      "'NPS_IMPRESION_BAR', 'BARRA | det ', '3|'), ('DATOS', 'NPS_IMPRESION_COCINA2', "
+      "'COCINA1|', '1|1')");
+  ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NPS_IMPRESION_COCINA'");
+  motor_->reportes.clear();
+  motor_->llamadas.clear();
+  seleccion_.clear();
+  bool contable = false;
+  int destino = motor_->DestinoArchivo();
+  EXPECT_TRUE(ImprimirComprobante("NP", "   100000045A", "0", "NP", orden_, seleccion_, {QString()},
+                                  destino, true, QString(), QString(), contable, false));
+  QStringList etiquetas;
+  for (const auto& p : motor_->reportes) etiquetas << p.formulas.value(3);
+  EXPECT_EQ(etiquetas.size(), 6);
+  EXPECT_EQ(etiquetas.filter("DUPLICADO").size(), 3);
+  EXPECT_EQ(etiquetas.mid(0, 3).filter("ORIGINAL").size(), 3);
+  EXPECT_TRUE(motor_->llamadas.contains("AsignaImpresora=BARRA"));
+  EXPECT_TRUE(motor_->llamadas.contains("AsignaDatoImpresora=det"));
+  EXPECT_TRUE(motor_->llamadas.contains("AsignaImpresora=COCINA1"));
+
+  // A station printer without "|" is a failure of the print, answered in its box.
+  ejecuta("UPDATE TA_CONFIGURACION SET VALOR = 'BARRA' WHERE CLAVE = 'NPS_IMPRESION_BAR'");
+  cajas_->expectMsgBox(dialogs::vbAbort, "nombre|detalle: BARRA");
+  motor_->reportes.clear();
+  EXPECT_FALSE(ImprimirComprobante("NP", "   100000045A", "0", "NP", orden_, seleccion_,
+                                   {QString()}, destino, true, QString(), QString(), contable,
+                                   false));
+}
