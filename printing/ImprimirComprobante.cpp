@@ -9,6 +9,8 @@
 #include "printing/ConsultaImpresion.h"
 #include "printing/DatosComprobanteImpresion.h"
 #include "printing/ImprimeEnComandera.h"
+#include "printing/ImprimirComprobanteEstaciones.h"
+#include "printing/ImprimirComprobanteFamilias.h"
 #include "printing/NombreReporte.h"
 #include "session/ModConfiguracion.h"
 
@@ -49,11 +51,13 @@ bool ExisteFormulario(const QString& archivo) {
 
 class Impresion {
  public:
-  Impresion(const QString& tc, const QString& id, const QString& codigo, QStringList& orden,
-            QString& seleccion, const QStringList& extra, int& destino, bool omiteNumero,
-            const QString& fecha, const QString& formulario, bool& contable, bool unaCopia)
+  Impresion(const QString& tc, const QString& id, const QString& complemento, const QString& codigo,
+            QStringList& orden, QString& seleccion, const QStringList& extra, int& destino,
+            bool omiteNumero, const QString& fecha, const QString& formulario, bool& contable,
+            bool unaCopia)
       : tc_(tc),
         id_(id),
+        complemento_(complemento),
         codigo_(codigo),
         archivoReporte_(codigo),
         orden_(orden),
@@ -79,7 +83,7 @@ class Impresion {
   void comanda();
 
   printing::MotorImpresion& motor_ = printing::gMotorImpresion();
-  QString tc_, id_, codigo_, archivoReporte_;
+  QString tc_, id_, complemento_, codigo_, archivoReporte_;
   QStringList& orden_;
   QString& seleccion_;
   const QStringList& extra_;
@@ -150,8 +154,18 @@ void Impresion::paso(int& n) {
       }
       break;
     case 10:
-      if (EsUno(tc_.trimmed(), {"STK5", "STK7"}) && !Es(archivoReporte_, "STK5CLIENTE"))
-        archivoReporte_ = NombreReporte(tc_ + u'-' + letra_, QString(), &archivos_);
+      if (EsUno(tc_.trimmed(), {"STK5", "STK7"})) {
+        if (!Es(archivoReporte_, "STK5CLIENTE"))
+          archivoReporte_ = NombreReporte(tc_ + u'-' + letra_, QString(), &archivos_);
+      } else {
+        EstadoFamilia e{
+            tc_,          id_,      complemento_, codigo_,    letra_,          destinoDefault_,
+            omiteNumero_, destino_, orden_,       seleccion_, archivoReporte_, archivos_};
+        AplicaFamilia(e);
+      }
+      break;
+    case 11:
+      if (EsUno(tc_, {"FC", "FP"})) empresa_.formulas << FormulaPieDePagina(tc_, id_);
       break;
     case 12:
       motor_.AsignaFormulas(empresa_.formulas, 0);
@@ -264,6 +278,8 @@ void Impresion::copias() {
                                     : QStringList{QString(), QString(), QString(),
                                                   FormulaReporte(QStringLiteral("Encabezado = "),
                                                                  etiqueta)});
+      if (!electronico_ && Es(tc_, "NP"))
+        ImprimeEstacionesNP(tc_, id_, archivo, orden_, seleccion_, etiqueta);
     } else {
       imprime(archivo, {}, {QStringLiteral("opSub")});
     }
@@ -300,13 +316,15 @@ bool Impresion::corre() {
 
 }  // namespace
 
-bool ImprimirComprobante(const QString& TC, const QString& IdComprobante, const QString&,
-                         const QString& CodigoReporte, QStringList& CamposOrden,
-                         QString& FormulaSeleccion, const QStringList& FormulasExtra,
-                         int& CodigoDestino, bool OmiteNumero, const QString& Fecha,
-                         const QString& Formulario, bool& EsContable, bool UnaCopia) {
-  return Impresion(TC, IdComprobante, CodigoReporte, CamposOrden, FormulaSeleccion, FormulasExtra,
-                   CodigoDestino, OmiteNumero, Fecha, Formulario, EsContable, UnaCopia)
+bool ImprimirComprobante(const QString& TC, const QString& IdComprobante,
+                         const QString& IdComplemento, const QString& CodigoReporte,
+                         QStringList& CamposOrden, QString& FormulaSeleccion,
+                         const QStringList& FormulasExtra, int& CodigoDestino, bool OmiteNumero,
+                         const QString& Fecha, const QString& Formulario, bool& EsContable,
+                         bool UnaCopia) {
+  return Impresion(TC, IdComprobante, IdComplemento, CodigoReporte, CamposOrden, FormulaSeleccion,
+                   FormulasExtra, CodigoDestino, OmiteNumero, Fecha, Formulario, EsContable,
+                   UnaCopia)
       .corre();
 }
 
