@@ -2,13 +2,13 @@
 // (without a session command line the login dialog asks for the connection); the program
 // runs until the window closes. --demo works on the embedded demo database.
 
-#include "mail/FrmEnviar.h"
-#include "articles/create/AltaRapida.h"
 #include "app/CapturaVentana.h"
 #include "app/Servicios.h"
+#include "articles/create/AltaRapida.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "mail/FrmEnviar.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ArgumentosProceso.h"

@@ -1,5 +1,5 @@
-#include "platform/forms/Runtime.h"
 #include "articles/create/CodigoLibre.h"
+#include "platform/forms/Runtime.h"
 
 #include "articles/create/ElCodigo.h"
 #include "articles/create/SentenciaAlta.h"

@@ -1,3 +1,5 @@
+// The FTP window against a real FTP server (pyftpdlib, started by FtpPeer on 127.0.0.1).
+
 #include "data/testing/BaseDatosPrueba.h"
 #include "exchange/frmMainFTP.h"
 #include "platform/dialogs/MsgBox.h"

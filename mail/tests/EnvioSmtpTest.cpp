@@ -1,4 +1,5 @@
-// The form's send against a real SMTP server: the mail as received, the log, the errors.
+// The form's send against a real SMTP server (aiosmtpd, started by SmtpPeer on 127.0.0.1):
+// the mail as received, the log, the errors.
 
 #include "mail/FormularioEnviar.h"
 #include "mail/tests/PruebaCorreo.h"

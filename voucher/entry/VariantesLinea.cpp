@@ -37,9 +37,9 @@ bool VariantesLinea::verificaTalle(const QString& IdArt, const QString& deposito
   const QString base = IdArt.trimmed();
   // The variant articles with sizes, read by one text that a pass (an import, a save)
   // answers from memory after its first line, instead of a scan of the master per line.
-  const ado::RecordsetPtr rs = stock::Consulta(QStringLiteral(
-      "SELECT IdArticulo FROM V_MA_ARTICULOS WHERE IdArticulo LIKE '%|%' AND "
-      "ISNULL(TalleDefault, '') <> ''"));
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS WHERE IdArticulo LIKE '%|%' AND "
+                     "ISNULL(TalleDefault, '') <> ''"));
   const QString prefijo = base + QLatin1Char('|');
   bool hay = false;
   for (; !hay && !rs->EOF(); rs->MoveNext())

@@ -98,11 +98,10 @@ void LoteyPosicionDatos::CargaSaldos(bool conLote) {
     g.SetTextMatrix(r, 2, IUNIDAD);
     const vb::Currency d =
         gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("disponible")).Value());
-    g.SetTextMatrix(
-        r, 3,
-        TextoCantidad(vb::Currency::fromDouble(ConvierteDesdeUnidad(
-            Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4), d.toDouble(),
-            IUNIDAD))));
+    g.SetTextMatrix(r, 3,
+                    TextoCantidad(vb::Currency::fromDouble(ConvierteDesdeUnidad(
+                        Articulo, gUtiles().FormateaCodigo(Campo(*rs, "idunidadbase"), 4),
+                        d.toDouble(), IUNIDAD))));
     g.SetTextMatrix(r, 4, QStringLiteral("0"));
   }
   AgregaDeposito();

@@ -12,7 +12,7 @@ enum class Clase { Palabra, Texto, Numero, Signo, Fin };
 
 struct Pieza {
   Clase clase = Clase::Fin;
-  QString texto;  // a word, a sign, a number, or the value of a text (quotes undone)
+  QString texto;         // a word, a sign, a number, or the value of a text (quotes undone)
   bool unicode = false;  // a text written N'...'
 };
 

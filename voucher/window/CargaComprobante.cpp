@@ -1,6 +1,6 @@
+#include "voucher/window/CargaComprobante.h"
 #include "platform/grid/FlexGrid.h"
 #include "voucher/entry/ExisteArticulo.h"
-#include "voucher/window/CargaComprobante.h"
 
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"

@@ -1,6 +1,6 @@
+#include "voucher/window/ComandosVentana.h"
 #include "platform/grid/FlexGrid.h"
 #include "voucher/entry/ExisteArticulo.h"
-#include "voucher/window/ComandosVentana.h"
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"

@@ -1,6 +1,6 @@
 // The window's parts wired together, and what the procedures of the other parts need of it.
-#include "exchange/CopiaRemota.h"
 #include "voucher/window/FrmZxAlmacen.h"
+#include "exchange/CopiaRemota.h"
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"

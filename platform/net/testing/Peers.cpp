@@ -70,10 +70,9 @@ PythonPeer::~PythonPeer() {
 QString PythonPeer::log() { return QString::fromUtf8(process_->readAllStandardError()); }
 
 HttpPeer::HttpPeer(const QString& cert, const QString& key, const QString& files)
-    : PythonPeer(QStringLiteral("http_peer.py"),
-                 QJsonObject{{QStringLiteral("cert"), cert},
-                             {QStringLiteral("key"), key},
-                             {QStringLiteral("files"), files}}),
+    : PythonPeer(QStringLiteral("http_peer.py"), QJsonObject{{QStringLiteral("cert"), cert},
+                                                             {QStringLiteral("key"), key},
+                                                             {QStringLiteral("files"), files}}),
       tls_(!cert.isEmpty()) {}
 
 QString HttpPeer::url(const QString& path) const {

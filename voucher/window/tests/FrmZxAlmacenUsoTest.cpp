@@ -3,7 +3,6 @@
 // lookup, a stored number typed over and a voucher with no items.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
-#include "stock/ComprobantesContables.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -12,6 +11,7 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
+#include "stock/ComprobantesContables.h"
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "voucher/grid/FrmDespacho.h"
