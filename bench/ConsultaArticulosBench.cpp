@@ -14,6 +14,7 @@
 
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "articles/query/FrmConsArticulos.h"
+#include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/dialogs/DialogScript.h"
@@ -127,12 +128,7 @@ int main(int argc, char** argv) {
   llena(db);
   tsql::Session session(db);
 
-  DB_Dll& g = gDB();
-  g.gServidor = QStringLiteral("sqlite");
-  g.gDBName = base;
-  g.gUsuario = QStringLiteral("u");
-  g.gUserPassWord = QStringLiteral("p");
-  g.OpenServerADODB(false, 3, QString(), false, false);
+  bench::AbreGDB(base);
   gTopDefault = QString::number(kFilas);
   dialogs::DialogScript cajas(
       [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/tsql/Session.h"
@@ -64,12 +65,7 @@ struct Entorno {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
-    DB_Dll& g = gDB();
-    g.gServidor = QStringLiteral("sqlite");
-    g.gDBName = base;
-    g.gUsuario = QStringLiteral("u");
-    g.gUserPassWord = QStringLiteral("p");
-    g.OpenServerADODB(false, 3, QString(), false, false);
+    bench::AbreGDB(base);
     gMaderera = false;
   }
 };

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/AbreBase.h"
 #include "data/DB_Dll.h"
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Functions.h"
@@ -45,12 +46,8 @@ struct Entorno {
     if (!schema::CreaBaseDatos(ruta, true, true, &error))
       std::fprintf(stderr, "%s\n", qPrintable(error));
     agregaArticulos(100000);
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("sqlite");
-    db.gDBName = ruta;
-    db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    db.gEsAdmin = true;
+    bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
+    gDB().gEsAdmin = true;
     archivo = dir.filePath(QStringLiteral("lineas.txt"));
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);

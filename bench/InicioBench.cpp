@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/Servicios.h"
+#include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -42,12 +43,8 @@ struct Entorno {
 };
 
 void AbreConexion(const QString& ruta) {
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("ADMIN");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  db.gEsAdmin = true;
+  bench::AbreGDB(ruta, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  gDB().gEsAdmin = true;
   gUsuarioLogeado = QStringLiteral("ADMIN");
 }
 

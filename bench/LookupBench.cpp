@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/AbreBase.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -62,12 +63,7 @@ struct Entorno {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
-    DB_Dll& g = gDB();
-    g.gServidor = QStringLiteral("sqlite");
-    g.gDBName = base;
-    g.gUsuario = QStringLiteral("u");
-    g.gUserPassWord = QStringLiteral("p");
-    g.OpenServerADODB(false, 3, QString(), false, false);
+    bench::AbreGDB(base);
     Lib_ClsCons3& c = gConsulta();
     c.gRutaMascaraConsultas = dir.filePath(QStringLiteral("consultas.qdx"));
     c.gUsarMascarasConsultas = true;

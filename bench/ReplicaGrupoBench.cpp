@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "exchange/ActualizaGEmpresas.h"
@@ -68,12 +69,7 @@ struct Entorno {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
-    DB_Dll& g = gDB();
-    g.gServidor = QStringLiteral("sqlite");
-    g.gDBName = local;
-    g.gUsuario = QStringLiteral("u");
-    g.gUserPassWord = QStringLiteral("p");
-    g.OpenServerADODB(false, 3, QString(), false, false);
+    bench::AbreGDB(local);
   }
 
   // Every article changed locally, then replayed one by one as the program does.

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "articles/query/ExportaListaExcel.h"
+#include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/dialogs/DialogScript.h"
@@ -110,12 +111,7 @@ void abreBase(const QTemporaryDir& dir) {
   QString error;
   if (!schema::CreaBaseDatos(base, true, true, &error))
     std::fprintf(stderr, "%s\n", qPrintable(error));
-  DB_Dll& g = gDB();
-  g.gServidor = QStringLiteral("sqlite");
-  g.gDBName = base;
-  g.gUsuario = QStringLiteral("u");
-  g.gUserPassWord = QStringLiteral("p");
-  g.OpenServerADODB(false, 3, QString(), false, false);
+  bench::AbreGDB(base);
 }
 
 // 500 selected lines over the demo's articles into a fresh voucher grid.

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 
+#include "bench/AbreBase.h"
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
 #include "platform/tsql/Collation.h"
@@ -57,11 +58,7 @@ struct Entorno {
     QString error;
     if (!schema::CreaBaseDatos(ruta, true, true, &error))
       std::fprintf(stderr, "%s\n", qPrintable(error));
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("sqlite");
-    db.gDBName = ruta;
-    db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-    db.OpenServerADODB(false, 3, QString(), false, false);
+    bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
     gUnidadNegocio = QStringLiteral("   1");
     gCaja = QStringLiteral("1");
     stock::InstalaServiciosComprobante(std::make_unique<Servicios>());

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/Servicios.h"
+#include "bench/AbreBase.h"
 #include "bench/BaseBench.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
@@ -228,12 +229,8 @@ class SinAcceso : public vwin::InicioVentana {
 } sinAcceso;
 
 void AbreConexion(const QString& ruta) {
-  DB_Dll& db = gDB();
-  db.gServidor = QStringLiteral("sqlite");
-  db.gDBName = ruta;
-  db.gUsuario = db.gUserPassWord = QStringLiteral("ADMIN");
-  db.OpenServerADODB(false, 3, QString(), false, false);
-  db.gEsAdmin = true;
+  bench::AbreGDB(ruta, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+  gDB().gEsAdmin = true;
   gUsuarioLogeado = QStringLiteral("ADMIN");
   gUnidadNegocio = QStringLiteral("   1");
   gCaja = QStringLiteral("1");

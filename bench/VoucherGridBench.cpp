@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/AbreBase.h"
 #include "data/DB_Dll.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
@@ -38,11 +39,7 @@ struct Entorno {
     QString error;
     if (!schema::CreaBaseDatos(ruta, false, true, &error))
       std::fprintf(stderr, "%s\n", qPrintable(error));
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("sqlite");
-    db.gDBName = ruta;
-    db.gUsuario = db.gUserPassWord = QStringLiteral("u");
-    db.OpenServerADODB(false, 3, QString(), false, false);
+    bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
   }
 };
 
