@@ -5,6 +5,7 @@
 #include "articles/create/AltaRapida.h"
 #include "articles/create/FrmArtAlta.h"
 #include "articles/create/tests/BaseAlta.h"
+#include "articles/create/tests/FormularioAbierto.h"
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
@@ -58,20 +59,8 @@ class AltaDesdeLinea : public BaseDatosPrueba {
     ReiniciaGlobalesSesion();
     BaseDatosPrueba::TearDown();
   }
-  // Runs quien on the form once the validation has opened it modally.
-  void enElFormulario(std::function<void(forms::testing::FormDriver&, FrmArtAlta&)> quien,
-                      int intentos = 200) {
-    QTimer::singleShot(10, [this, quien, intentos] {
-      auto* f = qobject_cast<FrmArtAlta*>(QApplication::activeModalWidget());
-      if (!f || !f->isVisible()) {
-        if (intentos > 0) return enElFormulario(quien, intentos - 1);
-        ADD_FAILURE() << "the quick creation form did not open";
-        return;
-      }
-      abierto_ = true;
-      forms::testing::FormDriver d(f);
-      quien(d, *f);
-    });
+  void enElFormulario(std::function<void(forms::testing::FormDriver&, FrmArtAlta&)> quien) {
+    EnElFormulario(std::move(quien), abierto_);
   }
   int articulos(const QString& descripcion) {
     return valor("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE DESCRIPCION = '" + descripcion + "'")

@@ -7,6 +7,7 @@
 #include "articles/create/FrmArtAlta.h"
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/create/tests/BaseAlta.h"
+#include "articles/create/tests/FormularioAbierto.h"
 #include "data/DB_Dll.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -80,19 +81,8 @@ class AltaDesdeServicio : public BaseDatosPrueba {
     ReiniciaGlobalesSesion();
     BaseDatosPrueba::TearDown();
   }
-  void enElFormulario(std::function<void(forms::testing::FormDriver&, FrmArtAlta&)> quien,
-                      int intentos = 200) {
-    QTimer::singleShot(10, [this, quien, intentos] {
-      auto* f = qobject_cast<FrmArtAlta*>(QApplication::activeModalWidget());
-      if (!f || !f->isVisible()) {
-        if (intentos > 0) return enElFormulario(quien, intentos - 1);
-        ADD_FAILURE() << "the quick creation form did not open";
-        return;
-      }
-      abierto_ = true;
-      forms::testing::FormDriver d(f);
-      quien(d, *f);
-    });
+  void enElFormulario(std::function<void(forms::testing::FormDriver&, FrmArtAlta&)> quien) {
+    EnElFormulario(std::move(quien), abierto_);
   }
   FrmArtAlta& form() {
     form_ = std::make_unique<FrmArtAlta>();
