@@ -43,18 +43,22 @@ TEST_F(CorreoAutomatico, SinActivadorNoSeHaceNada) {
 TEST_F(CorreoAutomatico, SinAdjuntoElCorreoNoSaleYQuedaComoFallido) {
   activador("RM", 0, "1", "Remito");
   const struct {
-    bool datos, rinde;
+    bool datos, rinde, lanza;
     const char* aviso;
-  } casos[] = {{false, true, "No se pudieron preparar los datos"},
-               {true, false, "No se pudo generar el archivo adjunto"}};
+  } casos[] = {{false, true, false, "No se pudieron preparar los datos"},
+               {true, false, false, "No se pudo generar el archivo adjunto"},
+               // The operator goes on past the failed rendering: still no mail.
+               {true, true, true, "No se pudo imprimir el comprobante RM"}};
   for (const auto& c : casos) {
     impresion_->datos = c.datos;
     impresion_->rinde = c.rinde;
+    impresion_->lanza = c.lanza;
+    if (c.lanza) cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("No se puede imprimir"));
     cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(c.aviso));
     verifica(QStringLiteral("RM"));
   }
   EXPECT_TRUE(peer_->mails(0, 300).isEmpty());
-  ASSERT_EQ(log("status").size(), 2);
+  ASSERT_EQ(log("status").size(), 3);
   for (const QString& s : log("status")) EXPECT_NE(s, QStringLiteral("OK"));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
+#include "platform/vb/RuntimeError.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -26,7 +27,7 @@ class ImpresionPrueba : public mail::ImpresionCorreo {
     QString archivo, seleccion, formulario;
     QStringList formulas;
   };
-  bool datos = true, rinde = true;
+  bool datos = true, rinde = true, lanza = false;
   QList<Llamada> llamadas;
   QStringList archivos() const {
     QStringList r;
@@ -41,6 +42,8 @@ class ImpresionPrueba : public mail::ImpresionCorreo {
                int tipo) override {
     llamadas << Llamada{archivo, Seleccion, Formulario, Formulas};
     if (!rinde) return false;
+    if (lanza && archivo.endsWith(QStringLiteral(".PDF")))
+      throw vb::RuntimeError(20505, QStringLiteral("No se puede imprimir el reporte RM"));
     if (tipo == 31) {
       QPdfWriter pdf(archivo);
       QPainter p(&pdf);
