@@ -84,7 +84,8 @@ void ReciboImpresion::ladoAplicado(FilaImpresion& fila, Totales& exactos) {
   }
   const QList<Registro> saldo = lee(sql, valores);
   fija(fila, QStringLiteral("COLUMNA11"),
-       saldo.isEmpty() ? QStringLiteral("0") : TextoMoneda(saldo.first().value(QStringLiteral("SALDO"))));
+       saldo.isEmpty() ? QStringLiteral("0")
+                       : TextoMoneda(saldo.first().value(QStringLiteral("SALDO"))));
   if (!saldo.isEmpty()) exactos.saldo = MonedaDe(saldo.first().value(QStringLiteral("SALDO")));
 
   fija(fila, QStringLiteral("COLUMNA3"), TextoMoneda(ap.value(QStringLiteral("IMPORTE"))));
@@ -94,7 +95,7 @@ void ReciboImpresion::ladoAplicado(FilaImpresion& fila, Totales& exactos) {
 // The applied voucher's date (FECHA) and total (IMPORTE): its purchase or sales header, else
 // its ledger entry. Found nowhere: an empty date and a total of 0.
 ReciboImpresion::Registro ReciboImpresion::fechaYTotal(const Registro& ap, const QString& t,
-                                                        const QString& n) {
+                                                       const QString& n) {
   const QString filtro = hayCuenta() ? QStringLiteral(" AND CUENTA = ? ") : QString();
   auto conCuenta = [&](QVariantList v) {
     if (hayCuenta()) v << cuenta_.trimmed();
@@ -105,10 +106,11 @@ ReciboImpresion::Registro ReciboImpresion::fechaYTotal(const Registro& ap, const
           {TextoDe(ap, "TCO_ORIGEN").trimmed()});
   const bool compras =
       !sistema.isEmpty() && IgualTexto(TextoDe(sistema.first(), "SISTEMA").trimmed(), "COMPRAS");
-  QList<Registro> r = lee(QStringLiteral("SELECT FECHA,IMPORTE FROM ") +
-                              (compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE")) +
-                              QStringLiteral(" WHERE TC = ? AND IDCOMPROBANTE = ? ") + filtro,
-                          conCuenta({t, n}));
+  QList<Registro> r =
+      lee(QStringLiteral("SELECT FECHA,IMPORTE FROM ") +
+              (compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE")) +
+              QStringLiteral(" WHERE TC = ? AND IDCOMPROBANTE = ? ") + filtro,
+          conCuenta({t, n}));
   if (!r.isEmpty()) return r.first();
   if (!guiaAsientos_) {
     r = lee(QStringLiteral("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL + "

@@ -39,7 +39,8 @@ void ReciboImpresion::importesEncabezado() {
       t_.descuentos = MonedaDe(c.value(QStringLiteral("IMPDESCUENTO1")));
       t_.retSuss = MonedaDe(c.value(QStringLiteral("RETSUSS_IMPORTE")));
     });
-  if (t_.retSuss == vb::Currency()) paso(QStringLiteral("SussEncabezado"), [&] {
+  if (t_.retSuss == vb::Currency())
+    paso(QStringLiteral("SussEncabezado"), [&] {
       const QList<Registro> r = lee(sql, {tcCodigo(), identificador()});
       if (!r.isEmpty()) t_.retSuss = MonedaDe(r.first().value(QStringLiteral("RETSUSS_IMPORTE")));
     });

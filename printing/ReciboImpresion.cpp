@@ -162,9 +162,8 @@ ResultadoImpresion ReciboImpresion::genera(QStringList& Formulas) {
     QString iva, ib, gan;
     CuentaIVADF(iva, ib, gan, cuentaDescuento_, EsUno(tc_, {"CB", "CBFP", "CBCT"}));
   });
-  paso(QStringLiteral("Limpieza"), [&] {
-    ejecuta(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {puesto_});
-  });
+  paso(QStringLiteral("Limpieza"),
+       [&] { ejecuta(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"), {puesto_}); });
   abreListas();
   const bool conDatos = !aplicados_.filas.isEmpty() || !asientos_.filas.isEmpty();
   if (conDatos) {

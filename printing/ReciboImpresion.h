@@ -25,8 +25,8 @@ class ReciboImpresion {
   using FilaImpresion = QList<QPair<QString, QVariant>>;
 
   ReciboImpresion(const QString& TC, const QString& Sucursal, const QString& Numero,
-                  const QString& Letra, const QString& Cuenta, qint32 CopiasPorPagina,
-                  qint32 Items, const QString& Puesto);
+                  const QString& Letra, const QString& Cuenta, qint32 CopiasPorPagina, qint32 Items,
+                  const QString& Puesto);
   ResultadoImpresion genera(QStringList& Formulas);
 
   struct Totales {

@@ -92,8 +92,7 @@ bool ReciboImpresion::lineaEfectivo(FilaImpresion& fila, const Registro& asiento
   return true;
 }
 
-bool ReciboImpresion::lineaDC(FilaImpresion& fila, const Registro& asiento,
-                              const QString& cuenta) {
+bool ReciboImpresion::lineaDC(FilaImpresion& fila, const Registro& asiento, const QString& cuenta) {
   QString codigo = cuenta, descripcion;
   if (!EsCuentaDC(QString(), codigo, QString(), descripcion) || contrapartida_) return false;
   lineaComoEfectivo(fila, asiento, descripcion);
@@ -172,7 +171,8 @@ bool ReciboImpresion::lineaTarjeta(FilaImpresion& fila, const Registro& asiento,
   fija(fila, QStringLiteral("COLUMNA5"), TextoDe(asiento, "TJ_NROCUPON").toUpper());
   const QVariant socio = asiento.value(QStringLiteral("TJ_NROSOCIO"));
   fija(fila, QStringLiteral("COLUMNA6"),
-       socio.isNull() ? QVariant() : QVariant(QStringLiteral("Socio: ") + TextoDe(asiento, "TJ_NROSOCIO")));
+       socio.isNull() ? QVariant()
+                      : QVariant(QStringLiteral("Socio: ") + TextoDe(asiento, "TJ_NROSOCIO")));
   fija(fila, QStringLiteral("COLUMNA7"),
        QStringLiteral(" Nº Cuotas ") + TextoDe(asiento, "TJ_CUOTAS"));
   const vb::Currency importe = ImporteDe(asiento);

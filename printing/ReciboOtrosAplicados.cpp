@@ -24,9 +24,10 @@ QString ClausulaTipos(const QString& tc) {
 void ReciboImpresion::otrosAplicados() {
   QList<Registro> otros;
   paso(QStringLiteral("OtrosAplicados"), [&] {
-    QString sql = QStringLiteral(
-                      "SELECT * FROM MV_APLICACION WHERE TC_PRINT = ? AND IDCOMPROBANTE_PRINT = ?") +
-                  ClausulaTipos(tc_);
+    QString sql =
+        QStringLiteral(
+            "SELECT * FROM MV_APLICACION WHERE TC_PRINT = ? AND IDCOMPROBANTE_PRINT = ?") +
+        ClausulaTipos(tc_);
     QVariantList valores{tcCodigo(), identificador()};
     if (hayCuenta()) {
       sql += QStringLiteral(" AND CUENTA = ? ");
@@ -42,10 +43,8 @@ void ReciboImpresion::otrosAplicados() {
       if (importe.isNull()) throw vb::RuntimeError(94, QStringLiteral("Uso no válido de Null"));
       FilaImpresion fila = claveFila();
       fija(fila, QStringLiteral("COLUMNA4"), r.value(QStringLiteral("TC")));
-      fija(fila, QStringLiteral("COLUMNA6"),
-           TextoDe(r, "TC") + u' ' + TextoDe(r, "IDCOMPROBANTE"));
-      fija(fila, QStringLiteral("COLUMNA8"),
-           FmtMoneda(MonedaDe(importe).toString(), -1, false, 0));
+      fija(fila, QStringLiteral("COLUMNA6"), TextoDe(r, "TC") + u' ' + TextoDe(r, "IDCOMPROBANTE"));
+      fija(fila, QStringLiteral("COLUMNA8"), FmtMoneda(MonedaDe(importe).toString(), -1, false, 0));
       fija(fila, QStringLiteral("COLUMNA10"), QStringLiteral("   1"));
       grabaFila(fila);
       t_.mediosPago += MonedaDe(importe);

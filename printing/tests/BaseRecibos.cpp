@@ -121,7 +121,7 @@ void BaseRecibos::comparaFilas(const QList<Fila>& reales, const QList<Fila>& esp
   for (qsizetype i = 0; i < reales.size(); ++i)
     for (const QString& c : columnas)
       EXPECT_EQ(reales[i].value(c, QStringLiteral("<null>")),
-                esperadas[i].value(c, c == QLatin1String("TIPO") ? QStringLiteral("1")
-                                                                   : QStringLiteral("<null>")))
+                esperadas[i].value(
+                    c, c == QLatin1String("TIPO") ? QStringLiteral("1") : QStringLiteral("<null>")))
           << "fila " << i + 1 << ", columna " << c.toStdString();
 }

@@ -17,9 +17,9 @@ class BaseRecibos : public BaseDatosPrueba {
   void SetUp() override;
   void TearDown() override;
 
-  impresion::ResultadoImpresion genera(const QString& tc, const QString& id,
-                                       const QString& cuenta, qint32 copias = 1,
-                                       qint32 items = -1, const QString& puesto = QString());
+  impresion::ResultadoImpresion genera(const QString& tc, const QString& id, const QString& cuenta,
+                                       qint32 copias = 1, qint32 items = -1,
+                                       const QString& puesto = QString());
 
   // The workstation's rows of a voucher in ID order: Tipo and the columns that are not Null.
   QList<Fila> filas(const QString& tc, const QString& id, const QString& puesto = kPuesto);

@@ -14,8 +14,10 @@ using F = BaseRecibos::Fila;
 TEST_F(Recibos, ReceiptPairsInvoicesWithCashChequeCardAndTheCreditNote) {
   const impresion::ResultadoImpresion r = genera("CB", kRecibo, QString(), 1, 10);
   EXPECT_TRUE(r.correcto) << r.fallas.join('\n').toStdString();
-  const F fc100{{"COLUMNA1", "01/03/2025"}, {"COLUMNA2", "FC-   100000100A"},
-                {"COLUMNA3", "1200,00"},    {"COLUMNA9", "1200,00"},
+  const F fc100{{"COLUMNA1", "01/03/2025"},
+                {"COLUMNA2", "FC-   100000100A"},
+                {"COLUMNA3", "1200,00"},
+                {"COLUMNA9", "1200,00"},
                 {"COLUMNA11", "1200,00"}};
   F fila1 = fc100;
   fila1.insert({{"COLUMNA4", "Caja"},
@@ -104,10 +106,10 @@ TEST_F(Recibos, PaymentOrderInForeignCurrencyWithItsRetentions) {
   comparaFilas(filas("PG", kOrden), esperadas);
   ASSERT_EQ(formulas_.size(), 13);
   const QStringList esperadasF{
-      "Prm_ImporteCpte = '1.205,00'", "Prm_ImporteAplicado = '1.100,00'",
-      "Prm_ImporteSaldo = '1.100,00'", "Prm_ImporteMP = '35.100,00'",
-      "Prm_RetGanancias = '60,00'",    "Prm_RetIVA = '15,00'",
-      "Prm_RetIBrtos = '25,00'",       "Prm_RetSUSS = '30,00'",
+      "Prm_ImporteCpte = '1.205,00'",     "Prm_ImporteAplicado = '1.100,00'",
+      "Prm_ImporteSaldo = '1.100,00'",    "Prm_ImporteMP = '35.100,00'",
+      "Prm_RetGanancias = '60,00'",       "Prm_RetIVA = '15,00'",
+      "Prm_RetIBrtos = '25,00'",          "Prm_RetSUSS = '30,00'",
       "Prm_DescuentosOtorgados = '0,00'", "Prm_Concepto = 'Pago a proveedor'",
       "Anticipo =  '34.130,00'"};
   for (const QString& f : esperadasF) EXPECT_TRUE(formulas_.contains(f)) << f.toStdString();
@@ -115,21 +117,20 @@ TEST_F(Recibos, PaymentOrderInForeignCurrencyWithItsRetentions) {
 
 TEST_F(Recibos, PaymentOrderWithAsManyInvoicesAsLedgerLines) {
   ASSERT_TRUE(genera("PG", kOrdenAplicada, kProveedor).correcto);
-  comparaFilas(filas("PG", kOrdenAplicada),
-               {{{"COLUMNA1", "10/02/2025"},
-                 {"COLUMNA2", "FCC-   200000210A"},
-                 {"COLUMNA3", "400,00"},
-                 {"COLUMNA9", "484,00"},
-                 {"COLUMNA11", "400,00"},
-                 {"COLUMNA4", "Transferencias"},
-                 {"COLUMNA8", "-500,00"},
-                 {"COLUMNA10", "   1"},
-                 {"COLUMNA12", "1"}},
-                {{"COLUMNA1", "11/02/2025"},
-                 {"COLUMNA2", "FCC-   200000211A"},
-                 {"COLUMNA3", "100,00"},
-                 {"COLUMNA9", "121,00"},
-                 {"COLUMNA11", "100,00"}}});
+  comparaFilas(filas("PG", kOrdenAplicada), {{{"COLUMNA1", "10/02/2025"},
+                                              {"COLUMNA2", "FCC-   200000210A"},
+                                              {"COLUMNA3", "400,00"},
+                                              {"COLUMNA9", "484,00"},
+                                              {"COLUMNA11", "400,00"},
+                                              {"COLUMNA4", "Transferencias"},
+                                              {"COLUMNA8", "-500,00"},
+                                              {"COLUMNA10", "   1"},
+                                              {"COLUMNA12", "1"}},
+                                             {{"COLUMNA1", "11/02/2025"},
+                                              {"COLUMNA2", "FCC-   200000211A"},
+                                              {"COLUMNA3", "100,00"},
+                                              {"COLUMNA9", "121,00"},
+                                              {"COLUMNA11", "100,00"}}});
   EXPECT_EQ(formulas_.last(), "Anticipo =  '0'");
 }
 
@@ -231,7 +232,7 @@ TEST_F(Recibos, WithoutLedgerTheHeaderGivesRetentionsAndDiscount) {
                         "Prm_RetIBrtos = '3,00'", "Prm_DescuentosOtorgados = '2,00'",
                         "Prm_RetSUSS = '20,00'", "Prm_ImporteMP = '500,00'", "TOTAL =  '-868,00'"})
     EXPECT_TRUE(formulas_.contains(QString::fromUtf8(f))) << f << "\n"
-                                                         << formulas_.join('\n').toStdString();
+                                                          << formulas_.join('\n').toStdString();
 }
 
 }  // namespace
