@@ -235,4 +235,54 @@ TEST_F(Recibos, WithoutLedgerTheHeaderGivesRetentionsAndDiscount) {
                                                           << formulas_.join('\n').toStdString();
 }
 
+TEST_F(Recibos, AdvanceWithoutAppliedVouchersPrintsPaymentLinesOnly) {
+  ejecuta("DELETE FROM MV_APLICACION WHERE TC_PRINT = 'CB'");
+  ASSERT_TRUE(genera("CB", kRecibo, QString()).correcto);
+  const QList<F> reales = filas("CB", kRecibo);
+  ASSERT_EQ(reales.size(), 7);
+  for (const F& f : reales) EXPECT_FALSE(f.contains("COLUMNA2"));
+  EXPECT_EQ(reales[0].value("COLUMNA4"), "Caja");
+  EXPECT_EQ(reales[3].value("COLUMNA8"), "150,00");
+  EXPECT_EQ(formulas_.last(), "TOTAL =  '1.050,00'");
+}
+
+// Money that comes back is negative whichever list drives the print; the collections that
+// settle invoices (CBCT) print every cash line as recorded.
+TEST_F(Recibos, CashSignFollowsTheSideAndTheVoucherKindOnly) {
+  ejecuta(
+      "INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, Mes_Operativo, [Numero Asiento], PERIODO, TC, "
+      "SUCURSAL, NUMERO, LETRA, [DEBE-HABER], Importe, Moneda, Cotizacion) VALUES ('1.1.01.001', "
+      "3, 3, 12, 2025, 'PG', '   1', '00000056', 'X', 'D', 20, '   1', 1)");
+  ASSERT_TRUE(genera("PG", kOrdenAplicada, kProveedor).correcto);
+  const QList<F> orden = filas("PG", kOrdenAplicada);
+  ASSERT_EQ(orden.size(), 2);
+  EXPECT_EQ(orden[0].value("COLUMNA8"), "-500,00");
+  EXPECT_EQ(orden[0].value("COLUMNA13"), "500");
+  EXPECT_EQ(orden[1].value("COLUMNA8"), "-20,00");
+
+  ejecuta("UPDATE MV_ASIENTOS SET TC = 'CBCT' WHERE TC = 'CB'");
+  ejecuta("UPDATE MV_APLICACION SET TC_PRINT = 'CBCT' WHERE TC_PRINT = 'CB'");
+  ASSERT_TRUE(genera("CBCT", kRecibo, QString()).correcto);
+  EXPECT_EQ(filas("CBCT", kRecibo).value(1).value("COLUMNA8"), "50,00");
+}
+
+TEST_F(Recibos, CounterpartRowLastEndsThePaymentLines) {
+  // The supplier's own line read last: the pass that reaches it writes no payment column.
+  ejecuta(
+      "UPDATE MV_ASIENTOS SET Id = Id + 100 WHERE TC = 'PG' AND NUMERO = '00000056' AND "
+      "Secuencia = 1");
+  ejecuta(
+      "INSERT INTO MV_APLICACION (CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, "
+      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE) "
+      "VALUES ('2.1.01.001', 'PG', '   100000056X', 'FCC', '   200000212A', '   2', NULL, 'A', "
+      "'PG', '   100000056X', 0)");
+  ASSERT_TRUE(genera("PG", kOrdenAplicada, kProveedor).correcto);
+  const QList<F> reales = filas("PG", kOrdenAplicada);
+  ASSERT_EQ(reales.size(), 3);
+  EXPECT_EQ(reales[0].value("COLUMNA4"), "Transferencias");
+  EXPECT_FALSE(reales[1].contains("COLUMNA4"));
+  EXPECT_FALSE(reales[2].contains("COLUMNA2")) << "a Null part leaves the voucher column Null";
+  EXPECT_TRUE(formulas_.contains("Prm_ImporteMP = '-500,00'"));
+}
+
 }  // namespace
