@@ -91,6 +91,13 @@ impresion::ResultadoImpresion BaseRecibos::genera(const QString& tc, const QStri
                                                       cuenta, formulas_, copias, items, puesto);
 }
 
+void BaseRecibos::aplica(const QString& valores) {
+  ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, "
+                         "IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                         "TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE) VALUES ") +
+          valores);
+}
+
 QList<BaseRecibos::Fila> BaseRecibos::filas(const QString& tc, const QString& id,
                                             const QString& puesto) {
   ado::Recordset rs;

@@ -21,6 +21,9 @@ class BaseRecibos : public BaseDatosPrueba {
                                        qint32 copias = 1, qint32 items = -1,
                                        const QString& puesto = QString());
 
+  // Rows of MV_APLICACION: "(CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN,
+  // SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE)".
+  void aplica(const QString& valores);
   // The workstation's rows of a voucher in ID order: Tipo and the columns that are not Null.
   QList<Fila> filas(const QString& tc, const QString& id, const QString& puesto = kPuesto);
   // Each row against its expected columns; a column not named must be Null.

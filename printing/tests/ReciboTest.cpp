@@ -207,10 +207,8 @@ TEST_F(Recibos, NullAmountIgnoredGoesOnButIsNotCorrect) {
 }
 
 TEST_F(Recibos, RetentionVoucherListsTheOtherVouchersOfItsPrint) {
-  ejecuta(
-      "INSERT INTO MV_APLICACION (CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, "
-      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE) "
-      "VALUES ('2.1.01.001', 'IBR', '   100000003X', 'FCC', '   200000200A', '   2', '00000200', "
+  aplica(
+      "('2.1.01.001', 'IBR', '   100000003X', 'FCC', '   200000200A', '   2', '00000200', "
       "'A', 'IBR', '   100000003X', 25), ('2.1.01.001', 'PG', '   100000055X', 'FCC', "
       "'   200000200A', '   2', '00000200', 'A', 'IBR', '   100000003X', 75)");
   const impresion::ResultadoImpresion r = genera("IBR", "   100000003X", kProveedor);
@@ -271,11 +269,9 @@ TEST_F(Recibos, CounterpartRowLastEndsThePaymentLines) {
   ejecuta(
       "UPDATE MV_ASIENTOS SET Id = Id + 100 WHERE TC = 'PG' AND NUMERO = '00000056' AND "
       "Secuencia = 1");
-  ejecuta(
-      "INSERT INTO MV_APLICACION (CUENTA, TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, "
-      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, IMPORTE) "
-      "VALUES ('2.1.01.001', 'PG', '   100000056X', 'FCC', '   200000212A', '   2', NULL, 'A', "
-      "'PG', '   100000056X', 0)");
+  aplica(
+      "('2.1.01.001', 'PG', '   100000056X', 'FCC', '   200000212A', '   2', NULL, 'A', 'PG', "
+      "'   100000056X', 0)");
   ASSERT_TRUE(genera("PG", kOrdenAplicada, kProveedor).correcto);
   const QList<F> reales = filas("PG", kOrdenAplicada);
   ASSERT_EQ(reales.size(), 3);
