@@ -114,12 +114,6 @@ void ReciboImpresion::fija(FilaImpresion& fila, const QString& columna, const QV
   fila.append({columna, valor});
 }
 
-QVariant ReciboImpresion::columna(const FilaImpresion& fila, const QString& columna) {
-  for (const auto& c : fila)
-    if (c.first == columna) return c.second;
-  return {};
-}
-
 void ReciboImpresion::grabaFila(const FilaImpresion& fila) {
   QStringList columnas;
   QVariantList valores;

@@ -33,7 +33,6 @@ class ReciboImpresion {
     vb::Currency comprobante, aplicado, saldo, mediosPago, retIva, retOtras, retIBrutos,
         retGanancias, retSuss, descuentos;
   };
-  const Totales& totales() const { return t_; }
 
  private:
   struct Lista {
@@ -55,7 +54,6 @@ class ReciboImpresion {
   bool hayCuenta() const { return !cuenta_.trimmed().isEmpty(); }
   FilaImpresion claveFila() const;
   static void fija(FilaImpresion& fila, const QString& columna, const QVariant& valor);
-  static QVariant columna(const FilaImpresion& fila, const QString& columna);
 
   // The first print loop and its left-hand side.
   void abreListas();

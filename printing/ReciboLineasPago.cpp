@@ -67,20 +67,22 @@ bool ReciboImpresion::retencionODescuento(const QString& cuenta, vb::Currency im
     const QString r = cuentaRetencion(cuenta, medio);
     return !r.isEmpty() && IgualTexto(r, cuenta);
   };
-  if (es("RO")) {
-    if (IgualTexto(Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), QStringLiteral("SU")))
-      t_.retSuss += importe;
-    else
-      t_.retOtras += importe;
-    return true;
-  }
-  if (es("RI")) return t_.retIva += importe, true;
-  if (es("RB")) return t_.retIBrutos += importe, true;
-  if (es("RG")) return t_.retGanancias += importe, true;
-  // An emptied discount account takes no row.
-  if (!cuentaDescuento_.isEmpty() && IgualTexto(cuenta, cuentaDescuento_))
-    return t_.descuentos += importe, true;
-  return false;
+  vb::Currency* total = nullptr;
+  if (es("RO"))
+    total = IgualTexto(Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), QStringLiteral("SU"))
+                ? &t_.retSuss
+                : &t_.retOtras;
+  else if (es("RI"))
+    total = &t_.retIva;
+  else if (es("RB"))
+    total = &t_.retIBrutos;
+  else if (es("RG"))
+    total = &t_.retGanancias;
+  else if (!cuentaDescuento_.isEmpty() && IgualTexto(cuenta, cuentaDescuento_))
+    total = &t_.descuentos;  // an emptied discount account takes no row
+  if (!total) return false;
+  *total += importe;
+  return true;
 }
 
 bool ReciboImpresion::lineaEfectivo(FilaImpresion& fila, const Registro& asiento,
