@@ -3,6 +3,8 @@
 
 #include "printing/tests/BaseRecibos.h"
 
+#include "platform/vb/Regional.h"
+
 #include <QFile>
 
 namespace {
@@ -279,6 +281,18 @@ TEST_F(Recibos, CounterpartRowLastEndsThePaymentLines) {
   EXPECT_FALSE(reales[1].contains("COLUMNA4"));
   EXPECT_FALSE(reales[2].contains("COLUMNA2")) << "a Null part leaves the voucher column Null";
   EXPECT_TRUE(formulas_.contains("Prm_ImporteMP = '-500,00'"));
+}
+
+TEST_F(Recibos, AmountsFollowTheRegionalSeparators) {
+  vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+  ASSERT_TRUE(genera("CB", kRecibo, QString()).correcto);
+  const QList<F> reales = filas("CB", kRecibo);
+  ASSERT_GE(reales.size(), 2);
+  EXPECT_EQ(reales[0].value("COLUMNA9"), "1200.00");
+  EXPECT_EQ(reales[1].value("COLUMNA8"), "-50.00");
+  for (const char* f : {"Prm_ImporteCpte = '2,000.00'", "Prm_ImporteAplicado = '1,500.00'",
+                        "Prm_RetIVA = '121.50'", "TOTAL =  '50.00'"})
+    EXPECT_TRUE(formulas_.contains(QString::fromLatin1(f))) << f;
 }
 
 }  // namespace
