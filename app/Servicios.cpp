@@ -8,7 +8,9 @@
 #include "exchange/ReplicacionGrupo.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/CorreoAutomatico.h"
+#include "mail/DatosImpresionRecibos.h"
 #include "platform/net/TrustStore.h"
+#include "printing/GeneraAuxiliarRecibo.h"
 #include "printing/ImprimirComprobante.h"
 #include "printing/InformesImpresion.h"
 #include "stock/BuscadorArticulos.h"
@@ -71,6 +73,20 @@ class EnvioCorreoMail : public vwin::EnvioCorreo {
     QString cuenta = Cuenta;
     bool pantalla = PorPantalla, forzar = ForzarEnvio;
     mail::VerificaeMail(cuenta, TC, Id, pantalla, forzar);
+  }
+};
+
+// The print rows of a receipt or payment order for its e-mail.
+class RellenoRecibos : public mail::DatosImpresionRecibos {
+ public:
+  bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal,
+                                         const QString& Numero, const QString& Letra,
+                                         const QString& Cuenta, QStringList& Formulas,
+                                         int CopiasPorPagina, int Items, QString& Falla) override {
+    const auto r = impresion::GeneraAuxiliarRecibo_PagoCobranza(TC, Sucursal, Numero, Letra, Cuenta,
+                                                                Formulas, CopiasPorPagina, Items);
+    Falla = r.fallas.join(u'\n');
+    return r.correcto;
   }
 };
 
@@ -156,5 +172,6 @@ void InstalaServiciosPrograma() {
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The earlier entries are chosen in the standard file dialog.
   vwin::InstalaEnvioCorreo(std::make_unique<EnvioCorreoMail>());
+  mail::InstalaDatosImpresionRecibos(std::make_unique<RellenoRecibos>());
   vwin::InstalaSelectorCargas(nullptr);
 }
