@@ -49,16 +49,9 @@ class ImpresionCorreoComprobantes : public mail::ImpresionCorreo {
   }
   void Imprime(const QString& TC, const QString& IdComprobante, QString& Seleccion,
                const QString& archivo, int tipo) override {
-    printing::MotorImpresion& motor = printing::gMotorImpresion();
-    if (archivo.isEmpty()) {
-      motor.SetDestinoSalida(motor.DestinoPantalla());
-    } else {
-      motor.SetDestinoSalida(motor.DestinoArchivo());
-      motor.AsignaOpcion(QStringLiteral("PrintFileName"), archivo);
-      motor.AsignaOpcion(QStringLiteral("PrintFileType"), tipo);
-    }
+    mail::FijaSalidaCorreo(archivo, tipo);
     QStringList orden{QString()};
-    int destino = motor.DestinoSalida();
+    int destino = printing::gMotorImpresion().DestinoSalida();
     bool contable = false;
     impresion::ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), TC, orden, Seleccion,
                                    {QString()}, destino, false, QString(), QStringLiteral("Todos"),

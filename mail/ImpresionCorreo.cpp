@@ -13,8 +13,7 @@ bool ImpresionCorreo::GeneraDatos(const QString&, const QString&, const QString&
   return true;
 }
 
-void ImpresionCorreo::Imprime(const QString& TC, const QString&, QString& Seleccion,
-                              const QString& archivo, int tipo) {
+void FijaSalidaCorreo(const QString& archivo, int tipo) {
   printing::MotorImpresion& motor = printing::gMotorImpresion();
   if (archivo.isEmpty()) {
     motor.SetDestinoSalida(motor.DestinoPantalla());
@@ -23,8 +22,13 @@ void ImpresionCorreo::Imprime(const QString& TC, const QString&, QString& Selecc
     motor.AsignaOpcion(QStringLiteral("PrintFileName"), archivo);
     motor.AsignaOpcion(QStringLiteral("PrintFileType"), tipo);
   }
-  motor.ImprimeReporte(TC, {QString(), QString()}, Seleccion, gConexionODBC, {},
-                       {QString(), QString(), QString()});
+}
+
+void ImpresionCorreo::Imprime(const QString& TC, const QString&, QString& Seleccion,
+                              const QString& archivo, int tipo) {
+  FijaSalidaCorreo(archivo, tipo);
+  printing::gMotorImpresion().ImprimeReporte(TC, {QString(), QString()}, Seleccion, gConexionODBC,
+                                             {}, {QString(), QString(), QString()});
 }
 
 QString ImpresionCorreo::MailsCuenta(const QString&, const QString& Cuenta) {

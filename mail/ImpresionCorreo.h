@@ -24,6 +24,9 @@ class ImpresionCorreo {
   virtual QString MailsCuenta(const QString& TC, const QString& Cuenta);
 };
 
+// The engine's destination for Imprime: the screen (archivo empty) or the file of that type.
+void FijaSalidaCorreo(const QString& archivo, int tipo);
+
 ImpresionCorreo& gImpresionCorreo();
 void InstalaImpresionCorreo(std::unique_ptr<ImpresionCorreo> servicio);
 
