@@ -34,8 +34,8 @@ class CorreoVentana : public VentanaServicios {
   }
   // The session user's account on the server (its kind from the company's settings), and a
   // trigger that mails the type at once.
-  std::unique_ptr<SmtpPeer> Servidor(const QString& clave, const QString& cert,
-                                     const QString& key) {
+  std::unique_ptr<SmtpPeer> Servidor(const QString& clave, const QString& cert, const QString& key,
+                                     const QString& tipo = "VS") {
     auto peer = std::make_unique<SmtpPeer>(SmtpMode::StartTls, kUser, kClave, cert, key);
     EXPECT_TRUE(peer->ready()) << peer->log().toStdString();
     ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = '', email_usuario = '%1', "
@@ -45,9 +45,10 @@ class CorreoVentana : public VentanaServicios {
     fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
     fijaCfg(QStringLiteral("email_puerto"), QString::number(peer->port()));
     ejecuta(QStringLiteral(
-        "INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
-        "mensaje) VALUES ('VS', 0, 1, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
-        "enviamos el vale')"));
+                "INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
+                "mensaje) VALUES ('%1', 0, 1, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
+                "enviamos el vale')")
+                .arg(tipo));
     return peer;
   }
   // An issue of 7 screws, typed and saved without the test print.
@@ -57,6 +58,20 @@ class CorreoVentana : public VentanaServicios {
     Celda(1, c::Articulo, QStringLiteral("101"));
     Celda(1, c::Cantidad, QStringLiteral("7"));
     Graba(v, {}, true, false, correo);
+  }
+  // The PDF attached to a mail, written to a file and read back.
+  QString TextoAdjunto(const QJsonObject& m) {
+    QByteArray pdf;
+    for (const QJsonValue& p : m["parts"].toArray())
+      if (p.toObject()["type"] == "application/pdf")
+        pdf = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
+    if (pdf.isEmpty()) return QString();
+    const QString archivo = dir_.filePath(QStringLiteral("recibido.pdf"));
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(pdf);
+    f.close();
+    return TextoPdf(archivo);
   }
   QStringList Envios(const char* columna) {
     QStringList r;
@@ -112,19 +127,26 @@ TEST_F(CorreoVentana, ASavedIssueArrivesWithItsReportAsPdf) {
   EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@cliente.test")}));
   EXPECT_EQ(m["headers"].toObject()["Subject"].toString(),
             QStringLiteral("Vale de salida(VS %1)").arg(numero_));
-  QByteArray pdf;
-  for (const QJsonValue& p : m["parts"].toArray())
-    if (p.toObject()["type"] == "application/pdf")
-      pdf = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
-  ASSERT_FALSE(pdf.isEmpty());
-  const QString archivo = dir_.filePath(QStringLiteral("recibido.pdf"));
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(pdf);
-  f.close();
-  const QString texto = TextoPdf(archivo);
+  const QString texto = TextoAdjunto(m);
+  ASSERT_FALSE(texto.isEmpty());
   for (const QString& e :
        {QStringLiteral("VS ") + numero_, QStringLiteral("Tornillo"), QStringLiteral("-7,00")})
+    EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+  EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
+}
+
+TEST_F(CorreoVentana, ASavedReceiptArrivesWithItsReceptionReport) {
+  auto servidor =
+      Servidor(kClave, Certificates().serverCert, Certificates().serverKey, QStringLiteral("IR"));
+  FrmZxAlmacen& v = Ventana(QString());
+  Ingreso(v);
+  Graba(v, {}, true, false, {});
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QString texto = TextoAdjunto(mails[0].info);
+  for (const QString& e : {QStringLiteral("INGRESO A DEPÓSITO"), QStringLiteral("IR ") + numero_,
+                           QStringLiteral("Pintura"), QStringLiteral("L-2026-09"),
+                           QStringLiteral("Tornillo"), QStringLiteral("23,00")})
     EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
   EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
 }
