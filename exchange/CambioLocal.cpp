@@ -61,9 +61,9 @@ bool ErrorLocal() {
 }
 
 // The rows one request names, each once, whichever requests name it.
-bool LeePorPedido(Cambio& c, const QStringList& locales, const QList<int>& indiceClaves) {
+bool LeePorPedido(Cambio& c, const QList<int>& indiceClaves) {
   QStringList lista;
-  for (const QString& col : locales) lista << Identificador(col);
+  for (const QString& col : c.columnas) lista << Identificador(col);
   QSet<QString> vistas;
   for (int p = 0; p < c.pedidos.size(); ++p) {
     QVariantList vw;
@@ -74,24 +74,27 @@ bool LeePorPedido(Cambio& c, const QStringList& locales, const QList<int>& indic
                               QStringLiteral(" FROM ") + Identificador(c.tabla) + w,
                           vw);
     if (ErrorLocal()) return false;
-    for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
-      FilaLocal f;
-      f.columnas = locales;
-      f.pedido = p;
-      for (int i = 0; i < locales.size(); ++i) f.valores << rs->Fields(i).Value();
+    if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
+    Columnas leidas;
+    leidas.Agrega(rs->GetRows());
+    std::vector<std::vector<QVariant>> nuevas(leidas.datos.size());
+    for (int f = 0; f < leidas.filas(); ++f) {
       if (!indiceClaves.isEmpty()) {
         QVariantList k;
-        for (int i : indiceClaves) k << f.valores.at(i);
-        if (vistas.contains(ClaveNormal(k))) continue;
-        vistas.insert(ClaveNormal(k));
+        for (int i : indiceClaves) k << leidas.valor(f, i);
+        const QString clave = ClaveNormal(k);
+        if (vistas.contains(clave)) continue;
+        vistas.insert(clave);
       }
-      c.filas << f;
+      for (size_t col = 0; col < nuevas.size(); ++col) nuevas[col].push_back(leidas.datos[col][f]);
+      c.pedidoDeFila << p;
     }
+    c.filas.Agrega(std::move(nuevas));
   }
   return true;
 }
 
-bool LeeEnSets(Cambio& c, const QStringList& locales, int& buscadas) {
+bool LeeEnSets(Cambio& c, int& buscadas) {
   QList<QVariantList> claves;
   QSet<QString> vistas;
   for (const Pares& p : c.pedidos) {
@@ -101,15 +104,14 @@ bool LeeEnSets(Cambio& c, const QStringList& locales, int& buscadas) {
     claves << v;
   }
   buscadas = static_cast<int>(claves.size());
-  QList<QVariantList> filas;
   QString sql;
   QStringList nombres;
   for (const QString& k : c.claves) nombres << SinCorchetes(k);
-  if (!LeeFilasPorClave(gDB().gCnn, c.tabla, locales, nombres, claves, filas, sql)) {
+  if (!LeeFilasPorClave(gDB().gCnn, c.tabla, c.columnas, nombres, claves, c.filas, sql)) {
     ErrorLocal();
     return false;
   }
-  for (QVariantList& v : filas) c.filas.append({locales, std::move(v), 0});
+  for (int f = 0; f < c.filas.filas(); ++f) c.pedidoDeFila << 0;
   return true;
 }
 
@@ -144,8 +146,8 @@ bool PreparaCambio(const QString& tabla, int accion, const QList<QStringList>& p
     if (!secreto) c.pedidos << pares;
   }
   if (c.pedidos.isEmpty()) return false;
-  const QStringList locales =
-      VerificaCampos(tabla, gDB(), {}).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  c.columnas = VerificaCampos(tabla, gDB(), {}).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  const QStringList& locales = c.columnas;
   QList<int> indiceClaves;
   for (const QString& k : claves) {
     const int i = static_cast<int>(locales.indexOf(QRegularExpression(
@@ -163,15 +165,14 @@ bool PreparaCambio(const QString& tabla, int accion, const QList<QStringList>& p
   for (const Pares& p : c.pedidos) c.porSets = c.porSets && NombraLaClave(p, c.claves);
   if (accion != 1 && accion != 2) return true;
   int buscadas = 0;
-  if (c.porSets ? !LeeEnSets(c, locales, buscadas) : !LeePorPedido(c, locales, indiceClaves))
-    return false;
-  if (c.filas.isEmpty()) {
+  if (c.porSets ? !LeeEnSets(c, buscadas) : !LeePorPedido(c, indiceClaves)) return false;
+  if (c.filas.filas() == 0) {
     Avisa(NoReplicado(tabla) + QStringLiteral(": la fila no está en la base local."));
     return false;
   }
   // The rows still here go out; the notice names how many were not.
-  if (c.filas.size() < buscadas)
-    Avisa(NoReplicado(tabla) + QStringLiteral(": ") + QString::number(buscadas - c.filas.size()) +
+  if (c.filas.filas() < buscadas)
+    Avisa(NoReplicado(tabla) + QStringLiteral(": ") + QString::number(buscadas - c.filas.filas()) +
           QStringLiteral(" filas no están en la base local."));
   return true;
 }

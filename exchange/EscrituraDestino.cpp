@@ -14,6 +14,19 @@ namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// The values' texts are equal (a Null reads as an empty text); texts and values of one type
+// are compared without writing them out.
+bool MismoTexto(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return Texto(a) == Texto(b);
+  if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+    return *static_cast<const QString*>(a.constData()) ==
+           *static_cast<const QString*>(b.constData());
+  if (a.typeId() == b.typeId() &&
+      (a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int))
+    return a.toLongLong() == b.toLongLong();
+  return Texto(a) == Texto(b);
+}
+
 bool Excluida(const QString& c, std::initializer_list<const char*> nombres) {
   for (const char* n : nombres)
     if (c.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
@@ -44,11 +57,10 @@ bool Ejecuta(const ado::ConnectionPtr& cnn, const QString& sql, const QVariantLi
 EscrituraDestino::EscrituraDestino(const Cambio& c, const Destino& d, const ado::ConnectionPtr& cnn,
                                    const QStringList& todas)
     : c_(c), d_(d), cnn_(cnn) {
-  if (c.filas.isEmpty()) return;
-  const QStringList& locales = c.filas.first().columnas;
+  if (c.filas.filas() == 0) return;
   for (const QString& k : c.claves) {
     claves_.nombres << SinCorchetes(k);
-    claves_.local << IndiceLocal(locales, SinCorchetes(k));
+    claves_.local << IndiceLocal(c.columnas, SinCorchetes(k));
   }
   actualizables_ = Comunes(todas, {"ID", "IMAGE", "OBSERVACIONES", "DescripcionAdicional"});
   insertables_ =
@@ -63,9 +75,8 @@ EscrituraDestino::EscrituraDestino(const Cambio& c, const Destino& d, const ado:
 EscrituraDestino::Lista EscrituraDestino::Comunes(const QStringList& todas,
                                                   std::initializer_list<const char*> fuera) const {
   Lista r;
-  const QStringList& locales = c_.filas.first().columnas;
   for (const QString& col : todas) {
-    const int i = IndiceLocal(locales, col);
+    const int i = IndiceLocal(c_.columnas, col);
     if (i < 0 || Excluida(col, fuera) || EsCampoSecreto(c_.tabla, col)) continue;
     r.nombres << col;
     r.local << i;
@@ -73,97 +84,94 @@ EscrituraDestino::Lista EscrituraDestino::Comunes(const QStringList& todas,
   return r;
 }
 
-QVariantList EscrituraDestino::ClaveDe(const FilaLocal& fila) const {
+QVariantList EscrituraDestino::ClaveDe(int fila) const {
   QVariantList r;
-  for (int i : claves_.local) r << fila.valores.value(i);
+  for (int i : claves_.local) r << c_.filas.valor(fila, i);
   return r;
 }
 
-QString EscrituraDestino::CondicionDeFila(const FilaLocal& fila, QVariantList& valores) const {
+QString EscrituraDestino::CondicionDeFila(int fila, QVariantList& valores) const {
   if (claves_.nombres.isEmpty())
-    return Condicion(c_.pedidos.value(fila.pedido), c_.filtro, valores);
+    return Condicion(c_.pedidos.value(c_.pedidoDeFila.value(fila)), c_.filtro, valores);
   Pares pares;
-  const QVariantList clave = ClaveDe(fila);
   for (int k = 0; k < claves_.nombres.size(); ++k)
-    pares.append({claves_.nombres.at(k), clave.at(k)});
+    pares.append({claves_.nombres.at(k), c_.filas.valor(fila, claves_.local.at(k))});
   return Condicion(pares, QString(), valores);
 }
 
-bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, QList<QVariantList>& filasDestino,
-                                 Rechazo& rechazo) {
+bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, Columnas& destino, Rechazo& rechazo) {
   QList<QVariantList> buscadas;
-  buscadas.reserve(c_.filas.size());
-  for (const FilaLocal& f : c_.filas) buscadas << ClaveDe(f);
-  QStringList columnas = claves_.nombres + actualizables_.nombres;
-  if (!LeeFilasPorClave(cnn_, c_.tabla, columnas, claves_.nombres, buscadas, filasDestino,
-                        rechazo.sql)) {
+  buscadas.reserve(c_.filas.filas());
+  for (int f = 0; f < c_.filas.filas(); ++f) buscadas << ClaveDe(f);
+  if (!LeeFilasPorClave(cnn_, c_.tabla, claves_.nombres + actualizables_.nombres, claves_.nombres,
+                        buscadas, destino, rechazo.sql)) {
     rechazo.descripcion = cnn_->Errors().Item(0).Description();
     rechazo.nativo = cnn_->Errors().Item(0).NativeError();
     return false;
   }
-  const int n = static_cast<int>(claves_.nombres.size());
-  for (int i = 0; i < filasDestino.size(); ++i)
-    pares.insert(ClaveNormal(filasDestino.at(i).mid(0, n)), i);
+  for (int i = 0; i < destino.filas(); ++i) {
+    QVariantList k;
+    for (int c = 0; c < claves_.nombres.size(); ++c) k << destino.valor(i, c);
+    pares.insert(ClaveNormal(k), i);
+  }
   return true;
 }
 
-bool EscrituraDestino::LeeUna(const FilaLocal& fila, QList<QVariantList>& filasDestino,
-                              Rechazo& rechazo) {
+bool EscrituraDestino::LeeUna(int fila, Columnas& destino, Rechazo& rechazo) {
   QVariantList vw;
   ado::RecordsetPtr rs;
   if (!Ejecuta(cnn_, lectura_ + CondicionDeFila(fila, vw), vw, rechazo, &rs)) return false;
-  if (rs->State() != ado::adStateOpen || rs->EOF()) return true;
-  QVariantList r;
-  for (int i = 0; i < rs->Fields().Count(); ++i) r << rs->Fields(i).Value();
-  filasDestino << r;
+  if (rs->State() == ado::adStateOpen && !rs->EOF()) {
+    destino.Agrega(rs->GetRows());
+  }
   return true;
 }
 
 bool EscrituraDestino::InsertaOActualiza(Rechazo& rechazo) {
   QHash<QString, int> enDestino;
-  QList<QVariantList> filasDestino;
+  Columnas destino;
   const bool sets = !claves_.nombres.isEmpty();
-  if (sets && !LeeEnSets(enDestino, filasDestino, rechazo)) return false;
+  if (sets && !LeeEnSets(enDestino, destino, rechazo)) return false;
   // A target row that pairs with no local row writes its key in another form: the rows the
   // set did not pair are then looked up one by one.
   bool dudoso = false;
-  if (sets && !filasDestino.isEmpty()) {
+  if (sets && destino.filas() > 0) {
     QSet<QString> locales;
-    for (const FilaLocal& f : c_.filas) locales.insert(ClaveNormal(ClaveDe(f)));
+    for (int f = 0; f < c_.filas.filas(); ++f) locales.insert(ClaveNormal(ClaveDe(f)));
     for (auto it = enDestino.cbegin(); it != enDestino.cend() && !dudoso; ++it)
       dudoso = !locales.contains(it.key());
   }
   const bool inserta = d_.flags.startsWith(QLatin1Char('1'));
   const bool actualiza = d_.flags.size() >= 2 && d_.flags.at(1) == QLatin1Char('1');
-  QList<const FilaLocal*> nuevas;
-  for (const FilaLocal& fila : c_.filas) {
+  QList<int> nuevas;
+  for (int fila = 0; fila < c_.filas.filas(); ++fila) {
     forms::DoEvents();
     int i = sets ? enDestino.value(ClaveNormal(ClaveDe(fila)), -1) : -1;
     if (i < 0 && (dudoso || !sets)) {
-      const qsizetype antes = filasDestino.size();
-      if (!LeeUna(fila, filasDestino, rechazo)) return false;
-      if (filasDestino.size() > antes) i = static_cast<int>(antes);
+      const int antes = destino.filas();
+      if (!LeeUna(fila, destino, rechazo)) return false;
+      if (destino.filas() > antes) i = antes;
     }
     if (i >= 0) {
-      if (actualiza && !Actualiza(fila, filasDestino.at(i), rechazo)) return false;
+      if (actualiza && !Actualiza(fila, destino, i, rechazo)) return false;
     } else if (inserta) {
       // Without a key every row is looked up alone, so it goes in before the next lookup.
-      if (!sets && !Inserta({&fila}, rechazo)) return false;
-      if (sets) nuevas << &fila;
+      if (!sets && !Inserta({fila}, rechazo)) return false;
+      if (sets) nuevas << fila;
     }
   }
   return Inserta(nuevas, rechazo);
 }
 
-// Compared with the letter case: a change of case alone is a change.
-bool EscrituraDestino::Actualiza(const FilaLocal& fila, const QVariantList& destino,
+// Compared as texts, with the letter case: a change of case alone is a change.
+bool EscrituraDestino::Actualiza(int fila, const Columnas& destino, int enDestino,
                                  Rechazo& rechazo) {
   QString asignaciones;
   QVariantList valores;
   const int base = static_cast<int>(claves_.nombres.size());
   for (int j = 0; j < actualizables_.nombres.size(); ++j) {
-    const QVariant& local = fila.valores.at(actualizables_.local.at(j));
-    if (Texto(destino.value(base + j)) == Texto(local)) continue;
+    const QVariant& local = c_.filas.valor(fila, actualizables_.local.at(j));
+    if (MismoTexto(destino.valor(enDestino, base + j), local)) continue;
     if (!asignaciones.isEmpty()) asignaciones += QStringLiteral(", ");
     asignaciones += Identificador(actualizables_.nombres.at(j)) + QStringLiteral(" = ?");
     valores << local;
@@ -177,7 +185,7 @@ bool EscrituraDestino::Actualiza(const FilaLocal& fila, const QVariantList& dest
 }
 
 // Several rows a statement, within the servers' limits of rows and bound values.
-bool EscrituraDestino::Inserta(const QList<const FilaLocal*>& filas, Rechazo& rechazo) {
+bool EscrituraDestino::Inserta(const QList<int>& filas, Rechazo& rechazo) {
   if (filas.isEmpty()) return true;
   QStringList nombres, marcas;
   for (const QString& col : insertables_.nombres) {
@@ -198,14 +206,13 @@ bool EscrituraDestino::Inserta(const QList<const FilaLocal*>& filas, Rechazo& re
     for (int r = desde; r < hasta; ++r) {
       if (r > desde) sql += QLatin1Char(',');
       sql += tupla;
-      for (int i : insertables_.local) valores << filas.at(r)->valores.at(i);
+      for (int i : insertables_.local) valores << c_.filas.valor(filas.at(r), i);
     }
     if (!Ejecuta(cnn_, sql, valores, rechazo)) return false;
   }
   rechazo.enInsert = false;
   return true;
 }
-
 bool EscrituraDestino::Borra(Rechazo& rechazo) {
   const QString cabeza = QStringLiteral("DELETE FROM ") + Identificador(c_.tabla);
   if (!c_.porSets) {

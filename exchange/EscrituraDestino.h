@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 
 #include <QHash>
+#include <QList>
 
 namespace exchange {
 
@@ -36,12 +37,12 @@ class EscrituraDestino {
     QList<int> local;     // index of each in the local row
   };
   Lista Comunes(const QStringList& todas, std::initializer_list<const char*> fuera) const;
-  bool LeeEnSets(QHash<QString, int>& pares, QList<QVariantList>& filasDestino, Rechazo& rechazo);
-  bool LeeUna(const FilaLocal& fila, QList<QVariantList>& filasDestino, Rechazo& rechazo);
-  QVariantList ClaveDe(const FilaLocal& fila) const;
-  QString CondicionDeFila(const FilaLocal& fila, QVariantList& valores) const;
-  bool Actualiza(const FilaLocal& fila, const QVariantList& destino, Rechazo& rechazo);
-  bool Inserta(const QList<const FilaLocal*>& filas, Rechazo& rechazo);
+  bool LeeEnSets(QHash<QString, int>& pares, Columnas& destino, Rechazo& rechazo);
+  bool LeeUna(int fila, Columnas& destino, Rechazo& rechazo);
+  QVariantList ClaveDe(int fila) const;
+  QString CondicionDeFila(int fila, QVariantList& valores) const;
+  bool Actualiza(int fila, const Columnas& destino, int enDestino, Rechazo& rechazo);
+  bool Inserta(const QList<int>& filas, Rechazo& rechazo);
 
   const Cambio& c_;
   const Destino& d_;

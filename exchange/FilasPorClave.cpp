@@ -32,12 +32,21 @@ QString CondicionDeSet(const QStringList& claves, const QList<QVariantList>& bus
   return w;
 }
 
+void Columnas::Agrega(std::vector<std::vector<QVariant>>&& porCampo) {
+  if (datos.empty()) {
+    datos = std::move(porCampo);
+    return;
+  }
+  for (size_t c = 0; c < datos.size() && c < porCampo.size(); ++c)
+    datos[c].insert(datos[c].end(), std::make_move_iterator(porCampo[c].begin()),
+                    std::make_move_iterator(porCampo[c].end()));
+}
+
 int FilasPorSet(int columnasClave) { return std::clamp(2000 / std::max(1, columnasClave), 1, 500); }
 
 bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
                       const QStringList& columnas, const QStringList& claves,
-                      const QList<QVariantList>& buscadas, QList<QVariantList>& filas,
-                      QString& sqlFallido) {
+                      const QList<QVariantList>& buscadas, Columnas& filas, QString& sqlFallido) {
   QStringList lista;
   for (const QString& col : columnas) lista << Identificador(col);
   const QString cabeza = QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
@@ -53,14 +62,7 @@ bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
       return false;
     }
     if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
-    const std::vector<std::vector<QVariant>> porCampo = rs->GetRows();
-    const size_t n = porCampo.empty() ? 0 : porCampo.front().size();
-    for (size_t r = 0; r < n; ++r) {
-      QVariantList fila;
-      fila.reserve(static_cast<qsizetype>(porCampo.size()));
-      for (const auto& campo : porCampo) fila << campo[r];
-      filas << fila;
-    }
+    filas.Agrega(rs->GetRows());
   }
   return true;
 }

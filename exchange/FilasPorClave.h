@@ -10,9 +10,20 @@
 
 #include "platform/ado/Connection.h"
 
+#include <vector>
+
 namespace exchange {
 
 using Pares = QList<QPair<QString, QVariant>>;
+
+// Rows kept by column, as a recordset hands them over: no row is copied to be read.
+struct Columnas {
+  std::vector<std::vector<QVariant>> datos;  // one vector per column, one value per row
+  int filas() const { return datos.empty() ? 0 : static_cast<int>(datos.front().size()); }
+  const QVariant& valor(int fila, int columna) const { return datos[columna][fila]; }
+  // Moves the rows of a recordset's GetRows after these.
+  void Agrega(std::vector<std::vector<QVariant>>&& porCampo);
+};
 
 // " WHERE ..." naming the rows desde..hasta-1 of buscadas by claves (one IN list for a single
 // key, OR of ANDs otherwise), with the values bound in valores.
@@ -24,12 +35,11 @@ QString CondicionDeSet(const QStringList& claves, const QList<QVariantList>& bus
 int FilasPorSet(int columnasClave);
 
 // Reads columnas of tabla for every key of buscadas (values in the order of claves), set by
-// set; each row's values follow columnas. False on a refusal: the statement that failed is in
-// sqlFallido and the error stays in the connection's Errors.
+// set, after the rows filas already has; its columns follow columnas. False on a refusal: the
+// statement that failed is in sqlFallido and the error stays in the connection's Errors.
 bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
                       const QStringList& columnas, const QStringList& claves,
-                      const QList<QVariantList>& buscadas, QList<QVariantList>& filas,
-                      QString& sqlFallido);
+                      const QList<QVariantList>& buscadas, Columnas& filas, QString& sqlFallido);
 
 // One text per key that is equal for the values the server takes as the same row: texts
 // without letter case and trailing blanks, numbers by their value.

@@ -11,12 +11,10 @@
 
 namespace exchange {
 
-// A local row: its column names (shared by the rows of a change) and values in that order,
-// and the request that named it.
+// A row read elsewhere: its column names and values, in that table's order.
 struct FilaLocal {
   QStringList columnas;
   QVariantList valores;
-  int pedido = 0;
   QVariant valor(const QString& columna) const;
 };
 
@@ -24,10 +22,12 @@ struct FilaLocal {
 struct Cambio {
   QString tabla;
   int accion = 0;
-  QStringList claves;      // the table's key columns, when the local table has them all
-  QList<Pares> pedidos;    // each named row: key column and bound value
-  QString filtro;          // the program's own condition, or empty
-  QList<FilaLocal> filas;  // local rows of an insert or update
+  QStringList claves;       // the table's key columns, when the local table has them all
+  QList<Pares> pedidos;     // each named row: key column and bound value
+  QString filtro;           // the program's own condition, or empty
+  QStringList columnas;     // the local table's columns, in the order of filas
+  Columnas filas;           // local rows of an insert or update
+  QList<int> pedidoDeFila;  // the request that named each row
   // Every request names the whole key: target rows are read and deleted in sets.
   bool porSets = false;
 };
