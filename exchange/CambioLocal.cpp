@@ -75,9 +75,9 @@ bool LeePorPedido(Cambio& c, const QList<int>& indiceClaves) {
                           vw);
     if (ErrorLocal()) return false;
     if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
-    Columnas leidas;
-    leidas.Agrega(rs->GetRows());
-    std::vector<std::vector<QVariant>> nuevas(leidas.datos.size());
+    FilasLeidas leidas;
+    leidas.Agrega(*rs);
+    c.filas.columnas = leidas.columnas;
     for (int f = 0; f < leidas.filas(); ++f) {
       if (!indiceClaves.isEmpty()) {
         QVariantList k;
@@ -86,10 +86,9 @@ bool LeePorPedido(Cambio& c, const QList<int>& indiceClaves) {
         if (vistas.contains(clave)) continue;
         vistas.insert(clave);
       }
-      for (size_t col = 0; col < nuevas.size(); ++col) nuevas[col].push_back(leidas.datos[col][f]);
+      for (int col = 0; col < leidas.columnas; ++col) c.filas.datos.push_back(leidas.valor(f, col));
       c.pedidoDeFila << p;
     }
-    c.filas.Agrega(std::move(nuevas));
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace exchange {
 
@@ -17,13 +18,25 @@ QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString();
 // The values' texts are equal (a Null reads as an empty text); texts and values of one type
 // are compared without writing them out.
 bool MismoTexto(const QVariant& a, const QVariant& b) {
-  if (a.isNull() || b.isNull()) return Texto(a) == Texto(b);
-  if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-    return *static_cast<const QString*>(a.constData()) ==
-           *static_cast<const QString*>(b.constData());
-  if (a.typeId() == b.typeId() &&
-      (a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int))
-    return a.toLongLong() == b.toLongLong();
+  const bool nulo = a.isNull(), otroNulo = b.isNull();
+  if (nulo && otroNulo) return true;
+  const int tipo = a.typeId();
+  if (!nulo && !otroNulo && tipo == b.typeId()) switch (tipo) {
+      case QMetaType::QString:
+        return *static_cast<const QString*>(a.constData()) ==
+               *static_cast<const QString*>(b.constData());
+      case QMetaType::LongLong:
+      case QMetaType::Int:
+      case QMetaType::Bool:
+        return a.toLongLong() == b.toLongLong();
+      case QMetaType::Double: {
+        // Equal numbers write the same text, but for the sign of a zero.
+        const double x = a.toDouble(), y = b.toDouble();
+        return x == y && std::signbit(x) == std::signbit(y);
+      }
+      default:
+        break;
+    }
   return Texto(a) == Texto(b);
 }
 
@@ -99,7 +112,8 @@ QString EscrituraDestino::CondicionDeFila(int fila, QVariantList& valores) const
   return Condicion(pares, QString(), valores);
 }
 
-bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, Columnas& destino, Rechazo& rechazo) {
+bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, FilasLeidas& destino,
+                                 Rechazo& rechazo) {
   QList<QVariantList> buscadas;
   buscadas.reserve(c_.filas.filas());
   for (int f = 0; f < c_.filas.filas(); ++f) buscadas << ClaveDe(f);
@@ -117,19 +131,19 @@ bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, Columnas& destino, 
   return true;
 }
 
-bool EscrituraDestino::LeeUna(int fila, Columnas& destino, Rechazo& rechazo) {
+bool EscrituraDestino::LeeUna(int fila, FilasLeidas& destino, Rechazo& rechazo) {
   QVariantList vw;
   ado::RecordsetPtr rs;
   if (!Ejecuta(cnn_, lectura_ + CondicionDeFila(fila, vw), vw, rechazo, &rs)) return false;
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
-    destino.Agrega(rs->GetRows());
+    destino.Agrega(*rs);
   }
   return true;
 }
 
 bool EscrituraDestino::InsertaOActualiza(Rechazo& rechazo) {
   QHash<QString, int> enDestino;
-  Columnas destino;
+  FilasLeidas destino;
   const bool sets = !claves_.nombres.isEmpty();
   if (sets && !LeeEnSets(enDestino, destino, rechazo)) return false;
   // A target row that pairs with no local row writes its key in another form: the rows the
@@ -164,7 +178,7 @@ bool EscrituraDestino::InsertaOActualiza(Rechazo& rechazo) {
 }
 
 // Compared as texts, with the letter case: a change of case alone is a change.
-bool EscrituraDestino::Actualiza(int fila, const Columnas& destino, int enDestino,
+bool EscrituraDestino::Actualiza(int fila, const FilasLeidas& destino, int enDestino,
                                  Rechazo& rechazo) {
   QString asignaciones;
   QVariantList valores;

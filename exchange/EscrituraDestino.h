@@ -37,11 +37,11 @@ class EscrituraDestino {
     QList<int> local;     // index of each in the local row
   };
   Lista Comunes(const QStringList& todas, std::initializer_list<const char*> fuera) const;
-  bool LeeEnSets(QHash<QString, int>& pares, Columnas& destino, Rechazo& rechazo);
-  bool LeeUna(int fila, Columnas& destino, Rechazo& rechazo);
+  bool LeeEnSets(QHash<QString, int>& pares, FilasLeidas& destino, Rechazo& rechazo);
+  bool LeeUna(int fila, FilasLeidas& destino, Rechazo& rechazo);
   QVariantList ClaveDe(int fila) const;
   QString CondicionDeFila(int fila, QVariantList& valores) const;
-  bool Actualiza(int fila, const Columnas& destino, int enDestino, Rechazo& rechazo);
+  bool Actualiza(int fila, const FilasLeidas& destino, int enDestino, Rechazo& rechazo);
   bool Inserta(const QList<int>& filas, Rechazo& rechazo);
 
   const Cambio& c_;

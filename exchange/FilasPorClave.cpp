@@ -32,21 +32,20 @@ QString CondicionDeSet(const QStringList& claves, const QList<QVariantList>& bus
   return w;
 }
 
-void Columnas::Agrega(std::vector<std::vector<QVariant>>&& porCampo) {
-  if (datos.empty()) {
-    datos = std::move(porCampo);
-    return;
-  }
-  for (size_t c = 0; c < datos.size() && c < porCampo.size(); ++c)
-    datos[c].insert(datos[c].end(), std::make_move_iterator(porCampo[c].begin()),
-                    std::make_move_iterator(porCampo[c].end()));
+void FilasLeidas::Agrega(ado::Recordset& rs) {
+  const int n = rs.Fields().Count();
+  if (datos.empty()) columnas = n;
+  datos.reserve(datos.size() + static_cast<size_t>(std::max(0L, rs.RecordCount())) * n);
+  for (; !rs.EOF(); rs.MoveNext())
+    for (int i = 0; i < n; ++i) datos.push_back(rs.Fields(i).Value());
 }
 
 int FilasPorSet(int columnasClave) { return std::clamp(2000 / std::max(1, columnasClave), 1, 500); }
 
 bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
                       const QStringList& columnas, const QStringList& claves,
-                      const QList<QVariantList>& buscadas, Columnas& filas, QString& sqlFallido) {
+                      const QList<QVariantList>& buscadas, FilasLeidas& filas,
+                      QString& sqlFallido) {
   QStringList lista;
   for (const QString& col : columnas) lista << Identificador(col);
   const QString cabeza = QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
@@ -62,7 +61,7 @@ bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
       return false;
     }
     if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
-    filas.Agrega(rs->GetRows());
+    filas.Agrega(*rs);
   }
   return true;
 }

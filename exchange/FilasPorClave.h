@@ -16,13 +16,16 @@ namespace exchange {
 
 using Pares = QList<QPair<QString, QVariant>>;
 
-// Rows kept by column, as a recordset hands them over: no row is copied to be read.
-struct Columnas {
-  std::vector<std::vector<QVariant>> datos;  // one vector per column, one value per row
-  int filas() const { return datos.empty() ? 0 : static_cast<int>(datos.front().size()); }
-  const QVariant& valor(int fila, int columna) const { return datos[columna][fila]; }
-  // Moves the rows of a recordset's GetRows after these.
-  void Agrega(std::vector<std::vector<QVariant>>&& porCampo);
+// Rows as read, one after another in one block, so that a row's values sit together.
+struct FilasLeidas {
+  int columnas = 0;
+  std::vector<QVariant> datos;
+  int filas() const { return columnas ? static_cast<int>(datos.size() / columnas) : 0; }
+  const QVariant& valor(int fila, int columna) const {
+    return datos[static_cast<size_t>(fila) * columnas + columna];
+  }
+  // The recordset's rows from the current one on, after these.
+  void Agrega(ado::Recordset& rs);
 };
 
 // " WHERE ..." naming the rows desde..hasta-1 of buscadas by claves (one IN list for a single
@@ -39,7 +42,7 @@ int FilasPorSet(int columnasClave);
 // statement that failed is in sqlFallido and the error stays in the connection's Errors.
 bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
                       const QStringList& columnas, const QStringList& claves,
-                      const QList<QVariantList>& buscadas, Columnas& filas, QString& sqlFallido);
+                      const QList<QVariantList>& buscadas, FilasLeidas& filas, QString& sqlFallido);
 
 // One text per key that is equal for the values the server takes as the same row: texts
 // without letter case and trailing blanks, numbers by their value.

@@ -26,7 +26,7 @@ struct Cambio {
   QList<Pares> pedidos;     // each named row: key column and bound value
   QString filtro;           // the program's own condition, or empty
   QStringList columnas;     // the local table's columns, in the order of filas
-  Columnas filas;           // local rows of an insert or update
+  FilasLeidas filas;        // local rows of an insert or update
   QList<int> pedidoDeFila;  // the request that named each row
   // Every request names the whole key: target rows are read and deleted in sets.
   bool porSets = false;
