@@ -1,8 +1,10 @@
 // What the group waits for when 1,000 articles change: the change replayed as one batch on
 // two points of sale and the group server, against the same rows written to the three
 // databases with prepared sqlite3 statements in the same run. Two measures: articles the
-// targets already have (an UPDATE of the changed column each) and new ones (INSERTs of the
-// whole row).
+// targets already have (the local change, then an UPDATE of the changed column on each
+// target; the reference makes the same local change) and new ones (INSERTs of the whole
+// row). A third line shows the fixed part of a change, one article, beside opening the three
+// databases raw.
 
 #include <sqlite3.h>
 
@@ -154,10 +156,19 @@ struct Entorno {
   }
 };
 
-// The same change written straight: one prepared UPDATE per database, in a transaction.
-void CrudoActualiza(sqlite3* const dbs[3], int& vuelta) {
+// The same change written straight: the local change, then one prepared UPDATE per target,
+// in a transaction.
+void CrudoActualiza(sqlite3* local, sqlite3* const dbs[3], int& vuelta) {
   ++vuelta;
   const QByteArray texto = QStringLiteral("crudo %1").arg(vuelta).toUtf8();
+  sqlite3_stmt* cambio = nullptr;
+  sqlite3_prepare_v2(local, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = ? WHERE IDARTICULO < ?", -1,
+                     &cambio, nullptr);
+  const QByteArray hasta = Codigo('A', kArticulos);
+  sqlite3_bind_text(cambio, 1, texto.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(cambio, 2, hasta.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(cambio);
+  sqlite3_finalize(cambio);
   for (int d = 0; d < 3; ++d) {
     sqlite3* db = dbs[d];
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -206,6 +217,28 @@ void CrudoInserta(sqlite3* const dbs[3], const Entorno& e, int& bloque) {
   }
 }
 
+// What reaching the three databases costs at the least: each opened, its schema read, one
+// row written in a transaction, and closed.
+void CrudoAbre(const Entorno& e) {
+  const QByteArray c = Codigo('A', 0);
+  for (const QString& destino : e.destinos) {
+    sqlite3* db = nullptr;
+    sqlite3_open(destino.toUtf8().constData(), &db);
+    {
+      tsql::Session session(db);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'x' WHERE IDARTICULO = ?", -1,
+                         &st, nullptr);
+      sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_finalize(st);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,13 +252,25 @@ int main(int argc, char** argv) {
     sqlite3_open(e.destinos[d].toUtf8().constData(), &dbs[d]);
     sesiones.push_back(std::make_unique<tsql::Session>(dbs[d]));
   }
+  sqlite3* local = nullptr;
+  sqlite3_open(e.local.toUtf8().constData(), &local);
+  auto sesionLocal = std::make_unique<tsql::Session>(local);
   int vuelta = 0, bloque = 0;
-  const bench::Cifras u =
-      bench::Compara([&e] { e.Actualiza(); }, [&] { CrudoActualiza(dbs, vuelta); }, kRondas, 1);
+  const bench::Cifras u = bench::Compara([&e] { e.Actualiza(); },
+                                         [&] { CrudoActualiza(local, dbs, vuelta); }, kRondas, 1);
   bench::Imprime("replaying 1,000 changed articles on three group databases", u, 3);
   const bench::Cifras i =
       bench::Compara([&e] { e.Inserta(); }, [&] { CrudoInserta(dbs, e, bloque); }, kRondas, 1);
   bench::Imprime("replaying 1,000 new articles on three group databases", i, 3);
+  const bench::Cifras una = bench::Compara(
+      [] {
+        QString tabla = QStringLiteral("V_MA_ARTICULOS");
+        exchange::ActualizaGEmpresasLote(tabla, 2, {Entorno::Claves(0).first()});
+      },
+      [&e] { CrudoAbre(e); }, kRondas, 1);
+  bench::ImprimeReferencia("replaying 1 article on three group databases (the fixed part)", una);
+  sesionLocal.reset();
+  sqlite3_close(local);
   sesiones.clear();
   for (sqlite3* db : dbs) sqlite3_close(db);
   LiberaInstanciasDB();
