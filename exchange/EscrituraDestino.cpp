@@ -21,23 +21,23 @@ bool MismoTexto(const QVariant& a, const QVariant& b) {
   const bool nulo = a.isNull(), otroNulo = b.isNull();
   if (nulo && otroNulo) return true;
   const int tipo = a.typeId();
-  if (!nulo && !otroNulo && tipo == b.typeId()) switch (tipo) {
-      case QMetaType::QString:
-        return *static_cast<const QString*>(a.constData()) ==
-               *static_cast<const QString*>(b.constData());
-      case QMetaType::LongLong:
-      case QMetaType::Int:
-      case QMetaType::Bool:
-        return a.toLongLong() == b.toLongLong();
-      case QMetaType::Double: {
-        // Equal numbers write the same text, but for the sign of a zero.
-        const double x = a.toDouble(), y = b.toDouble();
-        return x == y && std::signbit(x) == std::signbit(y);
-      }
-      default:
-        break;
+  if (nulo || otroNulo || tipo != b.typeId()) return Texto(a) == Texto(b);
+  switch (tipo) {
+    case QMetaType::QString:
+      return *static_cast<const QString*>(a.constData()) ==
+             *static_cast<const QString*>(b.constData());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+      return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double: {
+      // Equal numbers write the same text, but for the sign of a zero.
+      const double x = a.toDouble(), y = b.toDouble();
+      return x == y && std::signbit(x) == std::signbit(y);
     }
-  return Texto(a) == Texto(b);
+    default:
+      return Texto(a) == Texto(b);
+  }
 }
 
 bool Excluida(const QString& c, std::initializer_list<const char*> nombres) {
