@@ -112,11 +112,11 @@ QString EscrituraDestino::CondicionDeFila(int fila, QVariantList& valores) const
   return Condicion(pares, QString(), valores);
 }
 
-bool EscrituraDestino::LeeEnSets(QHash<QString, int>& pares, FilasLeidas& destino,
-                                 Rechazo& rechazo) {
+bool EscrituraDestino::LeeEnSets(int desde, int hasta, QHash<QString, int>& pares,
+                                 FilasLeidas& destino, Rechazo& rechazo) {
   QList<QVariantList> buscadas;
-  buscadas.reserve(c_.filas.filas());
-  for (int f = 0; f < c_.filas.filas(); ++f) buscadas << ClaveDe(f);
+  buscadas.reserve(hasta - desde);
+  for (int f = desde; f < hasta; ++f) buscadas << ClaveDe(f);
   if (!LeeFilasPorClave(cnn_, c_.tabla, claves_.nombres + actualizables_.nombres, claves_.nombres,
                         buscadas, destino, rechazo.sql)) {
     rechazo.descripcion = cnn_->Errors().Item(0).Description();
@@ -142,25 +142,41 @@ bool EscrituraDestino::LeeUna(int fila, FilasLeidas& destino, Rechazo& rechazo) 
 }
 
 bool EscrituraDestino::InsertaOActualiza(Rechazo& rechazo) {
+  const int total = c_.filas.filas();
+  const bool sets = !claves_.nombres.isEmpty();
+  // Without a key every row is looked up alone; with one, the rows go in parts small enough
+  // that a part's rows are still at hand when they are compared.
+  const int parte =
+      sets ? std::min(kFilasPorParte, FilasPorSet(static_cast<int>(claves_.nombres.size())))
+           : std::max(1, total);
+  QList<int> nuevas;
+  for (int desde = 0; desde < total; desde += parte) {
+    const int hasta = std::min(desde + parte, total);
+    if (!EscribeParte(desde, hasta, sets, nuevas, rechazo)) return false;
+  }
+  return Inserta(nuevas, rechazo);
+}
+
+bool EscrituraDestino::EscribeParte(int desde, int hasta, bool sets, QList<int>& nuevas,
+                                    Rechazo& rechazo) {
   QHash<QString, int> enDestino;
   FilasLeidas destino;
-  const bool sets = !claves_.nombres.isEmpty();
-  if (sets && !LeeEnSets(enDestino, destino, rechazo)) return false;
+  if (sets && !LeeEnSets(desde, hasta, enDestino, destino, rechazo)) return false;
+  QStringList claves;
+  for (int f = desde; sets && f < hasta; ++f) claves << ClaveNormal(ClaveDe(f));
   // A target row that pairs with no local row writes its key in another form: the rows the
   // set did not pair are then looked up one by one.
   bool dudoso = false;
   if (sets && destino.filas() > 0) {
-    QSet<QString> locales;
-    for (int f = 0; f < c_.filas.filas(); ++f) locales.insert(ClaveNormal(ClaveDe(f)));
+    const QSet<QString> locales(claves.cbegin(), claves.cend());
     for (auto it = enDestino.cbegin(); it != enDestino.cend() && !dudoso; ++it)
       dudoso = !locales.contains(it.key());
   }
   const bool inserta = d_.flags.startsWith(QLatin1Char('1'));
   const bool actualiza = d_.flags.size() >= 2 && d_.flags.at(1) == QLatin1Char('1');
-  QList<int> nuevas;
-  for (int fila = 0; fila < c_.filas.filas(); ++fila) {
+  for (int fila = desde; fila < hasta; ++fila) {
     forms::DoEvents();
-    int i = sets ? enDestino.value(ClaveNormal(ClaveDe(fila)), -1) : -1;
+    int i = sets ? enDestino.value(claves.at(fila - desde), -1) : -1;
     if (i < 0 && (dudoso || !sets)) {
       const int antes = destino.filas();
       if (!LeeUna(fila, destino, rechazo)) return false;
@@ -169,12 +185,12 @@ bool EscrituraDestino::InsertaOActualiza(Rechazo& rechazo) {
     if (i >= 0) {
       if (actualiza && !Actualiza(fila, destino, i, rechazo)) return false;
     } else if (inserta) {
-      // Without a key every row is looked up alone, so it goes in before the next lookup.
+      // Without a key the row goes in before the next lookup, which may find it.
       if (!sets && !Inserta({fila}, rechazo)) return false;
       if (sets) nuevas << fila;
     }
   }
-  return Inserta(nuevas, rechazo);
+  return true;
 }
 
 // Compared as texts, with the letter case: a change of case alone is a change.

@@ -37,7 +37,10 @@ class EscrituraDestino {
     QList<int> local;     // index of each in the local row
   };
   Lista Comunes(const QStringList& todas, std::initializer_list<const char*> fuera) const;
-  bool LeeEnSets(QHash<QString, int>& pares, FilasLeidas& destino, Rechazo& rechazo);
+  static constexpr int kFilasPorParte = 100;
+  bool EscribeParte(int desde, int hasta, bool sets, QList<int>& nuevas, Rechazo& rechazo);
+  bool LeeEnSets(int desde, int hasta, QHash<QString, int>& pares, FilasLeidas& destino,
+                 Rechazo& rechazo);
   bool LeeUna(int fila, FilasLeidas& destino, Rechazo& rechazo);
   QVariantList ClaveDe(int fila) const;
   QString CondicionDeFila(int fila, QVariantList& valores) const;
