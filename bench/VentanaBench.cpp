@@ -12,7 +12,7 @@
 // and inside the pass scope (the article memory and the grid's repaint hold) that the window's
 // save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
 // Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
-// peak, for a memory profiler.
+// peak, for a memory profiler; mil: only 1,000-line saves, for a profiler.
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -545,6 +545,10 @@ int main(int argc, char** argv) {
     const Grabacion g = Graba(b, 10000, true, true);
     PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
             g.ventana / 1024, 3);
+  }
+  if (grupos == QStringList{QStringLiteral("mil")}) {
+    Graba(b, 50, false, true);
+    for (int i = 0; i < 5; ++i) Graba(b, 1000, false, true);
   }
   if (grupos.contains(QLatin1String("carga"))) Cargas(b);
   if (grupos.contains(QLatin1String("importacion"))) Importaciones(b);

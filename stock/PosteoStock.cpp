@@ -68,6 +68,7 @@ void PosteoStock::Ejecuta() {
   const bool hecho = vb::RunStep(
       [&] {
         sql_.clear();
+        sentencias_.clear();
         if (directo) EjecutaDirecto(QStringLiteral("BEGIN TRANSACTION"));
         corre();
         if (directo) EjecutaDirecto(QStringLiteral("COMMIT TRANSACTION"));
@@ -82,7 +83,10 @@ void PosteoStock::Ejecuta() {
     p_.HayError = true;
     return;
   }
-  p_.SqlTemp += sql_;
+  if (p_.SentenciasEnLista)
+    p_.SentenciasTemp << sentencias_;
+  else
+    p_.SqlTemp += sql_;
 }
 
 void PosteoStock::EjecutaDirecto(const QString& sql) {
@@ -124,12 +128,16 @@ void PosteoStock::filaDirecta(long fila, const QString& insert) {
 }
 
 void PosteoStock::agregaSentencia(const QString& sql) {
+  if (p_.SentenciasEnLista) {
+    sentencias_ << sql;
+    return;
+  }
   sql_ += QLatin1Char('\r');
   sql_ += sql;
 }
 
 void PosteoStock::corre() {
-  articulos_.clear(), despachos_.clear(), peNumero_.clear();
+  articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
