@@ -17,15 +17,31 @@ QString Texto(const QString& valor) {
   return QLatin1Char('\'') + cuerpo + QLatin1Char('\'');
 }
 
+// As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save
+// writes a few for every line.
 QString Numero(vb::Currency valor) {
-  return gDB().SQLValue(QVariant::fromValue(valor), QStringLiteral("@"));
+  QString t = valor.toString();
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  return t;
 }
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }
 
 QString Entero(qint64 valor) { return QString::number(valor); }
 
-vb::Currency Moneda(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
+vb::Currency Moneda(const QString& texto) {
+  // A few digits read the same under every regional setting: the common cell, read at once.
+  const qsizetype n = texto.size();
+  if (n > 0 && n <= 9) {
+    int valor = 0;
+    for (QChar c : texto) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return gUtiles().ConvierteMoneda(texto);
+      valor = valor * 10 + (c.unicode() - '0');
+    }
+    return vb::Currency(valor);
+  }
+  return gUtiles().ConvierteMoneda(texto);
+}
 
 bool Bandera(const QString& texto) { return ValorBooleano(texto.trimmed(), true); }
 
