@@ -13,7 +13,7 @@
 // save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
 // Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
 // peak, for a memory profiler; mil: only 1,000-line saves, for a profiler (ORV_BENCH_CPU=1
-// prints each F2 with its processor time).
+// prints each F2 and import with its processor time).
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -496,10 +496,13 @@ void Importaciones(const Base& b) {
       Ventana w;
       w.nuevo();
       QString nombre = b.archivo;
-      const double t0 = Ahora();
+      const double t0 = Ahora(), c0 = Cpu();
       w.v->ImportarDatos(nombre);
       forms::DoEvents(forms::Yield::Now);
       p.push_back(Ahora() - t0);
+      if (qEnvironmentVariableIsSet("ORV_BENCH_CPU"))
+        std::fprintf(stderr, "import: %.1f ms, of it %.1f ms on the processor\n", p.back() / 1000,
+                     (Cpu() - c0) / 1000);
       if (w.v->Grilla().Rows() < lineasImportacion())
         std::fprintf(stderr, "imported %ld rows\n", w.v->Grilla().Rows());
     }
