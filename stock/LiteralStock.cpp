@@ -1,5 +1,7 @@
 #include "stock/LiteralStock.h"
 
+#include <limits>
+
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
 #include "platform/vb/Strings.h"
@@ -20,9 +22,21 @@ QString Texto(const QString& valor) {
 // As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save
 // writes a few for every line.
 QString Numero(vb::Currency valor) {
-  QString t = valor.toString();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return t;
+  const qint64 escalado = valor.scaled();
+  if (escalado == std::numeric_limits<qint64>::min()) {
+    QString t = valor.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+  }
+  const quint64 absoluto = quint64(escalado < 0 ? -escalado : escalado);
+  QString t = QString::number(absoluto / vb::Currency::Scale);
+  quint64 decimales = absoluto % vb::Currency::Scale;
+  if (decimales != 0) {
+    int cifras = 4;
+    while (decimales % 10 == 0) decimales /= 10, --cifras;
+    t += QLatin1Char('.') + QString::number(decimales).rightJustified(cifras, QLatin1Char('0'));
+  }
+  return escalado < 0 ? QLatin1Char('-') + t : t;
 }
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }

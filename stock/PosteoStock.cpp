@@ -37,9 +37,30 @@ QString FechaSQL(const QString& fecha) {
 
 }  // namespace
 
+PosteoStock::Campos::Campos() {
+  // A row has some forty fields: room for them at once.
+  nombres.reserve(48);
+  valores.reserve(48);
+}
+
 QString PosteoStock::Campos::insert() const {
-  return QStringLiteral("INSERT INTO ZX_ALMACEN(") + nombres.join(QLatin1Char(',')) +
-         QStringLiteral(") VALUES (") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
+  qsizetype largo = 40 + 2 * nombres.size();
+  for (const QString& n : nombres) largo += n.size();
+  for (const QString& v : valores) largo += v.size();
+  QString r;
+  r.reserve(largo);
+  r += QLatin1String("INSERT INTO ZX_ALMACEN(");
+  for (qsizetype i = 0; i < nombres.size(); ++i) {
+    if (i) r += QLatin1Char(',');
+    r += nombres[i];
+  }
+  r += QLatin1String(") VALUES (");
+  for (qsizetype i = 0; i < valores.size(); ++i) {
+    if (i) r += QLatin1Char(',');
+    r += valores[i];
+  }
+  r += QLatin1Char(')');
+  return r;
 }
 
 PosteoStock::PosteoStock(ClsCmnCptes& clase, Grilla& grilla, ParametrosPosteo& p)

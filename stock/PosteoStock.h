@@ -31,6 +31,7 @@ class PosteoStock {
     QString controladoPor, origen;
   };
   struct Campos {
+    Campos();
     QStringList nombres, valores;
     void agrega(const QString& n, const QString& v) { nombres << n, valores << v; }
     QString insert() const;
