@@ -72,6 +72,25 @@ TEST_F(EnvioPartes, ARefusalInAnyPartLeavesNothingOfTheOthers) {
   }
 }
 
+TEST_F(EnvioPartes, ATransactionEndedBetweenPartsStopsTheRest) {
+  QStringList sentencias = Inserts(1, 100);
+  sentencias.insert(50, QStringLiteral("ROLLBACK TRANSACTION"));
+  const QStringList partes = vwin::PartesLote(QString(), sentencias, true, 2000);
+  vwin::ErroresLote errores;
+  vwin::TransaccionLote t(gDB());
+  EXPECT_FALSE(t.EnviaPartes(partes, errores));
+  EXPECT_EQ(errores.mensajes, QStringLiteral("La transacción no pudo confirmarse.\r\n"));
+  EXPECT_FALSE(t.Abierta());
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+  // Only what followed the rollback in its own part could run; no later part ran.
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM T_PARTES WHERE ID <= 50")).toInt(), 0);
+  const QString ultima = valor(QStringLiteral("SELECT MAX(ID) FROM T_PARTES")).toString();
+  qsizetype parte = 0;
+  while (!partes[parte].contains(QStringLiteral("ROLLBACK"))) ++parte;
+  EXPECT_TRUE(partes[parte].contains(QStringLiteral("VALUES (") + ultima + QLatin1Char(',')))
+      << ultima.toStdString();
+}
+
 TEST_F(EnvioPartes, EveryPartIsKeptOnlyByTheCommit) {
   const QStringList partes = vwin::PartesLote(QString(), Inserts(1, 300), true, 2000);
   vwin::ErroresLote errores;
