@@ -175,4 +175,15 @@ TEST_F(CorreoRecibo, AReceiptWhosePrintDataFailsSendsNothingAndIsLogged) {
   EXPECT_TRUE(filas("CB", kRecibo).isEmpty()) << "no half-written rows are left to render";
 }
 
+TEST_F(CorreoRecibo, AReceiptThatIsNotThereSendsNothing) {
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No existe el comprobante CB    100009999A."),
+                       QStringLiteral(" No se envió el correo. "));
+  Envia("CB", QStringLiteral("   100009999A"), QString());
+  cajas_->verify();
+  EXPECT_TRUE(servidor_->mails(0, 300).isEmpty());
+  const QStringList envios = Envios();
+  ASSERT_EQ(envios.size(), 1);
+  EXPECT_FALSE(envios[0].contains(QStringLiteral("|OK|"))) << envios[0].toStdString();
+}
+
 }  // namespace
