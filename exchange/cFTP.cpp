@@ -81,10 +81,13 @@ void cFTP::iniciaBarra(qint64 total) {
   pb->setValue(0);
 }
 
-bool cFTP::conProgreso(const std::function<bool()>& transferencia) {
-  ftp_.options().progress = [this](qint64 hechos, qint64 total) {
+bool cFTP::conProgreso(const std::function<bool()>& transferencia, bool textoAvance) {
+  ftp_.options().progress = [this, textoAvance](qint64 hechos, qint64 total) {
     QCoreApplication::processEvents();
-    if (OcultarMsg && hechos > 0) Notificacion().pb->setValue(int(qMin<qint64>(hechos, INT_MAX)));
+    if (OcultarMsg && hechos > 0) {
+      Notificacion().pb->setValue(int(qMin<qint64>(hechos, INT_MAX)));
+      if (textoAvance) Notificacion().LblProgreso->setText(MuestraMB(hechos, total));
+    }
     emit FileTransferProgress(hechos, total);
     return true;
   };
@@ -115,7 +118,7 @@ bool cFTP::FTPUploadFile(const QString& local, const QString& remoto) {
   const qint64 total = archivo.size();
   archivo.close();
   iniciaBarra(total);
-  const bool bien = conProgreso([&] { return ftp_.Upload(l, r); });
+  const bool bien = conProgreso([&] { return ftp_.Upload(l, r); }, true);
   if (!bien) return false;
   emit FileTransferProgress(total, total);
   if (OcultarMsg) {
@@ -132,7 +135,7 @@ bool cFTP::FTPDownloadFile(const QString& local, const QString& remoto) {
   const qint64 total = GetFTPFileSize(r);
   if (total <= 0) return false;
   iniciaBarra(total);
-  const bool bien = conProgreso([&] { return ftp_.Download(r, l); });
+  const bool bien = conProgreso([&] { return ftp_.Download(r, l); }, false);
   if (!bien) return false;
   emit FileTransferProgress(total, total);
   if (OcultarMsg) Notificacion().pb->setValue(Notificacion().pb->maximum());

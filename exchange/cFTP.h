@@ -98,7 +98,8 @@ class cFTP : public QObject {
   void FileTransferProgress(qint64 hechos, qint64 total);
 
  private:
-  bool conProgreso(const std::function<bool()>& transferencia);
+  // textoAvance: the upload also writes its MB text into the progress window.
+  bool conProgreso(const std::function<bool()>& transferencia, bool textoAvance);
   // A failed step: a refusal of the server goes into Msg() when messages are on.
   bool registra(bool bien);
   void iniciaBarra(qint64 total);
