@@ -91,6 +91,10 @@ class Command {
   QString batchText(bool embedded, QString* error = nullptr) const;
 
  private:
+  // The run of a text command on the embedded engine with its values bound; nullopt when
+  // the command goes as a batch text. tooFew: fewer values than markers, nothing run.
+  std::optional<EngineOutcome> runMarked(bool& tooFew);
+
   ConnectionPtr connection_;
   QString text_;
   int type_ = adCmdUnspecified;

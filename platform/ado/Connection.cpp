@@ -146,6 +146,22 @@ EngineOutcome Connection::run(const QString& text) {
   return out;
 }
 
+EngineOutcome Connection::runMarked(const QString& text,
+                                    const std::vector<tsql::MarkerValue>& values, bool& tooFew) {
+  tooFew = false;
+  if (ReadMemory::Active()) {
+    // What a pass remembers is kept by the text as it runs.
+    const std::optional<QString> written =
+        tsql::writeMarkers(text, tsql::markerPositions(text), values);
+    tooFew = !written;
+    return written ? run(*written) : EngineOutcome();
+  }
+  EngineOutcome out;  // the caller runs it only on an open connection
+  tooFew = !engine_->executeMarked(text, values, commandTimeout_, out);
+  record(out.errors);
+  return out;
+}
+
 RecordsetPtr Connection::Execute(const QString& text, long* recordsAffected, long options) {
   clearErrors();
   if (recordsAffected) *recordsAffected = -1;

@@ -79,6 +79,8 @@ ReadMemory::~ReadMemory() {
   s.kept.clear();
 }
 
+bool ReadMemory::Active() { return state().active; }
+
 const EngineOutcome* ReadMemory::Find(const void* connection, const QString& text) {
   State& s = state();
   if (!s.active || s.kept.isEmpty()) return nullptr;

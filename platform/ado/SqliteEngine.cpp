@@ -187,6 +187,20 @@ EngineOutcome SqliteEngine::execute(const QString& text, int commandTimeoutSecon
   }
   sqlite::setBusyWait(db_, commandTimeoutSeconds);
   tsql::BatchOutcome batch = session_->run(text, this);
+  return outcome(batch);
+}
+
+bool SqliteEngine::executeMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
+                                 int commandTimeoutSeconds, EngineOutcome& out) {
+  if (!db_) return Engine::executeMarked(text, values, commandTimeoutSeconds, out);
+  sqlite::setBusyWait(db_, commandTimeoutSeconds);
+  std::optional<tsql::BatchOutcome> batch = session_->runMarked(text, values, this);
+  if (batch) out = outcome(*batch);
+  return batch.has_value();
+}
+
+EngineOutcome SqliteEngine::outcome(tsql::BatchOutcome& batch) {
+  EngineOutcome out;
   out.recordsAffected = batch.recordsAffected;
   for (tsql::ResultSet& rs : batch.results) out.results.push_back(result(rs));
   if (batch.failure) {

@@ -69,6 +69,7 @@ StatementCache::~StatementCache() {
 void StatementCache::clear() {
   for (const Entry& e : std::as_const(entries_)) sqlite3_finalize(e.stmt);
   entries_.clear();
+  ++generation_;
 }
 
 bool StatementCache::sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names) {
@@ -122,16 +123,21 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
   return e;
 }
 
-sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
-  const QString& templ = origin.templ->sql;
+const StatementCache::Entry& StatementCache::entry(const QString& templ, const QString& literalSql,
+                                                   bool names) {
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     if (entries_.size() >= kMaxStatements) clear();
     it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
-  if (!it->stmt) return nullptr;
-  if (bind(*it, origin)) return it->stmt;
-  release(it->stmt);
+  return *it;
+}
+
+sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
+  const Entry& e = entry(origin.templ->sql, literalSql, names);
+  if (!e.stmt) return nullptr;
+  if (bind(e, origin)) return e.stmt;
+  release(e.stmt);
   return nullptr;
 }
 
@@ -155,16 +161,24 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
     if (s.national) written = written.mid(1);
     QString value = written.mid(1, written.size() - 2).toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
-    // SQLite would read a written NUL as the end of the statement: that text is refused.
-    if (value.contains(QChar(0))) return false;
-    if (p.how == kAsDate) value = storedDateFromLiteral(value);
-    if (p.how == kAsDate && value.isEmpty()) return false;
-    const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text(e.stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
-      return false;
+    if (!bindText(e.stmt, index, p.how, value)) return false;
   }
   return true;
+}
+
+bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  // SQLite would read a written NUL as the end of the statement: that text is refused.
+  if (value.contains(QChar(0))) return false;
+  if (how == kAsDate) {
+    const QString date = storedDateFromLiteral(value);
+    if (date.isEmpty()) return false;
+    const QByteArray utf8 = date.toUtf8();
+    return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+  }
+  const QByteArray utf8 = value.toUtf8();
+  return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+         SQLITE_OK;
 }
 
 bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {
