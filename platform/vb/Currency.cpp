@@ -1,6 +1,7 @@
 #include "platform/vb/Currency.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DecimalNumber.h"
@@ -93,10 +94,27 @@ Currency Currency::fromVariant(const QVariant& value) {
   }
 }
 
-double Currency::toDouble() const { return DecimalNumber::fromScaled(scaled_, 4).toDouble(); }
+double Currency::toDouble() const {
+  // Both exact and one correctly rounded division: the double the decimal text reads as.
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (scaled_ > -kExact && scaled_ < kExact) return double(scaled_) / double(Scale);
+  return DecimalNumber::fromScaled(scaled_, 4).toDouble();
+}
 
 QString Currency::toString() const {
-  return DecimalNumber::fromScaled(scaled_, 4).toPlainString(Regional::current().decimalSeparator);
+  if (scaled_ == std::numeric_limits<qint64>::min())
+    return DecimalNumber::fromScaled(scaled_, 4)
+        .toPlainString(Regional::current().decimalSeparator);
+  const qint64 magnitude = scaled_ < 0 ? -scaled_ : scaled_;
+  QString s = scaled_ < 0 ? QStringLiteral("-") : QString();
+  s += QString::number(magnitude / Scale);
+  qint64 fraction = magnitude % Scale;
+  if (fraction == 0) return s;
+  int places = 4;
+  while (fraction % 10 == 0) fraction /= 10, --places;
+  s += Regional::current().decimalSeparator;
+  s += QString::number(fraction).rightJustified(places, QLatin1Char('0'));
+  return s;
 }
 
 QVariant Currency::toVariant() const {
