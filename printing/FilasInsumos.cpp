@@ -63,10 +63,12 @@ QString ColumnasLinea() {
   return c.join(QLatin1Char(','));
 }
 
-// One input line as texts (Null as empty), with the amounts read as numbers.
+// One input line as texts (Null as empty), with the amounts read as numbers. The query
+// names ID and then kCampos, so each field is read by its place.
 struct Linea {
   explicit Linea(ado::Recordset& rs) {
-    for (int i = 0; i < kCantidadCampos; ++i) t[i] = Texto(rs, kCampos[i]);
+    for (int i = 0; i < kCantidadCampos; ++i)
+      t[i] = gUtiles().ObtieneValorCampo(rs.Fields(i + 1).Value());
     importe = gUtiles().ConvierteMoneda(t[cImporte]);
     sinIva = gUtiles().ConvierteMoneda(t[cImporteSinIva]);
     alicuota = gUtiles().ConvierteMoneda(t[cAlicuota]);

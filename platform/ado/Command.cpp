@@ -2,6 +2,8 @@
 
 #include "platform/ado/Connection.h"
 
+#include <limits>
+
 namespace ado {
 
 namespace {
@@ -100,6 +102,12 @@ std::optional<tsql::MarkerValue> markerValue(const Parameter& p) {
     return tsql::MarkerValue{
         wide ? tsql::MarkerValue::Kind::National : tsql::MarkerValue::Kind::Text, false,
         v.toString()};
+  }
+  if (isNumericType(type) && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
+    const qlonglong n = v.toLongLong();
+    if (n > std::numeric_limits<qlonglong>::min())
+      return tsql::MarkerValue{tsql::MarkerValue::Kind::Integer, n < 0,
+                               QString::number(n < 0 ? -n : n)};
   }
   const std::optional<QString> literal = sqlLiteral(v, type, true);
   if (!literal) return std::nullopt;

@@ -16,11 +16,12 @@ MarkedCache::Text& MarkedCache::text(const QString& sql) {
 void MarkedCache::added() { ++plans_; }
 
 QByteArray MarkedCache::signature(const std::vector<MarkerValue>& values, size_t count) {
-  QByteArray s;
-  s.reserve(qsizetype(count) * 2);
-  for (size_t k = 0; k < count && k < values.size(); ++k) {
-    s += char(values[k].kind);
-    s += values[k].negative ? '-' : '+';
+  const size_t n = std::min(count, values.size());
+  QByteArray s(qsizetype(n) * 2, Qt::Uninitialized);
+  char* p = s.data();
+  for (size_t k = 0; k < n; ++k) {
+    *p++ = char(values[k].kind);
+    *p++ = values[k].negative ? '-' : '+';
   }
   return s;
 }

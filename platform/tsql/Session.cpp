@@ -401,7 +401,7 @@ bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>&
     switch (v.kind) {
       case MarkerValue::Kind::Text:
       case MarkerValue::Kind::National:
-        if (plainText(v.text) || !d.statements.bindText(plan.stmt, index, src.how, v.text))
+        if (plainText(v.text) || !d.statements.bindKeptText(plan.stmt, index, src.how, v.text))
           return false;
         break;
       case MarkerValue::Kind::Integer:

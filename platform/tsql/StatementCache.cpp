@@ -144,6 +144,50 @@ sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literal
 void StatementCache::release(sqlite3_stmt* st) {
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
+  // The kept texts are free again; one block as large as all of them serves next time.
+  if (kept_.size() > 1) {
+    size_t total = 0;
+    for (const auto& b : kept_) total += b.size();
+    kept_.clear();
+    kept_.emplace_back(total);
+  }
+  keptUsed_ = 0;
+}
+
+char* StatementCache::keep(size_t size) {
+  if (kept_.empty() || kept_.back().size() - keptUsed_ < size) {
+    kept_.emplace_back(std::max<size_t>(size, 64 * 1024));
+    keptUsed_ = 0;
+  }
+  char* p = kept_.back().data() + keptUsed_;
+  keptUsed_ += size;
+  return p;
+}
+
+bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  if (how == kAsDate) return bindText(st, index, how, value);
+  // UTF-8 written here as toUtf8 writes it; a lone surrogate goes through toUtf8 itself.
+  char* const out = keep(size_t(value.size()) * 3 + 1);
+  char* p = out;
+  const QChar* s = value.constData();
+  const qsizetype n = value.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c == 0) return false;  // SQLite would read a written NUL as the end of the statement
+    if (c < 0x80) {
+      *p++ = char(c);
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | (c >> 6));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0xD800 || c > 0xDFFF) {
+      *p++ = char(0xE0 | (c >> 12));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else {
+      return bindText(st, index, how, value);
+    }
+  }
+  return sqlite3_bind_text(st, index, out, int(p - out), SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool StatementCache::bind(const Entry& e, const Origin& origin) {

@@ -51,6 +51,8 @@ class StatementCache {
   // stand as a parameter.
   bool bindNumber(sqlite3_stmt* st, int index, QStringView text);
   bool bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value);
+  // The same for a value bound until release(): its UTF-8 is kept here instead of copied.
+  bool bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value);
 
  private:
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
@@ -63,6 +65,10 @@ class StatementCache {
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
   QHash<QString, Entry> entries_;   // by the template's SQL text
   unsigned generation_ = 0;         // moves each time the statements are finalized
+  // UTF-8 of the texts bound with bindKeptText, until release(): blocks that never move.
+  std::vector<std::vector<char>> kept_;
+  size_t keptUsed_ = 0;  // in the last block
+  char* keep(size_t size);
 };
 
 }  // namespace tsql
