@@ -110,8 +110,8 @@ QString Descripcion(const Linea& l, bool entregadoMostrador) {
 
 // What every line needs and the voucher can give in one query each: the VAT setting, the
 // supplier's codes of its articles and the dispatches of its lots.
-void DatosImpresion::preparaLineas() {
-  precargaDespachos();
+void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
+  precargaDespachos(lineas);
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   // The supplier's codes of the voucher's articles, in one query.
   codigosProveedor_.clear();
@@ -137,7 +137,7 @@ void DatosImpresion::AgregaFilasInsumos() {
                                        QStringLiteral(" ORDER BY ID"),
                                    valoresFiltro());
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
-    preparaLineas();
+    preparaLineas(*rs);
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
@@ -218,23 +218,22 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 }  // namespace
 
 // The dispatches the voucher's lines can name, in one query: the first lookup of every line.
-void DatosImpresion::precargaDespachos() {
+// The lines are read from the start and left there again.
+void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
-  ado::RecordsetPtr rs =
-      sql_.abre(QStringLiteral("AgregaFilasInsumos"),
-                QStringLiteral("SELECT Nro_Lote, Nro_Serie FROM V_MV_CPTEINSUMOS") + filtro(),
-                valoresFiltro());
   QStringList claves;
-  for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
-    QString lotes = Texto(*rs, "Nro_Lote");
-    QString texto = ArmaTextoLotes(lotes, Texto(*rs, "Nro_Serie"));
-    if (texto.trimmed().isEmpty()) texto = Texto(*rs, "Nro_Lote");
+  for (; !lineas.EOF(); lineas.MoveNext()) {
+    const QString lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
+    QString lotes = lote;
+    QString texto = ArmaTextoLotes(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
+    if (texto.trimmed().isEmpty()) texto = lote;
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
       claves << texto.trimmed();
     }
   }
+  lineas.MoveFirst();
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
     QStringList marcas;

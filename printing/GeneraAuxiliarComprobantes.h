@@ -90,7 +90,7 @@ class DatosImpresion {
   void AgregaFilasTareas();
   void AgregaFilasDiarios();
   void AgregaFilasInsumos();
-  void preparaLineas();
+  void preparaLineas(ado::Recordset& lineas);
   void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
   void AgregaDespachoALote(QString& TextoColumna8);
   void AgregaFilaDespacho(QString& TextoColumna8);
@@ -129,7 +129,7 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
-  void precargaDespachos();
+  void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
 };
 

@@ -100,12 +100,41 @@ TEST(NumberText, PlainNumbersReadAsTheGeneralReading) {
     EXPECT_EQ(quick.negative, general.negative) << text.toStdString();
     EXPECT_EQ(quick.digits, general.digits) << text.toStdString();
     EXPECT_EQ(quick.pointPos, general.pointPos) << text.toStdString();
+    qint64 amount = 0, generalAmount = 0;
+    const long error = errorOf([&] { amount = Currency::fromString(text).scaled(); });
+    const long generalError =
+        errorOf([&] { generalAmount = Currency::fromString(QLatin1Char(' ') + text).scaled(); });
+    EXPECT_EQ(error, generalError) << text.toStdString();
+    EXPECT_EQ(amount, generalAmount) << text.toStdString();
   };
   for (const Regional& r : {Regional::spanish(), Regional::spanishWithPoint()}) {
     ScopedRegional scope(r);
-    for (const char* t :
-         {"0", "-0", "007", "12,50", "12.50", "-3,0001", ",5", "5,", "-", ",", "1,2,3", "1.234,5",
-          "0,000", "-0,00", "99999999999999999999,99", "12-", "1e3", "$5", "5$"})
+    for (const char* t : {"0",
+                          "-0",
+                          "007",
+                          "12,50",
+                          "12.50",
+                          "-3,0001",
+                          ",5",
+                          "5,",
+                          "-",
+                          ",",
+                          "1,2,3",
+                          "1.234,5",
+                          "0,000",
+                          "-0,00",
+                          "99999999999999999999,99",
+                          "12-",
+                          "1e3",
+                          "$5",
+                          "5$",
+                          "0,00005",
+                          "0,00015",
+                          "2,50005",
+                          "-2,49995",
+                          "-0,00005",
+                          "999999999999999,99995",
+                          "1000000000000000"})
       same(QString::fromLatin1(t));
     QRandomGenerator g(7);
     for (int i = 0; i < 20000; ++i) {
