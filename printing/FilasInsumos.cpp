@@ -169,7 +169,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
        << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(l[cImporteSinIva])));
 
   QString lotes = l[cLote];
-  QString textoLotes = ArmaTextoLotes(lotes, l[cSerie]);
+  QString textoLotes = textoLotes_(lotes, l[cSerie]);
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
@@ -217,15 +217,28 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
+QString DatosImpresion::TextosLotes::operator()(QString& lotes, const QString& cantidades) {
+  const QPair<QString, QString> clave(lotes, cantidades);
+  auto it = hechos_.constFind(clave);
+  if (it == hechos_.cend()) {
+    if (hechos_.size() >= 4096) hechos_.clear();
+    QString texto = ArmaTextoLotes(lotes, cantidades);
+    it = hechos_.insert(clave, qMakePair(lotes, texto));
+  }
+  lotes = it->first;
+  return it->second;
+}
+
 // The dispatches the voucher's lines can name, in one query: the first lookup of every line.
 // The lines are read from the start and left there again.
 void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
+  textoLotes_.clear();
   QStringList claves;
   for (; !lineas.EOF(); lineas.MoveNext()) {
     const QString lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
     QString lotes = lote;
-    QString texto = ArmaTextoLotes(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
+    QString texto = textoLotes_(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
     if (texto.trimmed().isEmpty()) texto = lote;
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {

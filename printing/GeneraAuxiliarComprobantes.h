@@ -129,6 +129,16 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
+  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the row.
+  class TextosLotes {
+   public:
+    QString operator()(QString& lotes, const QString& cantidades);
+    void clear() { hechos_.clear(); }
+
+   private:
+    QHash<QPair<QString, QString>, QPair<QString, QString>> hechos_;  // -> lots, text
+  };
+  TextosLotes textoLotes_;
   void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
 };

@@ -633,6 +633,7 @@ namespace {
 // A pattern that names no format of its own is formatted as it is written: which patterns
 // are such, and their kind, is read once.
 bool isPlainPattern(const QString& pattern) {
+  if (pattern.isEmpty() || !pattern.at(0).isLetter()) return true;  // every name is a word
   static const char* const kNamed[] = {
       "general date", "long date", "medium date", "short date", "long time",      "medium time",
       "short time",   "yes/no",    "true/false",  "on/off",     "general number", "fixed",

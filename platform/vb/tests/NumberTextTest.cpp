@@ -13,6 +13,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/DecimalNumber.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
 
 using namespace vb;
@@ -81,11 +82,20 @@ TEST(NumberText, DoublesAndCurrencyWriteAsTheGeneralText) {
       EXPECT_EQ(c.toDouble(), d.toDouble()) << s;
     }
     for (int i = 0; i < 50000; ++i) {
-      const qint64 s = randomScaled(g);
+      const qint64 s = i < 8 ? (i % 2 ? 1 : -1) * (qint64(i) * 5000 + 5) : randomScaled(g);
       const Currency c = Currency::fromScaled(s);
       const DecimalNumber d = DecimalNumber::fromScaled(s, 4);
       ASSERT_EQ(c.toString(), d.toPlainString(r.decimalSeparator)) << s;
       ASSERT_EQ(c.toDouble(), d.toDouble()) << s;
+      for (int digits = 0; digits < 4; ++digits) {
+        qint64 rounded = 0;
+        const long error = errorOf([&] { rounded = Round(c, digits).scaled(); });
+        qint64 expected = 0;
+        const bool fits =
+            d.rounded(digits, DecimalNumber::Rounding::HalfEven).toScaled(4, &expected);
+        ASSERT_EQ(error != 0, !fits) << s << " " << digits;
+        ASSERT_EQ(rounded, fits ? expected : 0) << s << " " << digits;
+      }
     }
   }
 }
