@@ -71,8 +71,9 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     return false;
   }
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection serves one thread at a time: no lock around each call into the engine.
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // Before anything reads the file: another station may be writing it right now.
   if (db) sqlite::setBusyWait(db, openTimeout_);
   QString refusal;
