@@ -75,7 +75,9 @@ void SentenciasImpresion::envia() {
   const QList<Pendiente> filas = std::exchange(pendientes_, {});
   const QString uno = TextoInsert(tabla_, columnas_);
   QString sql = uno;
-  QVariantList valores = filas.first().valores;
+  QVariantList valores;
+  valores.reserve(filas.size() * filas.first().valores.size());
+  valores += filas.first().valores;
   const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
   for (qsizetype i = 1; i < filas.size(); ++i) {
     sql += QLatin1Char(',') + grupo;

@@ -93,7 +93,7 @@ bool isOutput(const Parameter& p) {
 // The value of an input parameter as the embedded engine's literal of it; nullopt when it
 // has none (the text path then tells why).
 std::optional<tsql::MarkerValue> markerValue(const Parameter& p) {
-  const QVariant v = p.Value();
+  const QVariant& v = p.Value();
   if (!v.isValid() || v.isNull()) return tsql::MarkerValue();
   const int type = typeOf(p);
   if (v.typeId() == QMetaType::QString && type != adBoolean && !isNumericType(type)) {

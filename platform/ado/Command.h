@@ -31,7 +31,7 @@ class Parameter {
   int Type() const { return type_; }
   int Direction() const { return direction_; }
   long Size() const { return size_; }
-  QVariant Value() const { return value_; }
+  const QVariant& Value() const { return value_; }
   void setValue(const QVariant& value) { value_ = value; }
   int Precision() const { return precision_; }
   void setPrecision(int p) { precision_ = p; }
