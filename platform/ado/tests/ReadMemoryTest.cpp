@@ -104,3 +104,16 @@ TEST_F(ReadMemoryTest, CommandsWithValuesAreKeptByTheirValues) {
       QStringLiteral("Z"));
   EXPECT_EQ(run(lee, QStringLiteral("A")), QStringLiteral("otro"));
 }
+
+namespace {
+// Held past the end of the tests, as the program's global connection is: it is destroyed
+// after the statics (the sanitizer stage sees a memory that went before it).
+std::shared_ptr<Connection> gUltima;
+}  // namespace
+
+TEST_F(ReadMemoryTest, AConnectionClosedAtExitStillForgetsItsReads) {
+  gUltima = std::make_shared<Connection>();
+  ASSERT_TRUE(gUltima->Open(connectionString()));
+  ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {});
+  gUltima->Execute(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS"));
+}
