@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   {
     tsql::Session session(db);
     const bench::Cifras c = bench::Compara(
-        Programa, [db] { Crudo(db); }, 5, 1);
+        Programa, [db] { Crudo(db); }, 15, 1);
     bench::Imprime("print data of a 1,000-line voucher", c, 2);
   }
   sqlite3_close(db);

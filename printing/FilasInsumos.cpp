@@ -63,10 +63,12 @@ QString ColumnasLinea() {
   return c.join(QLatin1Char(','));
 }
 
-// One input line as texts (Null as empty), with the amounts read as numbers.
+// One input line as texts (Null as empty), with the amounts read as numbers. The query
+// names ID and then kCampos, so each field is read by its place.
 struct Linea {
   explicit Linea(ado::Recordset& rs) {
-    for (int i = 0; i < kCantidadCampos; ++i) t[i] = Texto(rs, kCampos[i]);
+    for (int i = 0; i < kCantidadCampos; ++i)
+      t[i] = gUtiles().ObtieneValorCampo(rs.Fields(i + 1).Value());
     importe = gUtiles().ConvierteMoneda(t[cImporte]);
     sinIva = gUtiles().ConvierteMoneda(t[cImporteSinIva]);
     alicuota = gUtiles().ConvierteMoneda(t[cAlicuota]);
@@ -108,8 +110,8 @@ QString Descripcion(const Linea& l, bool entregadoMostrador) {
 
 // What every line needs and the voucher can give in one query each: the VAT setting, the
 // supplier's codes of its articles and the dispatches of its lots.
-void DatosImpresion::preparaLineas() {
-  precargaDespachos();
+void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
+  precargaDespachos(lineas);
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   // The supplier's codes of the voucher's articles, in one query.
   codigosProveedor_.clear();
@@ -135,7 +137,7 @@ void DatosImpresion::AgregaFilasInsumos() {
                                        QStringLiteral(" ORDER BY ID"),
                                    valoresFiltro());
   if (rs->State() == ado::adStateOpen && !rs->EOF()) {
-    preparaLineas();
+    preparaLineas(*rs);
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
@@ -167,7 +169,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
        << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(l[cImporteSinIva])));
 
   QString lotes = l[cLote];
-  QString textoLotes = ArmaTextoLotes(lotes, l[cSerie]);
+  QString textoLotes = textoLotes_(lotes, l[cSerie]);
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
@@ -215,24 +217,36 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
+QString DatosImpresion::TextosLotes::operator()(QString& lotes, const QString& cantidades) {
+  const QPair<QString, QString> clave(lotes, cantidades);
+  auto it = hechos_.constFind(clave);
+  if (it == hechos_.cend()) {
+    if (hechos_.size() >= 4096) hechos_.clear();
+    QString texto = ArmaTextoLotes(lotes, cantidades);
+    it = hechos_.insert(clave, qMakePair(lotes, texto));
+  }
+  lotes = it->first;
+  return it->second;
+}
+
 // The dispatches the voucher's lines can name, in one query: the first lookup of every line.
-void DatosImpresion::precargaDespachos() {
+// The lines are read from the start and left there again.
+void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
-  ado::RecordsetPtr rs =
-      sql_.abre(QStringLiteral("AgregaFilasInsumos"),
-                QStringLiteral("SELECT Nro_Lote, Nro_Serie FROM V_MV_CPTEINSUMOS") + filtro(),
-                valoresFiltro());
+  textoLotes_.clear();
   QStringList claves;
-  for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
-    QString lotes = Texto(*rs, "Nro_Lote");
-    QString texto = ArmaTextoLotes(lotes, Texto(*rs, "Nro_Serie"));
-    if (texto.trimmed().isEmpty()) texto = Texto(*rs, "Nro_Lote");
+  for (; !lineas.EOF(); lineas.MoveNext()) {
+    const QString lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
+    QString lotes = lote;
+    QString texto = textoLotes_(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
+    if (texto.trimmed().isEmpty()) texto = lote;
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
       claves << texto.trimmed();
     }
   }
+  lineas.MoveFirst();
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
     QStringList marcas;

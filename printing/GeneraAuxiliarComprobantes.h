@@ -90,7 +90,7 @@ class DatosImpresion {
   void AgregaFilasTareas();
   void AgregaFilasDiarios();
   void AgregaFilasInsumos();
-  void preparaLineas();
+  void preparaLineas(ado::Recordset& lineas);
   void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
   void AgregaDespachoALote(QString& TextoColumna8);
   void AgregaFilaDespacho(QString& TextoColumna8);
@@ -129,7 +129,17 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
-  void precargaDespachos();
+  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the row.
+  class TextosLotes {
+   public:
+    QString operator()(QString& lotes, const QString& cantidades);
+    void clear() { hechos_.clear(); }
+
+   private:
+    QHash<QPair<QString, QString>, QPair<QString, QString>> hechos_;  // -> lots, text
+  };
+  TextosLotes textoLotes_;
+  void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
 };
 

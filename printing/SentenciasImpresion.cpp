@@ -17,7 +17,8 @@ bool SentenciasImpresion::revisa(const QString& paso) {
 
 namespace {
 constexpr qsizetype kFilasPorInsert = 25;
-}
+constexpr qsizetype kComandosGuardados = 64;
+}  // namespace
 
 bool SentenciasImpresion::ejecuta(const QString& paso, const QString& sql,
                                   const QVariantList& valores) {
@@ -33,7 +34,7 @@ bool SentenciasImpresion::corre(const QString& paso, const QString& sql,
     return false;
   }
   cnn->Errors().Clear();
-  EjecutaConValores(cnn, sql, valores);
+  conValores(cnn, sql, valores);
   return revisa(paso);
 }
 
@@ -46,7 +47,7 @@ ado::RecordsetPtr SentenciasImpresion::abre(const QString& paso, const QString& 
     return std::make_shared<ado::Recordset>();
   }
   cnn->Errors().Clear();
-  ado::RecordsetPtr rs = EjecutaConValores(cnn, sql, valores);
+  ado::RecordsetPtr rs = conValores(cnn, sql, valores);
   revisa(paso);
   return rs;
 }
@@ -74,7 +75,9 @@ void SentenciasImpresion::envia() {
   const QList<Pendiente> filas = std::exchange(pendientes_, {});
   const QString uno = TextoInsert(tabla_, columnas_);
   QString sql = uno;
-  QVariantList valores = filas.first().valores;
+  QVariantList valores;
+  valores.reserve(filas.size() * filas.first().valores.size());
+  valores += filas.first().valores;
   const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
   for (qsizetype i = 1; i < filas.size(); ++i) {
     sql += QLatin1Char(',') + grupo;
@@ -83,12 +86,38 @@ void SentenciasImpresion::envia() {
   ado::ConnectionPtr cnn = gDB().gCnn;
   if (cnn && filas.size() > 1) {
     cnn->Errors().Clear();
-    EjecutaConValores(cnn, sql, valores);
+    conValores(cnn, sql, valores);
     if (ErrorDe(*cnn).isEmpty()) return;
   }
   for (const Pendiente& f : filas)
     if (!corre(f.paso, uno, f.valores) && f.avisa)
       dialogs::MsgBox(ultimoError_, dialogs::vbOKOnly, QCoreApplication::applicationName());
+}
+
+ado::RecordsetPtr SentenciasImpresion::conValores(const ado::ConnectionPtr& cnn, const QString& sql,
+                                                  const QVariantList& valores) {
+  if (comandos_.size() >= kComandosGuardados && !comandos_.contains(sql)) comandos_.clear();
+  ado::Command& cmd = comandos_[sql];
+  // A Null goes as a Null of text; other values with the type their value has.
+  auto tipo = [](const QVariant& v) {
+    return v.isNull() ? int(ado::adVarChar) : int(ado::adEmpty);
+  };
+  bool iguales = cmd.ActiveConnection() == cnn && cmd.Parameters().Count() == valores.size();
+  for (qsizetype i = 0; iguales && i < valores.size(); ++i)
+    iguales = cmd.Parameters()(int(i)).Type() == tipo(valores[i]);
+  if (iguales) {
+    for (qsizetype i = 0; i < valores.size(); ++i) cmd.Parameters()(int(i)).setValue(valores[i]);
+  } else {
+    cmd = ado::Command();
+    cmd.setActiveConnection(cnn);
+    cmd.setCommandText(sql);
+    cmd.setCommandType(ado::adCmdText);
+    for (const QVariant& v : valores)
+      cmd.Parameters().Append(cmd.CreateParameter(QString(), tipo(v), ado::adParamInput, 0, v));
+  }
+  cmd.setCommandTimeout(cnn->CommandTimeout());
+  ado::RecordsetPtr rs = cmd.Execute();
+  return rs ? rs : std::make_shared<ado::Recordset>();
 }
 
 void SentenciasImpresion::anota(const QString& paso, const QString& descripcion) {

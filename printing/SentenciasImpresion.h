@@ -3,7 +3,10 @@
 // the connection's error list cleared before each statement, and every failure kept so that
 // the run can tell its caller (and the error log) what it could not write.
 
+#include "platform/ado/Command.h"
 #include "platform/ado/Recordset.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +40,10 @@ class SentenciasImpresion {
   bool revisa(const QString& paso);
 
   bool corre(const QString& paso, const QString& sql, const QVariantList& valores);
+  // Runs sql with valores bound in order, as EjecutaConValores does, through a command kept
+  // per text: a report runs the same few statements for every line.
+  ado::RecordsetPtr conValores(const ado::ConnectionPtr& cnn, const QString& sql,
+                               const QVariantList& valores);
 
   QStringList fallas_;
   QString ultimoError_;
@@ -48,6 +55,7 @@ class SentenciasImpresion {
   QString tabla_;
   QStringList columnas_;
   QList<Pendiente> pendientes_;
+  QHash<QString, ado::Command> comandos_;
 };
 
 // An INSERT of the named columns with their values bound in order.

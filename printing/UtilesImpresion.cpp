@@ -22,17 +22,17 @@ QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
 
 void DescomponeLista(const QString& Lista, QStringList& Partes) {
   Partes = QStringList{QString()};
-  QString resto = Lista.trimmed();
-  if (resto.startsWith(QLatin1Char('|'))) resto.remove(0, 1);
-  if (!resto.contains(QLatin1Char('|'))) {
-    if (!resto.isEmpty()) Partes.last() = resto, Partes << QString();
+  QStringView resto = QStringView(Lista).trimmed();
+  if (resto.startsWith(u'|')) resto = resto.mid(1);
+  if (!resto.contains(u'|')) {
+    if (!resto.isEmpty()) Partes.last() = resto.toString(), Partes << QString();
     return;
   }
   for (;;) {
-    const qsizetype barra = resto.indexOf(QLatin1Char('|'));
-    const QString item = barra < 0 ? resto : resto.left(barra);
-    resto = barra < 0 ? QString() : resto.mid(barra + 1);
-    Partes.last() = item.trimmed();
+    const qsizetype barra = resto.indexOf(u'|');
+    const QStringView item = barra < 0 ? resto : resto.left(barra);
+    resto = barra < 0 ? QStringView() : resto.mid(barra + 1);
+    Partes.last() = item.trimmed().toString();
     Partes << QString();
     if (resto.trimmed().isEmpty()) return;
   }

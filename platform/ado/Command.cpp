@@ -2,6 +2,8 @@
 
 #include "platform/ado/Connection.h"
 
+#include <limits>
+
 namespace ado {
 
 namespace {
@@ -88,46 +90,31 @@ bool isOutput(const Parameter& p) {
          p.Direction() == adParamReturnValue;
 }
 
-// Replaces each "?" marker outside quotes, brackets and comments with the next literal.
-QString bindMarkers(const QString& text, const QStringList& literals, QString* error) {
-  QString out;
-  int next = 0;
-  const int n = int(text.size());
-  for (int i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    const QChar after = i + 1 < n ? text[i + 1] : QChar();
-    int end = -1;  // a piece copied as it stands
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-      end = i + 1;
-      for (;;) {
-        end = int(text.indexOf(close, end));
-        if (end < 0 || end + 1 >= n || text[end + 1] != close) break;
-        end += 2;  // a doubled quote stays inside
-      }
-      end = end < 0 ? n : end + 1;
-    } else if (c == QLatin1Char('-') && after == QLatin1Char('-')) {
-      end = int(text.indexOf(QLatin1Char('\n'), i));
-      end = end < 0 ? n : end;
-    } else if (c == QLatin1Char('/') && after == QLatin1Char('*')) {
-      end = int(text.indexOf(QLatin1String("*/"), i + 2));
-      end = end < 0 ? n : end + 2;
-    }
-    if (end > 0) {
-      out += text.mid(i, end - i);
-      i = end - 1;
-    } else if (c == QLatin1Char('?')) {
-      if (next >= literals.size()) {
-        *error = QStringLiteral("No value given for one or more required parameters.");
-        return QString();
-      }
-      out += literals[next++];
-    } else {
-      out += c;
-    }
+// The value of an input parameter as the embedded engine's literal of it; nullopt when it
+// has none (the text path then tells why).
+std::optional<tsql::MarkerValue> markerValue(const Parameter& p) {
+  const QVariant& v = p.Value();
+  if (!v.isValid() || v.isNull()) return tsql::MarkerValue();
+  const int type = typeOf(p);
+  if (v.typeId() == QMetaType::QString && type != adBoolean && !isNumericType(type)) {
+    const bool wide =
+        type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR;
+    return tsql::MarkerValue{
+        wide ? tsql::MarkerValue::Kind::National : tsql::MarkerValue::Kind::Text, false,
+        v.toString()};
   }
-  return out;
+  if (isNumericType(type) && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
+    const qlonglong n = v.toLongLong();
+    if (n > std::numeric_limits<qlonglong>::min())
+      return tsql::MarkerValue{tsql::MarkerValue::Kind::Integer, n < 0,
+                               QString::number(n < 0 ? -n : n)};
+  }
+  const std::optional<QString> literal = sqlLiteral(v, type, true);
+  if (!literal) return std::nullopt;
+  return tsql::MarkerValue::fromLiteral(*literal);
 }
+
+const QString kNoValue = QStringLiteral("No value given for one or more required parameters.");
 
 }  // namespace
 
@@ -199,7 +186,12 @@ QString Command::batchText(bool embedded, QString* error) const {
   } else if (why.isEmpty() && type_ == adCmdTable) {
     batch = QStringLiteral("SELECT * FROM ") + tableReference(text_.trimmed());
   } else if (why.isEmpty()) {
-    batch = bindMarkers(text_, literals, &why);
+    const std::optional<QString> bound =
+        tsql::writeMarkers(text_, tsql::markerPositions(text_), literals);
+    if (bound)
+      batch = *bound;
+    else
+      why = kNoValue;
   }
   if (!why.isEmpty()) {
     if (error) *error = why;
@@ -208,22 +200,49 @@ QString Command::batchText(bool embedded, QString* error) const {
   return batch;
 }
 
+std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
+  tooFew = false;
+  if (type_ == adCmdStoredProc || type_ == adCmdTable || text_.isEmpty() ||
+      connection_->State() != adStateOpen || !connection_->embedded())
+    return std::nullopt;
+  std::vector<tsql::MarkerValue> values;
+  values.reserve(size_t(parameters_.Count()));
+  for (const ParameterPtr& p : parameters_) {
+    std::optional<tsql::MarkerValue> v = isOutput(*p) ? std::nullopt : markerValue(*p);
+    if (!v) return std::nullopt;
+    values.push_back(std::move(*v));
+  }
+  const int saved = connection_->CommandTimeout();
+  connection_->setCommandTimeout(timeout_);
+  EngineOutcome out = connection_->runMarked(text_, values, tooFew);
+  connection_->setCommandTimeout(saved);
+  return out;
+}
+
 RecordsetPtr Command::Execute(long* recordsAffected, long options) {
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
   if (recordsAffected) *recordsAffected = -1;
   connection_->clearErrors();
   auto rs = std::make_shared<Recordset>();
-  QString error;
-  const QString batch = batchText(connection_->embedded(), &error);
-  if (batch.isEmpty()) {
+  auto refuse = [&](const QString& error) {
     connection_->record({EngineError{-2147217904, error, 0, QStringLiteral("07002"),
                                      QStringLiteral("ADODB.Command")}});
     return rs;
+  };
+  // The embedded engine binds the values of a text's markers itself.
+  bool tooFew = false;
+  std::optional<EngineOutcome> marked = runMarked(tooFew);
+  if (tooFew) return refuse(kNoValue);
+  if (!marked) {
+    QString error;
+    const QString batch = batchText(connection_->embedded(), &error);
+    if (batch.isEmpty()) return refuse(error);
+    const int saved = connection_->CommandTimeout();
+    connection_->setCommandTimeout(timeout_);
+    marked = connection_->run(batch);
+    connection_->setCommandTimeout(saved);
   }
-  const int saved = connection_->CommandTimeout();
-  connection_->setCommandTimeout(timeout_);
-  EngineOutcome out = connection_->run(batch);
-  connection_->setCommandTimeout(saved);
+  EngineOutcome& out = *marked;
   if (recordsAffected) *recordsAffected = long(out.recordsAffected);
   if (!out.errors.empty()) return rs;
   bool outputs = false;

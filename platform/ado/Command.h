@@ -31,7 +31,7 @@ class Parameter {
   int Type() const { return type_; }
   int Direction() const { return direction_; }
   long Size() const { return size_; }
-  QVariant Value() const { return value_; }
+  const QVariant& Value() const { return value_; }
   void setValue(const QVariant& value) { value_ = value; }
   int Precision() const { return precision_; }
   void setPrecision(int p) { precision_ = p; }
@@ -91,6 +91,10 @@ class Command {
   QString batchText(bool embedded, QString* error = nullptr) const;
 
  private:
+  // The run of a text command on the embedded engine with its values bound; nullopt when
+  // the command goes as a batch text. tooFew: fewer values than markers, nothing run.
+  std::optional<EngineOutcome> runMarked(bool& tooFew);
+
   ConnectionPtr connection_;
   QString text_;
   int type_ = adCmdUnspecified;

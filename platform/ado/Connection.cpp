@@ -152,6 +152,24 @@ EngineOutcome Connection::run(const QString& text) {
   return out;
 }
 
+EngineOutcome Connection::runMarked(const QString& text,
+                                    const std::vector<tsql::MarkerValue>& values, bool& tooFew) {
+  tooFew = false;
+  // What a pass remembers is kept by the text with its values written in.
+  std::optional<QString> written;
+  if (ReadMemory::Active()) {
+    written = tsql::writeMarkers(text, tsql::markerPositions(text), values);
+    tooFew = !written;
+    if (!written) return EngineOutcome();
+    if (const EngineOutcome* kept = ReadMemory::Find(this, *written)) return *kept;
+  }
+  EngineOutcome out;  // the caller runs it only on an open connection
+  tooFew = !engine_->executeMarked(text, values, commandTimeout_, out);
+  record(out.errors);
+  if (written) ReadMemory::Ran(this, *written, out);
+  return out;
+}
+
 RecordsetPtr Connection::Execute(const QString& text, long* recordsAffected, long options) {
   clearErrors();
   if (recordsAffected) *recordsAffected = -1;

@@ -96,6 +96,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
       const std::vector<EngineError>& errors);  // provider errors, first one becomes lastError
   // Runs on the engine; errors into Errors (call clearErrors first).
   EngineOutcome run(const QString& text);
+  // The text's "?" markers stand for values; tooFew (and nothing run) when they are fewer.
+  EngineOutcome runMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
+                          bool& tooFew);
 
   std::unique_ptr<Engine> engine_;
   ado::Errors errors_;

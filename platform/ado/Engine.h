@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/tsql/Markers.h"
+
 namespace ado {
 
 // ADO DataTypeEnum values used for Field.Type.
@@ -85,6 +87,15 @@ class Engine {
   virtual bool isOpen() const = 0;
   // Runs a batch. A failing statement stops the batch; its errors come back in order.
   virtual EngineOutcome execute(const QString& text, int commandTimeoutSeconds) = 0;
+  // Runs a text whose "?" markers stand for values, as execute() runs it with the values'
+  // literals written in; false, and nothing run, when there are fewer values than markers.
+  virtual bool executeMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
+                             int commandTimeoutSeconds, EngineOutcome& out) {
+    const std::optional<QString> written =
+        tsql::writeMarkers(text, tsql::markerPositions(text), values);
+    if (written) out = execute(*written, commandTimeoutSeconds);
+    return written.has_value();
+  }
   // OpenSchema(adSchemaTables): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
   virtual EngineResult tables(std::vector<EngineError>& errors) = 0;
   // OpenSchema(adSchemaColumns) for one table (all tables when empty): TABLE_CATALOG,

@@ -26,9 +26,11 @@ struct State {
   QHash<Key, EngineOutcome> kept;
 };
 
+// Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
+// and it still tells the memory to forget it.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 const QRegularExpression& mayWrite() {
@@ -78,6 +80,8 @@ ReadMemory::~ReadMemory() {
   s.active = false;
   s.kept.clear();
 }
+
+bool ReadMemory::Active() { return state().active; }
 
 const EngineOutcome* ReadMemory::Find(const void* connection, const QString& text) {
   State& s = state();

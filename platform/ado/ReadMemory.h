@@ -25,6 +25,8 @@ class ReadMemory {
 
   // For Connection: what connection got for text before, nullptr when nothing is kept.
   static const EngineOutcome* Find(const void* connection, const QString& text);
+  // A pass is remembering reads now.
+  static bool Active();
   // For Connection: after it ran text (successfully or not).
   static void Ran(const void* connection, const QString& text, const EngineOutcome& outcome);
   // For Connection: it closes; what it read is no longer its own.

@@ -71,8 +71,9 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     return false;
   }
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection serves one thread at a time: no lock around each call into the engine.
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // Before anything reads the file: another station may be writing it right now.
   if (db) sqlite::setBusyWait(db, openTimeout_);
   QString refusal;
@@ -196,6 +197,20 @@ EngineOutcome SqliteEngine::execute(const QString& text, int commandTimeoutSecon
   }
   sqlite::setBusyWait(db_, commandTimeoutSeconds);
   tsql::BatchOutcome batch = session_->run(text, this);
+  return outcome(batch);
+}
+
+bool SqliteEngine::executeMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
+                                 int commandTimeoutSeconds, EngineOutcome& out) {
+  if (!db_) return Engine::executeMarked(text, values, commandTimeoutSeconds, out);
+  sqlite::setBusyWait(db_, commandTimeoutSeconds);
+  std::optional<tsql::BatchOutcome> batch = session_->runMarked(text, values, this);
+  if (batch) out = outcome(*batch);
+  return batch.has_value();
+}
+
+EngineOutcome SqliteEngine::outcome(tsql::BatchOutcome& batch) {
+  EngineOutcome out;
   out.recordsAffected = batch.recordsAffected;
   for (tsql::ResultSet& rs : batch.results) out.results.push_back(result(rs));
   if (batch.failure) {

@@ -31,6 +31,8 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   void close() override;
   bool isOpen() const override { return db_ != nullptr; }
   EngineOutcome execute(const QString& text, int commandTimeoutSeconds) override;
+  bool executeMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
+                     int commandTimeoutSeconds, EngineOutcome& out) override;
   EngineResult tables(std::vector<EngineError>& errors) override;
   EngineResult columns(const QString& table, std::vector<EngineError>& errors) override;
   QString defaultDatabase() const override { return database_; }
@@ -49,6 +51,7 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   bool openFile(const QString& name, std::vector<EngineError>& errors);
   // A result set of the session as ADO gives it; takes the rows.
   EngineResult result(tsql::ResultSet& rs);
+  EngineOutcome outcome(tsql::BatchOutcome& batch);
   EngineColumn column(const tsql::ResultSet& rs, size_t i);
   // Declared columns get their values in the provider's types as the session reads them.
   void decide(const std::vector<tsql::Column>& columns,

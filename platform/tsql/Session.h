@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/tsql/Markers.h"
+
 struct sqlite3;
 
 namespace tsql {
@@ -88,6 +90,11 @@ class Session {
   // "BEGIN/COMMIT/ROLLBACK TRANSACTION" keep SQL Server's nesting count.
   // forms, when given, shapes the values of every result set as they are read.
   BatchOutcome run(const QString& batch, ValueForms* forms = nullptr);
+  // Runs text whose "?" markers stand for values: the outcome of run() on the text with the
+  // values' literals written in, without writing and translating it for each set of values.
+  // nullopt, and nothing run, when there are fewer values than markers.
+  std::optional<BatchOutcome> runMarked(const QString& text, const std::vector<MarkerValue>& values,
+                                        ValueForms* forms = nullptr);
 
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY

@@ -69,6 +69,7 @@ StatementCache::~StatementCache() {
 void StatementCache::clear() {
   for (const Entry& e : std::as_const(entries_)) sqlite3_finalize(e.stmt);
   entries_.clear();
+  ++generation_;
 }
 
 bool StatementCache::sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names) {
@@ -122,22 +123,71 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
   return e;
 }
 
-sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
-  const QString& templ = origin.templ->sql;
+const StatementCache::Entry& StatementCache::entry(const QString& templ, const QString& literalSql,
+                                                   bool names) {
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     if (entries_.size() >= kMaxStatements) clear();
     it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
-  if (!it->stmt) return nullptr;
-  if (bind(*it, origin)) return it->stmt;
-  release(it->stmt);
+  return *it;
+}
+
+sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
+  const Entry& e = entry(origin.templ->sql, literalSql, names);
+  if (!e.stmt) return nullptr;
+  if (bind(e, origin)) return e.stmt;
+  release(e.stmt);
   return nullptr;
 }
 
 void StatementCache::release(sqlite3_stmt* st) {
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
+  // The kept texts are free again; one block as large as all of them serves next time.
+  if (kept_.size() > 1) {
+    size_t total = 0;
+    for (const auto& b : kept_) total += b.size();
+    kept_.clear();
+    kept_.emplace_back(total);
+  }
+  keptUsed_ = 0;
+}
+
+char* StatementCache::keep(size_t size) {
+  if (kept_.empty() || kept_.back().size() - keptUsed_ < size) {
+    kept_.emplace_back(std::max<size_t>(size, 64 * 1024));
+    keptUsed_ = 0;
+  }
+  char* p = kept_.back().data() + keptUsed_;
+  keptUsed_ += size;
+  return p;
+}
+
+bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  if (how == kAsDate) return bindText(st, index, how, value);
+  // UTF-8 written here as toUtf8 writes it; a lone surrogate goes through toUtf8 itself.
+  char* const out = keep(size_t(value.size()) * 3 + 1);
+  char* p = out;
+  const QChar* s = value.constData();
+  const qsizetype n = value.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c == 0) return false;  // SQLite would read a written NUL as the end of the statement
+    if (c < 0x80) {
+      *p++ = char(c);
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | (c >> 6));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0xD800 || c > 0xDFFF) {
+      *p++ = char(0xE0 | (c >> 12));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else {
+      return bindText(st, index, how, value);
+    }
+  }
+  return sqlite3_bind_text(st, index, out, int(p - out), SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool StatementCache::bind(const Entry& e, const Origin& origin) {
@@ -155,16 +205,24 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
     if (s.national) written = written.mid(1);
     QString value = written.mid(1, written.size() - 2).toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
-    // SQLite would read a written NUL as the end of the statement: that text is refused.
-    if (value.contains(QChar(0))) return false;
-    if (p.how == kAsDate) value = storedDateFromLiteral(value);
-    if (p.how == kAsDate && value.isEmpty()) return false;
-    const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text(e.stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
-      return false;
+    if (!bindText(e.stmt, index, p.how, value)) return false;
   }
   return true;
+}
+
+bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  // SQLite would read a written NUL as the end of the statement: that text is refused.
+  if (value.contains(QChar(0))) return false;
+  if (how == kAsDate) {
+    const QString date = storedDateFromLiteral(value);
+    if (date.isEmpty()) return false;
+    const QByteArray utf8 = date.toUtf8();
+    return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+  }
+  const QByteArray utf8 = value.toUtf8();
+  return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+         SQLITE_OK;
 }
 
 bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {

@@ -33,7 +33,6 @@ class StatementCache {
   sqlite3_stmt* bound(const Origin& origin, const QString& literalSql, bool names);
   void release(sqlite3_stmt* st);
 
- private:
   struct Param {
     int slot = 0;
     char16_t how = 0;
@@ -42,16 +41,34 @@ class StatementCache {
     sqlite3_stmt* stmt = nullptr;  // nullptr: the statement is run from its text
     std::vector<Param> params;     // ?1, ?2 ... in order
   };
+  // The template's entry, prepared now when it is new (as bound() would), valid while
+  // generation() stays the same.
+  const Entry& entry(const QString& templ, const QString& literalSql, bool names);
+  unsigned generation() const { return generation_; }
+
+  // Binds one literal as bound() does: a number as written, or a text literal's value (its
+  // quotes taken off) as text or, for how kAsDate, as a stored date. False when it cannot
+  // stand as a parameter.
+  bool bindNumber(sqlite3_stmt* st, int index, QStringView text);
+  bool bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value);
+  // The same for a value bound until release(): its UTF-8 is kept here instead of copied.
+  bool bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value);
+
+ private:
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
-  bool bindNumber(sqlite3_stmt* st, int index, QStringView text);
 
   static constexpr int kMaxStatements = 256;
 
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
   QHash<QString, Entry> entries_;   // by the template's SQL text
+  unsigned generation_ = 0;         // moves each time the statements are finalized
+  // UTF-8 of the texts bound with bindKeptText, until release(): blocks that never move.
+  std::vector<std::vector<char>> kept_;
+  size_t keptUsed_ = 0;  // in the last block
+  char* keep(size_t size);
 };
 
 }  // namespace tsql

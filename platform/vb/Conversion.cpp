@@ -1,6 +1,8 @@
 #include "platform/vb/Conversion.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -288,6 +290,23 @@ bool parseTextDate(const QString& raw, QDateTime* out) {
 
 QString doubleText(double v, int significant) {
   if (v == 0) return QStringLiteral("0");
+  // Without an exponent the text is written straight away: the same correctly rounded digits,
+  // except on an exact tie (one more digit is a 5), which QString::number rounds up.
+  if (std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15) {
+    char buffer[40];
+    const auto tie = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
+                                   significant);
+    const char* e = tie.ec == std::errc() ? std::find(buffer, tie.ptr, 'e') : buffer;
+    const bool exact = e > buffer && e[-1] != '5';
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, significant);
+    if (exact && ec == std::errc() && std::find(buffer, end, 'e') == end) {
+      QString s = QString::fromLatin1(buffer, end - buffer);
+      const QChar decimal = Regional::current().decimalSeparator;
+      if (decimal != QLatin1Char('.')) s.replace(QLatin1Char('.'), decimal);
+      return s;
+    }
+  }
   QString s = QString::number(v, 'g', significant);
   const qsizetype e = s.indexOf(QLatin1Char('e'));
   if (e >= 0) {

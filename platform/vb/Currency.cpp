@@ -1,6 +1,7 @@
 #include "platform/vb/Currency.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DecimalNumber.h"
@@ -56,7 +57,56 @@ Currency Currency::fromLongLong(qint64 units) {
   return fromScaled(checked(__int128(units) * Scale));
 }
 
+namespace {
+
+// A plain amount (an optional leading minus, at most 14 whole digits, a decimal separator and
+// digits) as ten-thousandths, rounded half to even as the general reading rounds it; false
+// when the text needs that reading.
+bool plainScaled(const QString& text, const Regional& r, qint64* out) {
+  for (QChar c : r.currencySymbol)
+    if ((c >= u'0' && c <= u'9') || c == u'-' || c == r.decimalSeparator) return false;
+  const qsizetype n = text.size();
+  const QChar* p = text.constData();
+  const bool negative = n > 0 && p[0] == u'-';
+  qsizetype i = negative ? 1 : 0;
+  qint64 whole = 0;
+  int wholeDigits = 0, places = 0, next = -1;
+  bool any = false, point = false, rest = false;
+  for (; i < n; ++i) {
+    const QChar c = p[i];
+    if (c >= u'0' && c <= u'9') {
+      const int digit = c.unicode() - u'0';
+      any = true;
+      if (!point) {
+        if (whole > 0 || digit > 0) ++wholeDigits;
+        if (wholeDigits > 14) return false;
+        whole = whole * 10 + digit;
+      } else if (places < 4) {
+        whole = whole * 10 + digit;
+        ++places;
+      } else if (next < 0) {
+        next = digit;
+      } else if (digit != 0) {
+        rest = true;
+      }
+    } else if (c == r.decimalSeparator && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any) return false;
+  for (; places < 4; ++places) whole *= 10;
+  if (next > 5 || (next == 5 && (rest || whole % 2 != 0))) ++whole;
+  *out = negative ? -whole : whole;
+  return true;
+}
+
+}  // namespace
+
 Currency Currency::fromString(const QString& text) {
+  qint64 plain = 0;
+  if (plainScaled(text, Regional::current(), &plain)) return fromScaled(plain);
   DecimalNumber d;
   if (!parseRegionalNumber(text, Regional::current(), &d)) RaiseTypeMismatch();
   qint64 scaled = 0;
@@ -93,10 +143,27 @@ Currency Currency::fromVariant(const QVariant& value) {
   }
 }
 
-double Currency::toDouble() const { return DecimalNumber::fromScaled(scaled_, 4).toDouble(); }
+double Currency::toDouble() const {
+  // Both exact and one correctly rounded division: the double the decimal text reads as.
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (scaled_ > -kExact && scaled_ < kExact) return double(scaled_) / double(Scale);
+  return DecimalNumber::fromScaled(scaled_, 4).toDouble();
+}
 
 QString Currency::toString() const {
-  return DecimalNumber::fromScaled(scaled_, 4).toPlainString(Regional::current().decimalSeparator);
+  if (scaled_ == std::numeric_limits<qint64>::min())
+    return DecimalNumber::fromScaled(scaled_, 4)
+        .toPlainString(Regional::current().decimalSeparator);
+  const qint64 magnitude = scaled_ < 0 ? -scaled_ : scaled_;
+  QString s = scaled_ < 0 ? QStringLiteral("-") : QString();
+  s += QString::number(magnitude / Scale);
+  qint64 fraction = magnitude % Scale;
+  if (fraction == 0) return s;
+  int places = 4;
+  while (fraction % 10 == 0) fraction /= 10, --places;
+  s += Regional::current().decimalSeparator;
+  s += QString::number(fraction).rightJustified(places, QLatin1Char('0'));
+  return s;
 }
 
 QVariant Currency::toVariant() const {

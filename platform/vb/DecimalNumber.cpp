@@ -161,7 +161,42 @@ bool parseRadix(const QString& body, int radix, DecimalNumber* out) {
 
 }  // namespace
 
+// A plain number (an optional leading minus, digits and at most one decimal separator) read
+// without copies; false when the text needs the whole reading. It gives what that gives.
+bool parsePlainNumber(const QString& text, const Regional& regional, DecimalNumber* out) {
+  const qsizetype n = text.size();
+  const QChar* p = text.constData();
+  const QString& symbol = regional.currencySymbol;
+  // A symbol made of what a plain number holds would be read off it first.
+  for (QChar c : symbol)
+    if ((c >= u'0' && c <= u'9') || c == u'-' || c == regional.decimalSeparator) return false;
+  qsizetype i = n > 0 && p[0] == u'-' ? 1 : 0;
+  if (i == n) return false;
+  DecimalNumber d;
+  d.digits.reserve(n - i);
+  int intDigits = 0;
+  bool seenPoint = false;
+  for (; i < n; ++i) {
+    const QChar c = p[i];
+    if (c >= u'0' && c <= u'9') {
+      d.digits += c;
+      if (!seenPoint) ++intDigits;
+    } else if (c == regional.decimalSeparator && !seenPoint) {
+      seenPoint = true;
+    } else {
+      return false;
+    }
+  }
+  if (d.digits.isEmpty()) return false;
+  d.pointPos = intDigits;
+  d.normalize();
+  if (!d.isZero()) d.negative = p[0] == u'-';
+  *out = std::move(d);
+  return true;
+}
+
 bool parseRegionalNumber(const QString& text, const Regional& regional, DecimalNumber* out) {
+  if (parsePlainNumber(text, regional, out)) return true;
   QString s = text;
   qsizetype b = 0, e = s.size();
   while (b < e && isBlank(s[b])) ++b;

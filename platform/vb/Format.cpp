@@ -1,6 +1,9 @@
 #include "platform/vb/Format.h"
 
 #include <QDateTime>
+#include <QHash>
+
+#include <vector>
 
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Currency.h"
@@ -115,10 +118,18 @@ QString groupDigits(const QString& digits, QChar separator) {
   return out;
 }
 
-QString formatNumberSection(const QString& section, DecimalNumber value, bool showSign) {
-  const Regional& r = Regional::current();
-  QList<Token> tokens = tokenizeNumber(section);
+// What a number section asks for, read once per pattern.
+struct NumberSection {
+  QList<Token> tokens;
+  qsizetype point = -1, exponent = -1, intEnd = 0, fracEnd = 0, firstDigit = -1, lastDigit = -1;
+  bool grouping = false;
+  int scaling = 0, percents = 0, decimals = 0, intPlaces = 0, minInt = 0;
+  QList<bool> fracIsHash;
+};
 
+NumberSection readSection(const QString& section) {
+  NumberSection n;
+  QList<Token> tokens = tokenizeNumber(section);
   qsizetype point = -1, exponent = -1;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     if (tokens[i].type == Token::Point && point < 0) point = i;
@@ -147,7 +158,6 @@ QString formatNumberSection(const QString& section, DecimalNumber value, bool sh
   int percents = 0;
   for (const Token& t : tokens)
     if (t.type == Token::Percent) ++percents;
-  if (!value.isZero()) value.pointPos += 2 * percents - 3 * scaling;
 
   int decimals = 0;
   QList<bool> fracIsHash;
@@ -163,6 +173,33 @@ QString formatNumberSection(const QString& section, DecimalNumber value, bool sh
       ++intPlaces;
       if (tokens[i].type == Token::Zero || minInt > 0) ++minInt;
     }
+
+  n.tokens = std::move(tokens);
+  n.point = point;
+  n.exponent = exponent;
+  n.intEnd = intEnd;
+  n.fracEnd = fracEnd;
+  n.firstDigit = firstDigit;
+  n.lastDigit = lastDigit;
+  n.grouping = grouping;
+  n.scaling = scaling;
+  n.percents = percents;
+  n.decimals = decimals;
+  n.fracIsHash = fracIsHash;
+  n.intPlaces = intPlaces;
+  n.minInt = minInt;
+  return n;
+}
+
+QString formatNumberSection(const NumberSection& n, DecimalNumber value, bool showSign) {
+  const Regional& r = Regional::current();
+  const QList<Token>& tokens = n.tokens;
+  const qsizetype point = n.point, exponent = n.exponent, intEnd = n.intEnd, fracEnd = n.fracEnd,
+                  firstDigit = n.firstDigit;
+  const bool grouping = n.grouping;
+  const int decimals = n.decimals, intPlaces = n.intPlaces, minInt = n.minInt;
+  const QList<bool>& fracIsHash = n.fracIsHash;
+  if (!value.isZero()) value.pointPos += 2 * n.percents - 3 * n.scaling;
 
   int exponentValue = 0;
   if (exponent >= 0 && !value.isZero()) {
@@ -265,16 +302,36 @@ QString formatNumberSection(const QString& section, DecimalNumber value, bool sh
   return out;
 }
 
+// A number pattern's sections, read once: a report formats every line with the same one.
+struct NumberPattern {
+  std::vector<NumberSection> sections;
+  std::vector<bool> empty;
+};
+
+const NumberPattern& numberPattern(const QString& pattern) {
+  thread_local QHash<QString, NumberPattern> known;
+  auto it = known.constFind(pattern);
+  if (it != known.cend()) return *it;
+  if (known.size() >= 256) known.clear();
+  NumberPattern p;
+  for (const QString& section : splitSections(pattern)) {
+    p.sections.push_back(readSection(section));
+    p.empty.push_back(section.isEmpty());
+  }
+  return *known.insert(pattern, std::move(p));
+}
+
 QString formatNumber(const QString& pattern, const DecimalNumber& value) {
-  const QStringList sections = splitSections(pattern);
-  if (value.negative && sections.size() >= 2 && !sections[1].isEmpty()) {
+  const NumberPattern& p = numberPattern(pattern);
+  const size_t count = p.sections.size();
+  if (value.negative && count >= 2 && !p.empty[1]) {
     DecimalNumber magnitude = value;
     magnitude.negative = false;
-    return formatNumberSection(sections[1], magnitude, false);
+    return formatNumberSection(p.sections[1], magnitude, false);
   }
-  if (value.isZero() && sections.size() >= 3 && !sections[2].isEmpty())
-    return formatNumberSection(sections[2], value, false);
-  return formatNumberSection(sections[0], value, true);
+  if (value.isZero() && count >= 3 && !p.empty[2])
+    return formatNumberSection(p.sections[2], value, false);
+  return formatNumberSection(p.sections[0], value, true);
 }
 
 // Only the literal text of a section (the Null section).
@@ -571,6 +628,34 @@ QString generalNumber(const QVariant& value, const DecimalNumber& d) {
 
 }  // namespace
 
+namespace {
+
+// A pattern that names no format of its own is formatted as it is written: which patterns
+// are such, and their kind, is read once.
+bool isPlainPattern(const QString& pattern) {
+  if (pattern.isEmpty() || !pattern.at(0).isLetter()) return true;  // every name is a word
+  static const char* const kNamed[] = {
+      "general date", "long date", "medium date", "short date", "long time",      "medium time",
+      "short time",   "yes/no",    "true/false",  "on/off",     "general number", "fixed",
+      "standard",     "percent",   "scientific",  "currency"};
+  for (const char* n : kNamed)
+    if (pattern.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return false;
+  return true;
+}
+
+PatternKind classifyKept(const QString& pattern) {
+  thread_local QHash<QString, PatternKind> known;
+  auto it = known.constFind(pattern);
+  if (it != known.cend()) return *it;
+  if (known.size() >= 256) known.clear();
+  return *known.insert(pattern, classify(pattern));
+}
+
+QString formatPlain(const QVariant& value, VariantKind kind, const QString& effective,
+                    PatternKind patternKind);
+
+}  // namespace
+
 QString Format(const QVariant& value, const QString& pattern) {
   const VariantKind kind = kindOf(value);
   if (kind == VariantKind::Null) {
@@ -582,6 +667,7 @@ QString Format(const QVariant& value, const QString& pattern) {
     return QString();
   }
   if (pattern.isEmpty()) return CStr(value);
+  if (isPlainPattern(pattern)) return formatPlain(value, kind, pattern, classifyKept(pattern));
 
   const QString name = pattern.toLower();
   const Regional& r = Regional::current();
@@ -612,8 +698,14 @@ QString Format(const QVariant& value, const QString& pattern) {
   }
   const QString numberPattern = namedNumberPattern(pattern);
   const QString effective = numberPattern.isEmpty() ? pattern : numberPattern;
+  return formatPlain(value, kind, effective, classify(effective));
+}
 
-  switch (classify(effective)) {
+namespace {
+
+QString formatPlain(const QVariant& value, VariantKind kind, const QString& effective,
+                    PatternKind patternKind) {
+  switch (patternKind) {
     case PatternKind::Text:
       return formatText(effective, CStr(value));
     case PatternKind::Date: {
@@ -637,5 +729,7 @@ QString Format(const QVariant& value, const QString& pattern) {
   }
   return value.toString();
 }
+
+}  // namespace
 
 }  // namespace vb

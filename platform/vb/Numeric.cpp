@@ -7,6 +7,10 @@
 
 namespace vb {
 
+namespace {
+constexpr qint64 kAmple = 9'000'000'000'000'000'000;
+}
+
 double Round(double value, int digits) {
   if (digits < 0) RaiseInvalidCall();
   if (!std::isfinite(value)) return value;
@@ -19,6 +23,16 @@ double Round(double value, int digits) {
 Currency Round(Currency value, int digits) {
   if (digits < 0) RaiseInvalidCall();
   if (digits >= 4) return value;
+  // Half to even on the ten-thousandths themselves, far from the ends of the range.
+  const qint64 s = value.scaled();
+  if (s > -kAmple && s < kAmple) {
+    qint64 unit = 1;
+    for (int i = digits; i < 4; ++i) unit *= 10;
+    qint64 q = s / unit;
+    const qint64 twice = (s % unit < 0 ? -(s % unit) : s % unit) * 2;
+    if (twice > unit || (twice == unit && q % 2 != 0)) q += s < 0 ? -1 : 1;
+    return Currency::fromScaled(q * unit);
+  }
   qint64 scaled = 0;
   if (!DecimalNumber::fromScaled(value.scaled(), 4)
            .rounded(digits, DecimalNumber::Rounding::HalfEven)

@@ -66,6 +66,43 @@ TEST_F(CommandTest, MissingOrUnfitValuesAreErrorsAndRunNothing) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT CANT FROM T_ART WHERE ID = 1")).toInt(), 9);
 }
 
+// A command run again with other values, as a save runs one INSERT per row: the rows, the
+// refusals and their words are those of the text with the values written in.
+TEST_F(CommandTest, ACommandRunAgainGivesWhatItsTextGives) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(
+      QStringLiteral("INSERT INTO T_ART (ID, CODIGO, NOMBRE, PRECIO) VALUES (?, ?, ?, ?)"));
+  const QVariantList filas[] = {
+      {10, QStringLiteral("B1"), QStringLiteral("O'Brien"), 2.5},
+      {11, QStringLiteral("B2"), QVariant(), -1},
+      {12, QStringLiteral("B1"), QStringLiteral("repetido"), 0.25},
+      {13, QStringLiteral("B3"), QStringLiteral("veintiséis caracteres aquí"), 1}};
+  QStringList errores;
+  for (const QVariantList& fila : filas) {
+    cmd.Parameters() = Parameters();
+    for (const QVariant& v : fila)
+      cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, v));
+    long affected = 0;
+    cmd.Execute(&affected);
+    QStringList e;
+    for (int i = 0; i < cnn->Errors().Count(); ++i)
+      e << QStringLiteral("%1 %2")
+               .arg(cnn->Errors()(i).NativeError())
+               .arg(cnn->Errors()(i).Description());
+    errores << QStringLiteral("%1: %2").arg(affected).arg(e.join(QStringLiteral(" / ")));
+  }
+  EXPECT_EQ(errores[0], "1: ");
+  EXPECT_EQ(errores[1], "1: ");
+  EXPECT_TRUE(errores[2].startsWith("-1: 2601 ")) << errores[2].toStdString();
+  EXPECT_TRUE(errores[2].contains("3621")) << errores[2].toStdString();
+  EXPECT_TRUE(errores[3].startsWith("-1: 8152 ")) << errores[3].toStdString();
+  EXPECT_EQ(codes(cnn->Execute(QStringLiteral(
+                "SELECT CODIGO + '|' + ISNULL(NOMBRE, 'nulo') + '|' + CAST(PRECIO AS VARCHAR(10)) "
+                "FROM T_ART WHERE ID >= 10 ORDER BY ID"))),
+            QStringList({"B1|O'Brien|2.5", "B2|nulo|-1"}));
+}
+
 TEST_F(CommandTest, StoredProcedureSendsNamedArgumentsAndReadsOutputsBack) {
   FakeEngine::Script server;
   server.answer = [](const QString&) {

@@ -1,4 +1,5 @@
 #include "DemoDatabase.h"
+#include "platform/ado/Command.h"
 #include "platform/ado/ReadMemory.h"
 
 using namespace ado;
@@ -80,4 +81,39 @@ TEST_F(ReadMemoryTest, ThePassMeetsItsOwnSchemaChangesAtOnce) {
     elsewhere("ALTER TABLE NUEVA ADD COLUMN C INT DEFAULT 7");
   }
   EXPECT_EQ(scalar(QStringLiteral("SELECT C FROM NUEVA WHERE A = 1")).toInt(), 7);
+}
+
+// A command's values count as written in its text: the same values are answered from what
+// was read, other values are asked, and a command that writes the articles drops it all.
+TEST_F(ReadMemoryTest, CommandsWithValuesAreKeptByTheirValues) {
+  auto run = [&](const char* text, const QVariant& value) {
+    Command cmd;
+    cmd.setActiveConnection(cnn);
+    cmd.setCommandText(QString::fromLatin1(text));
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, value));
+    RecordsetPtr rs = cmd.Execute();
+    return rs->State() == adStateOpen && !rs->EOF() ? rs->Fields(0).Value().toString() : QString();
+  };
+  const char* lee = "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = ?";
+  ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+  EXPECT_EQ(run(lee, QStringLiteral("A")), QStringLiteral("uno"));
+  elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'otro'");
+  EXPECT_EQ(run(lee, QStringLiteral("A")), QStringLiteral("uno"));
+  EXPECT_EQ(run(lee, QStringLiteral("B")), QStringLiteral("otro"));
+  run("UPDATE V_MA_ARTICULOS SET DESCRIPCION = DESCRIPCION WHERE IDARTICULO = ?",
+      QStringLiteral("Z"));
+  EXPECT_EQ(run(lee, QStringLiteral("A")), QStringLiteral("otro"));
+}
+
+namespace {
+// Held past the end of the tests, as the program's global connection is: it is destroyed
+// after the statics (the sanitizer stage sees a memory that went before it).
+std::shared_ptr<Connection> gUltima;
+}  // namespace
+
+TEST_F(ReadMemoryTest, AConnectionClosedAtExitStillForgetsItsReads) {
+  gUltima = std::make_shared<Connection>();
+  ASSERT_TRUE(gUltima->Open(connectionString()));
+  ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {});
+  gUltima->Execute(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS"));
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/tsql/Markers.h"
 #include "platform/tsql/Session.h"
 #include "platform/tsql/Tokenizer.h"
 #include "platform/tsql/Translator.h"
@@ -53,30 +54,85 @@ void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
   if (!failed && !same(pieces, whole.statements)) std::abort();
 }
 
-// Runs the text twice (the second time through the template) on a small database; a step
-// budget keeps runaway joins short.
-void runOnDatabase(const QString& text) {
+// A small database with a step budget that keeps runaway joins short.
+sqlite3* openDatabase(int* steps) {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) std::abort();
   sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 100000);
-  int steps = 0;
   sqlite3_progress_handler(
-      db, 100, [](void* n) { return ++*static_cast<int*>(n) > 2000 ? 1 : 0; }, &steps);
+      db, 100, [](void* n) { return ++*static_cast<int*>(n) > 2000 ? 1 : 0; }, steps);
+  return db;
+}
+
+// Its table, once the session has registered the collation.
+void fillDatabase(sqlite3* db, tsql::Session& session) {
+  sqlite3_exec(db,
+               "CREATE TABLE T (CODIGO VARCHAR(25) COLLATE TSQL, FECHA DATETIME, "
+               "IMPORTE NUMERIC(18,4), ID INTEGER PRIMARY KEY AUTOINCREMENT);"
+               "INSERT INTO T (CODIGO, FECHA, IMPORTE) VALUES ('   1', '2024-12-25 00:00:00.000', "
+               "10), ('abc', NULL, 2.5), ('Ñandú', '2025-01-01 10:00:00.000', NULL);",
+               nullptr, nullptr, nullptr);
+  session.schemaChanged();
+}
+
+// Runs the text twice (the second time through the template) on a small database.
+void runOnDatabase(const QString& text) {
+  int steps = 0;
+  sqlite3* db = openDatabase(&steps);
   {
     tsql::Session session(db);
-    sqlite3_exec(
-        db,
-        "CREATE TABLE T (CODIGO VARCHAR(25) COLLATE TSQL, FECHA DATETIME, "
-        "IMPORTE NUMERIC(18,4), ID INTEGER PRIMARY KEY AUTOINCREMENT);"
-        "INSERT INTO T (CODIGO, FECHA, IMPORTE) VALUES ('   1', '2024-12-25 00:00:00.000', "
-        "10), ('abc', NULL, 2.5), ('Ñandú', '2025-01-01 10:00:00.000', NULL);",
-        nullptr, nullptr, nullptr);
-    session.schemaChanged();
+    fillDatabase(db, session);
     session.run(text);
     steps = 0;
     session.run(text);
   }
   sqlite3_close(db);
+}
+
+// The text with its literals as "?" markers and the literals as their values: run with the
+// values bound, twice, it does what the text does.
+void runMarkedOnDatabase(const QString& text, const tsql::LiteralScan& scan) {
+  if (!tsql::markerPositions(text).empty()) return;
+  QString marked;
+  std::vector<tsql::MarkerValue> values;
+  qsizetype from = 0;
+  for (const tsql::LiteralSlot& l : scan.literals) {
+    marked += QStringView(text).mid(from, l.pos - from);
+    marked += u'?';
+    values.push_back(tsql::MarkerValue::fromLiteral(text.mid(l.pos, l.end - l.pos)));
+    from = l.end;
+  }
+  marked += QStringView(text).mid(from);
+  if (tsql::writeMarkers(marked, tsql::markerPositions(marked), values) != text) return;
+  auto shape = [](const tsql::BatchOutcome& o) {
+    QString s = QString::number(o.recordsAffected);
+    for (const tsql::ResultSet& rs : o.results)
+      s += QStringLiteral(" %1x%2").arg(rs.rows.size()).arg(rs.columns.size());
+    if (o.failure) s += QStringLiteral(" failed ") + o.failure->message;
+    return s;
+  };
+  QString expected[2], got[2];
+  for (int marking = 0; marking < 2; ++marking) {
+    int steps = 0;
+    sqlite3* db = openDatabase(&steps);
+    {
+      tsql::Session session(db);
+      fillDatabase(db, session);
+      for (int pass = 0; pass < 2; ++pass) {
+        steps = 0;
+        if (marking)
+          got[pass] = shape(*session.runMarked(marked, values));
+        else
+          expected[pass] = shape(session.run(text));
+      }
+    }
+    sqlite3_close(db);
+  }
+  // A run stopped by the step budget may stop elsewhere; only whole runs are compared.
+  for (int pass = 0; pass < 2; ++pass)
+    if (!expected[pass].contains(QLatin1String("interrupt")) &&
+        !got[pass].contains(QLatin1String("interrupt")) && expected[pass] != got[pass])
+      std::abort();
 }
 
 }  // namespace
@@ -117,5 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (tsql::instantiate(templ.statements, info, text, scan, filled)) std::abort();
   if (!same(filled, plain.statements)) std::abort();
   runOnDatabase(text);
+  runMarkedOnDatabase(text, scan);
   return 0;
 }

@@ -1,0 +1,142 @@
+#include "platform/tsql/Session.h"
+
+#include <sqlite3.h>
+
+#include "platform/tsql/SessionRunner.h"
+#include "platform/tsql/Template.h"
+
+namespace tsql {
+
+using detail::Engine;
+using detail::Runner;
+
+namespace {
+
+// The plan of a text with markers for values of these kinds, from the translation of the
+// text with them written in (written) as its first run makes it.
+MarkedPlan planFor(Engine& d, const QString& written, const std::vector<MarkerValue>& values,
+                   const std::vector<Range>& ranges) {
+  MarkedPlan plan;
+  std::vector<Statement> statements;
+  if (d.translations.translate(written, statements) || statements.size() != 1) return plan;
+  const Statement& st = statements.front();
+  const Origin* origin = d.translations.originOf(st);
+  // Only a statement made from a template of the whole text has its literals where they
+  // were written.
+  if (st.kind != Statement::Kind::Sql || st.ddl || !origin || origin->text != &written) return plan;
+  const StatementCache::Entry& e = d.statements.entry(origin->templ->sql, st.sql, !st.changesRows);
+  if (!e.stmt ||
+      !MarkedCache::mapSources(e.params, *origin->scan, written, values, ranges, plan.sources))
+    return plan;
+  plan.usable = true;
+  plan.stmt = e.stmt;
+  plan.generation = d.statements.generation();
+  plan.statement.kind = st.kind;
+  plan.statement.columnKinds = st.columnKinds;
+  plan.statement.changesRows = st.changesRows;
+  plan.statement.insertsIdentity = st.insertsIdentity;
+  return plan;
+}
+
+// A text holding what a literal key or a template uses is translated plainly.
+bool plainText(const QString& value) {
+  for (QChar c : value) {
+    const char16_t u = c.unicode();
+    if ((u >= 1 && u <= 3) || (u >= detail::kMark && u <= detail::kAsSource)) return true;
+  }
+  return false;
+}
+
+bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values) {
+  for (size_t k = 0; k < plan.sources.size(); ++k) {
+    const MarkedPlan::Source& src = plan.sources[k];
+    const int index = int(k) + 1;
+    if (src.marker < 0) {
+      const bool ok = src.string ? d.statements.bindText(plan.stmt, index, src.how, src.written)
+                                 : src.how == detail::kAsWritten &&
+                                       d.statements.bindNumber(plan.stmt, index, src.written);
+      if (!ok) return false;
+      continue;
+    }
+    const MarkerValue& v = values[size_t(src.marker)];
+    switch (v.kind) {
+      case MarkerValue::Kind::Text:
+      case MarkerValue::Kind::National:
+        if (plainText(v.text) || !d.statements.bindKeptText(plan.stmt, index, src.how, v.text))
+          return false;
+        break;
+      case MarkerValue::Kind::Integer:
+      case MarkerValue::Kind::Decimal:
+        if (src.how != detail::kAsWritten || !d.statements.bindNumber(plan.stmt, index, v.text))
+          return false;
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// Runs a usable plan as run() would run its text; false when the text must run instead
+// (nothing of it has run then).
+bool runPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values,
+             ValueForms* forms, BatchOutcome& out) {
+  if (!bindPlan(d, plan, values)) {
+    d.statements.release(plan.stmt);
+    return false;
+  }
+  Runner r{d, out};
+  r.forms = forms;
+  const bool implicit =
+      plan.statement.changesRows && d.state.tranCount == 0 && sqlite3_get_autocommit(d.db);
+  if (implicit && !r.beginImplicit(plan.statement)) {
+    d.statements.release(plan.stmt);
+    return true;
+  }
+  // Another station may have changed the schema while this one waited for the lock: the
+  // statement is gone with the old schema.
+  if (implicit && d.checkSchema()) {
+    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  r.runSql(plan.statement, plan.stmt);
+  if (implicit) r.endImplicit(plan.statement);
+  return true;
+}
+
+}  // namespace
+
+std::optional<BatchOutcome> Session::runMarked(const QString& text,
+                                               const std::vector<MarkerValue>& values,
+                                               ValueForms* forms) {
+  d->checkSchema();
+  MarkedCache::Text& entry = d->marked.text(text);
+  const std::vector<qsizetype> positions = entry.positions;
+  if (values.size() < positions.size()) return std::nullopt;
+  const QByteArray signature = MarkedCache::signature(values, positions.size());
+  auto it = entry.plans.find(signature);
+  if (it != entry.plans.end() && it->usable && it->generation == d->statements.generation()) {
+    BatchOutcome out;
+    if (runPlan(*d, *it, values, forms, out)) {
+      if (out.failure && out.failure->statement.isEmpty()) {
+        // The statement is named as the text with its values written in.
+        std::vector<Statement> statements;
+        const QString written = *writeMarkers(text, positions, values);
+        if (!d->translations.translate(written, statements) && !statements.empty())
+          out.failure->statement = statements.front().source;
+      }
+      return out;
+    }
+    return run(*writeMarkers(text, positions, values), forms);
+  }
+  std::vector<Range> ranges;
+  const QString written = *writeMarkers(text, positions, values, &ranges);
+  if (it == entry.plans.end() || it->generation != d->statements.generation()) {
+    MarkedPlan plan = planFor(*d, written, values, ranges);
+    d->marked.added();
+    d->marked.text(text).plans.insert(signature, std::move(plan));
+  }
+  return run(written, forms);
+}
+
+}  // namespace tsql

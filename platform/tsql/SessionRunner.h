@@ -1,0 +1,311 @@
+#pragma once
+// What a session keeps for its connection and the runner of a batch's statements, shared by
+// the plain and the marked runs.
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QVariant>
+
+#include "platform/tsql/BatchCache.h"
+#include "platform/tsql/Functions.h"
+#include "platform/tsql/MarkedCache.h"
+#include "platform/tsql/SchemaCache.h"
+#include "platform/tsql/Session.h"
+#include "platform/tsql/StatementCache.h"
+#include "platform/tsql/Translator.h"
+
+namespace tsql {
+
+namespace detail {
+
+struct Engine {
+  explicit Engine(sqlite3* connection)
+      : db(connection),
+        schema(connection),
+        lookup([this](const QString& name) { return schema.translatorInfo(name); }),
+        translations(lookup),
+        statements(connection) {}
+  sqlite3* db = nullptr;
+  RuntimeState state;
+  SchemaCache schema;
+  SchemaLookup lookup;
+  BatchCache translations;
+  StatementCache statements;
+  MarkedCache marked;
+  QHash<qint64, QVariant> dates;  // stored moments read before, by momentKey
+  static constexpr int kMaxDates = 8192;
+
+  void forgetSchema() {
+    schema.forget();
+    translations.clear();
+    statements.clear();
+    marked.clear();
+  }
+  // Another connection (or SQL outside run()) may have changed the schema.
+  bool checkSchema() {
+    if (!schema.changed()) return false;
+    translations.clear();
+    statements.clear();
+    marked.clear();
+    return true;
+  }
+  // A stored date (UTF-8) as a QDateTime; a text that is none stays text.
+  QVariant storedDateValue(const char* text, int size);
+};
+
+// What a batch does to the database, for the transaction it runs in.
+struct BatchShape {
+  bool writes = false;        // a statement changes rows or the schema
+  bool transactions = false;  // the batch begins, commits or rolls back itself
+};
+void shapeOf(const std::vector<Statement>& list, BatchShape& shape);
+
+struct Runner {
+  Engine& d;
+  BatchOutcome& out;
+  bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
+  bool implicit = false;     // the batch runs in a transaction of its own
+  ValueForms* forms = nullptr;
+
+  bool failSqlite(const Statement& st) {
+    out.failure = Failure{false, sqlite3_extended_errcode(d.db),
+                          QString::fromUtf8(sqlite3_errmsg(d.db)), st.source};
+    // SQLite may have rolled the whole transaction back (disk full, busy): say so in the count.
+    if (d.state.tranCount > 0 && sqlite3_get_autocommit(d.db)) d.state.tranCount = 0;
+    return false;
+  }
+
+  bool failText(const Statement& st, const QString& message) {
+    out.failure = Failure{false, 0, message, st.source};
+    return false;
+  }
+
+  bool exec(const Statement& st, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(d.db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    return rc == SQLITE_OK || failSqlite(st);
+  }
+
+  bool refresh(Statement& st) {
+    if (!schemaMoved) return true;
+    if (auto e = retranslate(st, d.lookup)) {
+      out.failure = Failure{true, 0, e->message, e->statement};
+      return false;
+    }
+    return true;
+  }
+
+  // A write batch outside a transaction runs in one of its own, begun with the write lock so
+  // that its reads and writes cannot interleave with another station's: an
+  // "IF NOT EXISTS (SELECT ...) INSERT" from two stations adds one row, and waits instead of
+  // failing. What ran before a failing statement is kept, as statement by statement.
+  bool beginImplicit(const Statement& first) {
+    if (!exec(first, "BEGIN IMMEDIATE")) return false;
+    implicit = true;
+    return true;
+  }
+
+  void endImplicit(const Statement& first) {
+    if (!implicit || sqlite3_get_autocommit(d.db)) return;
+    const std::optional<Failure> earlier = out.failure;
+    if (exec(first, "COMMIT")) return;
+    // The commit itself was refused: nothing of the batch stays, and the batch says so.
+    sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (earlier) out.failure = earlier;
+  }
+
+  bool runAll(std::vector<Statement>& list) {
+    for (Statement& st : list)
+      if (!runOne(st)) return false;
+    return true;
+  }
+
+  bool runOne(Statement& st) {
+    switch (st.kind) {
+      case Statement::Kind::Nothing:
+        return true;
+      case Statement::Kind::Block:
+        return runAll(st.body);
+      case Statement::Kind::Begin:
+        // Take the write lock now: a read before the first write could not wait for it later.
+        if (d.state.tranCount == 0 && sqlite3_get_autocommit(d.db) && !exec(st, "BEGIN IMMEDIATE"))
+          return false;
+        ++d.state.tranCount;
+        return true;
+      case Statement::Kind::Commit:
+        if (d.state.tranCount == 0)
+          return failText(st, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la "
+                                             "correspondiente BEGIN TRANSACTION."));
+        if (d.state.tranCount == 1 && !sqlite3_get_autocommit(d.db) && !exec(st, "COMMIT"))
+          return false;
+        --d.state.tranCount;
+        return true;
+      case Statement::Kind::Rollback:
+        if (d.state.tranCount == 0)
+          return failText(st, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la "
+                                             "correspondiente BEGIN TRANSACTION."));
+        d.state.tranCount = 0;
+        if (!sqlite3_get_autocommit(d.db)) return exec(st, "ROLLBACK");
+        return true;
+      case Statement::Kind::If: {
+        if (!refresh(st)) return false;
+        ResultSet rs;
+        if (!query(st, rs)) return false;
+        const bool yes = !rs.rows.empty() && rs.rows[0][0].toLongLong() == 1;
+        return runAll(yes ? st.body : st.elseBody);
+      }
+      case Statement::Kind::Sql:
+        return refresh(st) && runSql(st);
+    }
+    return true;
+  }
+
+  // given: the statement already prepared and bound (it is released here).
+  bool runSql(const Statement& st, sqlite3_stmt* given = nullptr) {
+    ResultSet rs;
+    if (!query(st, rs, given)) return false;
+    if (!rs.columns.empty()) {
+      d.state.rowCount = qlonglong(rs.rows.size());
+      out.results.push_back(std::move(rs));
+    }
+    if (st.changesRows) {
+      out.recordsAffected = sqlite3_changes64(d.db);
+      d.state.rowCount = out.recordsAffected;
+      if (st.insertsIdentity && out.recordsAffected > 0) {
+        d.state.identity = sqlite3_last_insert_rowid(d.db);
+        d.state.hasIdentity = true;
+      }
+    }
+    if (st.ddl) {
+      d.forgetSchema();
+      schemaMoved = true;
+    }
+    return true;
+  }
+
+  // A statement made from a template runs from the connection's prepared statements with
+  // its literals bound. The names of its columns matter where its rows are the caller's.
+  sqlite3_stmt* cachedStatement(const Statement& st) {
+    if (schemaMoved) return nullptr;
+    const Origin* origin = d.translations.originOf(st);
+    const bool names = st.kind == Statement::Kind::Sql && !st.changesRows;
+    return origin ? d.statements.bound(*origin, st.sql, names) : nullptr;
+  }
+
+  bool prepare(const Statement& st, sqlite3_stmt*& stmt) {
+    const QByteArray sql = st.sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
+      return failSqlite(st);
+    // SQLite stops at a NUL: what it left unread must not be dropped from the statement.
+    for (const char* p = tail; p && p < sql.constData() + sql.size(); ++p) {
+      if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';') continue;
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+      return failText(st, QStringLiteral("El texto de la instrucción tiene caracteres que el "
+                                         "motor integrado no lee."));
+    }
+    return true;
+  }
+
+  bool query(const Statement& st, ResultSet& rs, sqlite3_stmt* given = nullptr) {
+    sqlite3_stmt* stmt = given ? given : cachedStatement(st);
+    const bool cached = stmt != nullptr;
+    if (!cached && !prepare(st, stmt)) return false;
+    if (!stmt) return true;
+    const bool ok = read(st, stmt, rs);
+    if (cached)
+      d.statements.release(stmt);
+    else
+      sqlite3_finalize(stmt);
+    return ok;
+  }
+
+  // Appends the value of column i, built in place in the row.
+  void append(std::vector<QVariant>& row, sqlite3_stmt* stmt, int i, bool date,
+              const ValueForm& form) {
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(stmt, i);
+        switch (form.integer) {
+          case ValueForm::Integer::Int:
+            row.emplace_back(int(v));
+            return;
+          case ValueForm::Integer::Double:
+            row.emplace_back(double(v));
+            return;
+          case ValueForm::Integer::Bool:
+            row.emplace_back(v != 0);
+            return;
+          case ValueForm::Integer::LongLong:
+            row.emplace_back(v);
+            return;
+        }
+        return;
+      }
+      case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, i);
+        if (form.realAsBool)
+          row.emplace_back(v != 0);
+        else
+          row.emplace_back(v);
+        return;
+      }
+      case SQLITE_BLOB:
+        row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                    sqlite3_column_bytes(stmt, i)));
+        return;
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int size = sqlite3_column_bytes(stmt, i);
+        if (date) {
+          row.push_back(d.storedDateValue(text, size));
+          return;
+        }
+        QString s = QString::fromUtf8(text, size);
+        if (s.size() < form.padTo) s = s.leftJustified(form.padTo, QLatin1Char(' '));
+        row.emplace_back(std::move(s));
+        return;
+      }
+      default:
+        row.emplace_back();
+        return;
+    }
+  }
+
+  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
+    const int ncol = sqlite3_column_count(stmt);
+    const bool inferred = int(st.columnKinds.size()) == ncol;
+    for (int i = 0; i < ncol; ++i) {
+      Column c;
+      c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+      if (const char* dt = sqlite3_column_decltype(stmt, i)) c.declType = QString::fromUtf8(dt);
+      if (const char* tb = sqlite3_column_table_name(stmt, i)) c.table = QString::fromUtf8(tb);
+      c.kind = kindOfDeclaredType(c.declType);
+      if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
+      rs.columns.push_back(std::move(c));
+    }
+    std::vector<bool> dates(size_t(ncol), false);
+    for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
+    std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
+    if (forms) forms->decide(rs.columns, shapes);
+    shapes.resize(size_t(ncol));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::vector<QVariant>& row = rs.rows.emplace_back();
+      row.reserve(size_t(ncol));
+      for (int i = 0; i < ncol; ++i) append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)]);
+    }
+    return rc == SQLITE_DONE || failSqlite(st);
+  }
+};
+
+}  // namespace detail
+
+struct Session::Impl : detail::Engine {
+  using Engine::Engine;
+};
+
+}  // namespace tsql
