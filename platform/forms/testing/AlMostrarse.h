@@ -14,18 +14,18 @@
 
 namespace forms::testing {
 
-// Runs pasos on the first visible top-level T, looking every 10 ms; fails the test naming the
-// form when none is shown within the tries.
+// Runs pasos on the T once it is the active modal window, looking every 10 ms (a form that is
+// only visible may not have entered its modal loop yet: closing it then would leave exec()
+// waiting); fails the test naming the form when it is not shown within the tries.
 template <class T>
 void AlMostrarse(std::function<void(FormDriver&, T&)> pasos, std::string nombre,
                  int intentos = 200) {
   QTimer::singleShot(10, [pasos = std::move(pasos), nombre = std::move(nombre), intentos] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<T*>(w); f && f->isVisible()) {
-        FormDriver d(f);
-        pasos(d, *f);
-        return;
-      }
+    if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget()); f && f->isVisible()) {
+      FormDriver d(f);
+      pasos(d, *f);
+      return;
+    }
     if (intentos > 0) return AlMostrarse<T>(pasos, nombre, intentos - 1);
     ADD_FAILURE() << nombre << " was not shown";
   });
