@@ -9,6 +9,7 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/CorreoAutomatico.h"
 #include "platform/net/TrustStore.h"
+#include "printing/ImprimirComprobante.h"
 #include "printing/InformesImpresion.h"
 #include "stock/BuscadorArticulos.h"
 #include "stock/ComprobantesContables.h"
@@ -21,6 +22,7 @@
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
+#include "platform/printing/MotorImpresion.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
 #include "ui/common/Dll_Display.h"
@@ -96,6 +98,33 @@ class BuscadorLineas : public stock::BuscadorArticulos {
   }
 };
 
+// The voucher window's print through the voucher print. The window's six options stand, in
+// order, where the print takes its destination code, OmiteNumero, Fecha, Formulario, EsContable
+// and UnaCopia. The first is a destination code: True is the code -1, the destination configured
+// for the voucher type in its print settings (the screen preview when none is configured);
+// False is the window's own destination.
+class ImpresionVentana : public vwin::ImpresionComprobantes {
+ public:
+  void ImprimirComprobante(const QString& TC, const QString& IdComprobante,
+                           const QString& IdComplemento, const QString& Reporte,
+                           QStringList& Formulas, QString& Seleccion, QStringList& Encabezado,
+                           bool DestinoConfigurado, bool OmiteNumero, const QString& Fecha,
+                           const QString& Formulario, bool EsContable, bool UnaCopia,
+                           vwin::DestinoImpresion destino) override {
+    printing::MotorImpresion& motor = printing::gMotorImpresion();
+    int codigo = DestinoConfigurado                             ? -1
+                 : destino == vwin::DestinoImpresion::Impresora ? motor.DestinoImpresora()
+                                                                : motor.DestinoPantalla();
+    // The print writes entry 0 of the sort fields and appends to the formulas' last entry.
+    while (Formulas.size() < 2) Formulas << QString();
+    if (Encabezado.isEmpty()) Encabezado << QString();
+    bool contable = EsContable;
+    impresion::ImprimirComprobante(TC, IdComprobante, IdComplemento, Reporte, Formulas, Seleccion,
+                                   Encabezado, codigo, OmiteNumero, Fecha, Formulario, contable,
+                                   UnaCopia);
+  }
+};
+
 }  // namespace
 
 void InstalaServiciosPrograma() {
@@ -109,8 +138,9 @@ void InstalaServiciosPrograma() {
   s.estilo = std::make_shared<EstiloIni>();
   s.navegador = std::make_shared<NavegadorEscritorio>();
   s.consultas = std::make_shared<MotorConsultasLookup>();
-  // The print engine over the session's connection, and the voucher window's test print.
+  // The print engine over the session's connection; the window prints through the voucher print.
   vwin::InstalaImpresion(s);
+  vwin::InstalaImpresionComprobantes(std::make_unique<ImpresionVentana>());
   // The report definitions of the voucher families, beside the engine's own.
   impresion::InstalaInformesImpresion();
   InstalaServiciosSesion(std::move(s));
