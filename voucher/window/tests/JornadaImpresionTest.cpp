@@ -121,7 +121,7 @@ class JornadaImpresion : public JornadaTrabajo {
     Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
     Teclea(v, QStringLiteral("101"), QStringLiteral("20"));
     Teclea(v, QStringLiteral("108"), QStringLiteral("5"));
-    GrabaImprimiendo(v, "17-ingreso-impreso", true);
+    Graba(v, "17-ingreso-impreso", true, true);
     Comprueba("receipt", {{"101|1||", 20}, {"108|1||", 5}});
     CompruebaRegistro("receipt", {QStringLiteral("IR|") + numero_ + QStringLiteral("|A")});
   }
@@ -138,18 +138,6 @@ class JornadaImpresion : public JornadaTrabajo {
     ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_IMP_CPTE (tc, letra, impresora, CantCopias, "
                            "DestinoDefault) VALUES ('%1', 'X', '', 1, '%2')")
                 .arg(QLatin1String(reporte), QLatin1String(destino)));
-  }
-  // F2 with the test print asked for.
-  void GrabaImprimiendo(FrmZxAlmacen& v, const char* foto, bool posiciones) {
-    dialogs::ScriptedDialogs& cajas = d_->Boxes();
-    cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
-    cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Testigo de Cargas"));
-    if (posiciones) cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
-    d_->Screenshot(QStringLiteral("jornada-%1").arg(QLatin1String(foto)));
-    numero_ = v.NumeroComprobante();
-    d_->Press(113);
-    cajas.verify();
-    EXPECT_FALSE(v.Estado().mHayError) << foto;
   }
   QStringList Log(const char* columna) {
     QStringList r;
@@ -194,7 +182,7 @@ TEST_F(JornadaImpresion, TheReceiptIsPreviewedAndTheTransferPrinted) {
     FrmZxAlmacen& v = Ventana(QStringLiteral("1"));
     Nuevo(v, QStringLiteral("TR"), QStringLiteral("1"), QStringLiteral("3"));
     Teclea(v, QStringLiteral("108"), QStringLiteral("5"));
-    GrabaImprimiendo(v, "19-transferencia-impresa", false);
+    Graba(v, "19-transferencia-impresa", false, true);
     Comprueba("transfer", {{"108|1||", -5}, {"108|3||", 5}});
     CompruebaRegistro("transfer", {QStringLiteral("TR|") + numero_ + QStringLiteral("|A")});
     EXPECT_EQ(vistas_.size(), 1) << "the printer destination showed the preview";

@@ -165,11 +165,13 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
       g.SetTextMatrix(f, it.key(), it.value());
     return f;
   }
-  // F2, answered as the operator: save, no proof print, no positions.
-  void Graba(FrmZxAlmacen& v, const char* foto, bool posiciones = false) {
+  // F2, answered as the operator: save, no proof print (unless testigo), no positions.
+  // testigo: the proof print asked for instead.
+  void Graba(FrmZxAlmacen& v, const char* foto, bool posiciones = false, bool testigo = false) {
     dialogs::ScriptedDialogs& cajas = d_->Boxes();
     cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
-    cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+    cajas.expectMsgBox(testigo ? dialogs::vbYes : dialogs::vbNo,
+                       QStringLiteral("Testigo de Cargas"));
     if (posiciones) cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
     d_->Screenshot(QStringLiteral("jornada-%1").arg(QLatin1String(foto)));
     numero_ = v.NumeroComprobante();
