@@ -166,7 +166,6 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
     return f;
   }
   // F2, answered as the operator: save, no proof print (unless testigo), no positions.
-  // testigo: the proof print asked for instead.
   void Graba(FrmZxAlmacen& v, const char* foto, bool posiciones = false, bool testigo = false) {
     dialogs::ScriptedDialogs& cajas = d_->Boxes();
     cajas.expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
