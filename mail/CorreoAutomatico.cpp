@@ -6,6 +6,7 @@
 #include "mail/CuerpoCorreo.h"
 #include "mail/FrmEnviar.h"
 #include "mail/ImpresionCorreo.h"
+#include "mail/ImpresionEnvio.h"
 #include "mail/RegistroEnvio.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/Salidas.h"
@@ -126,7 +127,8 @@ int CodigoFormato(const QString& formato) {
 void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComprobante,
                    bool& PorPantalla, bool& ForzarEnvio) {
   std::optional<Activador> a;
-  QString preliminar, adjunto, carpeta, falla;
+  ArchivosEnvio archivos;
+  QString carpeta, falla;
   bool dejarAbierto = false;
   const bool hecho = vb::RunSteps(
       1, 6,
@@ -143,27 +145,15 @@ void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComproba
           case 2:
             if (Cuenta.trimmed().isEmpty()) Cuenta = IdComprobante;
             carpeta = CreaCarpetaEnvio();
-            preliminar = carpeta + printing::NombreArchivoSeguro(Cuenta) + QStringLiteral(".htm");
+            archivos.base = carpeta + printing::NombreArchivoSeguro(Cuenta);
+            archivos.preliminar = archivos.base + QStringLiteral(".htm");
             break;
-          case 3: {
-            if (!gImpresionCorreo().GeneraDatos(TC, IdComprobante.mid(0, 4),
-                                                IdComprobante.mid(4, 8),
-                                                IdComprobante.mid(12, 1))) {
-              falla = QStringLiteral(
-                          "No se pudieron preparar los datos de impresión del comprobante ") +
-                      TC + QLatin1Char(' ') + IdComprobante;
-              break;
-            }
-            QString seleccion;
-            gImpresionCorreo().Imprime(TC, IdComprobante, seleccion,
-                                       PorPantalla ? QString() : preliminar, 22);
-            const QString formato = FormatoAdjunto();
-            adjunto =
-                carpeta + printing::NombreArchivoSeguro(Cuenta) + QStringLiteral("1.") + formato;
-            gImpresionCorreo().Imprime(TC, IdComprobante, seleccion,
-                                       PorPantalla ? QString() : adjunto, CodigoFormato(formato));
+          case 3:
+            // Stays when the rendering raised and the operator went on: no mail without it.
+            falla = QStringLiteral("No se pudo imprimir el comprobante ") + TC + QLatin1Char(' ') +
+                    IdComprobante;
+            falla = ImprimeEnvio(TC, IdComprobante, Cuenta, PorPantalla, archivos);
             break;
-          }
           case 4: {
             if (PorPantalla) {
               n = 6;
@@ -171,10 +161,8 @@ void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComproba
             }
             FrmEnviar& f = gFrmEnviar();
             f.d.cmdSendHabilitado = true;
-            Prepara(f.d, a, Cuenta, TC, IdComprobante, adjunto, carpeta);
+            Prepara(f.d, a, Cuenta, TC, IdComprobante, archivos.adjunto, carpeta);
             f.MuestraValores();
-            if (falla.isEmpty() && !QFile::exists(adjunto))
-              falla = QStringLiteral("No se pudo generar el archivo adjunto ") + adjunto;
             break;
           }
           case 5: {
@@ -191,7 +179,8 @@ void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComproba
             break;
           }
           case 6:
-            if (!preliminar.isEmpty()) QFile::remove(preliminar);  // a missing one is no error
+            // A missing one is no error.
+            if (!archivos.preliminar.isEmpty()) QFile::remove(archivos.preliminar);
             break;
         }
       },

@@ -4,18 +4,17 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/AccionesFormulario.h"
 #include "mail/CuentaCorreo.h"
+#include "mail/SelectorAdjuntos.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/KeyCodes.h"
 #include "platform/grid/VbColor.h"
-#include "platform/printing/DialogoArchivo.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/common/EstiloFormulario.h"
 
-#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -208,22 +207,15 @@ void FrmEnviar::cmdConsultar_Click() {
 }
 
 void FrmEnviar::cmdBrowse_Click() {
-  printing::DialogoArchivo dlg;
-  dlg.TituloDialogo = QStringLiteral("Select File Attachment(s)");
-  dlg.FiltroArchivos = QStringLiteral(
-      "All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml|Images "
-      "(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
-  dlg.IndiceFiltro = 1;
-  dlg.IndicadorOpcion = true;
+  QStringList rutas;
   try {
-    dlg.MuestraAbrir();
+    rutas = EligeAdjuntos();
   } catch (const vb::RuntimeError& e) {
     dialogs::MsgBox(e.Description, dialogs::vbCritical, QStringLiteral("Error"));
     return;
   }
-  if (dlg.NombreArchivo.isEmpty()) return;
   LeeControles();
-  AgregaAdjuntos(d, {QDir::toNativeSeparators(dlg.NombreArchivo)});
+  AgregaAdjuntos(d, rutas);
   MuestraValores();
 }
 

@@ -1,41 +1,39 @@
 #include "mail/ImpresionCorreo.h"
 
-#include "data/DB_Dll.h"
-#include "data/Dll_Utiles.h"
-#include "data/GlobalesSesion.h"
 #include "platform/printing/MotorImpresion.h"
+#include "printing/DatosComprobanteImpresion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
-#include "session/ModSesion.h"
+#include "printing/ImprimirComprobante.h"
 
 namespace mail {
 
-bool ImpresionCorreo::GeneraDatos(const QString&, const QString&, const QString&, const QString&) {
-  return true;
+bool ImpresionCorreo::GeneraDatos(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                  const QString& Letra) {
+  QString tc = TC;
+  return impresion::GeneraAuxiliarComprobantes(tc, Sucursal, Numero, Letra, QStringLiteral("0"), 3,
+                                               {}, {}, {}, {}, {}, {}, {}, false)
+      .correcto;
 }
 
-void ImpresionCorreo::Imprime(const QString& TC, const QString&, QString& Seleccion,
+bool ImpresionCorreo::Imprime(const QString& TC, const QString& IdComprobante, QString& Seleccion,
+                              const QStringList& Formulas, const QString& Formulario,
                               const QString& archivo, int tipo) {
   printing::MotorImpresion& motor = printing::gMotorImpresion();
-  if (archivo.isEmpty()) {
-    motor.SetDestinoSalida(motor.DestinoPantalla());
-  } else {
-    motor.SetDestinoSalida(motor.DestinoArchivo());
+  int destino = archivo.isEmpty() ? motor.DestinoPantalla() : motor.DestinoArchivo();
+  if (!archivo.isEmpty()) {
     motor.AsignaOpcion(QStringLiteral("PrintFileName"), archivo);
     motor.AsignaOpcion(QStringLiteral("PrintFileType"), tipo);
   }
-  motor.ImprimeReporte(TC, {QString(), QString()}, Seleccion, gConexionODBC, {},
-                       {QString(), QString(), QString()});
+  motor.SetDestinoSalida(destino);
+  QStringList orden{QString()};
+  bool contable = false;
+  return impresion::ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), TC, orden,
+                                        Seleccion, Formulas, destino, false, QString(), Formulario,
+                                        contable, true);
 }
 
-QString ImpresionCorreo::MailsCuenta(const QString&, const QString& Cuenta) {
-  ado::RecordsetPtr rs;
-  QString r;
-  if (gDB().ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), Cuenta.trimmed(),
-                          QStringLiteral("CODIGO"), &rs) &&
-      rs)
-    r = gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("mail"))).trimmed();
-  if (rs) rs->Close();
-  return r;
+QString ImpresionCorreo::MailsCuenta(const QString& TC, const QString& Cuenta) {
+  return impresion::ObtieneMailsCuenta(TC, Cuenta);
 }
 
 namespace {

@@ -1,106 +1,11 @@
 // The automatic mail of a saved voucher, with its report as a PDF, to a real SMTP server.
 
-#include "mail/CorreoAutomatico.h"
-#include "mail/FrmEnviar.h"
-#include "mail/ImpresionCorreo.h"
-#include "mail/tests/PruebaCorreo.h"
-#include "platform/net/TrustStore.h"
-#include "platform/net/testing/Peers.h"
-#include "platform/net/testing/TestCertificates.h"
-
-#include <QDirIterator>
-#include <QFile>
-#include <QJsonArray>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
+#include "mail/ImpresionEnvio.h"
+#include "mail/tests/PruebaCorreoAutomatico.h"
 
 using namespace mail;
-using net_testing::Certificates;
 
 namespace {
-
-// The printing road as a test stands it in: the voucher's report written as a real PDF.
-class ImpresionPrueba : public ImpresionCorreo {
- public:
-  bool datos = true;
-  QStringList archivos;
-  bool GeneraDatos(const QString&, const QString&, const QString&, const QString&) override {
-    return datos;
-  }
-  void Imprime(const QString& TC, const QString& Id, QString&, const QString& archivo,
-               int tipo) override {
-    archivos << archivo;
-    if (tipo == 31) {
-      QPdfWriter pdf(archivo);
-      QPainter p(&pdf);
-      p.drawText(QPointF(200, 400), QStringLiteral("Comprobante %1 %2").arg(TC, Id));
-    } else {
-      QFile f(archivo);
-      if (f.open(QIODevice::WriteOnly)) f.write("<HTML>vista</HTML>");
-    }
-  }
-};
-
-QByteArray lee(const QString& ruta) {
-  QFile f(ruta);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class CorreoAutomatico : public PruebaCorreo {
- protected:
-  void SetUp() override {
-    PruebaCorreo::SetUp();
-    ASSERT_TRUE(Certificates().ok);
-    net::SetInstallationCaFile(Certificates().caFile);
-    peer_ = std::make_unique<net_testing::SmtpPeer>(net_testing::SmtpMode::StartTls, kUser, kClave,
-                                                    Certificates().serverCert,
-                                                    Certificates().serverKey);
-    ASSERT_TRUE(peer_->ready()) << peer_->log().toStdString();
-    usuario(QStringLiteral("Yahoo"), kUser, kClave, QStringLiteral("Depósito"),
-            QStringLiteral("127.0.0.1"));
-    // The kind from the company, so that its port is the server's.
-    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = ''"));
-    fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
-    fijaCfg(QStringLiteral("email_puerto"), QString::number(peer_->port()));
-    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET email_ServerOtro = '127.0.0.1'"));
-    auto impresion = std::make_unique<ImpresionPrueba>();
-    impresion_ = impresion.get();
-    InstalaImpresionCorreo(std::move(impresion));
-  }
-  void TearDown() override {
-    LiberaFrmEnviar();
-    InstalaImpresionCorreo(nullptr);
-    net::SetInstallationCaFile(QString());
-    PruebaCorreo::TearDown();
-  }
-  void activador(const char* codigos, int baja, const char* sinConfirmacion, const char* asunto) {
-    ejecuta(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, "
-                           "Para, Asunto, mensaje) VALUES ('%1', %2, %3, 'yo', "
-                           "'compras@cliente.test', '%4', 'Le enviamos el comprobante')")
-                .arg(QString::fromLatin1(codigos))
-                .arg(baja)
-                .arg(QString::fromLatin1(sinConfirmacion), QString::fromLatin1(asunto)));
-  }
-  void verifica(const QString& TC, QString cuenta = QString()) {
-    bool pantalla = false, forzar = false;
-    VerificaeMail(cuenta, TC, QStringLiteral("000100000045A"), pantalla, forzar);
-  }
-  // The file names under the temporary folder's E-MAILS folder.
-  QStringList archivosEnvio() {
-    QStringList r;
-    for (QDirIterator it(dir_.filePath(QStringLiteral("E-MAILS")), QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-      r << it.next();
-    return r;
-  }
-
-  const QString kUser = QStringLiteral("deposito@orvolan.test");
-  const QString kClave = QStringLiteral("k-9");
-  std::unique_ptr<net_testing::SmtpPeer> peer_;
-  ImpresionPrueba* impresion_ = nullptr;
-};
 
 TEST_F(CorreoAutomatico, UnRemitoGrabadoSaleConSuPdfSegunElActivadorExacto) {
   activador("RMC", 0, "1", "Remito de compra");
@@ -117,15 +22,10 @@ TEST_F(CorreoAutomatico, UnRemitoGrabadoSaleConSuPdfSegunElActivadorExacto) {
   const QStringList archivos = archivosEnvio();
   ASSERT_EQ(archivos.size(), 1) << archivos.join(' ').toStdString();  // the preview file is gone
   EXPECT_TRUE(archivos[0].endsWith(QStringLiteral("/000100000045A1.PDF")));
-  QByteArray pdf;
-  for (const QJsonValue& p : m["parts"].toArray())
-    if (p.toObject()["type"] == "application/pdf")
-      pdf = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
-  EXPECT_EQ(pdf, lee(archivos[0]));
-  QProcess texto;
-  texto.start(QStringLiteral("pdftotext"), {archivos[0], QStringLiteral("-")});
-  ASSERT_TRUE(texto.waitForFinished(10000));
-  EXPECT_TRUE(texto.readAllStandardOutput().contains("Comprobante RM 000100000045A"));
+  EXPECT_EQ(Adjuntos(mails[0], "application/pdf"), QList<QByteArray>{LeeArchivo(archivos[0])});
+  EXPECT_TRUE(TextoPdf(archivos[0]).contains(QStringLiteral("Comprobante RM 000100000045A")));
+  ASSERT_EQ(impresion_->llamadas.size(), 2);  // the preview, then the attachment
+  EXPECT_EQ(impresion_->llamadas[1].formulario, QStringLiteral("Todos"));
   EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
   EXPECT_EQ(log("TC"), QStringList{QStringLiteral("RM")});
   EXPECT_FALSE(FrmEnviarVisible());
@@ -134,7 +34,7 @@ TEST_F(CorreoAutomatico, UnRemitoGrabadoSaleConSuPdfSegunElActivadorExacto) {
 TEST_F(CorreoAutomatico, SinActivadorNoSeHaceNada) {
   activador("RMC", 0, "1", "Remito de compra");
   verifica(QStringLiteral("RM"));
-  EXPECT_TRUE(impresion_->archivos.isEmpty());
+  EXPECT_TRUE(impresion_->llamadas.isEmpty());
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("E-MAILS"))));
   EXPECT_TRUE(peer_->mails(0, 300).isEmpty());
   EXPECT_TRUE(log("status").isEmpty());
@@ -142,12 +42,47 @@ TEST_F(CorreoAutomatico, SinActivadorNoSeHaceNada) {
 
 TEST_F(CorreoAutomatico, SinAdjuntoElCorreoNoSaleYQuedaComoFallido) {
   activador("RM", 0, "1", "Remito");
-  impresion_->datos = false;
-  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No se pudieron preparar los datos"));
-  verifica(QStringLiteral("RM"));
+  const struct {
+    bool datos, rinde, lanza;
+    const char* aviso;
+  } casos[] = {{false, true, false, "No se pudieron preparar los datos"},
+               {true, false, false, "No se pudo generar el archivo adjunto"},
+               // The operator goes on past the failed rendering: still no mail.
+               {true, true, true, "No se pudo imprimir el comprobante RM"}};
+  for (const auto& c : casos) {
+    impresion_->datos = c.datos;
+    impresion_->rinde = c.rinde;
+    impresion_->lanza = c.lanza;
+    if (c.lanza) cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("No se puede imprimir"));
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(c.aviso));
+    verifica(QStringLiteral("RM"));
+  }
   EXPECT_TRUE(peer_->mails(0, 300).isEmpty());
-  ASSERT_EQ(log("status").size(), 1);
-  EXPECT_NE(log("status")[0], QStringLiteral("OK"));
+  ASSERT_EQ(log("status").size(), 3);
+  for (const QString& s : log("status")) EXPECT_NE(s, QStringLiteral("OK"));
+}
+
+// The account's contacts for the voucher family, else its own address, else the trigger's.
+TEST_F(CorreoAutomatico, ParaSaleDeLosContactosDeLaCuenta) {
+  activador("RM", 0, "NULL", "Remito");
+  ejecuta(
+      QStringLiteral("INSERT INTO MA_CONTACTOS (CuentaRel, email, mailPGCB) VALUES ('CLI01', "
+                     "'pagos@cliente.test', 1), ('CLI01', 'ventas@cliente.test', 1), ('CLI01', "
+                     "'otro@cliente.test', 0)"));
+  ejecuta(
+      QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, mail) VALUES ('CLI02', "
+                     "'admin@cliente2.test')"));
+  const struct {
+    const char *cuenta, *para;
+  } casos[] = {{"CLI01", "pagos@cliente.test;ventas@cliente.test"},
+               {"CLI02", "admin@cliente2.test"},
+               {"CLI03", "compras@cliente.test"},
+               {"", "compras@cliente.test"}};
+  for (const auto& c : casos) {
+    verifica(QStringLiteral("RM"), QString::fromLatin1(c.cuenta));
+    ASSERT_TRUE(FrmEnviarVisible());
+    EXPECT_EQ(gFrmEnviar().d.Para, QString::fromLatin1(c.para)) << c.cuenta;
+  }
 }
 
 TEST_F(CorreoAutomatico, ConConfirmacionSeMuestraElFormularioLleno) {
@@ -175,6 +110,20 @@ TEST(ActivadorTest, ElTipoDebeFigurarEntero) {
   EXPECT_EQ(CodigoFormato(QStringLiteral("pdf")), 31);
   EXPECT_EQ(CodigoFormato(QStringLiteral("XLS")), 25);
   EXPECT_EQ(CodigoFormato(QStringLiteral("DOC")), 0);
+}
+
+TEST(ImpresionEnvioTest, FamiliaYSeleccionSegunElTipo) {
+  const struct {
+    const char* tc;
+    FamiliaCorreo familia;
+  } casos[] = {{"@CJA", FamiliaCorreo::CierreCaja}, {"cb", FamiliaCorreo::Recibo},
+               {"CBFP", FamiliaCorreo::Recibo},     {"OPG", FamiliaCorreo::OrdenPago},
+               {"GAN", FamiliaCorreo::OrdenPago},   {"RM", FamiliaCorreo::Comprobante},
+               {"CBX", FamiliaCorreo::Comprobante}};
+  for (const auto& c : casos) EXPECT_EQ(FamiliaDe(QString::fromLatin1(c.tc)), c.familia) << c.tc;
+  EXPECT_EQ(SeleccionInicial(QStringLiteral("rmc"), QStringLiteral(" P'1 ")),
+            QStringLiteral("{C_MV_CPTE.CUENTA}= 'P''1'"));
+  EXPECT_TRUE(SeleccionInicial(QStringLiteral("RM"), QStringLiteral("P1")).isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "data/Dll_Utiles.h"
 #include "mail/AccionesFormulario.h"
 #include "mail/FrmEnviar.h"
+#include "mail/SelectorAdjuntos.h"
 #include "mail/tests/PruebaCorreo.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
@@ -63,9 +64,20 @@ TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
       QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = ''"));  // kind and port of the company
   fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
   fijaCfg(QStringLiteral("email_puerto"), QString::number(peer.port()));
-  const QByteArray pdf = net_testing::PatternBytes(30000, 5, 1);
-  const QString adjunto = dir_.filePath(QStringLiteral("C1.PDF"));
-  net_testing::WriteBytes(adjunto, pdf);
+  // Three files picked in two goes, each attached as it was.
+  const QList<QByteArray> bytes{net_testing::PatternBytes(30000, 5, 1),
+                                net_testing::PatternBytes(700, 3, 2), QByteArray("lista\r\n")};
+  const QStringList rutas{dir_.filePath(QStringLiteral("C1.PDF")),
+                          dir_.filePath(QStringLiteral("C1 anexo.PDF")),
+                          dir_.filePath(QStringLiteral("precios.txt"))};
+  for (int i = 0; i < 3; ++i) net_testing::WriteBytes(rutas[i], bytes[i]);
+  QList<QStringList> elecciones{{rutas[0], rutas[1]}, {}, {rutas[2]}};
+  SetEjecutorAdjuntos([&](QFileDialog& q, QStringList& elegidos) {
+    EXPECT_EQ(q.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(q.windowTitle(), QStringLiteral("Select File Attachment(s)"));
+    elegidos = elecciones.takeFirst();
+    return !elegidos.isEmpty();
+  });
 
   FrmEnviar* f = new FrmEnviar();
   forms::testing::FormDriver driver(f);
@@ -74,9 +86,14 @@ TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
   f->d.MostrarAntes = true;
   f->d.Asunto = QStringLiteral("Remito");
   f->d.Mensaje = QStringLiteral("Adjunto el remito");
-  f->d.txtAttach = adjunto;
   f->MuestraValores();
   f->show();
+  driver.Click(QStringLiteral("cmdBrowse"));
+  driver.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Se ha seleccionado Cancelar."));
+  driver.Click(QStringLiteral("cmdBrowse"));  // cancelled: nothing added
+  driver.Click(QStringLiteral("cmdBrowse"));
+  SetEjecutorAdjuntos({});
+  EXPECT_EQ(driver.As<forms::TextBox>(QStringLiteral("txtAttach"))->Text(), rutas.join(u';'));
   driver.As<forms::TextBox>(QStringLiteral("TxtFields(2)"))
       ->SetText(QStringLiteral("Remito corregido"));
   driver.As<forms::TextBox>(QStringLiteral("TxtFields(1)"))
@@ -90,10 +107,15 @@ TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
             QJsonArray({QStringLiteral("a@cliente.test"), QStringLiteral("b@cliente.test")}));
   EXPECT_EQ(mails[0].info["headers"].toObject()["Subject"].toString(),
             QStringLiteral("Remito corregido"));
-  bool conPdf = false;
+  QList<QByteArray> recibidos;
+  QStringList nombres;
   for (const QJsonValue& p : mails[0].info["parts"].toArray())
-    conPdf |= QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1()) == pdf;
-  EXPECT_TRUE(conPdf);
+    if (!p.toObject()["filename"].toString().isEmpty()) {
+      nombres << p.toObject()["filename"].toString();
+      recibidos << QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
+    }
+  EXPECT_EQ(nombres, QStringList({"C1.PDF", "C1 anexo.PDF", "precios.txt"}));
+  EXPECT_EQ(recibidos, bytes);
   EXPECT_EQ(log("Asunto"), QStringList{QStringLiteral("Remito corregido")});
   EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
   EXPECT_FALSE(f->Loaded());  // shown for confirmation: unloaded after the send

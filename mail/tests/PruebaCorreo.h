@@ -11,9 +11,11 @@ class PruebaCorreo : public BaseDatosPrueba {
  protected:
   void SetUp() override {
     BaseDatosPrueba::SetUp();
-    abreBaseDemo(QStringLiteral("correo.db"), false);
+    abreBaseDemo(QStringLiteral("correo.db"), conDemo());
     gUsuarioLogeado = QStringLiteral("ANA");
   }
+  // The demo company's rows too (its vouchers, settings and users).
+  virtual bool conDemo() const { return false; }
   // The user's row with its mail columns (kind, user, enciphered password, name, host).
   void usuario(const QString& tipo, const QString& cuenta, const QString& clave,
                const QString& nombre = QString(), const QString& host = QString()) {
