@@ -1,7 +1,8 @@
-// The working day's prints, at the real window offscreen: a receipt saved with F2 has its test
-// print shown in the preview and saved from it as a PDF, and a transfer is printed on the
-// printer (a PDF file), each read back with pdftotext. Balances, the audit rows and the error
-// log after each step.
+// The working day's prints and mail, at the real window offscreen: a receipt saved with F2 has
+// its test print shown in the preview and saved from it as a PDF, a transfer is printed on the
+// printer (a PDF file), and an issue is mailed as it is saved, as its trigger says, to an SMTP
+// server on 127.0.0.1 with its report as a PDF; each PDF read back with pdftotext. Balances,
+// the send log and work folder, the audit rows and the error log after each step.
 
 #include "voucher/window/tests/JornadaPrueba.h"
 
@@ -20,6 +21,7 @@
 #include "voucher/window/ImpresionComprobantes.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QProcess>
 
@@ -108,12 +110,12 @@ class JornadaImpresion : public JornadaTrabajo {
     fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
     fijaCfg(QStringLiteral("email_puerto"), QString::number(smtp_->port()));
   }
-  // Receipts are mailed to the supplier's purchasing as soon as they are saved.
-  void ActivadorIngresos() {
-    ejecuta(
-        QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, "
-                       "Para, Asunto, mensaje) VALUES ('IR', 0, 1, 'deposito', "
-                       "'compras@proveedor.test', 'Ingreso', 'Le enviamos el ingreso')"));
+  // Vouchers of the type are mailed to the purchasing office as soon as they are saved.
+  void Activador(const char* tc, const char* asunto) {
+    ejecuta(QStringLiteral("INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, "
+                           "Para, Asunto, mensaje) VALUES ('%1', 0, 1, 'deposito', "
+                           "'compras@orvolan.test', '%2', 'Le enviamos el comprobante')")
+                .arg(QLatin1String(tc), QLatin1String(asunto)));
   }
   // The receipt of the day: 20 screws and 5 nuts typed, saved with its test print.
   void Ingreso() {
@@ -189,6 +191,49 @@ TEST_F(JornadaImpresion, TheReceiptIsPreviewedAndTheTransferPrinted) {
     Contiene(TextoPdf(pdf_), {"TESTIGO DE TRANSFERENCIA", "108 Tuerca hexagonal 8 mm"},
              "the printed transfer");
   }
+}
+
+TEST_F(JornadaImpresion, TheSavedIssueIsMailedWithItsReportAsAPdf) {
+  Activador("VS", "Salida");
+  FrmZxAlmacen& v = Ventana(QString());
+  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+  Teclea(v, QStringLiteral("101"), QStringLiteral("30"));
+  Teclea(v, QStringLiteral("108"), QStringLiteral("15"));
+  Graba(v, "20-salida-correo", true);
+  Comprueba("issue", {{"101|1||", -30}, {"108|1||", -15}});
+  CompruebaRegistro("issue", {QStringLiteral("VS|") + numero_ + QStringLiteral("|A")});
+
+  const auto mails = smtp_->mails(1);
+  ASSERT_EQ(mails.size(), 1) << smtp_->log().toStdString();
+  const QJsonObject m = mails[0].info;
+  EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@orvolan.test")}));
+  EXPECT_EQ(m["headers"].toObject()["Subject"].toString(),
+            QStringLiteral("Salida(VS %1)").arg(numero_));
+  QByteArray adjunto;
+  for (const QJsonValue& p : m["parts"].toArray())
+    if (p.toObject()["type"] == "application/pdf")
+      adjunto = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
+  ASSERT_TRUE(adjunto.startsWith("%PDF")) << "no PDF attached";
+  const QString recibido = dir_.filePath(QStringLiteral("recibido.pdf"));
+  QFile f(recibido);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(adjunto);
+  f.close();
+  Contiene(TextoPdf(recibido), {"Tornillo autoperforante", "Tuerca hexagonal"}, "the mailed PDF");
+  // The report stays in the send's work folder, under the voucher's key; the log has the mail.
+  QStringList enviados;
+  for (QDirIterator it(dir_.filePath(QStringLiteral("E-MAILS")), QDir::Files,
+                       QDirIterator::Subdirectories);
+       it.hasNext();)
+    enviados << it.next();
+  ASSERT_EQ(enviados.size(), 1) << enviados.join(' ').toStdString();
+  EXPECT_TRUE(enviados[0].endsWith(QStringLiteral("/") + numero_ + QStringLiteral("1.PDF")))
+      << enviados[0].toStdString();
+  QFile guardado(enviados[0]);
+  ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+  EXPECT_EQ(guardado.readAll(), adjunto);
+  EXPECT_EQ(Log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(Log("TC"), QStringList{QStringLiteral("VS")});
 }
 
 }  // namespace
