@@ -66,6 +66,9 @@ pages of the 1,000-line voucher: 40
 preview's first page of the 1,000-line voucher, against a plain QPainter loop to PDF, 120.0 ms, 40.0 ms, 3.00x, -
 preview's first page of the 1,000-line voucher: 0.120 s (limit 0.3 s)
 EOF
+cat >"$work/out/orv_bench_consulta_articulos.txt" <<'EOF'
+article query: quick-search keystroke, median: 0.222 ms (limit 20 ms)
+EOF
 cat >"$work/out/orv_bench_replica_grupo.txt" <<'EOF'
 replaying 1,000 changed articles on three group databases, 400.0 ms, 100.0 ms, 4.00x, 3x (over)
 EOF
@@ -92,6 +95,7 @@ check "a figure in MB within its goal" "$t" "^peak memory saving 10,000 lines, w
 check "a window goal not measured" "$t" "^loading a stored 10,000-line voucher +not measured +- +- +3x raw read and a plain table +-$"
 check "a print figure within its goal" "$t" "^1,000-line voucher to PDF, against a plain QPainter loop +90.0 ms +40.0 ms +2.25x +3x +no$"
 check "the preview is shown" "$t" "^preview's first page of the 1,000-line voucher +0.120 s +- +- +0.3 s +shown$"
+check "the article query is shown" "$t" "^article query: quick-search keystroke, median +0.222 ms +- +- +20 ms +shown$"
 check "a replay past its goal" "$t" "^replaying 1,000 changed articles on three group databases +400.0 ms +100.0 ms +4.00x +3x \\(over\\) +no$"
 check "a wave 3 goal not measured" "$t" "^print data of a 1,000-line voucher +not measured +- +- +2x prepared INSERTs +-$"
 check "--list names a wave 3 goal" "$work/list" "voucher picker first page over 100,000 vouchers: 3x raw SQLite"
