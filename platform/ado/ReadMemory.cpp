@@ -26,8 +26,10 @@ struct State {
   QHash<Key, EngineOutcome> kept;
 };
 
+// Never destroyed: a connection held by a global (gDB) forgets its texts at exit, after the
+// statics made later than it are gone.
 State& state() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 

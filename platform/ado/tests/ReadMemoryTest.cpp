@@ -81,3 +81,25 @@ TEST_F(ReadMemoryTest, ThePassMeetsItsOwnSchemaChangesAtOnce) {
   }
   EXPECT_EQ(scalar(QStringLiteral("SELECT C FROM NUEVA WHERE A = 1")).toInt(), 7);
 }
+
+// A connection held by a global made before any pass, as gDB is, closes after the statics
+// made later: a fresh process that reads through it in a pass and ends normally exits cleanly.
+TEST(ReadMemoryAtExit, AConnectionKeptByAGlobalClosesCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QTemporaryDir dir;
+  const QString cadena =
+      QStringLiteral("Provider=SQLOLEDB;Server=sqlite;Database=") + dir.filePath("global.db");
+  EXPECT_EXIT(
+      {
+        static ado::Connection global;
+        global.Open(cadena);
+        global.Execute(QStringLiteral("CREATE TABLE V_MA_ARTICULOS (IDARTICULO TEXT)"));
+        {
+          ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+          global.Execute(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS"));
+        }
+        { ado::Connection otra; }  // a connection that comes and goes meanwhile
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
