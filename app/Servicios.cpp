@@ -1,5 +1,7 @@
 #include "app/Servicios.h"
 
+#include "app/ServiciosImpresion.h"
+
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "articles/query/ConsultaArticulosVentana.h"
@@ -8,8 +10,9 @@
 #include "exchange/ReplicacionGrupo.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/CorreoAutomatico.h"
+#include "mail/DatosImpresionRecibos.h"
 #include "platform/net/TrustStore.h"
-#include "printing/ImprimirComprobante.h"
+#include "printing/GeneraAuxiliarRecibo.h"
 #include "printing/InformesImpresion.h"
 #include "stock/BuscadorArticulos.h"
 #include "stock/ComprobantesContables.h"
@@ -22,7 +25,6 @@
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
-#include "platform/printing/MotorImpresion.h"
 #include "session/ModInicio.h"
 #include "session/ServiciosSesion.h"
 #include "ui/common/Dll_Display.h"
@@ -74,6 +76,20 @@ class EnvioCorreoMail : public vwin::EnvioCorreo {
   }
 };
 
+// The print rows of a receipt or payment order for its e-mail.
+class RellenoRecibos : public mail::DatosImpresionRecibos {
+ public:
+  bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal,
+                                         const QString& Numero, const QString& Letra,
+                                         const QString& Cuenta, QStringList& Formulas,
+                                         int CopiasPorPagina, int Items, QString& Falla) override {
+    const auto r = impresion::GeneraAuxiliarRecibo_PagoCobranza(TC, Sucursal, Numero, Letra, Cuenta,
+                                                                Formulas, CopiasPorPagina, Items);
+    Falla = r.fallas.join(u'\n');
+    return r.correcto;
+  }
+};
+
 // F5 of the article dialogs on the shared lookup.
 class ConsultaGeneral : public ConsultaDialogos {
  public:
@@ -98,33 +114,6 @@ class BuscadorLineas : public stock::BuscadorArticulos {
   }
 };
 
-// The voucher window's print through the voucher print. The window's six options stand, in
-// order, where the print takes its destination code, OmiteNumero, Fecha, Formulario, EsContable
-// and UnaCopia. The first is a destination code: True is the code -1, the destination configured
-// for the voucher type in its print settings (the screen preview when none is configured);
-// False is the window's own destination.
-class ImpresionVentana : public vwin::ImpresionComprobantes {
- public:
-  void ImprimirComprobante(const QString& TC, const QString& IdComprobante,
-                           const QString& IdComplemento, const QString& Reporte,
-                           QStringList& Formulas, QString& Seleccion, QStringList& Encabezado,
-                           bool DestinoConfigurado, bool OmiteNumero, const QString& Fecha,
-                           const QString& Formulario, bool EsContable, bool UnaCopia,
-                           vwin::DestinoImpresion destino) override {
-    printing::MotorImpresion& motor = printing::gMotorImpresion();
-    int codigo = DestinoConfigurado                             ? -1
-                 : destino == vwin::DestinoImpresion::Impresora ? motor.DestinoImpresora()
-                                                                : motor.DestinoPantalla();
-    // The print writes entry 0 of the sort fields and appends to the formulas' last entry.
-    while (Formulas.size() < 2) Formulas << QString();
-    if (Encabezado.isEmpty()) Encabezado << QString();
-    bool contable = EsContable;
-    impresion::ImprimirComprobante(TC, IdComprobante, IdComplemento, Reporte, Formulas, Seleccion,
-                                   Encabezado, codigo, OmiteNumero, Fecha, Formulario, contable,
-                                   UnaCopia);
-  }
-};
-
 }  // namespace
 
 void InstalaServiciosPrograma() {
@@ -138,9 +127,10 @@ void InstalaServiciosPrograma() {
   s.estilo = std::make_shared<EstiloIni>();
   s.navegador = std::make_shared<NavegadorEscritorio>();
   s.consultas = std::make_shared<MotorConsultasLookup>();
-  // The print engine over the session's connection; the window prints through the voucher print.
+  // The print engine over the session's connection; the window and the mail print through the
+  // voucher print.
   vwin::InstalaImpresion(s);
-  vwin::InstalaImpresionComprobantes(std::make_unique<ImpresionVentana>());
+  InstalaImpresionPrograma();
   // The report definitions of the voucher families, beside the engine's own.
   impresion::InstalaInformesImpresion();
   InstalaServiciosSesion(std::move(s));
@@ -156,5 +146,6 @@ void InstalaServiciosPrograma() {
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The earlier entries are chosen in the standard file dialog.
   vwin::InstalaEnvioCorreo(std::make_unique<EnvioCorreoMail>());
+  mail::InstalaDatosImpresionRecibos(std::make_unique<RellenoRecibos>());
   vwin::InstalaSelectorCargas(nullptr);
 }

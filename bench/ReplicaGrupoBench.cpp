@@ -1,6 +1,10 @@
-// What the group waits for when 1,000 articles change: each article replayed on two points
-// of sale and the group server, against the same rows written to the three databases with
-// prepared sqlite3 statements in the same run.
+// What the group waits for when 1,000 articles change: the change replayed as one batch on
+// two points of sale and the group server, against the same rows written to the three
+// databases with prepared sqlite3 statements in the same run. Two measures: articles the
+// targets already have (the local change, then an UPDATE of the changed column on each
+// target; the reference makes the same local change) and new ones (INSERTs of the whole
+// row). A third line shows the fixed part of a change, one article, beside opening the three
+// databases raw.
 
 #include <sqlite3.h>
 
@@ -8,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "bench/AbreBase.h"
 #include "bench/Medicion.h"
@@ -19,14 +25,31 @@
 namespace {
 
 constexpr int kArticulos = 1000;
+constexpr int kRondas = 3;
+constexpr int kBloques = 2 + kRondas;  // the updated block, then one new block per insert run
 
-QByteArray Codigo(int i) { return QStringLiteral("A%1").arg(i, 24, 10, QLatin1Char('0')).toUtf8(); }
+QByteArray Codigo(char letra, int i) {
+  return (QLatin1Char(letra) + QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'))).toUtf8();
+}
+
+void Exec(sqlite3* db, const QString& sql) {
+  sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+// A whole article row as the raw side inserts it.
+struct Fila {
+  std::vector<sqlite3_value*> valores;
+};
 
 struct Entorno {
   QTemporaryDir dir;
   QString local;
   QString destinos[3];
   int vuelta = 0;
+  int bloque = 0;
+  QStringList columnas;  // what an INSERT of the program writes
+  std::vector<Fila> filas;
+
   Entorno() {
     qputenv("ORVOLAN_DIR", dir.path().toUtf8());
     qputenv("TEMP", dir.path().toUtf8());
@@ -43,52 +66,109 @@ struct Entorno {
     sqlite3_open(local.toUtf8().constData(), &db);
     {
       tsql::Session session(db);
-      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      Exec(db, QStringLiteral("BEGIN"));
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES (?, 'x')",
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Descripabrev, "
+                         "IdUnidad, IdFamilia, Costo) VALUES (?, 'Artículo de prueba', 'Art.', "
+                         "'UN', 'FAM1', 12.5)",
                          -1, &st, nullptr);
-      for (int i = 0; i < kArticulos; ++i) {
-        const QByteArray c = Codigo(i);
+      for (int i = 0; i < kArticulos * kBloques; ++i) {
+        const QByteArray c = Codigo('A', i);
         sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_reset(st);
       }
       sqlite3_finalize(st);
-      const QString cfg =
-          QStringLiteral(
-              "INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) "
-              "VALUES ('   1', 'uno', 'tcp/sqlite', '%1', 'u'), ('   2', 'dos', "
-              "'tcp/sqlite', '%2', 'u');"
-              "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
-              "('DATOS', 'GRP_Deshabilitado', '0', NULL), ('DATOS', 'GRP_Tablas', "
-              "'', '|V_MA_ARTICULOS|'), ('DATOS', 'GRP_Tipos', '111', NULL), "
-              "('DATOS', 'GRP_Server', 'sqlite', NULL), ('DATOS', 'GRP_Base', '%3', "
-              "NULL), ('DATOS', 'GRP_User', 'g', NULL);")
-              .arg(destinos[0], destinos[1], destinos[2]);
-      sqlite3_exec(db, cfg.toUtf8().constData(), nullptr, nullptr, nullptr);
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      Exec(db,
+           QStringLiteral("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) "
+                          "VALUES ('   1', 'uno', 'tcp/sqlite', '%1', 'u'), ('   2', 'dos', "
+                          "'tcp/sqlite', '%2', 'u');"
+                          "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                          "('DATOS', 'GRP_Deshabilitado', '0', NULL), ('DATOS', 'GRP_Tablas', "
+                          "'', '|V_MA_ARTICULOS|'), ('DATOS', 'GRP_Tipos', '111', NULL), "
+                          "('DATOS', 'GRP_Server', 'sqlite', NULL), ('DATOS', 'GRP_Base', '%3', "
+                          "NULL), ('DATOS', 'GRP_User', 'g', NULL);")
+               .arg(destinos[0], destinos[1], destinos[2]));
+      Exec(db, QStringLiteral("COMMIT"));
+      LeeFilas(db);
     }
     sqlite3_close(db);
     bench::AbreGDB(local);
   }
+  ~Entorno() {
+    for (Fila& f : filas)
+      for (sqlite3_value* v : f.valores) sqlite3_value_free(v);
+  }
 
-  // Every article changed locally, then replayed one by one as the program does.
-  void Replica() {
-    ++vuelta;
-    gDB().gCnn->Execute(
-        QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'cambio %1'").arg(vuelta));
-    for (int i = 0; i < kArticulos; ++i) {
-      QString tabla = QStringLiteral("V_MA_ARTICULOS");
-      exchange::ActualizaGEmpresas(
-          tabla, 2, {QLatin1Char('\'') + QString::fromUtf8(Codigo(i)) + QLatin1Char('\'')});
+  // The columns an INSERT of the replay carries, and one block of rows with them.
+  void LeeFilas(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('V_MA_ARTICULOS')", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString c =
+          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      if (!exchange::EsCampoSecreto(QStringLiteral("V_MA_ARTICULOS"), c) &&
+          !QStringList{"ID", "IMAGEN", "TRANSMISION", "RECEPCION", "OBSERVACIONES", "IMAGE"}
+               .contains(c, Qt::CaseInsensitive))
+        columnas << c;
     }
+    sqlite3_finalize(st);
+    const QByteArray sql =
+        (QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) +
+         QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO < '%1' ORDER BY IDARTICULO")
+             .arg(QString::fromUtf8(Codigo('A', kArticulos))))
+            .toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      Fila f;
+      for (int i = 0; i < sqlite3_column_count(st); ++i)
+        f.valores.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+      filas.push_back(f);
+    }
+    sqlite3_finalize(st);
+  }
+
+  static QList<QStringList> Claves(int bloque) {
+    QList<QStringList> r;
+    for (int i = bloque * kArticulos; i < (bloque + 1) * kArticulos; ++i)
+      r << QStringList{QLatin1Char('\'') + QString::fromUtf8(Codigo('A', i)) + QLatin1Char('\'')};
+    return r;
+  }
+
+  // Every article of block 0 changed locally, then the change replayed as one batch.
+  void Actualiza() {
+    ++vuelta;
+    gDB().gCnn->Execute(QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'cambio %1' "
+                                       "WHERE IDARTICULO < '%2'")
+                            .arg(vuelta)
+                            .arg(QString::fromUtf8(Codigo('A', kArticulos))));
+    Replica(0);
+  }
+  // A block of articles the targets do not have yet.
+  void Inserta() { Replica(++bloque); }
+
+  static void Replica(int b) {
+    QString tabla = QStringLiteral("V_MA_ARTICULOS");
+    const exchange::InformeReplica r = exchange::ActualizaGEmpresasLote(tabla, 2, Claves(b));
+    if (r.destinos != 3) std::fprintf(stderr, "replay reached %d targets\n", r.destinos);
   }
 };
 
-// The same change written straight: one prepared UPDATE per database, in a transaction.
-void Crudo(sqlite3* const dbs[3], int& vuelta) {
+// The same change written straight: the local change, then one prepared UPDATE per target,
+// in a transaction.
+void CrudoActualiza(sqlite3* local, sqlite3* const dbs[3], int& vuelta) {
   ++vuelta;
   const QByteArray texto = QStringLiteral("crudo %1").arg(vuelta).toUtf8();
+  sqlite3_stmt* cambio = nullptr;
+  sqlite3_prepare_v2(local, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = ? WHERE IDARTICULO < ?", -1,
+                     &cambio, nullptr);
+  const QByteArray hasta = Codigo('A', kArticulos);
+  sqlite3_bind_text(cambio, 1, texto.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(cambio, 2, hasta.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(cambio);
+  sqlite3_finalize(cambio);
   for (int d = 0; d < 3; ++d) {
     sqlite3* db = dbs[d];
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -96,7 +176,7 @@ void Crudo(sqlite3* const dbs[3], int& vuelta) {
     sqlite3_prepare_v2(db, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = ? WHERE IDARTICULO = ?", -1,
                        &st, nullptr);
     for (int i = 0; i < kArticulos; ++i) {
-      const QByteArray c = Codigo(i);
+      const QByteArray c = Codigo('A', i);
       sqlite3_bind_text(st, 1, texto.constData(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(st, 2, c.constData(), -1, SQLITE_TRANSIENT);
       sqlite3_step(st);
@@ -107,22 +187,90 @@ void Crudo(sqlite3* const dbs[3], int& vuelta) {
   }
 }
 
+// The same whole rows inserted straight, under keys of their own: one prepared INSERT per
+// database, in a transaction.
+void CrudoInserta(sqlite3* const dbs[3], const Entorno& e, int& bloque) {
+  ++bloque;
+  QStringList marcas;
+  for (int i = 0; i < e.columnas.size(); ++i) marcas << QStringLiteral("?");
+  const QByteArray sql =
+      (QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + e.columnas.join(QLatin1Char(',')) +
+       QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'))
+          .toUtf8();
+  const int clave = static_cast<int>(e.columnas.indexOf(QStringLiteral("IDARTICULO")));
+  for (int d = 0; d < 3; ++d) {
+    sqlite3* db = dbs[d];
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    for (int i = 0; i < kArticulos; ++i) {
+      const Fila& f = e.filas[static_cast<size_t>(i)];
+      for (int c = 0; c < static_cast<int>(f.valores.size()); ++c)
+        sqlite3_bind_value(st, c + 1, f.valores[static_cast<size_t>(c)]);
+      const QByteArray k = Codigo('R', bloque * kArticulos + i);
+      sqlite3_bind_text(st, clave + 1, k.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+}
+
+// What reaching the three databases costs at the least: each opened, its schema read, one
+// row written in a transaction, and closed.
+void CrudoAbre(const Entorno& e) {
+  const QByteArray c = Codigo('A', 0);
+  for (const QString& destino : e.destinos) {
+    sqlite3* db = nullptr;
+    sqlite3_open(destino.toUtf8().constData(), &db);
+    {
+      tsql::Session session(db);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'x' WHERE IDARTICULO = ?", -1,
+                         &st, nullptr);
+      sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_finalize(st);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Entorno e;
-  e.Replica();  // the targets receive the articles once: the measured runs are updates
+  Entorno::Replica(0);  // the targets receive block 0 once: its measured runs are updates
   sqlite3* dbs[3] = {nullptr, nullptr, nullptr};
   std::vector<std::unique_ptr<tsql::Session>> sesiones;
   for (int d = 0; d < 3; ++d) {
     sqlite3_open(e.destinos[d].toUtf8().constData(), &dbs[d]);
     sesiones.push_back(std::make_unique<tsql::Session>(dbs[d]));
   }
-  int vuelta = 0;
-  const bench::Cifras c = bench::Compara([&e] { e.Replica(); }, [&] { Crudo(dbs, vuelta); }, 3, 1);
-  bench::Imprime("replaying 1,000 changed articles on three group databases", c, 3);
+  sqlite3* local = nullptr;
+  sqlite3_open(e.local.toUtf8().constData(), &local);
+  auto sesionLocal = std::make_unique<tsql::Session>(local);
+  int vuelta = 0, bloque = 0;
+  const bench::Cifras u = bench::Compara([&e] { e.Actualiza(); },
+                                         [&] { CrudoActualiza(local, dbs, vuelta); }, kRondas, 1);
+  bench::Imprime("replaying 1,000 changed articles on three group databases", u, 3);
+  const bench::Cifras i =
+      bench::Compara([&e] { e.Inserta(); }, [&] { CrudoInserta(dbs, e, bloque); }, kRondas, 1);
+  bench::Imprime("replaying 1,000 new articles on three group databases", i, 3);
+  const bench::Cifras una = bench::Compara(
+      [] {
+        QString tabla = QStringLiteral("V_MA_ARTICULOS");
+        exchange::ActualizaGEmpresasLote(tabla, 2, {Entorno::Claves(0).first()});
+      },
+      [&e] { CrudoAbre(e); }, kRondas, 1);
+  bench::ImprimeReferencia("replaying 1 article on three group databases (the fixed part)", una);
+  sesionLocal.reset();
+  sqlite3_close(local);
   sesiones.clear();
   for (sqlite3* db : dbs) sqlite3_close(db);
   LiberaInstanciasDB();

@@ -12,10 +12,12 @@
 // and inside the pass scope (the article memory and the grid's repaint hold) that the window's
 // save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
 // Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
-// peak, for a memory profiler.
+// peak, for a memory profiler; mil: only 1,000-line saves, for a profiler (ORV_BENCH_CPU=1
+// prints each F2 and import with its processor time).
 
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
@@ -68,6 +70,14 @@ double Ahora() {
   return std::chrono::duration<double, std::micro>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Microseconds of processor time the process has used.
+double Cpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec) +
+         double(u.ru_stime.tv_usec);
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
@@ -290,7 +300,7 @@ struct Ventana {
     cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
     cajas.expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
     QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : v.get();
-    const double t0 = Ahora();
+    const double t0 = Ahora(), c0 = Cpu();
     QKeyEvent abajo(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(foco, &abajo);
     QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
@@ -299,6 +309,9 @@ struct Ventana {
     memoria.reset();
     forms::DoEvents(forms::Yield::Now);
     const double t = Ahora() - t0;
+    if (qEnvironmentVariableIsSet("ORV_BENCH_CPU"))
+      std::fprintf(stderr, "F2: %.1f ms, of it %.1f ms on the processor\n", t / 1000,
+                   (Cpu() - c0) / 1000);
     if (v->Estado().mHayError) std::fprintf(stderr, "the save failed\n");
     return t;
   }
@@ -483,10 +496,13 @@ void Importaciones(const Base& b) {
       Ventana w;
       w.nuevo();
       QString nombre = b.archivo;
-      const double t0 = Ahora();
+      const double t0 = Ahora(), c0 = Cpu();
       w.v->ImportarDatos(nombre);
       forms::DoEvents(forms::Yield::Now);
       p.push_back(Ahora() - t0);
+      if (qEnvironmentVariableIsSet("ORV_BENCH_CPU"))
+        std::fprintf(stderr, "import: %.1f ms, of it %.1f ms on the processor\n", p.back() / 1000,
+                     (Cpu() - c0) / 1000);
       if (w.v->Grilla().Rows() < lineasImportacion())
         std::fprintf(stderr, "imported %ld rows\n", w.v->Grilla().Rows());
     }
@@ -545,6 +561,10 @@ int main(int argc, char** argv) {
     const Grabacion g = Graba(b, 10000, true, true);
     PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
             g.ventana / 1024, 3);
+  }
+  if (grupos == QStringList{QStringLiteral("mil")}) {
+    Graba(b, 50, false, true);
+    for (int i = 0; i < 5; ++i) Graba(b, 1000, false, true);
   }
   if (grupos.contains(QLatin1String("carga"))) Cargas(b);
   if (grupos.contains(QLatin1String("importacion"))) Importaciones(b);

@@ -3,6 +3,7 @@
 #include "data/AjustesInstalacion.h"
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
+#include "exchange/CambioLocal.h"
 #include "exchange/ColumnasGrupo.h"
 #include "exchange/ReplicaDestino.h"
 #include "exchange/TablasGrupo.h"
@@ -13,8 +14,6 @@
 #include "session/ModConfiguracion.h"
 #include "session/ModInicio.h"
 #include "ui/codelookup/ComandoPropio.h"
-
-#include <QRegularExpression>
 
 #include <functional>
 #include <vector>
@@ -78,82 +77,6 @@ bool Excluye(const PuntoVenta& p, GrupoTpv g) {
   return true;
 }
 
-void Avisa(const QString& texto) {
-  dialogs::MsgBox(texto, dialogs::vbExclamation, QStringLiteral("Atención"));
-}
-
-// The request as every target receives it; false (with a notice) when it must not go out.
-bool PreparaCambio(const QString& tabla, int accion, const QStringList& valores,
-                   const QString& filtro, Cambio& c) {
-  static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  if (!nombre.match(tabla).hasMatch()) {
-    Avisa(QStringLiteral("No se replicó el cambio: el nombre de tabla ") + tabla +
-          QStringLiteral(" no es válido."));
-    return false;
-  }
-  c.tabla = tabla;
-  c.accion = accion;
-  c.filtro = filtro;
-  const QStringList claves = ObtieneCamposClave(tabla).mid(0, 6);
-  for (int n = 0; n < valores.size() && n < 6; ++n) {
-    if (valores.at(n).isEmpty()) continue;
-    QVariant v;
-    if (n >= claves.size() || !ValorDeLiteral(valores.at(n), v)) {
-      Avisa(QStringLiteral("No se replicó el cambio de ") + tabla + QStringLiteral(": la clave ") +
-            valores.at(n) + QStringLiteral(" no es válida."));
-      return false;
-    }
-    c.condicion.append({claves.at(n), v});
-  }
-  // Never a whole table: a change names its row.
-  if (c.condicion.isEmpty() && filtro.trimmed().isEmpty()) {
-    Avisa(QStringLiteral("No se replicó el cambio de ") + tabla +
-          QStringLiteral(": falta la clave de la fila."));
-    return false;
-  }
-  // Settings that hold a secret stay in this database.
-  if (tabla.compare(QLatin1String("TA_CONFIGURACION"), Qt::CaseInsensitive) == 0)
-    for (const auto& p : c.condicion)
-      if (EsCampoSecreto(tabla, p.second.toString())) return false;
-  const QStringList locales =
-      VerificaCampos(tabla, gDB(), {}).split(QLatin1Char(','), Qt::SkipEmptyParts);
-  for (const QString& k : claves)
-    if (!locales.contains(QString(k).remove(QLatin1Char('[')).remove(QLatin1Char(']')),
-                          Qt::CaseInsensitive)) {
-      c.claves.clear();
-      break;
-    } else {
-      c.claves << k;
-    }
-  if (accion != 1 && accion != 2) return true;
-  QStringList lista;
-  for (const QString& col : locales) lista << Identificador(col);
-  QVariantList vw;
-  const QString w = Condicion(c.condicion, filtro, vw);
-  ado::RecordsetPtr rs =
-      EjecutaConValores(gDB().gCnn,
-                        QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
-                            QStringLiteral(" FROM ") + Identificador(tabla) + w,
-                        vw);
-  if (gDB().gCnn->Errors().Count() > 0) {
-    Avisa(QStringLiteral("Error en base de datos ") + gDB().gCnn->Errors().Item(0).Description());
-    gDB().gCnn->Errors().Clear();
-    return false;
-  }
-  for (; rs->State() == ado::adStateOpen && !rs->EOF(); rs->MoveNext()) {
-    FilaLocal f;
-    f.columnas = locales;
-    for (const QString& col : locales) f.valores << rs->Fields(col).Value();
-    c.filas << f;
-  }
-  if (c.filas.isEmpty()) {
-    Avisa(QStringLiteral("No se replicó el cambio de ") + tabla +
-          QStringLiteral(": la fila no está en la base local."));
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ValorDeLiteral(const QString& literal, QVariant& valor) {
@@ -193,30 +116,18 @@ bool EsCampoSecreto(const QString& tabla, const QString& campo) {
          tabla.compare(QLatin1String("MA_CLAVEPIN"), Qt::CaseInsensitive) == 0;
 }
 
-InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList& valores,
-                                  const QString& Filtro) {
-  InformeReplica informe;
-  Tabla = SinMarcaAdmin(Tabla);
-  Cambio cambio;
-  auto informa = [](int) {
-    return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("ActualizaGEmpresas")));
-  };
-  bool preparado = false;
-  std::vector<PuntoVenta> puntos;
-  // A fault here (a settings table without a column, say) is shown, never raised to the
-  // caller that stored the row.
-  vb::RunStep(
-      [&] {
-        preparado = PreparaCambio(Tabla, Accion, valores, Filtro, cambio);
-        if (preparado) puntos = PuntosDeVenta();
-      },
-      informa);
-  if (!preparado) {
-    informe.rechazado = true;
-    return informe;
-  }
+namespace {
+
+void Avisa(const QString& texto) {
+  dialogs::MsgBox(texto, dialogs::vbExclamation, QStringLiteral("Atención"));
+}
+
+// The points of sale that take the table, then the group server when it replicates it.
+std::vector<std::function<Resultado()>> Destinos(const QString& tabla,
+                                                 const std::vector<PuntoVenta>& puntos,
+                                                 const Cambio& cambio) {
   std::vector<std::function<Resultado()>> destinos;
-  const GrupoTpv grupo = GrupoDeTabla(Tabla);
+  const GrupoTpv grupo = GrupoDeTabla(tabla);
   for (const PuntoVenta& p : puntos) {
     if (Excluye(p, grupo)) continue;
     destinos.push_back([p, &cambio] {
@@ -238,13 +149,41 @@ InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList&
                                        QStringLiteral("111")});
     });
   }
-  if (EsTablaReplicable(Tabla))
+  if (EsTablaReplicable(tabla))
     destinos.push_back([&cambio] {
       return ReplicaEnDestino(cambio, {Cfg(QStringLiteral("GRP_Server")).trimmed(),
                                        Cfg(QStringLiteral("GRP_Base")).trimmed(),
                                        Cfg(QStringLiteral("GRP_User")).trimmed(), QString(),
                                        Cfg(QStringLiteral("GRP_Tipos")).trimmed()});
     });
+  return destinos;
+}
+
+// One road for a single row and for many: each target is reached once for the change.
+InformeReplica Replica(QString& Tabla, int Accion, const QList<QStringList>& pedidos,
+                       const QString& Filtro) {
+  InformeReplica informe;
+  Tabla = SinMarcaAdmin(Tabla);
+  if (pedidos.isEmpty()) return informe;
+  Cambio cambio;
+  auto informa = [](int) {
+    return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("ActualizaGEmpresas")));
+  };
+  bool preparado = false;
+  std::vector<PuntoVenta> puntos;
+  // A fault here (a settings table without a column, say) is shown, never raised to the
+  // caller that stored the row.
+  vb::RunStep(
+      [&] {
+        preparado = PreparaCambio(Tabla, Accion, pedidos, Filtro, cambio);
+        if (preparado) puntos = PuntosDeVenta();
+      },
+      informa);
+  if (!preparado) {
+    informe.rechazado = true;
+    return informe;
+  }
+  const std::vector<std::function<Resultado()>> destinos = Destinos(Tabla, puntos, cambio);
   vb::RunSteps(
       0, static_cast<int>(destinos.size()) - 1,
       [&](int n) {
@@ -255,6 +194,18 @@ InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList&
       },
       informa);
   return informe;
+}
+
+}  // namespace
+
+InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList& valores,
+                                  const QString& Filtro) {
+  return Replica(Tabla, Accion, {valores}, Filtro);
+}
+
+InformeReplica ActualizaGEmpresasLote(QString& Tabla, int Accion,
+                                      const QList<QStringList>& claves) {
+  return Replica(Tabla, Accion, claves, QString());
 }
 
 }  // namespace exchange

@@ -3,6 +3,7 @@
 // server: each target gets the local row again, as an INSERT, an UPDATE of the columns that
 // differ, or a DELETE, in one transaction of its own.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,11 @@ struct InformeReplica {
 // a condition of the program's own, empty for none. The values are bound, never pasted.
 InformeReplica ActualizaGEmpresas(QString& Tabla, int Accion, const QStringList& valores,
                                   const QString& Filtro = QString());
+
+// A change of many rows of one table: each entry of claves names one row as valores does
+// above. Each target is reached, read and written once for the whole change, in one
+// transaction; no entries, nothing is done.
+InformeReplica ActualizaGEmpresasLote(QString& Tabla, int Accion, const QList<QStringList>& claves);
 
 // The value an SQL literal stands for; false when the text is no literal.
 bool ValorDeLiteral(const QString& literal, QVariant& valor);

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "exchange/FilasPorClave.h"
+
 namespace exchange {
 
-// A local row: its column names and values, in the local table's order.
+// A row read elsewhere: its column names and values, in that table's order.
 struct FilaLocal {
   QStringList columnas;
   QVariantList valores;
@@ -20,10 +22,14 @@ struct FilaLocal {
 struct Cambio {
   QString tabla;
   int accion = 0;
-  QStringList claves;                         // the key columns the values name
-  QList<QPair<QString, QVariant>> condicion;  // key column and bound value
-  QString filtro;                             // the program's own condition, or empty
-  QList<FilaLocal> filas;                     // local rows of an insert or update
+  QStringList claves;       // the table's key columns, when the local table has them all
+  QList<Pares> pedidos;     // each named row: key column and bound value
+  QString filtro;           // the program's own condition, or empty
+  QStringList columnas;     // the local table's columns, in the order of filas
+  FilasLeidas filas;        // local rows of an insert or update
+  QList<int> pedidoDeFila;  // the request that named each row
+  // Every request names the whole key: target rows are read and deleted in sets.
+  bool porSets = false;
 };
 
 struct Destino {
@@ -38,10 +44,11 @@ enum class Resultado { Escrito, Fallido };
 Resultado ReplicaEnDestino(const Cambio& cambio, Destino destino);
 
 // The condition " WHERE ..." of filtro and the pairs, with the values bound in valores.
-QString Condicion(const QList<QPair<QString, QVariant>>& pares, const QString& filtro,
-                  QVariantList& valores);
+QString Condicion(const Pares& pares, const QString& filtro, QVariantList& valores);
 
 // "[name]" unless it already has its brackets.
 QString Identificador(const QString& nombre);
+// The name without its brackets, as schemas list it.
+QString SinCorchetes(const QString& nombre);
 
 }  // namespace exchange

@@ -49,7 +49,7 @@ QString FiltroArticulos(const QString& tc, const QString& id, const Condicion& c
                      "a.IDCOMPROBANTE = b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO "
                      "LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC=? and "
                      "a.IDCOMPROBANTE=? and ") +
-          c.texto,
+          c.texto + QStringLiteral(" ORDER BY b.ID"),
       QVariantList{tc, id} + c.valores);
   QStringList terminos;
   for (; !rs->EOF(); rs->MoveNext())

@@ -76,6 +76,20 @@ void PosteoStock::consumeInsumos(int contadorPasada, int signo) {
   }
 }
 
+const QList<InsumoCantidad>& PosteoStock::insumosDe(const QString& codigo) {
+  auto it = insumos_.constFind(codigo);
+  if (it != insumos_.cend()) return *it;
+  QList<InsumoCantidad> insumos;
+  const bool produccion =
+      Igual(PrimerValor(QStringLiteral("SELECT PROCEDENCIA FROM V_MA_ARTICULOS with(nolock) WHERE "
+                                       "IDARTICULO = ") +
+                        Texto(Codigo(codigo, 25)))
+                .trimmed(),
+            QStringLiteral("PRODUCCION"));
+  if (!produccion && !IdArticuloTieneInsumos(codigo, insumos, false)) insumos.clear();
+  return *insumos_.insert(codigo, insumos);
+}
+
 void PosteoStock::insumosLinea(long fila, int signo, bool aDestino) {
   const QString articuloLinea = g_.TextMatrix(fila, col::Articulo).trimmed();
   vb::Currency q = Moneda(g_.TextMatrix(fila, col::Cantidad));
@@ -85,14 +99,8 @@ void PosteoStock::insumosLinea(long fila, int signo, bool aDestino) {
   const bool porcentaje = !pct.isEmpty() && ValorBooleano(pct.trimmed(), true);
   if (porcentaje && Moneda(g_.TextMatrix(fila, col::CantidadUD)) > vb::Currency())
     q = Moneda(g_.TextMatrix(fila, col::CantidadUD));
-  if (Igual(PrimerValor(QStringLiteral("SELECT PROCEDENCIA FROM V_MA_ARTICULOS with(nolock) WHERE "
-                                       "IDARTICULO = ") +
-                        Texto(Codigo(articuloLinea, 25)))
-                .trimmed(),
-            QStringLiteral("PRODUCCION")))
-    return;
-  QList<InsumoCantidad> insumos;
-  if (!IdArticuloTieneInsumos(articuloLinea, insumos, false)) return;
+  const QList<InsumoCantidad> insumos = insumosDe(articuloLinea);
+  if (insumos.isEmpty()) return;
   if (peNumero_.isEmpty())
     peNumero_ = ObtieneProximoIdComprobante(kPE(), QStringLiteral("0001"), QStringLiteral("X"));
   FilaInsumo base;

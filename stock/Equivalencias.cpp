@@ -13,6 +13,14 @@ namespace {
 
 // A code as the database compares it: case, accents and trailing blanks do not count.
 QString Clave(const QString& codigo) {
+  // Plain ASCII has no accents to take apart: only its case and trailing blanks count.
+  bool ascii = true;
+  for (const QChar c : codigo) ascii = ascii && c.unicode() < 128;
+  if (ascii) {
+    QString r = codigo.toLower();
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r;
+  }
   QString r;
   for (const QChar c : codigo.normalized(QString::NormalizationForm_D))
     if (c.category() != QChar::Mark_NonSpacing) r.append(c.toCaseFolded());

@@ -1,5 +1,7 @@
 #include "stock/LiteralStock.h"
 
+#include <limits>
+
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
 #include "platform/vb/Strings.h"
@@ -17,15 +19,43 @@ QString Texto(const QString& valor) {
   return QLatin1Char('\'') + cuerpo + QLatin1Char('\'');
 }
 
+// As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save
+// writes a few for every line.
 QString Numero(vb::Currency valor) {
-  return gDB().SQLValue(QVariant::fromValue(valor), QStringLiteral("@"));
+  const qint64 escalado = valor.scaled();
+  if (escalado == std::numeric_limits<qint64>::min()) {
+    QString t = valor.toString();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+  }
+  const quint64 absoluto = quint64(escalado < 0 ? -escalado : escalado);
+  QString t = QString::number(absoluto / vb::Currency::Scale);
+  quint64 decimales = absoluto % vb::Currency::Scale;
+  if (decimales != 0) {
+    int cifras = 4;
+    while (decimales % 10 == 0) decimales /= 10, --cifras;
+    t += QLatin1Char('.') + QString::number(decimales).rightJustified(cifras, QLatin1Char('0'));
+  }
+  return escalado < 0 ? QLatin1Char('-') + t : t;
 }
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }
 
 QString Entero(qint64 valor) { return QString::number(valor); }
 
-vb::Currency Moneda(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
+vb::Currency Moneda(const QString& texto) {
+  // A few digits read the same under every regional setting: the common cell, read at once.
+  const qsizetype n = texto.size();
+  if (n > 0 && n <= 9) {
+    int valor = 0;
+    for (QChar c : texto) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return gUtiles().ConvierteMoneda(texto);
+      valor = valor * 10 + (c.unicode() - '0');
+    }
+    return vb::Currency(valor);
+  }
+  return gUtiles().ConvierteMoneda(texto);
+}
 
 bool Bandera(const QString& texto) { return ValorBooleano(texto.trimmed(), true); }
 

@@ -4,6 +4,7 @@
 #include "platform/vb/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace stock {
 
@@ -54,6 +55,10 @@ struct ParametrosPosteo {
   // Out: the statements (each after a carriage return) and whether the run failed. On a
   // failure SqlTemp is left as it came in.
   QString SqlTemp;
+  // True: each statement (a row, the ledger entry) goes to SentenciasTemp instead, so that a
+  // long posting can be sent in parts; SqlTemp is left as it came.
+  bool SentenciasEnLista = false;
+  QStringList SentenciasTemp;
   bool HayError = false;
 };
 

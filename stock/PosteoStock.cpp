@@ -37,9 +37,30 @@ QString FechaSQL(const QString& fecha) {
 
 }  // namespace
 
+PosteoStock::Campos::Campos() {
+  // A row has some forty fields: room for them at once.
+  nombres.reserve(48);
+  valores.reserve(48);
+}
+
 QString PosteoStock::Campos::insert() const {
-  return QStringLiteral("INSERT INTO ZX_ALMACEN(") + nombres.join(QLatin1Char(',')) +
-         QStringLiteral(") VALUES (") + valores.join(QLatin1Char(',')) + QStringLiteral(")");
+  qsizetype largo = 40 + 2 * nombres.size();
+  for (const QString& n : nombres) largo += n.size();
+  for (const QString& v : valores) largo += v.size();
+  QString r;
+  r.reserve(largo);
+  r += QLatin1String("INSERT INTO ZX_ALMACEN(");
+  for (qsizetype i = 0; i < nombres.size(); ++i) {
+    if (i) r += QLatin1Char(',');
+    r += nombres[i];
+  }
+  r += QLatin1String(") VALUES (");
+  for (qsizetype i = 0; i < valores.size(); ++i) {
+    if (i) r += QLatin1Char(',');
+    r += valores[i];
+  }
+  r += QLatin1Char(')');
+  return r;
 }
 
 PosteoStock::PosteoStock(ClsCmnCptes& clase, Grilla& grilla, ParametrosPosteo& p)
@@ -68,6 +89,7 @@ void PosteoStock::Ejecuta() {
   const bool hecho = vb::RunStep(
       [&] {
         sql_.clear();
+        sentencias_.clear();
         if (directo) EjecutaDirecto(QStringLiteral("BEGIN TRANSACTION"));
         corre();
         if (directo) EjecutaDirecto(QStringLiteral("COMMIT TRANSACTION"));
@@ -82,7 +104,10 @@ void PosteoStock::Ejecuta() {
     p_.HayError = true;
     return;
   }
-  p_.SqlTemp += sql_;
+  if (p_.SentenciasEnLista)
+    p_.SentenciasTemp << sentencias_;
+  else
+    p_.SqlTemp += sql_;
 }
 
 void PosteoStock::EjecutaDirecto(const QString& sql) {
@@ -124,12 +149,16 @@ void PosteoStock::filaDirecta(long fila, const QString& insert) {
 }
 
 void PosteoStock::agregaSentencia(const QString& sql) {
+  if (p_.SentenciasEnLista) {
+    sentencias_ << sql;
+    return;
+  }
   sql_ += QLatin1Char('\r');
   sql_ += sql;
 }
 
 void PosteoStock::corre() {
-  articulos_.clear(), despachos_.clear(), peNumero_.clear();
+  articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);

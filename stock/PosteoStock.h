@@ -4,6 +4,7 @@
 
 #include "stock/GrillaStock.h"
 #include "stock/ItemsLinea.h"
+#include "stock/LotesStock.h"
 #include "stock/ParametrosPosteo.h"
 
 #include <QHash>
@@ -30,6 +31,7 @@ class PosteoStock {
     QString controladoPor, origen;
   };
   struct Campos {
+    Campos();
     QStringList nombres, valores;
     void agrega(const QString& n, const QString& v) { nombres << n, valores << v; }
     QString insert() const;
@@ -64,6 +66,9 @@ class PosteoStock {
   void filaInsumo(const FilaInsumo& f, int signo);
   int tipoMovimiento() const;
   Articulo& articulo(const QString& codigo);
+  // The inputs a line of the article posts: none for a production article or one without a
+  // bill of materials. Read once per article in a run.
+  const QList<InsumoCantidad>& insumosDe(const QString& codigo);
   Despacho despacho(const QString& lote);
   QString motivoLinea(long fila) const;
 
@@ -71,6 +76,7 @@ class PosteoStock {
   Grilla& g_;
   ParametrosPosteo& p_;
   QString sql_;
+  QStringList sentencias_;  // with p.SentenciasEnLista
   // Prepared once.
   QString tc_, fecha_, caja_, deposito_, destino_, motivo_, tcOrigen_, cpteOrigen_;
   bool compras_ = false, confirmaUDEquiv_ = false, op_ = false, spnl_ = false;
@@ -80,6 +86,7 @@ class PosteoStock {
   QString peNumero_;
   QHash<QString, Articulo> articulos_;
   QHash<QString, Despacho> despachos_;
+  QHash<QString, QList<InsumoCantidad>> insumos_;
 };
 
 }  // namespace stock

@@ -88,7 +88,7 @@ TEST_F(CopiaRemota, CopiesHeaderAndOnlyItsOwnLinesKeepingTexts) {
 
 TEST_F(CopiaRemota, FailedLinesLeaveNoHeaderBehind) {
   EjecutaEnArchivo(local_.toUtf8().constData(),
-                   "CREATE TRIGGER rechaza BEFORE INSERT ON V_MV_CPTEINSUMOS BEGIN "
+                   "CREATE TRIGGER rechaza BEFORE INSERT ON V_MV_CPTEINSUMOS_BASE BEGIN "
                    "SELECT RAISE(ABORT, 'linea rechazada'); END");
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Error en base de datos"),
                        QStringLiteral("Atencion"));

@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 
 #include "platform/vb/RuntimeError.h"
 
@@ -27,18 +26,6 @@ namespace {
   }
 }
 
-// One shared copy of each one-character ASCII text: most cells of a voucher line are flags
-// ("0", "1") whose own copy would cost many times their text.
-QString Shared(const QString& text) {
-  if (text.size() != 1 || text.front().unicode() >= 128) return text;
-  static const std::array<QString, 128> single = [] {
-    std::array<QString, 128> a;
-    for (int i = 0; i < 128; ++i) a[size_t(i)] = QString(QChar(i));
-    return a;
-  }();
-  return single[text.front().unicode()];
-}
-
 qint64 KeyOf(long row, long col) { return (qint64(row) << 32) | quint32(col); }
 long RowOfKey(qint64 key) { return long(key >> 32); }
 long ColOfKey(qint64 key) { return long(quint32(key)); }
@@ -55,10 +42,21 @@ FlexGrid::FlexGrid(QObject* parent) : QObject(parent) {
 
 // ---- size
 
+void FlexGrid::ReleaseRow(CellRow& row) {
+  for (const Cell& c : row) texts_.Release(c.text);
+  CellRow().swap(row);
+}
+
 void FlexGrid::Relayout(long rows, long cols) {
+  for (size_t r = size_t(std::max(rows, 0L)); r < cells_.size(); ++r) ReleaseRow(cells_[r]);
   cells_.resize(size_t(rows));
   if (cols < cols_)
-    for (CellRow& r : cells_) std::erase_if(r, [cols](const Cell& c) { return c.col >= cols; });
+    for (CellRow& r : cells_)
+      std::erase_if(r, [&](const Cell& c) {
+        if (long(c.col) < cols) return false;
+        texts_.Release(c.text);
+        return true;
+      });
   colWidths_.resize(cols, -1);
   colAlignments_.resize(cols, flexAlignGeneral);
   // Growing drops nothing: a long load adds its rows without walking the formats each time.
@@ -150,27 +148,32 @@ void FlexGrid::CheckCol(long col) const {
 const QString* FlexGrid::Find(long row, long col) const {
   const CellRow& r = cells_[size_t(row)];
   const auto it = std::lower_bound(r.begin(), r.end(), col,
-                                   [](const Cell& c, long wanted) { return c.col < wanted; });
-  return it != r.end() && it->col == col ? &it->text : nullptr;
+                                   [](const Cell& c, long wanted) { return long(c.col) < wanted; });
+  return it != r.end() && long(it->col) == col ? &texts_.Text(it->text) : nullptr;
 }
 
 // An empty text is no cell at all.
 void FlexGrid::Put(long row, long col, const QString& text) {
   CellRow& r = cells_[size_t(row)];
   const auto it = std::lower_bound(r.begin(), r.end(), col,
-                                   [](const Cell& c, long wanted) { return c.col < wanted; });
-  const bool there = it != r.end() && it->col == col;
+                                   [](const Cell& c, long wanted) { return long(c.col) < wanted; });
+  const bool there = it != r.end() && long(it->col) == col;
   if (text.isEmpty()) {
-    if (there) r.erase(it);
+    if (!there) return;
+    texts_.Release(it->text);
+    r.erase(it);
   } else if (there) {
-    it->text = Shared(text);
+    if (texts_.Text(it->text) == text) return;
+    const quint32 nuevo = texts_.Add(text);
+    texts_.Release(it->text);
+    it->text = nuevo;
   } else if (r.size() < r.capacity()) {
-    r.insert(it, Cell{int(col), Shared(text)});
+    r.insert(it, Cell{quint32(col), texts_.Add(text)});
   } else {
     // A few cells more at a time, not twice as many: a row holds tens of cells.
     const auto at = it - r.begin();
     r.reserve(r.size() + 8);
-    r.insert(r.begin() + at, Cell{int(col), Shared(text)});
+    r.insert(r.begin() + at, Cell{quint32(col), texts_.Add(text)});
   }
 }
 
@@ -199,6 +202,7 @@ void FlexGrid::SetText(const QString& text) {
 
 void FlexGrid::Clear() {
   for (CellRow& r : cells_) CellRow().swap(r);
+  texts_.Clear();
   formats_.clear();
   Touch();
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/grid/TextPool.h"
+
 namespace grid {
 
 enum FillStyleSettings : int { flexFillSingle = 0, flexFillRepeat = 1 };
@@ -44,8 +46,9 @@ struct CellFormat {
 
 // The flexible grid, without a window: cells addressed by row and column from 0, the
 // first FixedRows rows and FixedCols columns being the headers. A row keeps only its
-// non-empty cells, by column; formats live in a sparse map, so a large grid costs about
-// what its texts cost. Faults raise vb::RuntimeError with the control's own
+// non-empty cells, by column, each the number of its text in a pool that holds every
+// distinct text once; formats live in a sparse map, so a large grid costs about what its
+// distinct texts cost. Faults raise vb::RuntimeError with the control's own
 // numbers and texts. Moving the current cell raises LeaveCell, EnterCell and RowColChange
 // as the control does, whether the user or the code moved it.
 class FlexGrid : public QObject {
@@ -165,8 +168,8 @@ class FlexGrid : public QObject {
  private:
   friend class RepaintHold;
   struct Cell {
-    int col;
-    QString text;
+    quint32 col;
+    quint32 text;  // in texts_
   };
   using CellRow = std::vector<Cell>;
   const QString* Find(long row, long col) const;
@@ -187,7 +190,10 @@ class FlexGrid : public QObject {
   void ClampScroll();
   void ClampCurrent();
 
+  void ReleaseRow(CellRow& row);
+
   std::vector<CellRow> cells_;
+  TextPool texts_;
   QHash<qint64, CellFormat> formats_;
   QVector<long> colWidths_;
   QVector<int> colAlignments_;

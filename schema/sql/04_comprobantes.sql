@@ -109,8 +109,9 @@ CREATE TABLE V_MV_CPTEACCIONES (
   Cuenta VARCHAR(15) COLLATE TSQL CONSTRAINT trunc_Cuenta CHECK (length(rtrim(Cuenta, ' ')) <= 15)
 );
 
--- Sales-side vouchers of the suite (orders, delivery notes, work orders...): header rows.
-CREATE TABLE V_MV_CPTE (
+-- Sales-side vouchers of the suite (orders, delivery notes, work orders...): header rows. The
+-- program reads and writes them through the view V_MV_CPTE, which adds the stock vouchers.
+CREATE TABLE V_MV_CPTE_BASE (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4) NOT NULL,
   IDCOMPROBANTE VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IDCOMPROBANTE CHECK (length(rtrim(IDCOMPROBANTE, ' ')) <= 13) NOT NULL,
@@ -171,8 +172,9 @@ CREATE TABLE V_MV_CPTE (
   UNIQUE (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 );
 
--- Lines of those vouchers: articles with quantities, prices, lots and series.
-CREATE TABLE V_MV_CPTEINSUMOS (
+-- Lines of those vouchers: articles with quantities, prices, lots and series; read and
+-- written through the view V_MV_CPTEINSUMOS, which adds the stock rows of the stock vouchers.
+CREATE TABLE V_MV_CPTEINSUMOS_BASE (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4) NOT NULL,
   IDCOMPROBANTE VARCHAR(13) COLLATE TSQL CONSTRAINT trunc_IDCOMPROBANTE CHECK (length(rtrim(IDCOMPROBANTE, ' ')) <= 13) NOT NULL,

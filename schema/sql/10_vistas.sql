@@ -2,6 +2,230 @@
 
 -- Views of the suite that the program reads as tables.
 
+-- Vouchers and their lines, as the suite shows them: the rows of the base tables and the stock
+-- vouchers, which have no header of their own, only their stock rows in ZX_ALMACEN. A stock
+-- voucher (a type of system STOCK without a base header) shows one header, from its first row,
+-- and one line per stock row; its ID is the id of that row less 10^12 (below every base ID, in
+-- the rows' order). A delivery note (RM) is a sales voucher: its header is the sales side's own
+-- row, never one made from its stock rows. The stock arm comes first: it gives the view's
+-- affinities (its values are cast to the base columns' types); the base arm last keeps its
+-- declared types. Writes go to the base tables; the stock vouchers are written only through
+-- ZX_ALMACEN. A column left out of an insert takes its default.
+CREATE VIEW V_MV_CPTE AS
+SELECT CAST(z.id - 1000000000000 AS INTEGER) AS ID, z.TC AS TC, z.IdComprobante AS IDCOMPROBANTE,
+       z.IdComplemento AS IDCOMPLEMENTO,
+       CAST(substr(z.IdComprobante, 1, 4) AS VARCHAR(4)) COLLATE TSQL AS SUCURSAL,
+       CAST(substr(z.IdComprobante, 5, 8) AS VARCHAR(8)) COLLATE TSQL AS NUMERO,
+       CAST(substr(z.IdComprobante, 13, 1) AS VARCHAR(1)) COLLATE TSQL AS LETRA,
+       z.Fecha AS FECHA, z.CuentaProveedor AS CUENTA,
+       CAST((SELECT p.Razon_Social FROM MA_CUENTAS p WHERE p.CODIGO = z.CuentaProveedor LIMIT 1) AS VARCHAR(100)) COLLATE TSQL AS Nombre,
+       CAST((SELECT p.Razon_Social FROM MA_CUENTAS p WHERE p.CODIGO = z.CuentaProveedor LIMIT 1) AS VARCHAR(100)) COLLATE TSQL AS RAZON_SOCIAL,
+       CAST(0 AS NUMERIC(18,4)) AS IMPORTE, z.Tc_Origen AS TCORIGEN,
+       z.IdComprobante_Origen AS COMPROBANTEORIGEN, CAST(0 AS INTEGER) AS COMPLEMENTOORIGEN,
+       CAST(COALESCE(z.Anulado, 0) AS BIT) AS ANULADA, CAST(0 AS BIT) AS APROBADO,
+       CAST(0 AS BIT) AS FINALIZADA, CAST(0 AS BIT) AS BLOQUEADA,
+       CAST(0 AS BIT) AS COMPLEMENTARIO, CAST(0 AS BIT) AS Garantia,
+       CAST(NULL AS TEXT) COLLATE TSQL AS OBSERVACIONES,
+       CAST(NULL AS TEXT) COLLATE TSQL AS COMENTARIOS,
+       CAST(NULL AS VARCHAR(100)) COLLATE TSQL AS DespachoComprobante,
+       z.IdDeposito AS IdDeposito, z.IDDEPOSITO_DESTINO AS IdDepositoDestino,
+       z.IdMotivoStock AS IdMotivoStock, z.IdVendedor AS IdVendedor, z.IdCaja AS IdCaja,
+       z.UNEGOCIO AS UNegocio, z.Usuario AS USUARIO,
+       CAST(NULL AS VARCHAR(13)) COLLATE TSQL AS OT,
+       CAST(NULL AS DATETIME) AS FechaPreparacion,
+       CAST(NULL AS VARCHAR(20)) COLLATE TSQL AS IdPalm, CAST(NULL AS DATETIME) AS Vencimiento,
+       z.Fecha AS Fecha_CPTE, CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS Moneda,
+       CAST(1 AS NUMERIC(18,4)) AS Cotizacion, z.ControladoPor AS ControladoPor,
+       CAST(NULL AS VARCHAR(100)) COLLATE TSQL AS transporte,
+       CAST(NULL AS SMALLINT) AS CodCpteAfip,
+       CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS documentotipo,
+       CAST(NULL AS VARCHAR(20)) COLLATE TSQL AS DOCUMENTONUMERO,
+       CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS CondicionIva, CAST(0 AS SMALLINT) AS IdReparto,
+       z.EnComodato AS EnComodato, CAST(0 AS NUMERIC(18,4)) AS RetGan_Importe,
+       CAST(0 AS NUMERIC(18,4)) AS RetIVA_importe, CAST(0 AS NUMERIC(18,4)) AS RETIBR_Importe,
+       CAST(0 AS NUMERIC(18,4)) AS retsuss_importe, CAST(0 AS NUMERIC(18,4)) AS ImpDescuento1,
+       CAST(NULL AS VARBINARY) AS IMAGEN, CAST(NULL AS DATETIME) AS TRANSMISION,
+       CAST(NULL AS DATETIME) AS RECEPCION, z.FechaHora_Grabacion AS FechaHora_Grabacion,
+       CAST(NULL AS DATETIME) AS fechahora_modificacion
+FROM ZX_ALMACEN z
+WHERE z.Secuencia = (SELECT MIN(x.Secuencia) FROM ZX_ALMACEN x WHERE x.TC = z.TC
+                      AND x.IdComprobante = z.IdComprobante AND x.IdComplemento = z.IdComplemento)
+  AND z.TC <> 'RM' AND EXISTS (SELECT 1 FROM V_TA_CPTE t WHERE t.CODIGO = z.TC AND t.Sistema = 'STOCK')
+  AND NOT EXISTS (SELECT 1 FROM V_MV_CPTE_BASE b WHERE b.TC = z.TC
+                  AND b.IDCOMPROBANTE = z.IdComprobante AND b.IDCOMPLEMENTO = z.IdComplemento)
+UNION ALL
+SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, Nombre,
+       RAZON_SOCIAL, IMPORTE, TCORIGEN, COMPROBANTEORIGEN, COMPLEMENTOORIGEN, ANULADA,
+       APROBADO, FINALIZADA, BLOQUEADA, COMPLEMENTARIO, Garantia, OBSERVACIONES, COMENTARIOS,
+       DespachoComprobante, IdDeposito, IdDepositoDestino, IdMotivoStock, IdVendedor, IdCaja,
+       UNegocio, USUARIO, OT, FechaPreparacion, IdPalm, Vencimiento, Fecha_CPTE, Moneda,
+       Cotizacion, ControladoPor, transporte, CodCpteAfip, documentotipo, DOCUMENTONUMERO,
+       CondicionIva, IdReparto, EnComodato, RetGan_Importe, RetIVA_importe, RETIBR_Importe,
+       retsuss_importe, ImpDescuento1, IMAGEN, TRANSMISION, RECEPCION, FechaHora_Grabacion,
+       fechahora_modificacion
+FROM V_MV_CPTE_BASE;
+
+CREATE TRIGGER tr_V_MV_CPTE_alta INSTEAD OF INSERT ON V_MV_CPTE
+BEGIN
+  INSERT INTO V_MV_CPTE_BASE (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, Nombre,
+    RAZON_SOCIAL, IMPORTE, TCORIGEN, COMPROBANTEORIGEN, COMPLEMENTOORIGEN, ANULADA, APROBADO,
+    FINALIZADA, BLOQUEADA, COMPLEMENTARIO, Garantia, OBSERVACIONES, COMENTARIOS,
+    DespachoComprobante, IdDeposito, IdDepositoDestino, IdMotivoStock, IdVendedor, IdCaja,
+    UNegocio, USUARIO, OT, FechaPreparacion, IdPalm, Vencimiento, Fecha_CPTE, Moneda,
+    Cotizacion, ControladoPor, transporte, CodCpteAfip, documentotipo, DOCUMENTONUMERO,
+    CondicionIva, IdReparto, EnComodato, RetGan_Importe, RetIVA_importe, RETIBR_Importe,
+    retsuss_importe, ImpDescuento1, IMAGEN, TRANSMISION, RECEPCION, FechaHora_Grabacion,
+    fechahora_modificacion)
+  VALUES (NEW.ID, NEW.TC, NEW.IDCOMPROBANTE, COALESCE(NEW.IDCOMPLEMENTO, 0), NEW.SUCURSAL, NEW.NUMERO,
+    NEW.LETRA, NEW.FECHA, NEW.CUENTA, NEW.Nombre, NEW.RAZON_SOCIAL, COALESCE(NEW.IMPORTE, 0),
+    NEW.TCORIGEN, NEW.COMPROBANTEORIGEN, COALESCE(NEW.COMPLEMENTOORIGEN, 0),
+    COALESCE(NEW.ANULADA, 0), COALESCE(NEW.APROBADO, 0), COALESCE(NEW.FINALIZADA, 0),
+    COALESCE(NEW.BLOQUEADA, 0), COALESCE(NEW.COMPLEMENTARIO, 0), COALESCE(NEW.Garantia, 0),
+    NEW.OBSERVACIONES, NEW.COMENTARIOS, NEW.DespachoComprobante, NEW.IdDeposito,
+    NEW.IdDepositoDestino, NEW.IdMotivoStock, NEW.IdVendedor, NEW.IdCaja, NEW.UNegocio,
+    NEW.USUARIO, NEW.OT, NEW.FechaPreparacion, NEW.IdPalm, NEW.Vencimiento, NEW.Fecha_CPTE,
+    NEW.Moneda, COALESCE(NEW.Cotizacion, 1), NEW.ControladoPor, NEW.transporte,
+    NEW.CodCpteAfip, NEW.documentotipo, NEW.DOCUMENTONUMERO, NEW.CondicionIva,
+    COALESCE(NEW.IdReparto, 0), COALESCE(NEW.EnComodato, 0), COALESCE(NEW.RetGan_Importe, 0),
+    COALESCE(NEW.RetIVA_importe, 0), COALESCE(NEW.RETIBR_Importe, 0),
+    COALESCE(NEW.retsuss_importe, 0), COALESCE(NEW.ImpDescuento1, 0), NEW.IMAGEN,
+    NEW.TRANSMISION, NEW.RECEPCION, NEW.FechaHora_Grabacion, NEW.fechahora_modificacion);
+END;
+
+CREATE TRIGGER tr_V_MV_CPTE_cambio INSTEAD OF UPDATE ON V_MV_CPTE WHEN OLD.ID > 0
+BEGIN
+  UPDATE V_MV_CPTE_BASE SET TC = NEW.TC, IDCOMPROBANTE = NEW.IDCOMPROBANTE, IDCOMPLEMENTO = NEW.IDCOMPLEMENTO,
+    SUCURSAL = NEW.SUCURSAL, NUMERO = NEW.NUMERO, LETRA = NEW.LETRA, FECHA = NEW.FECHA,
+    CUENTA = NEW.CUENTA, Nombre = NEW.Nombre, RAZON_SOCIAL = NEW.RAZON_SOCIAL,
+    IMPORTE = NEW.IMPORTE, TCORIGEN = NEW.TCORIGEN, COMPROBANTEORIGEN = NEW.COMPROBANTEORIGEN,
+    COMPLEMENTOORIGEN = NEW.COMPLEMENTOORIGEN, ANULADA = NEW.ANULADA, APROBADO = NEW.APROBADO,
+    FINALIZADA = NEW.FINALIZADA, BLOQUEADA = NEW.BLOQUEADA,
+    COMPLEMENTARIO = NEW.COMPLEMENTARIO, Garantia = NEW.Garantia,
+    OBSERVACIONES = NEW.OBSERVACIONES, COMENTARIOS = NEW.COMENTARIOS,
+    DespachoComprobante = NEW.DespachoComprobante, IdDeposito = NEW.IdDeposito,
+    IdDepositoDestino = NEW.IdDepositoDestino, IdMotivoStock = NEW.IdMotivoStock,
+    IdVendedor = NEW.IdVendedor, IdCaja = NEW.IdCaja, UNegocio = NEW.UNegocio,
+    USUARIO = NEW.USUARIO, OT = NEW.OT, FechaPreparacion = NEW.FechaPreparacion,
+    IdPalm = NEW.IdPalm, Vencimiento = NEW.Vencimiento, Fecha_CPTE = NEW.Fecha_CPTE,
+    Moneda = NEW.Moneda, Cotizacion = NEW.Cotizacion, ControladoPor = NEW.ControladoPor,
+    transporte = NEW.transporte, CodCpteAfip = NEW.CodCpteAfip,
+    documentotipo = NEW.documentotipo, DOCUMENTONUMERO = NEW.DOCUMENTONUMERO,
+    CondicionIva = NEW.CondicionIva, IdReparto = NEW.IdReparto, EnComodato = NEW.EnComodato,
+    RetGan_Importe = NEW.RetGan_Importe, RetIVA_importe = NEW.RetIVA_importe,
+    RETIBR_Importe = NEW.RETIBR_Importe, retsuss_importe = NEW.retsuss_importe,
+    ImpDescuento1 = NEW.ImpDescuento1, IMAGEN = NEW.IMAGEN, TRANSMISION = NEW.TRANSMISION,
+    RECEPCION = NEW.RECEPCION, FechaHora_Grabacion = NEW.FechaHora_Grabacion,
+    fechahora_modificacion = NEW.fechahora_modificacion
+   WHERE ID = OLD.ID;
+END;
+
+CREATE TRIGGER tr_V_MV_CPTE_baja INSTEAD OF DELETE ON V_MV_CPTE WHEN OLD.ID > 0
+BEGIN
+  DELETE FROM V_MV_CPTE_BASE WHERE ID = OLD.ID;
+END;
+
+CREATE VIEW V_MV_CPTEINSUMOS AS
+SELECT CAST(z.id - 1000000000000 AS INTEGER) AS ID, z.TC AS TC, z.IdComprobante AS IDCOMPROBANTE,
+       z.IdComplemento AS IDCOMPLEMENTO, z.Secuencia AS Secuencia, z.IdArticulo AS IDARTICULO,
+       z.Descripcion AS DESCRIPCION, z.IdUnidad AS IdUnidad, z.IdDeposito AS IdDeposito,
+       z.Cantidad AS CANTIDAD, CAST(0 AS NUMERIC(18,4)) AS CANTIDADAFACTURAR,
+       z.CantidadUD AS CantidadUD, z.Importe_S_Iva AS IMPORTE,
+       z.Importe_S_Iva AS IMPORTE_S_IVA, z.PrecioVenta AS Precio_Lista,
+       CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS idLista, z.Impuestos AS impuestos,
+       CAST(0 AS NUMERIC(18,4)) AS TOTAL, z.IVARI AS IVARI, z.NroLote AS Nro_Lote,
+       z.NroSerie AS Nro_Serie, CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS idrubro,
+       z.CANT_BL AS CANT_BL, z.CANT_KG AS CANT_KG, z.CANT_M3 AS CANT_M3,
+       z.Tc_Origen AS TCORIGEN, z.IdComprobante_Origen AS COMPROBANTEORIGEN,
+       z.Id_Origen AS ID_ORIGEN, z.IdOrigen AS IdOrigen, z.ControladoPor AS ControladoPor,
+       z.IdUnidadBase AS IdUnidadBase, z.EQUIV_UDBASE AS Equiv_UDBase, z.Ud_Pr AS Ud_Pr,
+       z.Importe_Ud AS Importe_Ud, z.Costo AS Costo, z.DtoItem AS PorcDto,
+       CAST(0 AS NUMERIC(18,4)) AS AlicIVA,
+       CAST(NULL AS VARCHAR(4)) COLLATE TSQL AS CondicionIva, CAST(0 AS SMALLINT) AS Exento,
+       CAST(0 AS NUMERIC(18,4)) AS TotalFinal, z.ARTCOTIZACION AS Cotizacion,
+       CAST(NULL AS VARCHAR(25)) COLLATE TSQL AS CodigoArtProveedor,
+       CAST(NULL AS VARCHAR(50)) COLLATE TSQL AS Presentacion,
+       CAST(NULL AS VARCHAR(15)) COLLATE TSQL AS CuentaContable, z.IdVendedor AS IdVendedor,
+       z.EnComodato AS EnComodato, CAST(0 AS NUMERIC(18,4)) AS EntregadoMOstrador,
+       CAST(0 AS NUMERIC(18,4)) AS Espesor, CAST(0 AS NUMERIC(18,4)) AS Ancho,
+       CAST(0 AS NUMERIC(18,4)) AS Largo, CAST(0 AS NUMERIC(18,4)) AS Recepcion,
+       CAST(0 AS NUMERIC(18,4)) AS iTc, CAST(NULL AS NUMERIC(18,4)) AS Cantidadpreparada,
+       CAST(NULL AS VARBINARY) AS IMAGEN, CAST(NULL AS DATETIME) AS TRANSMISION,
+       CAST(COALESCE(z.Anulado, 0) AS BIT) AS ANULADO, z.UNEGOCIO AS unegocio,
+       CAST(0 AS NUMERIC(18,4)) AS CANTIDAD_ORIGEN
+FROM ZX_ALMACEN z
+WHERE z.TC <> 'RM' AND EXISTS (SELECT 1 FROM V_TA_CPTE t WHERE t.CODIGO = z.TC AND t.Sistema = 'STOCK')
+  AND NOT EXISTS (SELECT 1 FROM V_MV_CPTE_BASE b WHERE b.TC = z.TC
+                  AND b.IDCOMPROBANTE = z.IdComprobante AND b.IDCOMPLEMENTO = z.IdComplemento)
+UNION ALL
+SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, IDARTICULO, DESCRIPCION, IdUnidad, IdDeposito,
+       CANTIDAD, CANTIDADAFACTURAR, CantidadUD, IMPORTE, IMPORTE_S_IVA, Precio_Lista, idLista,
+       impuestos, TOTAL, IVARI, Nro_Lote, Nro_Serie, idrubro, CANT_BL, CANT_KG, CANT_M3,
+       TCORIGEN, COMPROBANTEORIGEN, ID_ORIGEN, IdOrigen, ControladoPor, IdUnidadBase,
+       Equiv_UDBase, Ud_Pr, Importe_Ud, Costo, PorcDto, AlicIVA, CondicionIva, Exento,
+       TotalFinal, Cotizacion, CodigoArtProveedor, Presentacion, CuentaContable, IdVendedor,
+       EnComodato, EntregadoMOstrador, Espesor, Ancho, Largo, Recepcion, iTc,
+       Cantidadpreparada, IMAGEN, TRANSMISION, ANULADO, unegocio, CANTIDAD_ORIGEN
+FROM V_MV_CPTEINSUMOS_BASE;
+
+CREATE TRIGGER tr_V_MV_CPTEINSUMOS_alta INSTEAD OF INSERT ON V_MV_CPTEINSUMOS
+BEGIN
+  INSERT INTO V_MV_CPTEINSUMOS_BASE (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, IDARTICULO, DESCRIPCION, IdUnidad, IdDeposito,
+    CANTIDAD, CANTIDADAFACTURAR, CantidadUD, IMPORTE, IMPORTE_S_IVA, Precio_Lista, idLista,
+    impuestos, TOTAL, IVARI, Nro_Lote, Nro_Serie, idrubro, CANT_BL, CANT_KG, CANT_M3, TCORIGEN,
+    COMPROBANTEORIGEN, ID_ORIGEN, IdOrigen, ControladoPor, IdUnidadBase, Equiv_UDBase, Ud_Pr,
+    Importe_Ud, Costo, PorcDto, AlicIVA, CondicionIva, Exento, TotalFinal, Cotizacion,
+    CodigoArtProveedor, Presentacion, CuentaContable, IdVendedor, EnComodato,
+    EntregadoMOstrador, Espesor, Ancho, Largo, Recepcion, iTc, Cantidadpreparada, IMAGEN,
+    TRANSMISION, ANULADO, unegocio, CANTIDAD_ORIGEN)
+  VALUES (NEW.ID, NEW.TC, NEW.IDCOMPROBANTE, COALESCE(NEW.IDCOMPLEMENTO, 0), COALESCE(NEW.Secuencia, 0),
+    NEW.IDARTICULO, NEW.DESCRIPCION, NEW.IdUnidad, NEW.IdDeposito, COALESCE(NEW.CANTIDAD, 0),
+    COALESCE(NEW.CANTIDADAFACTURAR, 0), COALESCE(NEW.CantidadUD, 0), COALESCE(NEW.IMPORTE, 0),
+    COALESCE(NEW.IMPORTE_S_IVA, 0), COALESCE(NEW.Precio_Lista, 0), NEW.idLista,
+    COALESCE(NEW.impuestos, 0), COALESCE(NEW.TOTAL, 0), COALESCE(NEW.IVARI, 0), NEW.Nro_Lote,
+    NEW.Nro_Serie, NEW.idrubro, COALESCE(NEW.CANT_BL, 0), COALESCE(NEW.CANT_KG, 0),
+    COALESCE(NEW.CANT_M3, 0), NEW.TCORIGEN, NEW.COMPROBANTEORIGEN, COALESCE(NEW.ID_ORIGEN, 0),
+    NEW.IdOrigen, NEW.ControladoPor, NEW.IdUnidadBase, COALESCE(NEW.Equiv_UDBase, 1),
+    NEW.Ud_Pr, COALESCE(NEW.Importe_Ud, 0), COALESCE(NEW.Costo, 0), COALESCE(NEW.PorcDto, 0),
+    COALESCE(NEW.AlicIVA, 0), NEW.CondicionIva, COALESCE(NEW.Exento, 0),
+    COALESCE(NEW.TotalFinal, 0), COALESCE(NEW.Cotizacion, 1), NEW.CodigoArtProveedor,
+    NEW.Presentacion, NEW.CuentaContable, NEW.IdVendedor, COALESCE(NEW.EnComodato, 0),
+    COALESCE(NEW.EntregadoMOstrador, 0), COALESCE(NEW.Espesor, 0), COALESCE(NEW.Ancho, 0),
+    COALESCE(NEW.Largo, 0), COALESCE(NEW.Recepcion, 0), COALESCE(NEW.iTc, 0),
+    NEW.Cantidadpreparada, NEW.IMAGEN, NEW.TRANSMISION, COALESCE(NEW.ANULADO, 0), NEW.unegocio,
+    COALESCE(NEW.CANTIDAD_ORIGEN, 0));
+END;
+
+CREATE TRIGGER tr_V_MV_CPTEINSUMOS_cambio INSTEAD OF UPDATE ON V_MV_CPTEINSUMOS WHEN OLD.ID > 0
+BEGIN
+  UPDATE V_MV_CPTEINSUMOS_BASE SET TC = NEW.TC, IDCOMPROBANTE = NEW.IDCOMPROBANTE, IDCOMPLEMENTO = NEW.IDCOMPLEMENTO,
+    Secuencia = NEW.Secuencia, IDARTICULO = NEW.IDARTICULO, DESCRIPCION = NEW.DESCRIPCION,
+    IdUnidad = NEW.IdUnidad, IdDeposito = NEW.IdDeposito, CANTIDAD = NEW.CANTIDAD,
+    CANTIDADAFACTURAR = NEW.CANTIDADAFACTURAR, CantidadUD = NEW.CantidadUD,
+    IMPORTE = NEW.IMPORTE, IMPORTE_S_IVA = NEW.IMPORTE_S_IVA, Precio_Lista = NEW.Precio_Lista,
+    idLista = NEW.idLista, impuestos = NEW.impuestos, TOTAL = NEW.TOTAL, IVARI = NEW.IVARI,
+    Nro_Lote = NEW.Nro_Lote, Nro_Serie = NEW.Nro_Serie, idrubro = NEW.idrubro,
+    CANT_BL = NEW.CANT_BL, CANT_KG = NEW.CANT_KG, CANT_M3 = NEW.CANT_M3,
+    TCORIGEN = NEW.TCORIGEN, COMPROBANTEORIGEN = NEW.COMPROBANTEORIGEN,
+    ID_ORIGEN = NEW.ID_ORIGEN, IdOrigen = NEW.IdOrigen, ControladoPor = NEW.ControladoPor,
+    IdUnidadBase = NEW.IdUnidadBase, Equiv_UDBase = NEW.Equiv_UDBase, Ud_Pr = NEW.Ud_Pr,
+    Importe_Ud = NEW.Importe_Ud, Costo = NEW.Costo, PorcDto = NEW.PorcDto,
+    AlicIVA = NEW.AlicIVA, CondicionIva = NEW.CondicionIva, Exento = NEW.Exento,
+    TotalFinal = NEW.TotalFinal, Cotizacion = NEW.Cotizacion,
+    CodigoArtProveedor = NEW.CodigoArtProveedor, Presentacion = NEW.Presentacion,
+    CuentaContable = NEW.CuentaContable, IdVendedor = NEW.IdVendedor,
+    EnComodato = NEW.EnComodato, EntregadoMOstrador = NEW.EntregadoMOstrador,
+    Espesor = NEW.Espesor, Ancho = NEW.Ancho, Largo = NEW.Largo, Recepcion = NEW.Recepcion,
+    iTc = NEW.iTc, Cantidadpreparada = NEW.Cantidadpreparada, IMAGEN = NEW.IMAGEN,
+    TRANSMISION = NEW.TRANSMISION, ANULADO = NEW.ANULADO, unegocio = NEW.unegocio,
+    CANTIDAD_ORIGEN = NEW.CANTIDAD_ORIGEN
+   WHERE ID = OLD.ID;
+END;
+
+CREATE TRIGGER tr_V_MV_CPTEINSUMOS_baja INSTEAD OF DELETE ON V_MV_CPTEINSUMOS WHEN OLD.ID > 0
+BEGIN
+  DELETE FROM V_MV_CPTEINSUMOS_BASE WHERE ID = OLD.ID;
+END;
+
 -- Voucher types with their system (one row per type: its first book).
 CREATE VIEW VT_TA_CPTE AS
 SELECT c.* FROM V_TA_CPTE c

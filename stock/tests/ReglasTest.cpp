@@ -275,3 +275,15 @@ TEST_F(ReglasTest, LedgerKindOfADeliveryNoteWithALoanLine) {
   ASSERT_TRUE(postea(q));
   EXPECT_EQ(asientos_, QStringList({"2", "3"}));
 }
+
+TEST_F(ReglasTest, AmountsReadAndWrittenAsTheGeneralConversionsDo) {
+  for (const char* texto : {"0", "7", "007", "123456789", "1234567890", "", " 5", "5 ", "1,5",
+                            "1.234,5", "-3", "+3", "abc", "2e3", "٣"}) {
+    EXPECT_EQ(stock::Moneda(texto), gUtiles().ConvierteMoneda(QString(texto))) << texto;
+    const Currency valor = gUtiles().ConvierteMoneda(QString(texto));
+    for (const Currency v :
+         {valor, -valor, valor / Currency(3), -valor / Currency(3), valor / Currency(8),
+          Currency::fromScaled(-5), Currency::fromScaled(120)})
+      EXPECT_EQ(stock::Numero(v), gDB().SQLValue(QVariant::fromValue(v), "@")) << texto;
+  }
+}

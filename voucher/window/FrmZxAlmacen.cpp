@@ -33,6 +33,7 @@
 #include "voucher/window/DisenoVentana.h"
 #include "voucher/window/FrmZxAlmacenServicios.h"
 #include "voucher/window/GrabacionComprobante.h"
+#include "voucher/window/MemoriaImportacion.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
 #include <QAction>
@@ -338,6 +339,7 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
   c.usaTipoArtEnDescripcion = estado_.mUsaTipoArtEnDescripcion;
   c.progreso = [this](const QString& m) { MuestraAviso(m); };
   estado_.mImportando = true;
+  const MemoriaImportacion memoria;
   struct Fin {
     bool& b;
     ~Fin() { b = false; }

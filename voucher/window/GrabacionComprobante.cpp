@@ -127,6 +127,10 @@ void GrabacionComprobante::ActualizarDatos() {
     AnulaComprobante(v_, d);
 }
 
+QString GrabacionComprobante::Lote::texto() const {
+  return inicio + TextoLote(borrado, sentencias, inicio.isEmpty());
+}
+
 void GrabacionComprobante::Graba(const DatosComprobante& leidos) {
   Lote lote;
   TransaccionLote transaccion(gDB());
@@ -251,7 +255,7 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
             break;
           case 8:
             v_.MuestraAviso(QString());
-            lote.texto = TextoLote(lote.borrado, lote.sentencias, lote.inicio.isEmpty());
+            lote.partes = PartesLote(lote.borrado, lote.sentencias, lote.inicio.isEmpty());
             break;
         }
       },
@@ -292,21 +296,21 @@ void GrabacionComprobante::Posteo(const DatosComprobante& d, Lote& lote) {
   p.SecuenciaFija = 0;
   p.ArtMoneda = QStringLiteral("   1");
   p.ArtCotizacion = 1;
+  p.SentenciasEnLista = true;
   v_.MuestraAviso(QStringLiteral("PREPARANDO PARA ACTUALIZAR... ESPERE POR FAVOR... 1"));
   e.mClsCmnCptes().ActualizaStock(lote.ajusteSI ? *lote.ajusteSI : v_.Grilla(), p);
   v_.MuestraAviso(QStringLiteral("PREPARANDO PARA ACTUALIZAR... ESPERE POR FAVOR... 2"));
   e.mHayError = p.HayError;
-  if (!p.HayError) lote.sentencias << p.SqlTemp;
+  if (!p.HayError) lote.sentencias << p.SentenciasTemp;
 }
 
 void GrabacionComprobante::EnviaLote(const DatosComprobante& d, const Lote& lote,
                                      TransaccionLote& transaccion) {
   EstadoVentana& e = v_.Estado();
   ErroresLote errores;
-  const QString completo = lote.inicio + lote.texto;
   v_.MuestraAviso(QStringLiteral("ACTUALIZANDO... ESPERE POR FAVOR..."));
-  if (!transaccion.Envia(lote.texto, errores)) {
-    Rechazo(completo, errores);
+  if (!transaccion.EnviaPartes(lote.partes, errores)) {
+    Rechazo(lote.texto(), errores);
     return;
   }
   bool copiado = false;
@@ -327,7 +331,7 @@ void GrabacionComprobante::EnviaLote(const DatosComprobante& d, const Lote& lote
   v_.MuestraAviso(QString());
   if (!transaccion.Confirma(errores)) {
     e.mHayError = true;
-    RegistraError(completo, errores);
+    RegistraError(lote.texto(), errores);
     // No copy stays in the other company without its voucher here.
     if (copiado) DeshaceCopiaOtraEmpresa(v_, d);
     MuestraErrores(errores);

@@ -35,9 +35,11 @@ class GrabacionComprobante {
     QString auditoria;
     QStringList devoluciones;  // a part's change: its returns follow its new rows
     QString empresaCopia;      // a transfer's change: the company that holds its earlier copy
-    QString texto;
+    QStringList partes;        // what is sent, in turn
     std::unique_ptr<grid::FlexGrid> ajusteSI;  // the lines an SI voucher posts
     QString tcOrigenCopia, cpteOrigenCopia;    // the origin the copy's local side posts
+    // The whole text, as a failure records it.
+    QString texto() const;
   };
 
   void Graba(const DatosComprobante& leidos);

@@ -52,6 +52,18 @@ bool TransaccionLote::Envia(const QString& texto, ErroresLote& errores) {
   return false;
 }
 
+bool TransaccionLote::EnviaPartes(const QStringList& partes, ErroresLote& errores) {
+  for (const QString& parte : partes) {
+    if (!Envia(parte, errores)) return false;
+    if (db_.gCnn->tranCount() > previas_) continue;
+    // The server ended the transaction by itself: what came before is gone.
+    errores = {0, QStringLiteral("La transacción no pudo confirmarse.") + CRLF};
+    Deshace();
+    return false;
+  }
+  return true;
+}
+
 bool TransaccionLote::Confirma(ErroresLote& errores) {
   if (!abierta_) return false;
   db_.gCnn->Errors().Clear();
@@ -80,6 +92,27 @@ QString TextoLote(const QString& primera, const QStringList& sentencias, bool ab
   for (const QString& s : sentencias)
     if (!s.trimmed().isEmpty()) texto += CR + s;
   return texto + CR;
+}
+
+QStringList PartesLote(const QString& primera, const QStringList& sentencias, bool abre,
+                       qsizetype largo) {
+  // A text that names a transaction is never run again by the reconnection.
+  static const QString kEnTransaccion = QStringLiteral("/* en la transacción abierta */");
+  QStringList partes;
+  QString parte =
+      (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF;
+  bool conSentencias = false;
+  for (const QString& s : sentencias) {
+    if (s.trimmed().isEmpty()) continue;
+    if (conSentencias && parte.size() + s.size() > largo) {
+      partes << parte;
+      parte = kEnTransaccion;
+    }
+    parte += CR + s;
+    conSentencias = true;
+  }
+  partes << parte + CR;
+  return partes;
 }
 
 }  // namespace vwin

@@ -37,6 +37,9 @@ class TransaccionLote {
   // open yet). False, with the errors read and the transaction rolled back, when the server
   // refused it.
   bool Envia(const QString& texto, ErroresLote& errores);
+  // Sends the parts in turn into the one transaction (PartesLote); false, as Envia, at the
+  // first one refused, with nothing of any part kept.
+  bool EnviaPartes(const QStringList& partes, ErroresLote& errores);
   // "COMMIT TRANSACTION". False, with the errors read and the transaction rolled back, when
   // the server refused it.
   bool Confirma(ErroresLote& errores);
@@ -53,5 +56,13 @@ class TransaccionLote {
 // "BEGIN TRANSACTION ", two CR, the first statement, CR LF, then every statement that is not
 // blank after a CR, and a last CR. Without abre, the part sent into a transaction already open.
 QString TextoLote(const QString& primera, const QStringList& sentencias, bool abre = true);
+
+// TextoLote's text cut at statement boundaries into parts of about largo characters (a longer
+// statement is a part alone), so that a long posting is never read whole at once; parts this
+// short are each translated as one, and parts alike share that translation. Every part
+// after the first says that it runs in an open transaction, so that no part is ever run
+// again on its own after a reconnection.
+QStringList PartesLote(const QString& primera, const QStringList& sentencias, bool abre = true,
+                       qsizetype largo = 12000);
 
 }  // namespace vwin

@@ -1,0 +1,34 @@
+#pragma once
+// The texts of a grid's cells, each kept once however many cells show it and named by a small
+// number: a long voucher repeats its codes, units, flags and quantities on every line, and a
+// cell then costs its number instead of a string of its own.
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace grid {
+
+class TextPool {
+ public:
+  // One use more of text (not empty); answers its number.
+  quint32 Add(const QString& text);
+  // One use fewer; the text goes with its last use.
+  void Release(quint32 id);
+  const QString& Text(quint32 id) const { return entries_[id].text; }
+  void Clear();
+  // Distinct texts held.
+  qsizetype Count() const { return ids_.size(); }
+
+ private:
+  struct Entry {
+    QString text;
+    quint32 uses = 0;
+  };
+  std::vector<Entry> entries_;
+  QHash<QString, quint32> ids_;
+  std::vector<quint32> free_;
+};
+
+}  // namespace grid
