@@ -86,6 +86,12 @@ class RellenoRecibos : public mail::DatosImpresionRecibos {
     const auto r = impresion::GeneraAuxiliarRecibo_PagoCobranza(TC, Sucursal, Numero, Letra, Cuenta,
                                                                 Formulas, CopiasPorPagina, Items);
     Falla = r.fallas.join(u'\n');
+    // A voucher that is not there must not go out as an empty receipt.
+    if (r.correcto && r.comprobantes == 0) {
+      Falla = QStringLiteral("No existe el comprobante ") + TC + QLatin1Char(' ') + Sucursal +
+              Numero + Letra + QLatin1Char('.');
+      return false;
+    }
     return r.correcto;
   }
 };

@@ -1,9 +1,15 @@
 #include "exchange/cFTP.h"
 
+#include "exchange/FrmMsg.h"
+#include "exchange/FrmNotificacionRecepcioon.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QRegularExpression>
 
 namespace exchange {
 
@@ -31,25 +37,63 @@ cFTP::cFTP() {
   ftp_.SetModeActive();
 }
 
+cFTP::~cFTP() = default;
+
+FrmNotificacionRecepcioon& cFTP::Notificacion() {
+  if (!notificacion_) notificacion_ = std::make_unique<FrmNotificacionRecepcioon>();
+  return *notificacion_;
+}
+
+FrmMsg& cFTP::Msg() {
+  if (!msg_) msg_ = std::make_unique<FrmMsg>();
+  return *msg_;
+}
+
 QString cFTP::GetLastErrorMessage() const {
   return errorLocal_.isEmpty() ? ftp_.GetLastErrorMessage() : errorLocal_;
+}
+
+bool cFTP::registra(bool bien) {
+  if (bien || OcultarMsg || ftp_.lastFailure().code != net::kExtendedError) return bien;
+  Msg().lblArchivo->setText(ftp_.GetLastErrorMessage());
+  Msg().repaint();
+  return false;
 }
 
 bool cFTP::OpenConnection(const QString& server, const QString& user, const QString& password,
                           int port) {
   errorLocal_.clear();
-  return ftp_.OpenConnection(server, user, password, port);
+  // The bypass list counts only with a proxy named, as the system's own settings do.
+  net::Options& o = ftp_.options();
+  o.proxy = pProxyName.trimmed();
+  o.noProxy =
+      o.proxy.isEmpty()
+          ? QString()
+          : pProxyPass.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts)
+                .join(QLatin1Char(','));
+  return registra(ftp_.OpenConnection(server, user, password, port));
 }
 
-bool cFTP::conProgreso(const std::function<bool()>& transferencia) {
-  ftp_.options().progress = [this](qint64 hechos, qint64 total) {
+void cFTP::iniciaBarra(qint64 total) {
+  if (!OcultarMsg) return;
+  QProgressBar* pb = Notificacion().pb;
+  pb->setRange(0, int(qMin<qint64>(total, INT_MAX)));
+  pb->setValue(0);
+}
+
+bool cFTP::conProgreso(const std::function<bool()>& transferencia, bool textoAvance) {
+  ftp_.options().progress = [this, textoAvance](qint64 hechos, qint64 total) {
     QCoreApplication::processEvents();
+    if (OcultarMsg && hechos > 0) {
+      Notificacion().pb->setValue(int(qMin<qint64>(hechos, INT_MAX)));
+      if (textoAvance) Notificacion().LblProgreso->setText(MuestraMB(hechos, total));
+    }
     emit FileTransferProgress(hechos, total);
     return true;
   };
   const bool bien = transferencia();
   ftp_.options().progress = nullptr;
-  return bien;
+  return registra(bien);
 }
 
 bool cFTP::SimpleFTPPutFile(const QString& local, const QString& remoto) {
@@ -58,7 +102,7 @@ bool cFTP::SimpleFTPPutFile(const QString& local, const QString& remoto) {
 
 bool cFTP::SimpleFTPGetFile(const QString& local, const QString& remoto) {
   errorLocal_.clear();
-  return ftp_.Download(remoto, local);
+  return registra(ftp_.Download(remoto, local));
 }
 
 bool cFTP::FTPUploadFile(const QString& local, const QString& remoto) {
@@ -73,20 +117,29 @@ bool cFTP::FTPUploadFile(const QString& local, const QString& remoto) {
   }
   const qint64 total = archivo.size();
   archivo.close();
-  const bool bien = conProgreso([&] { return ftp_.Upload(l, r); });
-  if (bien) emit FileTransferProgress(total, total);
-  return bien;
+  iniciaBarra(total);
+  const bool bien = conProgreso([&] { return ftp_.Upload(l, r); }, true);
+  if (!bien) return false;
+  emit FileTransferProgress(total, total);
+  if (OcultarMsg) {
+    Notificacion().pb->setValue(Notificacion().pb->maximum());
+    Notificacion().LblProgreso->setText(MuestraMB(total, total));
+  }
+  return true;
 }
 
 bool cFTP::FTPDownloadFile(const QString& local, const QString& remoto) {
   errorLocal_.clear();
   const QString l = local.trimmed(), r = remoto.trimmed();
   if (l.isEmpty() || r.isEmpty()) return false;
-  const qint64 total = ftp_.GetFTPFileSize(r);
+  const qint64 total = GetFTPFileSize(r);
   if (total <= 0) return false;
-  const bool bien = conProgreso([&] { return ftp_.Download(r, l); });
-  if (bien) emit FileTransferProgress(total, total);
-  return bien;
+  iniciaBarra(total);
+  const bool bien = conProgreso([&] { return ftp_.Download(r, l); }, false);
+  if (!bien) return false;
+  emit FileTransferProgress(total, total);
+  if (OcultarMsg) Notificacion().pb->setValue(Notificacion().pb->maximum());
+  return true;
 }
 
 void cFTP::FtpCreaArbolDirectorios(const QString& ruta) {
@@ -106,7 +159,7 @@ void cFTP::FtpCreaArbolDirectorios(const QString& ruta) {
 bool cFTP::GetDirectoryListing(const QString& filtro) {
   directory_.Clear();
   QList<net::FtpEntry> entradas;
-  if (!ftp_.GetDirectoryListing(filtro, &entradas)) return false;
+  if (!registra(ftp_.GetDirectoryListing(filtro, &entradas))) return false;
   for (const net::FtpEntry& e : entradas) {
     cDirItem i;
     i.Filename = e.name;

@@ -9,8 +9,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace exchange {
+
+class FrmMsg;
+class FrmNotificacionRecepcioon;
 
 struct cDirItem {
   bool ReadOnly = false, Hidden = false, System = false, Directory = false, Archive = false,
@@ -42,6 +46,18 @@ class cFTP : public QObject {
 
  public:
   cFTP();
+  ~cFTP() override;
+
+  // A proxy (host[:port]) for the next OpenConnection, and the hosts that go without it
+  // (separated by ";", "," or blanks). Without a proxy name the environment's applies.
+  QString pProxyName, pProxyPass;
+  // Without messages: transfers show their progress in Notificacion(), and Msg() is left
+  // alone.
+  bool OcultarMsg = false;
+  // The two small windows, made on first use; the client writes into them, never shows them.
+  FrmNotificacionRecepcioon& Notificacion();
+  FrmMsg& Msg();
+
   const cDirList& Directory() const { return directory_; }
   QString GetLastErrorMessage() const;
   void CloseConnection() { ftp_.CloseConnection(); }
@@ -51,14 +67,24 @@ class cFTP : public QObject {
   bool SimpleFTPGetFile(const QString& local, const QString& remoto);
   bool FTPUploadFile(const QString& local, const QString& remoto);
   bool FTPDownloadFile(const QString& local, const QString& remoto);
-  bool RenameFTPFile(const QString& de, const QString& a) { return ftp_.RenameFTPFile(de, a); }
-  bool CreateFTPDirectory(const QString& carpeta) { return ftp_.CreateFTPDirectory(carpeta); }
-  bool RemoveFTPDirectory(const QString& carpeta) { return ftp_.RemoveFTPDirectory(carpeta); }
-  bool DeleteFTPFile(const QString& remoto) { return ftp_.DeleteFTPFile(remoto); }
+  bool RenameFTPFile(const QString& de, const QString& a) {
+    return registra(ftp_.RenameFTPFile(de, a));
+  }
+  bool CreateFTPDirectory(const QString& carpeta) {
+    return registra(ftp_.CreateFTPDirectory(carpeta));
+  }
+  bool RemoveFTPDirectory(const QString& carpeta) {
+    return registra(ftp_.RemoveFTPDirectory(carpeta));
+  }
+  bool DeleteFTPFile(const QString& remoto) { return registra(ftp_.DeleteFTPFile(remoto)); }
   QString GetFTPDirectory() const { return ftp_.GetFTPDirectory(); }
-  bool SetFTPDirectory(const QString& carpeta) { return ftp_.SetFTPDirectory(carpeta); }
+  bool SetFTPDirectory(const QString& carpeta) { return registra(ftp_.SetFTPDirectory(carpeta)); }
   void FtpCreaArbolDirectorios(const QString& ruta);
-  qint64 GetFTPFileSize(const QString& remoto) { return ftp_.GetFTPFileSize(remoto); }
+  qint64 GetFTPFileSize(const QString& remoto) {
+    const qint64 n = ftp_.GetFTPFileSize(remoto);
+    if (n == -2) registra(false);
+    return n;
+  }
   // Null (false) on a failed listing, with Directory left empty.
   bool GetDirectoryListing(const QString& filtro);
   void SetTransferASCII() { ftp_.SetTransferASCII(); }
@@ -72,10 +98,16 @@ class cFTP : public QObject {
   void FileTransferProgress(qint64 hechos, qint64 total);
 
  private:
-  bool conProgreso(const std::function<bool()>& transferencia);
+  // textoAvance: the upload also writes its MB text into the progress window.
+  bool conProgreso(const std::function<bool()>& transferencia, bool textoAvance);
+  // A failed step: a refusal of the server goes into Msg() when messages are on.
+  bool registra(bool bien);
+  void iniciaBarra(qint64 total);
   net::FtpClient ftp_;
   cDirList directory_;
   QString errorLocal_;
+  std::unique_ptr<FrmNotificacionRecepcioon> notificacion_;
+  std::unique_ptr<FrmMsg> msg_;
 };
 
 }  // namespace exchange

@@ -2,13 +2,13 @@
 
 namespace mail {
 
-bool DatosImpresionRecibos::GeneraAuxiliarRecibo_PagoCobranza(
-    const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
-    const QString&, QStringList&, int, int, QString& Falla) {
-  Falla = QStringLiteral(
-              "Los datos de impresión de recibos y órdenes de pago no están "
-              "disponibles: no se envía el comprobante ") +
-          TC + QLatin1Char(' ') + Sucursal + Numero + Letra;
+bool DatosImpresionRecibos::GeneraAuxiliarRecibo_PagoCobranza(const QString&, const QString&,
+                                                              const QString&, const QString&,
+                                                              const QString&, QStringList&, int,
+                                                              int, QString& Falla) {
+  // The caller names the voucher.
+  Falla =
+      QStringLiteral("Los datos de impresión de recibos y órdenes de pago no están disponibles.");
   return false;
 }
 

@@ -21,9 +21,14 @@ bool EsUno(const QString& tc, std::initializer_list<const char*> tipos) {
 
 int Ajuste(const char* clave) { return gUtiles().ConvierteEntero(Cfg(QString::fromLatin1(clave))); }
 
-QString SinDatos(const QString& TC, const QString& Id) {
-  return QStringLiteral("No se pudieron preparar los datos de impresión del comprobante ") + TC +
-         QLatin1Char(' ') + Id;
+// The causes follow, each once: a failure repeats for every row the run tried.
+QString SinDatos(const QString& TC, const QString& Id, const QString& causas = QString()) {
+  QStringList distintas = causas.split(u'\n', Qt::SkipEmptyParts);
+  distintas.removeDuplicates();
+  distintas.prepend(
+      QStringLiteral("No se pudieron preparar los datos de impresión del comprobante ") + TC +
+      QLatin1Char(' ') + Id);
+  return distintas.join(u'\n');
 }
 
 }  // namespace
@@ -63,7 +68,7 @@ QString ImprimeEnvio(const QString& TC, const QString& Id, const QString& Cuenta
     if (!gDatosImpresionRecibos().GeneraAuxiliarRecibo_PagoCobranza(
             TC, suc, num, letra, cuenta, formulas, Ajuste("CobranzasCopiasPorPagina"),
             Ajuste("CobranzasItems"), falla))
-      return falla.isEmpty() ? SinDatos(TC, Id) : falla;
+      return SinDatos(TC, Id, falla);
   }
   ImpresionCorreo& impresion = gImpresionCorreo();
   impresion.Imprime(TC, Id, seleccion, formulas, formulario, PorPantalla ? QString() : a.preliminar,

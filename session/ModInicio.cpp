@@ -218,6 +218,7 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
       paso([&] {
         VerificaConexionKV();
         if (db.gCnn) db.gCnn->setCommandTimeout(gTimeOut);
+        if (db.gCnn) db.gCnn->setIsolationLevel(ado::adXactReadUncommitted);
       });
     }
     paso([&] {

@@ -5,6 +5,8 @@
 #include "app/tests/VentanaServicios.h"
 
 #include "mail/FrmEnviar.h"
+#include "platform/forms/TextBox.h"
+#include "platform/grid/KeyCodes.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
@@ -33,9 +35,9 @@ class CorreoVentana : public VentanaServicios {
     VentanaServicios::TearDown();
   }
   // The session user's account on the server (its kind from the company's settings), and a
-  // trigger that mails the type at once.
+  // trigger that mails the type at once (or shows the mail form first).
   std::unique_ptr<SmtpPeer> Servidor(const QString& clave, const QString& cert, const QString& key,
-                                     const QString& tipo = "VS") {
+                                     const QString& tipo = "VS", bool sinConfirmacion = true) {
     auto peer = std::make_unique<SmtpPeer>(SmtpMode::StartTls, kUser, kClave, cert, key);
     EXPECT_TRUE(peer->ready()) << peer->log().toStdString();
     ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = '', email_usuario = '%1', "
@@ -46,9 +48,10 @@ class CorreoVentana : public VentanaServicios {
     fijaCfg(QStringLiteral("email_puerto"), QString::number(peer->port()));
     ejecuta(QStringLiteral(
                 "INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
-                "mensaje) VALUES ('%1', 0, 1, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
+                "mensaje) VALUES ('%1', 0, %2, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
                 "enviamos el vale')")
-                .arg(tipo));
+                .arg(tipo)
+                .arg(sinConfirmacion ? 1 : 0));
     return peer;
   }
   // An issue of 7 screws, typed and saved without the test print.
@@ -149,6 +152,35 @@ TEST_F(CorreoVentana, ASavedReceiptArrivesWithItsReceptionReport) {
                            QStringLiteral("Tornillo"), QStringLiteral("23,00")})
     EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
   EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
+}
+
+// The trigger asks for confirmation: the mail form opens after the save with the voucher's
+// report attached; the user changes the subject and names two recipients before F2.
+TEST_F(CorreoVentana, TheMailFormLetsTheUserChangeTheMailBeforeItGoes) {
+  auto servidor = Servidor(kClave, Certificates().serverCert, Certificates().serverKey,
+                           QStringLiteral("VS"), false);
+  Salida({});
+  mail::FrmEnviar& f = mail::gFrmEnviar();
+  ASSERT_TRUE(f.isVisible());
+  forms::testing::FormDriver form(&f);
+  form.As<forms::TextBox>(QStringLiteral("TxtFields(2)"))
+      ->SetText(QStringLiteral("Vale de salida corregido"));
+  form.As<forms::TextBox>(QStringLiteral("TxtFields(1)"))
+      ->SetText(QStringLiteral("a@cliente.test; b@cliente.test"));
+  form.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Mensaje enviado correctamente"));
+  form.Press(grid::vbKeyF2);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QJsonObject m = mails[0].info;
+  EXPECT_EQ(m["rcpt_tos"].toArray(),
+            QJsonArray({QStringLiteral("a@cliente.test"), QStringLiteral("b@cliente.test")}));
+  EXPECT_EQ(m["headers"].toObject()["Subject"].toString(),
+            QStringLiteral("Vale de salida corregido"));
+  const QString texto = TextoAdjunto(m);
+  for (const QString& e : {QStringLiteral("VS ") + numero_, QStringLiteral("Tornillo")})
+    EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+  EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(Filas("VS"), 1);
 }
 
 TEST_F(CorreoVentana, AMailThatCannotGoIsToldAndLoggedAndTheVoucherStays) {

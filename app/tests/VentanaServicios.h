@@ -8,6 +8,7 @@
 #include "app/Servicios.h"
 #include "data/ServiciosDatos.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/forms/testing/AlMostrarse.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
@@ -36,20 +37,6 @@ inline QString TextoPdf(const QString& pdf) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   p.waitForFinished(60000);
   return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
-// The lot dialog a line opens, driven once it is shown modally.
-inline void EnElDialogoDeLote(std::function<void(FormDriver&)> pasos, int intentos = 50) {
-  QTimer::singleShot(10, [pasos, intentos] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<vgrid::FrmDespacho*>(w); f && f->isVisible()) {
-        FormDriver d(f);
-        pasos(d);
-        return;
-      }
-    if (intentos > 0) return EnElDialogoDeLote(pasos, intentos - 1);
-    ADD_FAILURE() << "the lot dialog was not shown";
-  });
 }
 
 class VentanaServicios : public VentanaAlmacenPrueba {

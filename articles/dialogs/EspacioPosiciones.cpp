@@ -18,13 +18,14 @@ QString Valor(ado::Recordset& rs, const char* campo) {
 }
 
 // Balance rows of the article joined with their positions. A position tied to several
-// articles or families has several rows: each balance counts once, with the first row's
-// capacity.
+// articles or families has several rows: each balance (one per unit and lot) counts once, with
+// the first row's capacity.
 QString ConsultaSaldos(const QString& articulo, const QString& deposito, const QString& donde) {
   return QStringLiteral(
              "SELECT MA_POSICIONES.idposicion, MA_POSICIONES.descripcion, "
              "MA_POSICIONES.ORDENINGRESO, ISNULL(MA_POSICIONES.idunidad, 0) AS idunidad, "
              "ISNULL(MA_POSICIONES.CAPACIDAD, 0) AS CAPACIDAD, AC_SALDOSLAYOUT.idunidadBASE, "
+             "AC_SALDOSLAYOUT.nrolote, "
              "ISNULL(AC_SALDOSLAYOUT.saldo, 0) AS saldo FROM AC_SALDOSLAYOUT INNER JOIN "
              "ma_posiciones ON ac_saldoslayout.iddeposito = ma_posiciones.iddeposito AND "
              "ac_saldoslayout.idposicion = ma_posiciones.idposicion WHERE "
@@ -54,8 +55,10 @@ void SumaSaldos(const QString& sql, const QString& articulo, const QString& unid
       f.disponible = f.capacidad;
     }
     const QString unidadSaldo = stock::Codigo(Valor(*rs, "idunidadBASE"));
-    if (contados.contains(posicion.toUpper() + QLatin1Char('|') + unidadSaldo)) continue;
-    contados.insert(posicion.toUpper() + QLatin1Char('|') + unidadSaldo);
+    const QString clave = posicion.toUpper() + QLatin1Char('|') + unidadSaldo + QLatin1Char('|') +
+                          Valor(*rs, "nrolote").trimmed().toUpper();
+    if (contados.contains(clave)) continue;
+    contados.insert(clave);
     f.disponible -=
         EnUnidad(articulo, unidadSaldo, stock::Moneda(Valor(*rs, "saldo")), unidadLinea);
   }

@@ -101,7 +101,10 @@ TEST_F(CorreoFamilias, SinRellenadorDeRecibosNoSaleNadaYSeAvisa) {
   EXPECT_TRUE(impresion_->llamadas.isEmpty());
   EXPECT_TRUE(peer_->mails(0, 300).isEmpty());
   ASSERT_EQ(log("status").size(), 1);
-  EXPECT_TRUE(log("status")[0].startsWith(QStringLiteral("Los datos de impresión")));
+  EXPECT_EQ(log("status")[0],
+            QStringLiteral("No se pudieron preparar los datos de impresión del comprobante CB "
+                           "000100000045A\nLos datos de impresión de recibos y órdenes de pago no "
+                           "están disponibles."));
 }
 
 TEST_F(CorreoFamilias, ElCierreDeCajaImprimeSuReporteYSaleSinAdjunto) {

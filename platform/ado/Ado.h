@@ -31,6 +31,13 @@ enum LockTypeEnum {
 };
 
 enum CursorLocationEnum { adUseServer = 2, adUseClient = 3 };
+// IsolationLevelEnum (adXactCursorStability is adXactReadCommitted, ADO's default).
+enum IsolationLevelEnum : long {
+  adXactReadUncommitted = 256,
+  adXactReadCommitted = 4096,
+  adXactRepeatableRead = 65536,
+  adXactSerializable = 1048576
+};
 
 enum CommandTypeEnum {
   adCmdUnspecified = -1,

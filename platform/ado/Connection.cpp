@@ -106,6 +106,7 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
         QString(), QStringLiteral("ADODB.Connection")}});
     return false;
   }
+  if (isolationLevel_ != adXactReadCommitted) engine->setIsolationLevel(isolationLevel_);
   std::vector<EngineError> errors;
   if (!engine->open(text, connectionTimeout_, errors) || !engine->isOpen()) {
     if (errors.empty())
@@ -117,6 +118,11 @@ bool Connection::Open(const QString& connectionString, const QString& user, cons
   }
   engine_ = std::move(engine);
   return true;
+}
+
+void Connection::setIsolationLevel(long level) {
+  isolationLevel_ = level;
+  if (engine_) engine_->setIsolationLevel(level);
 }
 
 void Connection::Close() {

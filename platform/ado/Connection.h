@@ -66,6 +66,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
   int CommandTimeout() const { return commandTimeout_; }
   void setCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+  // Reaches the engine at once when open, else at the next Open, before it connects.
+  long IsolationLevel() const { return isolationLevel_; }
+  void setIsolationLevel(long level);
   int CursorLocation() const { return cursorLocation_; }
   void setCursorLocation(int location) { cursorLocation_ = location; }
   QString Provider() const;  // the PROVIDER key of the connection string
@@ -101,6 +104,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   int connectionTimeout_ = 15;
   int commandTimeout_ = 30;
   int cursorLocation_ = adUseServer;
+  long isolationLevel_ = adXactReadCommitted;
 };
 
 }  // namespace ado

@@ -94,6 +94,9 @@ class Engine {
   virtual QString defaultDatabase() const = 0;
   virtual bool setDefaultDatabase(const QString& name, std::vector<EngineError>& errors) = 0;
   virtual int tranCount() const = 0;
+  // ADO's IsolationLevelEnum: kept for the next open and applied at once when open. An engine
+  // that has no such setting accepts it and changes nothing.
+  virtual void setIsolationLevel(long /*level*/) {}
 };
 
 }  // namespace ado

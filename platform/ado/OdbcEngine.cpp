@@ -162,6 +162,8 @@ class OdbcEngine final : public Engine {
       appendDiagnostics(SQL_HANDLE_ENV, env_, true, errors);
       return false;
     }
+    if (isolation_ != 0)
+      SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(isolation_), 0);
     // The text's own "Connect Timeout" wins over the property, as it does under ADO.
     const int timeout = mapping.timeoutSeconds >= 0 ? mapping.timeoutSeconds : timeoutSeconds;
     if (timeout > 0) {
@@ -317,6 +319,28 @@ class OdbcEngine final : public Engine {
     }
     errors.insert(errors.end(), found.begin(), found.end());
     return false;
+  }
+
+  void setIsolationLevel(long level) override {
+    switch (level) {
+      case adXactReadUncommitted:
+        isolation_ = SQL_TXN_READ_UNCOMMITTED;
+        break;
+      case adXactReadCommitted:
+        isolation_ = SQL_TXN_READ_COMMITTED;
+        break;
+      case adXactRepeatableRead:
+        isolation_ = SQL_TXN_REPEATABLE_READ;
+        break;
+      case adXactSerializable:
+        isolation_ = SQL_TXN_SERIALIZABLE;
+        break;
+      default:
+        return;
+    }
+    // A driver that cannot change it keeps its own, as ADO's providers do.
+    if (connected_)
+      SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(isolation_), 0);
   }
 
   int tranCount() const override {
@@ -649,6 +673,7 @@ class OdbcEngine final : public Engine {
   bool broken_ = false;  // the driver reported the link gone
   bool sqlServer_ = false;
   int tranCount_ = 0;
+  SQLULEN isolation_ = 0;  // 0: the driver's own
   QString catalog_;
   QString password_;  // only to keep it out of error descriptions
 };

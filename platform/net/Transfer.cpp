@@ -110,6 +110,13 @@ void Transfer::applyCommon() {
     if (!system.isEmpty())
       curl_easy_setopt(curl_, CURLOPT_CAPATH, system.toLocal8Bit().constData());
   }
+  // A proxy named comes with its own bypass list, in place of the environment's.
+  if (!options_.proxy.isEmpty() || !options_.noProxy.isEmpty())
+    curl_easy_setopt(curl_, CURLOPT_NOPROXY, options_.noProxy.toUtf8().constData());
+  if (!options_.proxy.isEmpty()) {
+    curl_easy_setopt(curl_, CURLOPT_PROXY, options_.proxy.toUtf8().constData());
+    curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  }
   curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &TransferCallbacks::write);
   curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &TransferCallbacks::read);

@@ -38,6 +38,11 @@ struct Options {
   std::shared_ptr<CancelToken> cancel;
   Progress progress;
   qint64 maxBytes = 0;  // 0: no cap on what is received
+  // Empty: the environment's proxy. Else an HTTP proxy (host[:port]) reached through CONNECT,
+  // so that logins and FTP commands pass it unread; noProxy: the hosts that go direct
+  // ("a,b", curl's no_proxy form), in place of the environment's list.
+  QString proxy;
+  QString noProxy;
 };
 
 class Transfer {

@@ -14,6 +14,17 @@ const Banda* DefinicionInforme::BuscaBanda(Banda::Tipo tipo, int grupo) const {
   return nullptr;
 }
 
+QStringList DefinicionInforme::Tablas() const {
+  return unida.isEmpty() ? QStringList{tabla} : QStringList{tabla, unida};
+}
+
+QString DefinicionInforme::Columna(const QString& t, const QString& campo) const {
+  if (t.compare(tabla, Qt::CaseInsensitive) == 0) return campo;
+  if (!unida.isEmpty() && t.compare(unida, Qt::CaseInsensitive) == 0)
+    return unida + QLatin1Char('.') + campo;
+  return {};
+}
+
 namespace {
 
 struct Falla {
@@ -105,9 +116,11 @@ class Lector {
     const auto m = campo.match(p);
     if (!m.hasMatch() || !EsNombreSimple(m.captured(2).trimmed()))
       throw Falla{QStringLiteral("%1 no es un campo {TABLA.CAMPO}").arg(p)};
-    if (m.captured(1).trimmed().compare(d_.tabla, Qt::CaseInsensitive) != 0)
-      throw Falla{QStringLiteral("el campo %1 no es de la tabla %2").arg(p, d_.tabla)};
-    return m.captured(2).trimmed();
+    const QString columna = d_.Columna(m.captured(1).trimmed(), m.captured(2).trimmed());
+    if (columna.isEmpty())
+      throw Falla{QStringLiteral("el campo %1 no es de la tabla %2")
+                      .arg(p, d_.Tablas().join(QStringLiteral(" ni de ")))};
+    return columna;
   }
   void Fin() {
     if (Queda()) throw Falla{QStringLiteral("sobra \"%1\"").arg(t_[i_])};
@@ -284,6 +297,39 @@ void LeeTotal(DefinicionInforme& d, Lector& l) {
   d.totales.push_back(t);
 }
 
+void RevisaCampoUnion(const DefinicionInforme& d, const QString& tabla, const QString& campo) {
+  if (d.Columna(tabla, campo).isEmpty())
+    throw Falla{QStringLiteral("el campo {%1.%2} de la unión no es de la tabla %3")
+                    .arg(tabla, campo, d.Tablas().join(QStringLiteral(" ni de ")))};
+}
+
+// UNE TABLE EN {TABLE.FIELD} = {MAIN.FIELD} Y ...: the rows of both tables that meet the
+// terms; at least one term compares a field of each table.
+void LeeUnion(DefinicionInforme& d, const QString& linea) {
+  static const QRegularExpression une(QStringLiteral("^UNE\\s+(\\S+)\\s+EN\\s+(.+)$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  const auto m = une.match(linea);
+  if (!m.hasMatch()) throw Falla{QStringLiteral("UNE lleva la tabla, EN y los campos que la unen")};
+  if (!d.unida.isEmpty()) throw Falla{QStringLiteral("el reporte ya une la tabla %1").arg(d.unida)};
+  const QString tabla = m.captured(1);
+  if (!EsNombreSimple(tabla) || tabla.compare(d.tabla, Qt::CaseInsensitive) == 0)
+    throw Falla{QStringLiteral("tabla no válida para unir: %1").arg(tabla)};
+  const Seleccion s = AnalizaEnlace(m.captured(2));
+  if (!s.valida() || !s.condicion) throw Falla{QStringLiteral("unión no válida: ") + s.error};
+  d.unida = tabla;
+  d.enlace = m.captured(2).trimmed();
+  std::vector<const Condicion*> terminos;
+  CamposDe(*s.condicion, terminos);
+  bool cruza = false;
+  for (const Condicion* c : terminos) {
+    RevisaCampoUnion(d, c->tabla, c->campo);
+    if (c->campoDerecha.isEmpty()) continue;
+    RevisaCampoUnion(d, c->tablaDerecha, c->campoDerecha);
+    cruza |= c->tabla.compare(c->tablaDerecha, Qt::CaseInsensitive) != 0;
+  }
+  if (!cruza) throw Falla{QStringLiteral("la unión no compara un campo de cada tabla")};
+}
+
 void LeeLinea(DefinicionInforme& d, const QString& linea) {
   const QStringList t = Tokens(linea);
   const QString clave = t.front().toUpper();
@@ -309,6 +355,8 @@ void LeeLinea(DefinicionInforme& d, const QString& linea) {
     l.Fin();
   } else if (d.tabla.isEmpty()) {
     throw Falla{QStringLiteral("falta la línea TABLA antes de %1").arg(clave)};
+  } else if (clave == QLatin1String("UNE")) {
+    LeeUnion(d, linea);
   } else if (clave == QLatin1String("SELECCION")) {
     d.seleccion = linea.trimmed().mid(9).trimmed();
     const Seleccion s = AnalizaSeleccion(d.seleccion);

@@ -58,8 +58,10 @@ struct DefinicionInforme {
   double margenIzquierdo = 10, margenSuperior = 10, margenDerecho = 10, margenInferior = 10;
   QFont fuente;
   QString tabla;
+  QString unida;       // a second table whose rows are joined to tabla's (UNE), or empty
+  QString enlace;      // the join's terms, fields of both tables
   QString seleccion;   // the report's own selection, joined to the caller's with AND
-  QStringList orden;   // "+FIELD" / "-FIELD"
+  QStringList orden;   // "+FIELD" / "-FIELD" (fields as Columna gives them)
   QStringList grupos;  // FIELD of group 1, 2...
   std::map<QString, QString> formulas;  // name (upper case) -> default value
   std::vector<Total> totales;
@@ -67,6 +69,11 @@ struct DefinicionInforme {
   QString carpeta;  // where the file was read, for pictures named by a relative path
 
   const Banda* BuscaBanda(Banda::Tipo tipo, int grupo = 0) const;
+  // The tables read: tabla, then unida when there is one.
+  QStringList Tablas() const;
+  // Where {t.campo} is in the rows read: campo for tabla, "UNIDA.campo" for the joined
+  // table; empty for any other table.
+  QString Columna(const QString& t, const QString& campo) const;
 };
 
 // Reads a definition; on a fault, nullptr and the reason with its line number in error.

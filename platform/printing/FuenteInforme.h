@@ -13,6 +13,12 @@
 
 namespace printing::maqueta {
 
+// {TABLE.FIELD} of a column of the rows read ("FIELD", or "UNIDA.FIELD" for a joined table's).
+inline QString NombreCampo(const DefinicionInforme& d, const QString& columna) {
+  return QLatin1Char('{') + (columna.contains(u'.') ? columna : d.tabla + u'.' + columna) +
+         QLatin1Char('}');
+}
+
 // Data values never carry the page marks into a page.
 inline QString SinMarcas(QString t) {
   t.remove(QChar(kMarcaPagina));
@@ -27,8 +33,8 @@ class Totales {
     for (const Total& total : defs_) {
       const int c = total.campo.isEmpty() ? -1 : t.Columna(total.campo);
       if (!total.campo.isEmpty() && c < 0)
-        throw FallaInforme{QStringLiteral("el campo {%1.%2} del total %3 no existe")
-                               .arg(d.tabla, total.campo, total.nombre)};
+        throw FallaInforme{QStringLiteral("el campo %1 del total %2 no existe")
+                               .arg(NombreCampo(d, total.campo), total.nombre)};
       columnas_.push_back(c);
     }
   }
@@ -116,7 +122,9 @@ struct Fuente {
       return {NumPagina, QString(), -1};
     if (dentro.compare(QLatin1String("PAGINAS"), Qt::CaseInsensitive) == 0)
       return {NumPaginas, QString(), -1};
-    const QString campo = dentro.mid(dentro.indexOf(u'.') + 1).trimmed();
+    const int punto = dentro.indexOf(u'.');
+    const QString campo =
+        def.Columna(dentro.left(punto).trimmed(), dentro.mid(punto + 1).trimmed());
     return {Campo, campo, ColumnaDe(campo)};
   }
 
@@ -124,7 +132,7 @@ struct Fuente {
     const int c = datos.Columna(campo);
     if (c < 0)
       throw FallaInforme{
-          QStringLiteral("el campo {%1.%2} no existe en la tabla").arg(def.tabla, campo)};
+          QStringLiteral("el campo %1 no existe en la tabla").arg(NombreCampo(def, campo))};
     return c;
   }
 

@@ -129,15 +129,26 @@ std::shared_ptr<const DefinicionInforme> MotorInformes::Definicion(const QString
 
 TablaDatos MotorInformes::Filas(const DefinicionInforme& d, const Condicion* condicion,
                                 const QStringList& orden) {
-  CondicionSql sql;
-  if (condicion) sql = ComoSql(*condicion);
-  if (!sql.error.isEmpty()) Falla(kErrSeleccion, reporte_, sql.error);
+  // A joined read names every column after its table's alias.
+  const QStringList tablas = d.unida.isEmpty() ? QStringList() : d.Tablas();
+  Lectura l{d.tabla, d.unida, {}, {}, orden};
+  if (condicion) l.condicion = ComoSql(*condicion, tablas);
+  if (!l.condicion.error.isEmpty()) Falla(kErrSeleccion, reporte_, l.condicion.error);
+  if (!d.unida.isEmpty()) {
+    const Seleccion enlace = AnalizaEnlace(d.enlace);
+    if (!enlace.valida() || !enlace.condicion)
+      Falla(kErrDefinicionDanada, reporte_, QStringLiteral("la unión no es válida"));
+    l.enlace = ComoSql(*enlace.condicion, tablas);
+    if (!l.enlace.error.isEmpty()) Falla(kErrDefinicionDanada, reporte_, l.enlace.error);
+  }
   if (!datos_)
     Falla(kErrDatos, reporte_, QStringLiteral("no hay una base de datos de la que leer"));
   TablaDatos t;
   QString error;
-  if (!datos_->Lee(d.tabla, sql, orden, t, error))
-    Falla(kErrDatos, reporte_, QStringLiteral("no se pudo leer %1 (%2)").arg(d.tabla, error));
+  if (!datos_->Lee(l, t, error))
+    Falla(kErrDatos, reporte_,
+          QStringLiteral("no se pudo leer %1 (%2)")
+              .arg(d.Tablas().join(QStringLiteral(" y ")), error));
   return t;
 }
 
@@ -154,10 +165,10 @@ Documento MotorInformes::Prepara(const QString& reporte, const QStringList& camp
   std::vector<const Condicion*> campos;
   if (pedida.condicion) CamposDe(*pedida.condicion, campos);
   for (const Condicion* c : campos)
-    if (c->tabla.compare(def->tabla, Qt::CaseInsensitive) != 0)
+    if (def->Columna(c->tabla, c->campo).isEmpty())
       Falla(kErrSeleccion, reporte_,
             QStringLiteral("el campo {%1.%2} de la selección no es de la tabla %3")
-                .arg(c->tabla, c->campo, def->tabla));
+                .arg(c->tabla, c->campo, def->Tablas().join(QStringLiteral(" ni de "))));
   const CondicionPtr condicion =
       Junta(AnalizaSeleccion(def->seleccion).condicion, pedida.condicion);
 
@@ -169,11 +180,12 @@ Documento MotorInformes::Prepara(const QString& reporte, const QStringList& camp
     if (t.isEmpty()) continue;
     const Seleccion s = AnalizaSeleccion(t.mid(t.startsWith(u'+') || t.startsWith(u'-') ? 1 : 0) +
                                          QStringLiteral(" = 0"));
-    if (!s.valida() || s.condicion->tabla.compare(def->tabla, Qt::CaseInsensitive) != 0)
+    const QString columna =
+        s.valida() ? def->Columna(s.condicion->tabla, s.condicion->campo) : QString();
+    if (columna.isEmpty())
       Falla(kErrSeleccion, reporte_,
             QStringLiteral("el campo de orden %1 no se puede usar").arg(t));
-    pedidos << (t.startsWith(u'-') ? QStringLiteral("-") : QStringLiteral("+")) +
-                   s.condicion->campo;
+    pedidos << (t.startsWith(u'-') ? QStringLiteral("-") : QStringLiteral("+")) + columna;
   }
   orden << (pedidos.isEmpty() ? def->orden : pedidos);
   const TablaDatos t = Filas(*def, condicion.get(), orden);

@@ -14,14 +14,15 @@ struct Token {
 
 class Analizador {
  public:
-  explicit Analizador(const QString& formula) : f_(formula) {}
+  Analizador(const QString& formula, bool enlace) : f_(formula), enlace_(enlace) {}
 
   Seleccion Analiza() {
     Seleccion s;
     if (!Lee()) return Falla(s);
     if (actual_.tipo == Token::Fin) return s;
     s.condicion = O();
-    if (error_.isEmpty() && actual_.tipo != Token::Fin) Espera("AND, OR o el final");
+    if (error_.isEmpty() && actual_.tipo != Token::Fin)
+      Espera(enlace_ ? QStringLiteral("Y o el final") : QStringLiteral("AND, OR o el final"));
     if (!error_.isEmpty()) {
       s.condicion.reset();
       return Falla(s);
@@ -109,8 +110,9 @@ class Analizador {
   }
 
   bool EsPalabra(const char* p) const {
-    return actual_.tipo == Token::Palabra &&
-           actual_.texto.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+    if (actual_.tipo != Token::Palabra) return false;
+    if (enlace_ && qstrcmp(p, "Y") == 0 && EsPalabra("AND")) return true;
+    return actual_.texto.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
   }
 
   CondicionPtr Junta(Condicion::Tipo tipo, CondicionPtr (Analizador::*siguiente)(),
@@ -130,7 +132,7 @@ class Analizador {
   }
 
   CondicionPtr O() { return Junta(Condicion::O, &Analizador::Y, "OR"); }
-  CondicionPtr Y() { return Junta(Condicion::Y, &Analizador::No, "AND"); }
+  CondicionPtr Y() { return Junta(Condicion::Y, &Analizador::No, enlace_ ? "Y" : "AND"); }
 
   CondicionPtr No() {
     if (!EsPalabra("NOT")) return Primaria();
@@ -160,15 +162,7 @@ class Analizador {
       return nullptr;
     }
     auto c = std::make_shared<Condicion>();
-    const int punto = actual_.texto.indexOf(u'.');
-    c->tabla = actual_.texto.left(punto).trimmed();
-    c->campo = actual_.texto.mid(punto + 1).trimmed();
-    if (punto <= 0 || c->campo.isEmpty() || !EsNombreSimple(c->tabla) ||
-        !EsNombreSimple(c->campo)) {
-      Error(actual_.posicion,
-            QStringLiteral("el campo {%1} no es de la forma {TABLA.CAMPO}").arg(actual_.texto));
-      return nullptr;
-    }
+    if (!Campo(c->tabla, c->campo)) return nullptr;
     if (!Lee()) return nullptr;
     if (actual_.tipo != Token::Operador) {
       Espera(QStringLiteral("una comparación (=, <>, <, >, <=, >=)"));
@@ -176,38 +170,71 @@ class Analizador {
     }
     c->operador = actual_.texto;
     if (!Lee()) return nullptr;
-    if (actual_.tipo == Token::Texto)
+    if (actual_.tipo == Token::Texto) {
       c->valor = actual_.texto;
-    else if (actual_.tipo == Token::Numero)
+    } else if (actual_.tipo == Token::Numero) {
       c->valor = actual_.texto.toDouble();
-    else {
-      Espera(QStringLiteral("un texto entre apóstrofos o un número"));
+    } else if (enlace_ && actual_.tipo == Token::Campo) {
+      if (!Campo(c->tablaDerecha, c->campoDerecha)) return nullptr;
+    } else {
+      Espera(enlace_ ? QStringLiteral("un campo, un texto entre apóstrofos o un número")
+                     : QStringLiteral("un texto entre apóstrofos o un número"));
       return nullptr;
     }
     if (!Lee()) return nullptr;
     return c;
   }
 
+  // The current {TABLE.FIELD} token split into its names.
+  bool Campo(QString& tabla, QString& campo) {
+    const int punto = actual_.texto.indexOf(u'.');
+    tabla = actual_.texto.left(punto).trimmed();
+    campo = actual_.texto.mid(punto + 1).trimmed();
+    if (punto > 0 && !campo.isEmpty() && EsNombreSimple(tabla) && EsNombreSimple(campo))
+      return true;
+    return Error(
+        actual_.posicion,
+        QStringLiteral("el campo {%1} no es de la forma {TABLA.CAMPO}").arg(actual_.texto));
+  }
+
   const QString& f_;
+  const bool enlace_;
   int pos_ = 0;
   Token actual_;
   QString error_;
 };
 
-void Escribe(const Condicion& c, CondicionSql& sql) {
+// [campo], or alias.[campo] when the condition reads several tables.
+QString Columna(const QString& tabla, const QString& campo, const QStringList& tablas,
+                CondicionSql& sql) {
+  if (!EsNombreSimple(campo)) {
+    sql.error = QStringLiteral("el campo %1 no es un nombre de columna").arg(campo);
+    return {};
+  }
+  const QString columna = QLatin1Char('[') + campo + QLatin1Char(']');
+  if (tablas.isEmpty()) return columna;
+  for (int i = 0; i < tablas.size(); ++i)
+    if (tablas[i].compare(tabla, Qt::CaseInsensitive) == 0)
+      return QLatin1String(kAlias) + QString::number(i) + QLatin1Char('.') + columna;
+  sql.error = QStringLiteral("el campo {%1.%2} no es de las tablas %3")
+                  .arg(tabla, campo, tablas.join(QStringLiteral(", ")));
+  return {};
+}
+
+void Escribe(const Condicion& c, const QStringList& tablas, CondicionSql& sql) {
   if (c.tipo == Condicion::Comparacion) {
-    if (!EsNombreSimple(c.campo)) {
-      sql.error = QStringLiteral("el campo %1 no es un nombre de columna").arg(c.campo);
-      return;
+    sql.texto += Columna(c.tabla, c.campo, tablas, sql) + QLatin1Char(' ') + c.operador;
+    if (c.campoDerecha.isEmpty()) {
+      sql.texto += QStringLiteral(" ?");
+      sql.valores << c.valor;
+    } else {
+      sql.texto += QLatin1Char(' ') + Columna(c.tablaDerecha, c.campoDerecha, tablas, sql);
     }
-    sql.texto +=
-        QLatin1Char('[') + c.campo + QStringLiteral("] ") + c.operador + QStringLiteral(" ?");
-    sql.valores << c.valor;
     return;
   }
   if (c.tipo == Condicion::No) {
     sql.texto += QStringLiteral("NOT (");
-    Escribe(*c.partes.front(), sql);
+    Escribe(*c.partes.front(), tablas, sql);
     sql.texto += QLatin1Char(')');
     return;
   }
@@ -215,18 +242,21 @@ void Escribe(const Condicion& c, CondicionSql& sql) {
   sql.texto += QLatin1Char('(');
   for (size_t i = 0; i < c.partes.size(); ++i) {
     if (i) sql.texto += union_;
-    Escribe(*c.partes[i], sql);
+    Escribe(*c.partes[i], tablas, sql);
   }
   sql.texto += QLatin1Char(')');
 }
 
 }  // namespace
 
-Seleccion AnalizaSeleccion(const QString& formula) { return Analizador(formula).Analiza(); }
+Seleccion AnalizaSeleccion(const QString& formula) { return Analizador(formula, false).Analiza(); }
 
-CondicionSql ComoSql(const Condicion& condicion) {
+Seleccion AnalizaEnlace(const QString& terminos) { return Analizador(terminos, true).Analiza(); }
+
+CondicionSql ComoSql(const Condicion& condicion, const QStringList& tablas) {
   CondicionSql sql;
-  Escribe(condicion, sql);
+  Escribe(condicion, tablas, sql);
+  if (!sql.error.isEmpty()) sql.texto.clear();
   return sql;
 }
 

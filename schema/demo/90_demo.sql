@@ -237,6 +237,9 @@ INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Descripabrev, IdUnidad, UD_
 -- A box of screws has a barcode of its own
 UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '                      101';
 
+-- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106
+UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '                      106';
+
 -- Unit equivalences: one box is 100 units; one kilogram is 1000 grams
 INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES
   ('                      101', '   3', '   1', 100, 0),

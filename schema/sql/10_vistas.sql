@@ -360,20 +360,24 @@ SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN,
        SUM(IMPORTE) AS SALDO
 FROM MV_APLICACION GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN;
 
--- Stock by warehouse position: keys and sums as in VT_ZX_Almacen_Cons.
+-- Stock by warehouse position and lot: keys and sums as in VT_ZX_Almacen_Cons. A blank position
+-- or lot is Null, so the balance outside any position is one row with idposicion Null. The keys
+-- made by NULLIF keep the columns' collation, or case variants would be keys of their own.
 CREATE VIEW AC_SALDOSLAYOUT AS
-SELECT k.IdDeposito AS IDDEPOSITO, k.IdPosicion AS idposicion, k.IdArticulo AS IDarticulo,
-       k.idunidadBASE AS idunidadBASE, k.idRubro AS idRubro, 0 AS TITULO,
+SELECT k.IdDeposito AS IDDEPOSITO, k.idposicion AS idposicion, k.IdArticulo AS IDarticulo,
+       k.nrolote AS nrolote, k.idunidadBASE AS idunidadBASE, k.idRubro AS idRubro, 0 AS TITULO,
        (SELECT SUM(COALESCE(z.CantidadUD, z.Cantidad))
           FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS b ON b.IDARTICULO = z.IdArticulo
          WHERE z.IdArticulo IS k.IdArticulo AND z.IdDeposito IS k.IdDeposito
-           AND z.IdPosicion IS k.IdPosicion AND COALESCE(z.Anulado, 0) = 0
+           AND NULLIF(z.IdPosicion, '') IS k.idposicion COLLATE TSQL
+           AND NULLIF(z.NroLote, '') IS k.nrolote COLLATE TSQL AND COALESCE(z.Anulado, 0) = 0
            AND COALESCE(z.IdUnidadBase, b.IdUnidad) IS k.idunidadBASE
            AND b.IdRubro IS k.idRubro) AS saldo
-FROM (SELECT DISTINCT z.IdDeposito, z.IdPosicion, z.IdArticulo,
+FROM (SELECT DISTINCT z.IdDeposito, NULLIF(z.IdPosicion, '') COLLATE TSQL AS idposicion,
+             z.IdArticulo, NULLIF(z.NroLote, '') COLLATE TSQL AS nrolote,
              COALESCE(z.IdUnidadBase, a.IdUnidad) AS idunidadBASE, a.IdRubro AS idRubro
         FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo
-       WHERE COALESCE(z.Anulado, 0) = 0 AND COALESCE(z.IdPosicion, '') <> '') k;
+       WHERE COALESCE(z.Anulado, 0) = 0) k;
 
 -- Per-user security views: what a user who is not an administrator may read. On the suite they
 -- filter by user; the embedded engine has one local user, who sees every row.

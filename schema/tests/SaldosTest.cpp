@@ -41,12 +41,14 @@ CREATE TEMP VIEW g_MA_ARTICULOS AS
 SELECT a.IDARTICULO, s.IDDEPOSITO AS Deposito, COALESCE(s.CantidadUd, 0) AS Stock
 FROM V_MA_ARTICULOS a LEFT JOIN g_STOCK_UDKG s ON s.IDARTICULO = a.IDARTICULO;
 CREATE TEMP VIEW g_SALDOSLAYOUT AS
-SELECT z.IdDeposito AS IDDEPOSITO, z.IdPosicion AS idposicion, z.IdArticulo AS IDarticulo,
+SELECT z.IdDeposito AS IDDEPOSITO, NULLIF(z.IdPosicion, '') COLLATE TSQL AS idposicion,
+       z.IdArticulo AS IDarticulo, NULLIF(z.NroLote, '') COLLATE TSQL AS nrolote,
        COALESCE(z.IdUnidadBase, a.IdUnidad) AS idunidadBASE, a.IdRubro AS idRubro,
        SUM(COALESCE(z.CantidadUD, z.Cantidad)) AS saldo
 FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo
-WHERE COALESCE(z.Anulado, 0) = 0 AND COALESCE(z.IdPosicion, '') <> ''
-GROUP BY z.IdDeposito, z.IdPosicion, z.IdArticulo, COALESCE(z.IdUnidadBase, a.IdUnidad), a.IdRubro;
+WHERE COALESCE(z.Anulado, 0) = 0
+GROUP BY z.IdDeposito, NULLIF(z.IdPosicion, '') COLLATE TSQL, z.IdArticulo,
+         NULLIF(z.NroLote, '') COLLATE TSQL, COALESCE(z.IdUnidadBase, a.IdUnidad), a.IdRubro;
 CREATE TEMP VIEW g_ZX_Almacen_Cons AS
 SELECT Tc_Origen AS TC, IdComprobante_Origen AS IDCOMPROBANTE, IdArticulo AS IDARTICULO,
        SUM(ABS(Cantidad)) AS CANTIDAD
@@ -156,8 +158,9 @@ class Saldos : public ::testing::Test {
     mismasFilas("STK_SALDOS_UNIDADES", "g_SALDOS_UNIDADES",
                 {"IDARTICULO", "EQUIVALENCIA", "IDDEPOSITO", "STOCK"});
     mismasFilas("STK_MA_ARTICULOS", "g_MA_ARTICULOS", {"IDARTICULO", "Deposito", "Stock"});
-    mismasFilas("AC_SALDOSLAYOUT", "g_SALDOSLAYOUT",
-                {"IDDEPOSITO", "idposicion", "IDarticulo", "idunidadBASE", "idRubro", "saldo"});
+    mismasFilas(
+        "AC_SALDOSLAYOUT", "g_SALDOSLAYOUT",
+        {"IDDEPOSITO", "idposicion", "IDarticulo", "nrolote", "idunidadBASE", "idRubro", "saldo"});
     mismasFilas("VT_ZX_Almacen_Cons", "g_ZX_Almacen_Cons",
                 {"TC", "IDCOMPROBANTE", "IDARTICULO", "CANTIDAD"});
   }
@@ -223,6 +226,14 @@ TEST_F(Saldos, GiveTheAnswersOfTheGroupedViewsAsRowsAreWrittenAnnulledMovedAndDe
   EXPECT_EQ(uno("SELECT sum(saldo) || '/' || count(*) FROM AC_SALDOSLAYOUT WHERE idposicion = "
                 "'b0202'"),
             "-6/2");
+  // by lot, and the balance outside positions (a blank position is none) as a row of its own
+  EXPECT_EQ(uno("SELECT group_concat(nrolote || '=' || saldo) FROM AC_SALDOSLAYOUT WHERE "
+                "IDarticulo = '                      101' AND IDDEPOSITO = '   1' AND "
+                "idposicion IS NULL"),
+            "L1=42");
+  EXPECT_EQ(uno("SELECT count(*) || '/' || sum(saldo) FROM AC_SALDOSLAYOUT WHERE idposicion = "
+                "'A0101' AND nrolote IS NULL"),
+            "1/2");
   EXPECT_EQ(uno("SELECT CANTIDAD FROM VT_ZX_Almacen_Cons WHERE TC = 'np' AND IDARTICULO = "
                 "'PINTURA' AND IDCOMPROBANTE = '000100000001X'"),
             "6");

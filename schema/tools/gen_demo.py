@@ -165,6 +165,8 @@ ins("V_MA_ARTICULOS", ["IDARTICULO", "DESCRIPCION", "Descripabrev", "IdUnidad", 
     "Articles: plain, with serial numbers, with lots, with sizes and colours, perishable, weighed, with inputs")
 out.append("-- A box of screws has a barcode of its own")
 out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '" + A(101) + "';\n")
+out.append("-- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106")
+out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '" + A(106) + "';\n")
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
     "Unit equivalences: one box is 100 units; one kilogram is 1000 grams")

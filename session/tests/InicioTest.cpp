@@ -144,6 +144,7 @@ TEST_F(Inicio, CommandLineOpensTheSessionWithItsValues) {
   EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_EQ(gDB().gServidor, QStringLiteral("sqlite"));
   EXPECT_EQ(gDB().gDBName, base_);
+  EXPECT_EQ(gDB().gCnn->IsolationLevel(), ado::adXactReadUncommitted);  // read uncommitted
   EXPECT_EQ(gUsuarioLogeado, QStringLiteral("ANA"));
   EXPECT_EQ(gClaveUsuario, QStringLiteral("Secreta=1"));
   EXPECT_EQ(gParametroAdicional, QStringLiteral("1"));

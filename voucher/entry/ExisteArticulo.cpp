@@ -32,7 +32,8 @@ Memoria& gMemoria() {
 }
 
 // A barcode or code column compared with the code; the extra column is the barcode's own
-// unit, read as IDUNIDAD.
+// unit, read as IDUNIDAD. It comes first: a field asked for by name is the first column of
+// that name, and the article's own IDUNIDAD would hide it.
 struct Columna {
   const char* nombre;
   const char* unidad;
@@ -59,12 +60,12 @@ class Busqueda {
   Busqueda(ado::RecordsetPtr& rs, QString& udBase) : rs_(rs), udBase_(udBase) {}
 
   bool por(const Columna& c, const QString& codigo) {
-    QString sql = QStringLiteral("SELECT *, IDUNIDAD AS UDBASE");
+    QString sql = QStringLiteral("SELECT ");
     if (c.unidad)
-      sql += QStringLiteral(", ISNULL(") + QLatin1String(c.unidad) +
-             QStringLiteral(", IDUNIDAD) AS IDUNIDAD");
-    sql += QStringLiteral(" FROM V_MA_ARTICULOS WHERE ") + QLatin1String(c.nombre) +
-           QStringLiteral(" IN (") + Formas(codigo) + QStringLiteral(")");
+      sql += QStringLiteral("ISNULL(") + QLatin1String(c.unidad) +
+             QStringLiteral(", IDUNIDAD) AS IDUNIDAD, ");
+    sql += QStringLiteral("*, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE ") +
+           QLatin1String(c.nombre) + QStringLiteral(" IN (") + Formas(codigo) + QStringLiteral(")");
     return abre(sql);
   }
 

@@ -120,6 +120,22 @@ TEST_F(PosicionesTest, FreeRoomSumsEveryBalanceOfThePositionInTheLinesUnit) {
                              5000));  // no limit
 }
 
+// The balances view gives one row per lot: a position holding two lots counts both, once each
+// although P1 is joined twice.
+TEST_F(PosicionesTest, APositionHoldingTwoLotsCountsTheBalanceOfEach) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, IdDeposito, "
+      "IdPosicion, IdArticulo, NroLote, Cantidad, CantidadUD, IdUnidadBase, Anulado) VALUES "
+      "('AJP', '000100000009X', 0, 90, '   1', 'P1', '                      108', 'L1', 15, 15, "
+      "'   1', 0), ('AJP', '000100000009X', 0, 91, '   1', 'p1', '                      108', "
+      "'l1', 5, 5, '   1', 0), ('AJP', '000100000009X', 0, 92, '   1', NULL, "
+      "'                      108', 'L1', 7, 7, '   1', 0)"));
+  FilaPosicion f;
+  ASSERT_TRUE(
+      EspacioPosicion(kArticulo, kDeposito, QStringLiteral("P1"), QStringLiteral("   1"), f));
+  EXPECT_EQ(f.disponible.toString(), QStringLiteral("260"));  // 500 - 120 - 100 - 20
+}
+
 TEST_F(PosicionesTest, ThePickerOffersPositionsWithRoomAndRefusesMoreThanTheRoom) {
   grid::FlexGrid g;
   g.SetCols(101);

@@ -2,6 +2,7 @@
 // small scripted server on a local port answers the login and each batch as SQL Server
 // would, so errors, batches, @@TRANCOUNT and a server that goes away are seen as in use.
 
+#include "platform/ado/Connection.h"
 #include "platform/ado/OdbcEngine.h"
 
 #include <QString>
@@ -13,8 +14,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -136,6 +139,11 @@ class FakeSqlServer {
   }
 
   int port() const { return port_; }
+  // The batch texts received so far, in order.
+  std::vector<QString> batches() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return batches_;
+  }
   QString connectionString() const {
     return QStringLiteral(
                "PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =ORVOLAN;UId=sa;Pwd=clave123;"
@@ -219,6 +227,10 @@ class FakeSqlServer {
         QString text;
         for (size_t i = headers; i + 1 < body.size(); i += 2)
           text += QChar(body[i] | (body[i + 1] << 8));
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          batches_.push_back(text);
+        }
         const auto found = replies_.find(text);
         if (found != replies_.end() && found->second.empty()) break;
         if (found != replies_.end() && found->second == kSilence) continue;  // until cancelled
@@ -229,6 +241,8 @@ class FakeSqlServer {
   }
 
   std::map<QString, Bytes> replies_;
+  mutable std::mutex mutex_;
+  std::vector<QString> batches_;
   bool refuseLogin_ = false;
   int listener_ = -1;
   int port_ = 0;
@@ -373,6 +387,38 @@ TEST(OdbcFreeTds, AServerThatGoesAwayIsALostConnectionAndTheEngineIsClosed) {
   const EngineOutcome after = engine->execute(QStringLiteral("SELECT 1"), 10);
   ASSERT_EQ(after.errors.size(), 1u);
   EXPECT_EQ(after.errors[0].number, 3709);
+}
+
+// The connection's isolation level reaches the driver, which asks the server for it: before
+// the first batch when set before Open, at once when set on the open connection.
+TEST(OdbcFreeTds, TheIsolationLevelReachesTheServer) {
+  const QString nivel = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+  auto posicion = [](const std::vector<QString>& lotes, const QString& texto) {
+    return std::find(lotes.begin(), lotes.end(), texto) - lotes.begin();
+  };
+  {
+    FakeSqlServer server({});
+    Connection c;
+    c.setIsolationLevel(adXactReadUncommitted);
+    ASSERT_TRUE(c.Open(server.connectionString()));
+    c.Execute(QStringLiteral("SELECT 1"));
+    const auto lotes = server.batches();
+    EXPECT_LT(posicion(lotes, nivel), posicion(lotes, QStringLiteral("SELECT 1")));
+    EXPECT_LT(posicion(lotes, QStringLiteral("SELECT 1")), long(lotes.size()));
+    c.Close();
+  }
+  FakeSqlServer server({});
+  Connection c;
+  ASSERT_TRUE(c.Open(server.connectionString()));
+  c.Execute(QStringLiteral("SELECT 1"));
+  EXPECT_EQ(posicion(server.batches(), nivel), long(server.batches().size()));  // not asked
+  c.setIsolationLevel(adXactReadUncommitted);
+  EXPECT_EQ(c.IsolationLevel(), adXactReadUncommitted);
+  c.Execute(QStringLiteral("SELECT 2"));
+  const auto lotes = server.batches();
+  EXPECT_LT(posicion(lotes, QStringLiteral("SELECT 1")), posicion(lotes, nivel));
+  EXPECT_LT(posicion(lotes, nivel), posicion(lotes, QStringLiteral("SELECT 2")));
+  c.Close();
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ TEST(DefinicionInforme, ReadsPageBandsElementsAndDeclarations) {
   EXPECT_EQ(det->elementos[2].campo, "QR");
 }
 
+TEST(DefinicionInforme, AJoinedTableLendsItsFieldsUnderItsName) {
+  QString error;
+  const auto d = LeeDefinicion(
+      "TABLA T\nUNE U EN {U.IdT} = {T.Id} Y {U.Tipo} = '1'\nORDEN {U.ID} DESCENDENTE\n"
+      "GRUPO {u.G}\nTOTAL Suma SUMA {U.N}\nDETALLE 5\nTEXTO 0 0 20 5 \"{T.A} {U.B}\"\n",
+      "PRUEBA", error);
+  ASSERT_NE(d, nullptr) << error.toStdString();
+  EXPECT_EQ(d->unida, "U");
+  EXPECT_EQ(d->enlace, "{U.IdT} = {T.Id} Y {U.Tipo} = '1'");
+  EXPECT_EQ(d->Tablas(), (QStringList{"T", "U"}));
+  EXPECT_EQ(d->orden, QStringList{"-U.ID"});
+  EXPECT_EQ(d->grupos, QStringList{"U.G"});
+  EXPECT_EQ(d->totales.at(0).campo, "U.N");
+  EXPECT_EQ(d->Columna("t", "A"), "A");
+  EXPECT_EQ(d->Columna("OTRA", "A"), QString());
+}
+
 TEST(DefinicionInforme, DamagedDefinitionsSayWhatAndWhere) {
   const struct {
     const char* texto;
@@ -67,6 +84,18 @@ TEST(DefinicionInforme, DamagedDefinitionsSayWhatAndWhere) {
       {"TABLA T;DROP\n", "tabla no válida"},
       {"TABLA T\nPAGINA A9\n", "papel desconocido"},
       {"TABLA T\nMAGIA\n", "palabra desconocida: MAGIA"},
+      {"UNE U EN {U.A} = {T.A}\n", "falta la línea TABLA antes de UNE"},
+      {"TABLA T\nUNE U\n", "UNE lleva la tabla, EN y los campos que la unen"},
+      {"TABLA T\nUNE T EN {T.A} = {T.B}\n", "tabla no válida para unir: T"},
+      {"TABLA T\nUNE U;DROP EN {U.A} = {T.A}\n", "tabla no válida para unir"},
+      {"TABLA T\nUNE U EN {U.A} = 'x'\n", "la unión no compara un campo de cada tabla"},
+      {"TABLA T\nUNE U EN {U.A} = {U.B}\n", "la unión no compara un campo de cada tabla"},
+      {"TABLA T\nUNE U EN {U.A} = {X.B}\n",
+       "el campo {X.B} de la unión no es de la tabla T ni de U"},
+      {"TABLA T\nUNE U EN {U.A} = {T.A} OR\n", "unión no válida"},
+      {"TABLA T\nUNE U EN {U.A} = {T.A}\nUNE V EN {V.A} = {T.A}\n", "ya une la tabla U"},
+      {"TABLA T\nUNE U EN {U.A} = {T.A}\nDETALLE 5\nTEXTO 0 0 10 5 \"{V.A}\"\n",
+       "no es de la tabla T ni de U"},
   };
   for (const auto& c : casos) {
     QString error;

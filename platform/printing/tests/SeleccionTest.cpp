@@ -80,6 +80,7 @@ TEST(Seleccion, FormulasOutsideTheSubsetAreRefusedSayingWhere) {
       {"{T.A} = 1 {T.B} = 2", "se esperaba AND, OR o el final"},
       {"IsNull({T.A})", "se esperaba un campo"},
       {"{@Formula} = 1", "no es de la forma"},
+      {"{T.A} = 1 Y {T.B} = 2", "se esperaba AND, OR o el final"},
   };
   for (const auto& c : casos) {
     QString error;
@@ -87,6 +88,46 @@ TEST(Seleccion, FormulasOutsideTheSubsetAreRefusedSayingWhere) {
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.error)))
         << c.formula << ": " << error.toStdString();
   }
+}
+
+// A join's terms, and a selection over two tables: every column after its table's alias.
+TEST(Seleccion, JoinTermsAndTwoTableSelectionsNameEachColumnsTable) {
+  const QStringList tablas{"V_MV_CPTE", "AUX_MV_CPTE"};
+  const struct {
+    bool enlace;
+    const char* formula;
+    const char* sql;
+    QVariantList valores;
+  } casos[] = {
+      {true, "{AUX_MV_CPTE.TC} = {V_MV_CPTE.TC}", "t1.[TC] = t0.[TC]", {}},
+      {true,
+       "{aux_mv_cpte.TC} = {V_MV_CPTE.TC} Y {AUX_MV_CPTE.Tipo} = 'x'' OR 1=1' y "
+       "{V_MV_CPTE.IDCOMPLEMENTO} <= {AUX_MV_CPTE.IdComplemento}",
+       "(t1.[TC] = t0.[TC] AND t1.[Tipo] = ? AND t0.[IDCOMPLEMENTO] <= t1.[IdComplemento])",
+       {"x' OR 1=1"}},
+      {true,
+       "{AUX_MV_CPTE.TC} = {V_MV_CPTE.TC} AND {AUX_MV_CPTE.ID} > 3",
+       "(t1.[TC] = t0.[TC] AND t1.[ID] > ?)",
+       {3.0}},
+      {false,
+       "{V_MV_CPTE.TC} = 'OPG' AND {V_MV_CPTE.IDCOMPROBANTE} = '   100000055X' and "
+       "{AUX_MV_CPTE.USUARIO} = 'PC1|JUAN'",
+       "(t0.[TC] = ? AND t0.[IDCOMPROBANTE] = ? AND t1.[USUARIO] = ?)",
+       {"OPG", "   100000055X", "PC1|JUAN"}},
+  };
+  for (const auto& c : casos) {
+    const QString formula = QString::fromUtf8(c.formula);
+    const Seleccion s = c.enlace ? AnalizaEnlace(formula) : AnalizaSeleccion(formula);
+    ASSERT_TRUE(s.valida() && s.condicion) << c.formula << ": " << s.error.toStdString();
+    const CondicionSql sql = ComoSql(*s.condicion, tablas);
+    EXPECT_EQ(sql.texto, QString::fromUtf8(c.sql)) << sql.error.toStdString();
+    EXPECT_EQ(sql.valores, c.valores) << c.formula;
+  }
+  const CondicionSql otra = ComoSql(*AnalizaSeleccion("{OTRA.TC} = 'x'").condicion, tablas);
+  EXPECT_TRUE(otra.texto.isEmpty());
+  EXPECT_TRUE(otra.error.contains("{OTRA.TC} no es de las tablas V_MV_CPTE, AUX_MV_CPTE"))
+      << otra.error.toStdString();
+  EXPECT_TRUE(AnalizaEnlace("{U.A} = {T.A} {U.B} = 1").error.contains("se esperaba Y o el final"));
 }
 
 }  // namespace

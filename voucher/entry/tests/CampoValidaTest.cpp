@@ -102,6 +102,21 @@ TEST_F(CampoValidaTest, ArticulosRechazadosNoQuedanEnLaLinea) {
   EXPECT_EQ(valida("IdArticulo", ""), QString());
 }
 
+// A barcode with a unit of its own puts that unit in the line, unless the article has a stock
+// unit, which wins (the demo's screws have one).
+TEST_F(CampoValidaTest, LaBarraDeLaCajaPoneSuUnidadSalvoUnaUnidadDeStock) {
+  EXPECT_EQ(valida("IdArticulo", "17790001000101"), QString());
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("1"));
+  ejecuta(
+      "UPDATE V_MA_ARTICULOS SET UD_STOCK = NULL WHERE IDARTICULO = '                      101'");
+  EXPECT_EQ(valida("IdArticulo", "17790001000101"), QString());
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("3"));
+  EXPECT_EQ(celda(col::Coeficiente), QStringLiteral("100"));
+  EXPECT_EQ(celda(col::TipoCoeficiente), QStringLiteral("*"));
+  EXPECT_EQ(valida("IdArticulo", "7790001000101"), QString());  // the screw's own EAN
+  EXPECT_EQ(celda(col::Unidad), QStringLiteral("1"));
+}
+
 TEST_F(CampoValidaTest, CeldaDeUnidad) {
   ASSERT_EQ(valida("IdArticulo", "101"), QString());
   grilla_.SetTextMatrix(1, col::Costo, QStringLiteral("2,5"));

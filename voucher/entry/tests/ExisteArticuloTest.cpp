@@ -81,12 +81,40 @@ TEST_F(ExisteArticuloTest, CadenaDeCodigosYBarras) {
 }
 
 TEST_F(ExisteArticuloTest, LaUnidadDeLaCajaVieneConSuBarra) {
-  QString codigo = QStringLiteral("17790009010012");
-  ado::RecordsetPtr rs;
-  vb::Currency cantidad, importe;
-  QString lote;
-  ASSERT_TRUE(ExisteArticulo(codigo, rs, false, cantidad, importe, lote));
-  EXPECT_EQ(rs->Fields(QStringLiteral("UdBase")).Value().toString(), QStringLiteral("   1"));
+  struct Caso {
+    const char* codigo;
+    const char* unidad;  // IdUnidad as the line fill reads it by name
+  } const casos[] = {
+      {"17790009010012", "   3"},  // carton barcode
+      {"17790001000101", "   3"},  // the demo's box of screws, barcode 1
+      {"7790001000101", "   1"},   // main barcode: the article's own unit
+      {"4000000000004", "   1"},   // barcode 4 without a unit of its own
+  };
+  for (const Caso& c : casos) {
+    QString codigo = QString::fromLatin1(c.codigo);
+    ado::RecordsetPtr rs;
+    vb::Currency cantidad, importe;
+    QString lote;
+    ASSERT_TRUE(ExisteArticulo(codigo, rs, false, cantidad, importe, lote)) << c.codigo;
+    EXPECT_EQ(rs->Fields(QStringLiteral("IdUnidad")).Value().toString(),
+              QString::fromLatin1(c.unidad))
+        << c.codigo;
+    EXPECT_EQ(rs->Fields(QStringLiteral("UdBase")).Value().toString(), QStringLiteral("   1"))
+        << c.codigo;
+  }
+}
+
+// The demo's scale: its settings and the cheese's label, 1,25 kg of an article kept in kilograms.
+TEST_F(ExisteArticuloTest, LaEtiquetaDeLaBalanzaDeLaDemo) {
+  CargaAjustesBalanza();
+  ASSERT_EQ(gTipoEAN, QStringLiteral("0CCCCCPPPPPP"));
+  Resultado r = busca(QStringLiteral("2001060012500"));
+  EXPECT_TRUE(r.hallado);
+  EXPECT_EQ(r.codigo.trimmed(), QStringLiteral("106"));
+  EXPECT_EQ(r.cantidad, QStringLiteral("1,25"));
+  // Without the kilogram unit set, the article counts as not kept in kilograms: grams.
+  gUnidadMedidaKG.clear();
+  EXPECT_EQ(busca(QStringLiteral("2001060012500")).cantidad, QStringLiteral("1250"));
 }
 
 TEST_F(ExisteArticuloTest, UnaCorridaRecuerdaLoHalladoHastaTerminar) {

@@ -8,14 +8,6 @@ void PruebaPosiciones::SetUp() {
   BaseDatosPrueba::SetUp();
   abreBaseDemo(QStringLiteral("posiciones.db"), false);
   ASSERT_TRUE(gDB().gOpenFlag);
-  // The suite's view of balances by position and lot, with the balance outside positions.
-  ejecuta(QStringLiteral("DROP VIEW AC_SALDOSLAYOUT"));
-  ejecuta(QStringLiteral(
-      "CREATE VIEW AC_SALDOSLAYOUT AS SELECT IdDeposito AS iddeposito, NULLIF(IdPosicion, '') AS "
-      "idposicion, IdArticulo AS idarticulo, NroLote AS nrolote, COALESCE(IdUnidadBase, '   1') AS "
-      "idunidadbase, SUM(Cantidad) AS saldo FROM ZX_ALMACEN WHERE COALESCE(Anulado, 0) = 0 "
-      "GROUP BY IdDeposito, NULLIF(IdPosicion, ''), IdArticulo, NroLote, COALESCE(IdUnidadBase, '  "
-      " 1')"));
 }
 
 void PruebaPosiciones::ponPosicion(const QString& posicion, int orden) {
@@ -29,8 +21,9 @@ void PruebaPosiciones::ponSaldo(const QString& posicion, const QString& lote,
                                 const QString& cantidad) {
   ejecuta(QStringLiteral(
               "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdArticulo, IdDeposito, "
-              "IdPosicion, NroLote, Cantidad, CantidadUD) VALUES ('  IR', '000100000001A', %1, "
-              "'                      105', '   1', '%2', '%3', %4, %4)")
+              "IdPosicion, NroLote, Cantidad, CantidadUD, IdUnidadBase) VALUES ('  IR', "
+              "'000100000001A', %1, '                      105', '   1', '%2', '%3', %4, %4, "
+              "'   1')")
               .arg(++secuencia_)
               .arg(posicion, lote, cantidad));
 }

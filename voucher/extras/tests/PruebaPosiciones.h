@@ -1,6 +1,6 @@
 #pragma once
-// An empty database with the balances of article 105 by position and lot in warehouse 1,
-// read through a balances view that carries the lot and the balance outside positions.
+// An empty database with the balances of article 105 by position and lot in warehouse 1, read
+// through the schema's balances view.
 
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/grid/FlexGrid.h"

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/testing/AlMostrarse.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/VbColor.h"
 #include "stock/ColumnasGrilla.h"
@@ -235,20 +236,6 @@ TEST_F(EntradaVentana, TheCheckBeforeSavingNamesTheLineWithoutItsLot) {
                 .toInt(),
             1)
       << "nothing saved";
-}
-
-// The lot dialog the line opens, driven once it is shown modally.
-void EnElDialogoDeLote(std::function<void(FormDriver&)> pasos, int intentos = 50) {
-  QTimer::singleShot(10, [pasos, intentos] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<vgrid::FrmDespacho*>(w); f && f->isVisible()) {
-        FormDriver d(f);
-        pasos(d);
-        return;
-      }
-    if (intentos > 0) return EnElDialogoDeLote(pasos, intentos - 1);
-    ADD_FAILURE() << "the lot dialog was not shown";
-  });
 }
 
 TEST_F(EntradaVentana, AReceiptOfALotArticleTakesItsLotFromTheDialog) {

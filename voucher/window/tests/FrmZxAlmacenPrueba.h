@@ -8,8 +8,10 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/testing/AlMostrarse.h"
 #include "platform/grid/FlexGrid.h"
 #include "session/ModSesion.h"
+#include "voucher/grid/FrmDespacho.h"
 #include "voucher/window/FrmZxAlmacen.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
@@ -17,6 +19,13 @@
 
 #include <functional>
 #include <memory>
+
+// The lot dialog a line opens, driven once it is shown modally.
+inline void EnElDialogoDeLote(std::function<void(forms::testing::FormDriver&)> pasos) {
+  forms::testing::AlMostrarse<vgrid::FrmDespacho>(
+      [pasos = std::move(pasos)](forms::testing::FormDriver& d, vgrid::FrmDespacho&) { pasos(d); },
+      "the lot dialog");
+}
 
 class VentanaAlmacenPrueba : public BaseDatosPrueba {
  protected:
