@@ -1,8 +1,9 @@
 // The working day's prints and mail, at the real window offscreen: a receipt saved with F2 has
 // its test print shown in the preview and saved from it as a PDF, a transfer is printed on the
-// printer (a PDF file), and an issue is mailed as it is saved, as its trigger says, to an SMTP
-// server on 127.0.0.1 with its report as a PDF; each PDF read back with pdftotext. Balances,
-// the send log and work folder, the audit rows and the error log after each step.
+// printer (a PDF file), and a receipt and an issue are mailed as they are saved, as their
+// triggers say, to an SMTP server on 127.0.0.1 with their reports as PDFs; each PDF read back
+// with pdftotext. Balances, the send log and work folder, the audit rows and the error log
+// after each step.
 
 #include "voucher/window/tests/JornadaPrueba.h"
 
@@ -193,47 +194,60 @@ TEST_F(JornadaImpresion, TheReceiptIsPreviewedAndTheTransferPrinted) {
   }
 }
 
-TEST_F(JornadaImpresion, TheSavedIssueIsMailedWithItsReportAsAPdf) {
+TEST_F(JornadaImpresion, TheSavedReceiptAndIssueAreMailedWithTheirReportsAsPdf) {
+  Activador("IR", "Ingreso");
   Activador("VS", "Salida");
-  FrmZxAlmacen& v = Ventana(QString());
-  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
-  Teclea(v, QStringLiteral("101"), QStringLiteral("30"));
-  Teclea(v, QStringLiteral("108"), QStringLiteral("15"));
-  Graba(v, "20-salida-correo", true);
-  Comprueba("issue", {{"101|1||", -30}, {"108|1||", -15}});
-  CompruebaRegistro("issue", {QStringLiteral("VS|") + numero_ + QStringLiteral("|A")});
+  const struct {
+    const char *tc, *asunto, *foto;
+    bool posiciones;
+    double signo;
+  } casos[] = {{"IR", "Ingreso", "20-ingreso-correo", true, 1},
+               {"VS", "Salida", "21-salida-correo", true, -1}};
+  QStringList tipos;
+  for (const auto& caso : casos) {
+    const QString tc = QLatin1String(caso.tc);
+    tipos << tc;
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, tc, QStringLiteral("1"));
+    Teclea(v, QStringLiteral("101"), QStringLiteral("30"));
+    Teclea(v, QStringLiteral("108"), QStringLiteral("15"));
+    Graba(v, caso.foto, caso.posiciones);
+    Comprueba(caso.tc, {{"101|1||", 30 * caso.signo}, {"108|1||", 15 * caso.signo}});
+    CompruebaRegistro(caso.tc, {tc + QLatin1Char('|') + numero_ + QStringLiteral("|A")});
 
-  const auto mails = smtp_->mails(1);
-  ASSERT_EQ(mails.size(), 1) << smtp_->log().toStdString();
-  const QJsonObject m = mails[0].info;
-  EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@orvolan.test")}));
-  EXPECT_EQ(m["headers"].toObject()["Subject"].toString(),
-            QStringLiteral("Salida(VS %1)").arg(numero_));
-  QByteArray adjunto;
-  for (const QJsonValue& p : m["parts"].toArray())
-    if (p.toObject()["type"] == "application/pdf")
-      adjunto = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
-  ASSERT_TRUE(adjunto.startsWith("%PDF")) << "no PDF attached";
-  const QString recibido = dir_.filePath(QStringLiteral("recibido.pdf"));
-  QFile f(recibido);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(adjunto);
-  f.close();
-  Contiene(TextoPdf(recibido), {"Tornillo autoperforante", "Tuerca hexagonal"}, "the mailed PDF");
-  // The report stays in the send's work folder, under the voucher's key; the log has the mail.
-  QStringList enviados;
-  for (QDirIterator it(dir_.filePath(QStringLiteral("E-MAILS")), QDir::Files,
-                       QDirIterator::Subdirectories);
-       it.hasNext();)
-    enviados << it.next();
-  ASSERT_EQ(enviados.size(), 1) << enviados.join(' ').toStdString();
-  EXPECT_TRUE(enviados[0].endsWith(QStringLiteral("/") + numero_ + QStringLiteral("1.PDF")))
-      << enviados[0].toStdString();
-  QFile guardado(enviados[0]);
-  ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
-  EXPECT_EQ(guardado.readAll(), adjunto);
-  EXPECT_EQ(Log("status"), QStringList{QStringLiteral("OK")});
-  EXPECT_EQ(Log("TC"), QStringList{QStringLiteral("VS")});
+    const auto mails = smtp_->mails(int(tipos.size()));
+    ASSERT_EQ(mails.size(), tipos.size()) << caso.tc << smtp_->log().toStdString();
+    const QJsonObject m = mails.back().info;
+    EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray({QStringLiteral("compras@orvolan.test")}));
+    EXPECT_EQ(m["headers"].toObject()["Subject"].toString(),
+              QStringLiteral("%1(%2 %3)").arg(QLatin1String(caso.asunto), tc, numero_));
+    QByteArray adjunto;
+    for (const QJsonValue& p : m["parts"].toArray())
+      if (p.toObject()["type"] == "application/pdf")
+        adjunto = QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1());
+    ASSERT_TRUE(adjunto.startsWith("%PDF")) << caso.tc << ": no PDF attached";
+    const QString recibido = dir_.filePath(QStringLiteral("recibido.pdf"));
+    QFile f(recibido);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(adjunto);
+    f.close();
+    Contiene(TextoPdf(recibido), {"Tornillo autoperforante", "Tuerca hexagonal"}, caso.tc);
+    // The report stays in the send's work folder under the voucher's key (looked at, then
+    // cleared: both vouchers have the same key).
+    QDir carpeta(dir_.filePath(QStringLiteral("E-MAILS")));
+    QStringList enviados;
+    for (QDirIterator it(carpeta.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      enviados << it.next();
+    ASSERT_EQ(enviados.size(), 1) << enviados.join(' ').toStdString();
+    EXPECT_TRUE(enviados[0].endsWith(QStringLiteral("/") + numero_ + QStringLiteral("1.PDF")))
+        << enviados[0].toStdString();
+    QFile guardado(enviados[0]);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardado.readAll(), adjunto);
+    carpeta.removeRecursively();
+    EXPECT_EQ(Log("status"), QStringList(tipos.size(), QStringLiteral("OK")));
+    EXPECT_EQ(Log("TC"), tipos);
+  }
 }
 
 }  // namespace
