@@ -60,6 +60,18 @@ cat >"$work/out/orv_bench_ventana.txt" <<'EOF'
 F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows, 300.0 ms, 20.0 ms, 15.00x, 3x (over)
 peak memory saving 10,000 lines, window shown, against the open window, 120.0 MB, 60.0 MB, 2.00x, 3x
 EOF
+cat >"$work/out/orv_bench_impresion.txt" <<'EOF'
+pages of the 1,000-line voucher: 40
+1,000-line voucher to PDF, against a plain QPainter loop, 90.0 ms, 40.0 ms, 2.25x, 3x
+preview's first page of the 1,000-line voucher, against a plain QPainter loop to PDF, 120.0 ms, 40.0 ms, 3.00x, -
+preview's first page of the 1,000-line voucher: 0.120 s (limit 0.3 s)
+EOF
+cat >"$work/out/orv_bench_consulta_articulos.txt" <<'EOF'
+article query: quick-search keystroke, median: 0.222 ms (limit 20 ms)
+EOF
+cat >"$work/out/orv_bench_replica_grupo.txt" <<'EOF'
+replaying 1,000 changed articles on three group databases, 400.0 ms, 100.0 ms, 4.00x, 3x (over)
+EOF
 bash "$script" --from "$work/out" >"$work/table"
 
 t="$work/table"
@@ -81,6 +93,12 @@ check "a figure with its own limit" "$t" "^start-up to the main window, cold +0.
 check "a window figure past its goal" "$t" "^F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows +300.0 ms +20.0 ms +15.00x +3x \\(over\\) +shown$"
 check "a figure in MB within its goal" "$t" "^peak memory saving 10,000 lines, window shown, against the open window +120.0 MB +60.0 MB +2.00x +3x +shown$"
 check "a window goal not measured" "$t" "^loading a stored 10,000-line voucher +not measured +- +- +3x raw read and a plain table +-$"
+check "a print figure within its goal" "$t" "^1,000-line voucher to PDF, against a plain QPainter loop +90.0 ms +40.0 ms +2.25x +3x +no$"
+check "the preview is shown" "$t" "^preview's first page of the 1,000-line voucher +0.120 s +- +- +0.3 s +shown$"
+check "the article query is shown" "$t" "^article query: quick-search keystroke, median +0.222 ms +- +- +20 ms +shown$"
+check "a replay past its goal" "$t" "^replaying 1,000 changed articles on three group databases +400.0 ms +100.0 ms +4.00x +3x \\(over\\) +no$"
+check "a wave 3 goal not measured" "$t" "^print data of a 1,000-line voucher +not measured +- +- +2x prepared INSERTs +-$"
+check "--list names a wave 3 goal" "$work/list" "voucher picker first page over 100,000 vouchers: 3x raw SQLite"
 rm "$work/out/orv_bench_ado.txt"
 bash "$script" --from "$work/out" >"$work/table2"
 check "start-up not measured" "$work/table2" "^start-up to the main window +not measured +- +- +0.5 s +-$"
