@@ -1,7 +1,5 @@
 #include "app/Servicios.h"
 
-#include "app/ServiciosImpresion.h"
-
 #include "articles/create/InformacionProductoWeb.h"
 #include "articles/dialogs/ConsultaDialogos.h"
 #include "articles/query/ConsultaArticulosVentana.h"
@@ -9,7 +7,6 @@
 #include "exchange/OrvoCore.h"
 #include "exchange/ReplicacionGrupo.h"
 #include "lookup/Lib_ClsCons3.h"
-#include "mail/CorreoAutomatico.h"
 #include "mail/DatosImpresionRecibos.h"
 #include "platform/net/TrustStore.h"
 #include "printing/GeneraAuxiliarRecibo.h"
@@ -22,6 +19,7 @@
 #include "voucher/window/CargasAnteriores.h"
 #include "voucher/window/CorreoComprobante.h"
 #include "voucher/window/ImpresionComprobantes.h"
+#include "voucher/window/ImpresionYCorreo.h"
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
@@ -62,17 +60,6 @@ class NavegadorEscritorio : public NavegadorSesion {
   }
   bool AbrirOrvoCore(const QString& comando, bool muestraErrores) override {
     return exchange::AbrirOrvoCore(comando, muestraErrores);
-  }
-};
-
-// The automatic e-mail of a voucher just saved, as its trigger table says.
-class EnvioCorreoMail : public vwin::EnvioCorreo {
- public:
-  void VerificaeMail(const QString& Cuenta, const QString& TC, const QString& Id, bool PorPantalla,
-                     bool ForzarEnvio) override {
-    QString cuenta = Cuenta;
-    bool pantalla = PorPantalla, forzar = ForzarEnvio;
-    mail::VerificaeMail(cuenta, TC, Id, pantalla, forzar);
   }
 };
 
@@ -136,7 +123,7 @@ void InstalaServiciosPrograma() {
   // The print engine over the session's connection; the window and the mail print through the
   // voucher print.
   vwin::InstalaImpresion(s);
-  InstalaImpresionPrograma();
+  vwin::InstalaImpresionYCorreo();
   // The report definitions of the voucher families, beside the engine's own.
   impresion::InstalaInformesImpresion();
   InstalaServiciosSesion(std::move(s));
@@ -151,7 +138,6 @@ void InstalaServiciosPrograma() {
   // A private authority of the installation's servers (none: the system's alone).
   net::SetInstallationCaFile(AjusteInstalacion(QLatin1String(net::kCaSetting)));
   // The earlier entries are chosen in the standard file dialog.
-  vwin::InstalaEnvioCorreo(std::make_unique<EnvioCorreoMail>());
   mail::InstalaDatosImpresionRecibos(std::make_unique<RellenoRecibos>());
   vwin::InstalaSelectorCargas(nullptr);
 }

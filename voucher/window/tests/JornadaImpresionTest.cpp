@@ -7,7 +7,6 @@
 
 #include "voucher/window/tests/JornadaPrueba.h"
 
-#include "mail/CorreoAutomatico.h"
 #include "mail/FrmEnviar.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
@@ -15,11 +14,11 @@
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
 #include "platform/testing/TestSupport.h"
-#include "printing/ImprimirComprobante.h"
 #include "printing/InformesImpresion.h"
 #include "session/ServiciosSesion.h"
 #include "voucher/window/CorreoComprobante.h"
 #include "voucher/window/ImpresionComprobantes.h"
+#include "voucher/window/ImpresionYCorreo.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -38,40 +37,6 @@ QString TextoPdf(const QString& pdf) {
   return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-// The window's print through the voucher print, as the program installs it: the configured
-// destination (code -1) when asked, else the window's own.
-class ImpresionVentana : public vwin::ImpresionComprobantes {
- public:
-  void ImprimirComprobante(const QString& TC, const QString& IdComprobante,
-                           const QString& IdComplemento, const QString& Reporte,
-                           QStringList& Formulas, QString& Seleccion, QStringList& Encabezado,
-                           bool DestinoConfigurado, bool OmiteNumero, const QString& Fecha,
-                           const QString& Formulario, bool EsContable, bool UnaCopia,
-                           vwin::DestinoImpresion destino) override {
-    printing::MotorImpresion& motor = printing::gMotorImpresion();
-    int codigo = DestinoConfigurado                             ? -1
-                 : destino == vwin::DestinoImpresion::Impresora ? motor.DestinoImpresora()
-                                                                : motor.DestinoPantalla();
-    while (Formulas.size() < 2) Formulas << QString();
-    if (Encabezado.isEmpty()) Encabezado << QString();
-    bool contable = EsContable;
-    impresion::ImprimirComprobante(TC, IdComprobante, IdComplemento, Reporte, Formulas, Seleccion,
-                                   Encabezado, codigo, OmiteNumero, Fecha, Formulario, contable,
-                                   UnaCopia);
-  }
-};
-
-// The automatic mail of a saved voucher, as the program installs it.
-class EnvioCorreoMail : public vwin::EnvioCorreo {
- public:
-  void VerificaeMail(const QString& Cuenta, const QString& TC, const QString& Id, bool PorPantalla,
-                     bool ForzarEnvio) override {
-    QString cuenta = Cuenta;
-    bool pantalla = PorPantalla, forzar = ForzarEnvio;
-    mail::VerificaeMail(cuenta, TC, Id, pantalla, forzar);
-  }
-};
-
 class JornadaImpresion : public JornadaTrabajo {
  protected:
   void SetUp() override {
@@ -79,9 +44,8 @@ class JornadaImpresion : public JornadaTrabajo {
     ASSERT_TRUE(Certificates().ok);
     ServiciosSesion s;
     vwin::InstalaImpresion(s);
-    vwin::InstalaImpresionComprobantes(std::make_unique<ImpresionVentana>());
+    vwin::InstalaImpresionYCorreo();
     impresion::InstalaInformesImpresion();
-    vwin::InstalaEnvioCorreo(std::make_unique<EnvioCorreoMail>());
     motor_ = dynamic_cast<printing::MotorInformes*>(&printing::gMotorImpresion());
     ASSERT_NE(motor_, nullptr);
     motor_->preparaImpresora = [this](QPrinter& p) {
