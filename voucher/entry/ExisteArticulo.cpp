@@ -206,7 +206,9 @@ QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
 
 MemoriaArticulos::MemoriaArticulos()
     : anterior_(gMemoria().activa),
-      lecturas_({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")}) {
+      lecturas_({QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("TA_CONFIGURACION"),
+                 QStringLiteral("V_TA_CONFIGURACION")},
+                {QStringLiteral("ARTICULOS"), QStringLiteral("CONFIGURACION")}) {
   gMemoria().activa = this;
 }
 
