@@ -42,7 +42,7 @@ bool Marcada(const grid::FlexGrid& g, long fila, int columna) {
 bool FrmZxAlmacen::Validacion::ModoLector() { return f_.ChkCodigoBarra->Value() == 1; }
 
 void FrmZxAlmacen::Validacion::MostrarImagen(const QString& articulo) {
-  if (f_.diseno_) f_.diseno_->MostrarImagen(articulo);
+  f_.MostrarImagen(articulo);
 }
 
 void FrmZxAlmacen::Validacion::MuestraDeposito(const QString& texto) {
@@ -228,7 +228,7 @@ bool FrmZxAlmacen::Edicion::MarcaActiva() const {
 }
 
 void FrmZxAlmacen::Edicion::MostrarImagen(const QString& articulo, const QString&) {
-  if (f_.diseno_) f_.diseno_->MostrarImagen(articulo);
+  f_.MostrarImagen(articulo);
 }
 
 void FrmZxAlmacen::Edicion::ControlActivo(QWidget* w) {
