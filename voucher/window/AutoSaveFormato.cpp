@@ -150,6 +150,10 @@ bool LeeCantidad(const QStringList& campos, int i, long& valor) {
 
 QByteArray EscribeCarga(const Carga& carga) {
   QByteArray b;
+  qsizetype largo = 64;
+  for (const QStringList& fila : carga.filas)
+    for (const QString& celda : fila) largo += celda.size() + 1;
+  b.reserve(largo + (carga.filas.size() + 1) * 8);  // one block: most cells are plain ASCII
   AgregaLinea(b, "CAB", carga.cabecera, carga.cabecera.size());
   b += "GRID|" + QByteArray::number(qsizetype(carga.filas.size())) + '|' +
        QByteArray::number(carga.columnas) + '|' + kFormaActual.toLatin1();
