@@ -12,8 +12,9 @@
 // and inside the pass scope (the article memory and the grid's repaint hold) that the window's
 // save and load open: once they do, the bench's own scope nests in theirs and changes nothing.
 // Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
-// peak, for a memory profiler; mil: only 1,000-line saves, for a profiler (ORV_BENCH_CPU=1
-// prints each F2 and import with its processor time).
+// peak, for a memory profiler; mil: only 1,000-line saves, for a profiler; fijo: only
+// 50-line saves, for the fixed cost of a save (ORV_BENCH_CPU=1 prints each F2 and import
+// with its processor time).
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -565,6 +566,9 @@ int main(int argc, char** argv) {
   if (grupos == QStringList{QStringLiteral("mil")}) {
     Graba(b, 50, false, true);
     for (int i = 0; i < 5; ++i) Graba(b, 1000, false, true);
+  }
+  if (grupos == QStringList{QStringLiteral("fijo")}) {
+    for (int i = 0; i < 6; ++i) Graba(b, 50, false, true);
   }
   if (grupos.contains(QLatin1String("carga"))) Cargas(b);
   if (grupos.contains(QLatin1String("importacion"))) Importaciones(b);

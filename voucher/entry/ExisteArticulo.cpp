@@ -20,6 +20,10 @@ struct MemoriaArticulos::Hallado {
 
 namespace {
 
+// Past this many articles the pass forgets them and starts again: an import of 10,000
+// distinct articles frees each row while it is still at hand instead of all at its end.
+constexpr qsizetype kMaxHallados = 512;
+
 struct Memoria {
   MemoriaArticulos* activa = nullptr;
   QHash<QString, MemoriaArticulos::Hallado> hallados;
@@ -207,7 +211,9 @@ QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
 
 MemoriaArticulos::MemoriaArticulos()
     : anterior_(gMemoria().activa),
-      lecturas_({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")}) {
+      lecturas_({QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("TA_CONFIGURACION"),
+                 QStringLiteral("V_TA_CONFIGURACION")},
+                {QStringLiteral("ARTICULOS"), QStringLiteral("CONFIGURACION")}) {
   gMemoria().activa = this;
 }
 
@@ -272,9 +278,11 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
         }
       });
   // only what was found: a miss may be an error the operator wants tried again
-  if (encontrado && memoria.activa && RsArticulo)
+  if (encontrado && memoria.activa && RsArticulo) {
+    if (memoria.hallados.size() >= kMaxHallados) memoria.hallados.clear();
     memoria.hallados.insert(clave, {Codigo, Descripcion, UdBase, NroLote, RsArticulo, ModoLector,
                                     Cantidad, Importe, montos});
+  }
   return encontrado;
 }
 

@@ -24,8 +24,8 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool ModoLec
 
 // The scope of one pass over many lines (a save, a load, an import, a validation pass): while
 // one lives, the found articles are remembered by what was asked, every read of the article
-// master is answered once per text (a write naming the articles forgets them) and the schema
-// version is checked once; all forgotten when it ends.
+// master and of the settings (TA_CONFIGURACION) is answered once per text (a write naming
+// either forgets them) and the schema version is checked once; all forgotten when it ends.
 class MemoriaArticulos {
  public:
   MemoriaArticulos();

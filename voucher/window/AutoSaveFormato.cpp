@@ -94,13 +94,44 @@ namespace {
 // The fourth field of the GRID line in files whose backslash, CR and LF are escaped.
 const QString kFormaActual = QStringLiteral("2");
 
-void AgregaLinea(QString& t, const QString& etiqueta, const QStringList& campos, long cuantos) {
-  t += etiqueta;
-  for (long k = 0; k < cuantos; ++k) {
-    t += QLatin1Char('|');
-    if (k < campos.size()) t += EscapaSeparador(campos[k]);
+// The text escaped as EscapaSeparador does, straight into Windows-1252 bytes: every character
+// the escape leaves has a byte, and a long voucher is written without a second copy of it.
+void AgregaEscapado(QByteArray& b, const QString& texto) {
+  for (const QChar ch : texto) {
+    const char16_t u = ch.unicode();
+    if (u >= 0x20 && u < 0x80 && u != '\\' && u != '|') {
+      b += char(u);
+      continue;
+    }
+    switch (u) {
+      case '\\':
+        b += "\\\\";
+        break;
+      case '|':
+        b += "\\|";
+        break;
+      case '\r':
+        b += "\\r";
+        break;
+      case '\n':
+        b += "\\n";
+        break;
+      default:
+        if (const int codigo = vb::windows1252Code(ch); codigo >= 0)
+          b += char(codigo);
+        else
+          b += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+    }
   }
-  t += QLatin1String("\r\n");
+}
+
+void AgregaLinea(QByteArray& b, const char* etiqueta, const QStringList& campos, long cuantos) {
+  b += etiqueta;
+  for (long k = 0; k < cuantos; ++k) {
+    b += '|';
+    if (k < campos.size()) AgregaEscapado(b, campos[k]);
+  }
+  b += "\r\n";
 }
 
 bool Falla(QString& error, const QString& motivo) {
@@ -118,17 +149,24 @@ bool LeeCantidad(const QStringList& campos, int i, long& valor) {
 }  // namespace
 
 QByteArray EscribeCarga(const Carga& carga) {
-  QString t;
-  AgregaLinea(t, QStringLiteral("CAB"), carga.cabecera, carga.cabecera.size());
-  t += QStringLiteral("GRID|%1|%2|").arg(carga.filas.size()).arg(carga.columnas) + kFormaActual;
+  QByteArray b;
+  qsizetype largo = 64;
+  for (const QStringList& fila : carga.filas)
+    for (const QString& celda : fila) largo += celda.size() + 1;
+  b.reserve(largo + (carga.filas.size() + 1) * 8);  // one block: most cells are plain ASCII
+  AgregaLinea(b, "CAB", carga.cabecera, carga.cabecera.size());
+  b += "GRID|" + QByteArray::number(qsizetype(carga.filas.size())) + '|' +
+       QByteArray::number(carga.columnas) + '|' + kFormaActual.toLatin1();
   QStringList extra{carga.tipo, carga.modo, carga.grabandoTipo, carga.grabandoClave,
                     carga.idPrevio >= 0 ? QString::number(carga.idPrevio) : QString()};
   while (!extra.isEmpty() && extra.last().isEmpty()) extra.removeLast();
-  for (const QString& campo : extra) t += QLatin1Char('|') + EscapaSeparador(campo);
-  t += QLatin1String("\r\n");
-  for (const QStringList& fila : carga.filas)
-    AgregaLinea(t, QStringLiteral("ROW"), fila, carga.columnas);
-  return vb::toWindows1252(t);
+  for (const QString& campo : extra) {
+    b += '|';
+    AgregaEscapado(b, campo);
+  }
+  b += "\r\n";
+  for (const QStringList& fila : carga.filas) AgregaLinea(b, "ROW", fila, carga.columnas);
+  return b;
 }
 
 QStringList CortaLineaAntigua(const QString& linea) {

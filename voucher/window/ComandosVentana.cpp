@@ -133,6 +133,18 @@ bool ComandosVentana::Nuevo() {
       Responde);
 }
 
+namespace {
+
+// The check of a save or an annulment writes no entry of its own (the mark of the save
+// follows at once); a check that fails keeps the entry as the window holds it.
+bool Comprueba(VentanaComprobante& v) {
+  if (v.Datosvalidos()) return true;
+  GrabaAutosave(v, false);
+  return false;
+}
+
+}  // namespace
+
 bool ComandosVentana::Borrar() {
   if (!Pregunta(QStringLiteral("Confirma la baja de este registro?"),
                 vbExclamation + vbDefaultButton2, QStringLiteral("Atención!")))
@@ -148,7 +160,7 @@ bool ComandosVentana::Borrar() {
       [&](int& n) {
         switch (n) {
           case Valida:
-            if (!v_.Datosvalidos()) n = Fin - 1;
+            if (!Comprueba(v_)) n = Fin - 1;
             break;
           case Anula:
             e.mEsAlta = false, e.mEsBaja = true, e.mEsModificacion = false;
@@ -245,7 +257,7 @@ bool ComandosVentana::Grabar() {
         e.mGrabando = true;
         break;
       case Valida:
-        if (!v_.Datosvalidos())
+        if (!Comprueba(v_))
           n = Foco - 1;
         else if (!HayModo())
           sale(n);

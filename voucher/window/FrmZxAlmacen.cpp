@@ -41,6 +41,8 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace vwin {
 
 namespace {
@@ -273,7 +275,13 @@ bool FrmZxAlmacen::ConfirmaEdicion() {
 
 bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
 
-void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) { diseno_->MostrarImagen(IdArticulo); }
+// An import shows only its last line's picture: a file looked up per line is wasted.
+void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) {
+  if (estado_.mImportando)
+    imagenPendiente_ = IdArticulo;
+  else if (diseno_)
+    diseno_->MostrarImagen(IdArticulo);
+}
 
 bool FrmZxAlmacen::PideVtoPerecederos() const { return diseno_->PideVtoPerecederos(); }
 
@@ -350,6 +358,7 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
         QStringLiteral("Archivos de texto (*.txt);;Todos (*)"));
   });
   estado_.mImportando = false;
+  if (imagenPendiente_) MostrarImagen(*std::exchange(imagenPendiente_, std::nullopt));
   vwin::GrabaAutosave(*this, true);
 }
 

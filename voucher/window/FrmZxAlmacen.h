@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class UtilKor;
 class BusquedaCodigo;
@@ -231,6 +232,8 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   // Until the start-up has offered back what an earlier run left, nothing is auto-saved: a
   // template filled at the start would replace that entry and be offered as pending.
   bool iniciando_ = false;
+  // While an import runs, the article whose picture the window shows once it ends.
+  std::optional<QString> imagenPendiente_;
 };
 
 }  // namespace vwin

@@ -268,7 +268,7 @@ void FrmZxAlmacen::CmbLista_Click() {
   if (Campo(QStringLiteral("IDDEPOSITO")).trimmed().isEmpty())
     PonCampo(QStringLiteral("IDDEPOSITO"), Cfg(QStringLiteral("DepositoDefault")).trimmed());
   LblES->setText(signo == -1 ? QStringLiteral("[S]") : QStringLiteral("[E]"));
-  LblES->repaint();
+  LblES->update();  // painted with the rest: a save ends here and must not wait for it
   InicializaGrids();
 }
 

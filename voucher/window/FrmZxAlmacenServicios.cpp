@@ -42,7 +42,7 @@ bool Marcada(const grid::FlexGrid& g, long fila, int columna) {
 bool FrmZxAlmacen::Validacion::ModoLector() { return f_.ChkCodigoBarra->Value() == 1; }
 
 void FrmZxAlmacen::Validacion::MostrarImagen(const QString& articulo) {
-  if (f_.diseno_) f_.diseno_->MostrarImagen(articulo);
+  f_.MostrarImagen(articulo);
 }
 
 void FrmZxAlmacen::Validacion::MuestraDeposito(const QString& texto) {
@@ -100,8 +100,10 @@ void FrmZxAlmacen::Validacion::Anular() {
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }
 
 void FrmZxAlmacen::Validacion::GrabaAutosave() {
-  // An import keeps its entry once, at its end, not after every line it adds.
-  if (!f_.iniciando_ && !f_.Estado().mImportando) vwin::GrabaAutosave(f_, false);
+  // An import keeps its entry once, at its end, not after every line it adds; a save or an
+  // annulment writes it itself (its mark, or after a check that fails).
+  const EstadoVentana& e = f_.Estado();
+  if (!f_.iniciando_ && !e.mImportando && !e.mGrabando) vwin::GrabaAutosave(f_, false);
 }
 
 void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
@@ -226,7 +228,7 @@ bool FrmZxAlmacen::Edicion::MarcaActiva() const {
 }
 
 void FrmZxAlmacen::Edicion::MostrarImagen(const QString& articulo, const QString&) {
-  if (f_.diseno_) f_.diseno_->MostrarImagen(articulo);
+  f_.MostrarImagen(articulo);
 }
 
 void FrmZxAlmacen::Edicion::ControlActivo(QWidget* w) {

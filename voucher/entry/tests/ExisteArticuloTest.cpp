@@ -1,6 +1,7 @@
 #include "voucher/entry/ExisteArticulo.h"
 
 #include "data/DB_Dll.h"
+#include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "voucher/entry/CodigoBalanza.h"
 #include "voucher/entry/tests/BaseEntrada.h"
@@ -271,4 +272,33 @@ TEST_F(ExisteArticuloTest, EnUnaCorridaLasLineasDeUnArticuloLoBuscanUnaVez) {
   EXPECT_EQ(conCantidad("101", "7"), std::pair(true, QStringLiteral("7")));
   EXPECT_EQ(conCantidad("101", "0"), std::pair(true, QStringLiteral("0")));
   EXPECT_EQ(conCantidad("3*101", "7"), std::pair(false, QStringLiteral("3")));
+}
+
+// The settings read in a pass are read once; a write of the settings through the program
+// (the pass's own connection) or the end of the pass reads them afresh.
+TEST_F(ExisteArticuloTest, UnaCorridaLeeLaConfiguracionUnaVez) {
+  const QString clave = QStringLiteral("PRUEBAMEMORIA");
+  ASSERT_TRUE(GrabaDfg(clave, QStringLiteral("uno")));
+  auto cambiaPorFuera = [&](const char* valor) {
+    EjecutaEnArchivo(
+        dir_.filePath(QStringLiteral("demo.db")),
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = '%2' COLLATE BINARY")
+            .arg(QLatin1String(valor), clave)
+            .toUtf8()
+            .constData());
+  };
+  {
+    const MemoriaArticulos memoria;
+    EXPECT_EQ(Cfg(clave), QStringLiteral("uno"));
+    cambiaPorFuera("dos");
+    EXPECT_EQ(Cfg(clave), QStringLiteral("uno"));
+    ASSERT_TRUE(GrabaDfg(clave, QStringLiteral("tres")));
+    EXPECT_EQ(Cfg(clave), QStringLiteral("tres"));
+    ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'cinco' WHERE CLAVE = '") + clave +
+            QLatin1Char('\''));
+    EXPECT_EQ(Cfg(clave), QStringLiteral("cinco"));
+    cambiaPorFuera("cuatro");
+    EXPECT_EQ(Cfg(clave), QStringLiteral("cinco"));
+  }
+  EXPECT_EQ(Cfg(clave), QStringLiteral("cuatro"));
 }

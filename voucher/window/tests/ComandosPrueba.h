@@ -6,6 +6,7 @@
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/window/ComandosVentana.h"
 #include "voucher/window/ImpresionComprobantes.h"
+#include "voucher/window/ModAutoSaveCarga.h"
 #include "voucher/window/testing/VentanaPrueba.h"
 
 #include <QObject>
@@ -50,6 +51,7 @@ class Comandos : public BaseDatosPrueba {
   }
   void TearDown() override {
     vwin::InstalaImpresionComprobantes(nullptr);
+    vwin::LiberaAutosave();  // a refused check keeps the entry: its lock goes before its folder
     BaseDatosPrueba::TearDown();
   }
 

@@ -3,6 +3,9 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/vb/RuntimeError.h"
+#include "voucher/window/ModAutoSaveCarga.h"
+
+#include <QFile>
 
 namespace {
 
@@ -116,6 +119,10 @@ TEST_F(Comandos, ARefusedCheckOrSaveKeepsTheVoucherAndFreesTheBar) {
   Ejecuta(QStringLiteral("GRABAR"));
   EXPECT_EQ(v.llamadas, QStringList({"Datosvalidos", "Foco(Grilla)"}));
   EsperaLibre();
+  // The entry is kept as the window holds it, to go on from after a crash.
+  QFile entrada(vwin::ObtieneArchivoAutosave());
+  ASSERT_TRUE(entrada.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(entrada.readAll().contains("\r\nROW|101|")) << entrada.fileName().toStdString();
 
   // The save refuses without a duplicate key: no print, no programs, no archive.
   v.llamadas.clear();
