@@ -3,7 +3,6 @@
 // number: a long voucher repeats its codes, units, flags and quantities on every line, and a
 // cell then costs its number instead of a string of its own.
 
-#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -19,16 +18,23 @@ class TextPool {
   const QString& Text(quint32 id) const { return entries_[id].text; }
   void Clear();
   // Distinct texts held.
-  qsizetype Count() const { return ids_.size(); }
+  qsizetype Count() const { return count_; }
 
  private:
   struct Entry {
     QString text;
     quint32 uses = 0;
   };
+  // The index is an open-addressed table of numbers (number + 1, 0 free) probed in line: a
+  // grid of all-different texts then pays a few bytes per text for it, not a second string.
+  size_t slotOf(const QString& text) const;
+  void grow();
+  void unlink(size_t slot);
+
   std::vector<Entry> entries_;
-  QHash<QString, quint32> ids_;
+  std::vector<quint32> slots_;
   std::vector<quint32> free_;
+  qsizetype count_ = 0;
 };
 
 }  // namespace grid

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 namespace {
 
 TEST(TextPool, ADistinctTextIsKeptOnceUntilItsLastUse) {
@@ -25,6 +28,35 @@ TEST(TextPool, ADistinctTextIsKeptOnceUntilItsLastUse) {
   EXPECT_EQ(pool.Text(c), QStringLiteral("abc"));
   EXPECT_NE(pool.Add(QStringLiteral("101")), c);
   EXPECT_EQ(pool.Text(b), QStringLiteral("108"));
+}
+
+// Thousands of texts coming and going (the index grows and closes its gaps as they leave)
+// against a plain map of the uses each text has.
+TEST(TextPool, ManyTextsComingAndGoingStayFoundByTheirText) {
+  grid::TextPool pool;
+  std::map<QString, std::pair<quint32, int>> esperado;
+  std::mt19937 azar(7);
+  for (int paso = 0; paso < 60000; ++paso) {
+    const QString t = QString::number(azar() % 3000);
+    auto it = esperado.find(t);
+    if (azar() % 3 != 0 || it == esperado.end()) {
+      const quint32 id = pool.Add(t);
+      if (it == esperado.end())
+        esperado[t] = {id, 1};
+      else {
+        ASSERT_EQ(id, it->second.first) << t.toStdString();
+        ++it->second.second;
+      }
+    } else {
+      pool.Release(it->second.first);
+      if (--it->second.second == 0) esperado.erase(it);
+    }
+    ASSERT_EQ(pool.Count(), qsizetype(esperado.size()));
+  }
+  for (const auto& [texto, uso] : esperado) {
+    EXPECT_EQ(pool.Text(uso.first), texto);
+    EXPECT_EQ(pool.Add(texto), uso.first) << texto.toStdString();
+  }
 }
 
 TEST(TextPool, ATextWithRoomToGrowIsKeptAtItsOwnSize) {
