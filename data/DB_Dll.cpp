@@ -5,11 +5,13 @@
 #include "data/ModErrores.h"
 #include "data/ModSentenciasSQL.h"
 #include "data/TextoSQL.h"
+#include "platform/ado/FoldedSearch.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -164,10 +166,12 @@ namespace {
 // Words and markers are parts of the text: without these parts anywhere it holds neither, and
 // nothing needs reading token by token (a posting of 10,000 lines was tokenized whole only to
 // be sent as it was).
+// The three parts are looked for in one pass over the text.
 bool puedeReescribirse(const QString& sql) {
-  return sql.contains(QLatin1String("@Admin_"), Qt::CaseInsensitive) ||
-         (sql.contains(QLatin1String("CREATE"), Qt::CaseInsensitive) &&
-          sql.contains(QLatin1String("DROP"), Qt::CaseInsensitive));
+  static const ado::FoldedSearch partes(
+      {QStringLiteral("@Admin_"), QStringLiteral("CREATE"), QStringLiteral("DROP")});
+  const std::uint32_t hay = partes.found(sql);
+  return (hay & 1u) || (hay & 6u) == 6u;
 }
 
 }  // namespace

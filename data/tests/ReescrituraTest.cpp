@@ -115,6 +115,12 @@ TEST_F(Reescritura, ConsultasYSentenciasSobreLaBase) {
   sql = "DELETE FROM V_TA_CAJAS WHERE ID = 3";
   gDB().EjecutaConsultaSQL(sql);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM V_TA_CAJAS").toInt(), 2);
+  // The marker in other letters, at the very end of a longer text, is found all the same.
+  sql = QStringLiteral("DELETE FROM V_TA_CAJAS WHERE ID = 3 AND NOMBRE <> '") +
+        QString(5000, QLatin1Char('x')) + QStringLiteral("' OR ID IN (SELECT 3 FROM @aDMIN_");
+  sql += QStringLiteral("V_TA_CAJAS)");
+  gDB().EjecutaConsultaSQL(sql);
+  EXPECT_TRUE(sql.endsWith(QStringLiteral("FROM V_TA_CAJAS)")));
   // A value that mentions CREATE and DROP does not send an insert to a view.
   sql = "INSERT INTO V_TA_CAJAS VALUES (4, 'CREATE o DROP')";
   gDB().EjecutaConsultaSQL(sql);

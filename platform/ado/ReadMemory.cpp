@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <optional>
+
+#include "platform/ado/FoldedSearch.h"
+
 namespace ado {
 
 namespace {
@@ -23,6 +27,7 @@ struct State {
   bool active = false;
   QStringList tables;
   QStringList watched;
+  std::optional<FoldedSearch> watchedSearch;  // all the watched names in one pass
   QHash<Key, EngineOutcome> kept;
 };
 
@@ -57,8 +62,9 @@ bool IsPlainReadOf(const QString& text, const QStringList& tables) {
   return m.hasMatch() && tables.contains(m.captured(1), Qt::CaseInsensitive);
 }
 
-bool NamesWatched(const QString& text, const QStringList& watched) {
-  for (const QString& w : watched)
+bool NamesWatched(const QString& text, const State& s) {
+  if (s.watchedSearch->usable()) return s.watchedSearch->any(text);
+  for (const QString& w : s.watched)
     if (text.contains(w, Qt::CaseInsensitive)) return true;
   return false;
 }
@@ -72,6 +78,7 @@ ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
   s.active = true;
   s.tables = tables;
   s.watched = watched;
+  s.watchedSearch.emplace(watched);
 }
 
 ReadMemory::~ReadMemory() {
@@ -97,7 +104,7 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
     if (!outcome.errors.empty() || !IsPlainReadOf(text, s.tables)) return;
     if (s.kept.size() >= kMaxKept) s.kept.clear();
     s.kept.insert(Key{connection, text}, outcome);
-  } else if (!s.kept.isEmpty() && NamesWatched(text, s.watched)) {
+  } else if (!s.kept.isEmpty() && NamesWatched(text, s)) {
     s.kept.clear();
   }
 }

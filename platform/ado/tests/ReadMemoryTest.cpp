@@ -105,6 +105,32 @@ TEST_F(ReadMemoryTest, CommandsWithValuesAreKeptByTheirValues) {
   EXPECT_EQ(run(lee, QStringLiteral("A")), QStringLiteral("otro"));
 }
 
+// A write drops what was read when it names a watched word in any letters, inside a longer
+// name too; one naming neither keeps it.
+TEST_F(ReadMemoryTest, AWatchedNameInAnyLettersDropsTheReads) {
+  sql("CREATE TABLE MA_ARTICULOSX (N INT); CREATE TABLE OTRA (N INT)");
+  struct Caso {
+    const char* write;
+    bool drops;
+  };
+  const Caso casos[] = {
+      {"update v_ma_ArTiCuLoS set DESCRIPCION = DESCRIPCION WHERE 1 = 0", true},
+      {"INSERT INTO ma_articulosx VALUES (1)", true},
+      {"INSERT INTO OTRA VALUES (1)", false},
+      {"INSERT INTO OTRA VALUES (2) -- configuraci\u00f3n", false},
+      {"INSERT INTO OTRA VALUES (3) -- CONFIGURACION", true},
+  };
+  for (const Caso& c : casos) {
+    ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")},
+                      {QStringLiteral("ARTICULOS"), QStringLiteral("CONFIGURACION")});
+    elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'uno' WHERE IDARTICULO = 'A'");
+    EXPECT_EQ(describe("A"), QStringLiteral("uno"));
+    elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'nueva' WHERE IDARTICULO = 'A'");
+    cnn->Execute(QString::fromUtf8(c.write));
+    EXPECT_EQ(describe("A"), c.drops ? QStringLiteral("nueva") : QStringLiteral("uno")) << c.write;
+  }
+}
+
 namespace {
 // Held past the end of the tests, as the program's global connection is: it is destroyed
 // after the statics (the sanitizer stage sees a memory that went before it).
