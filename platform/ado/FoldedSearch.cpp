@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace ado {
@@ -43,10 +44,12 @@ FoldedSearch::FoldedSearch(const QStringList& words) {
   // Horspool over the words' first `shortest_` characters: how far the window may move
   // when its last character is c.
   shift_.fill(std::uint8_t(std::min<qsizetype>(shortest_, 255)));
+  for (qsizetype w = 0; w < words_.size() && usable_; ++w)
+    endsWith_[std::uint8_t(words_[w][shortest_ - 1])] |= 1u << w;
   for (const QByteArray& w : words_)
     for (qsizetype i = 0; i + 1 < shortest_; ++i) {
       std::uint8_t& s = shift_[std::uint8_t(w[i])];
-      s = std::min<std::uint8_t>(s, std::uint8_t(shortest_ - 1 - i));
+      s = std::uint8_t(std::min<qsizetype>(s, shortest_ - 1 - i));
     }
 }
 
@@ -64,12 +67,15 @@ std::uint32_t FoldedSearch::scan(QStringView text, bool firstOnly) const {
   const std::vector<std::uint8_t>& t = foldTable();
   std::uint32_t got = 0;
   for (qsizetype at = 0; at + shortest_ <= text.size();) {
-    for (qsizetype w = 0; w < words_.size(); ++w) {
-      if ((got >> w & 1u) || !matchesAt(text, at, w)) continue;
+    const std::uint8_t last = fold(t, text[at + shortest_ - 1]);
+    // Only a word whose window ends in this character can start here.
+    for (std::uint32_t maybe = endsWith_[last] & ~got; maybe; maybe &= maybe - 1) {
+      const int w = std::countr_zero(maybe);
+      if (!matchesAt(text, at, w)) continue;
       got |= 1u << w;
       if (firstOnly || got == all_) return got;
     }
-    at += shift_[fold(t, text[at + shortest_ - 1])];
+    at += shift_[last];
   }
   return got;
 }

@@ -33,7 +33,8 @@ class FoldedSearch {
   std::uint32_t all_ = 0;
   bool usable_ = true;
   qsizetype shortest_ = 0;
-  std::array<std::uint8_t, 129> shift_{};  // by folded character; 128: any other character
+  std::array<std::uint8_t, 129> shift_{};      // by folded character; 128: any other character
+  std::array<std::uint32_t, 129> endsWith_{};  // the words whose window ends in it
 };
 
 }  // namespace ado
