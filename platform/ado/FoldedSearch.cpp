@@ -24,12 +24,12 @@ const std::vector<std::uint8_t>& foldTable() {
   return table;
 }
 
-inline std::uint8_t fold(const std::vector<std::uint8_t>& t, QChar c) { return t[c.unicode()]; }
+inline std::uint8_t fold(const std::uint8_t* t, QChar c) { return t[c.unicode()]; }
 
 }  // namespace
 
-FoldedSearch::FoldedSearch(const QStringList& words) {
-  const std::vector<std::uint8_t>& t = foldTable();
+FoldedSearch::FoldedSearch(const QStringList& words) : fold_(foldTable().data()) {
+  const std::uint8_t* t = fold_;
   shortest_ = words.isEmpty() ? 0 : words.front().size();
   usable_ = words.size() <= 32;
   for (const QString& w : words) {
@@ -56,7 +56,7 @@ FoldedSearch::FoldedSearch(const QStringList& words) {
 bool FoldedSearch::matchesAt(QStringView text, qsizetype at, qsizetype word) const {
   const QByteArray& w = words_[word];
   if (at + w.size() > text.size()) return false;
-  const std::vector<std::uint8_t>& t = foldTable();
+  const std::uint8_t* t = fold_;
   for (qsizetype i = 0; i < w.size(); ++i)
     if (fold(t, text[at + i]) != std::uint8_t(w[i])) return false;
   return true;
@@ -64,7 +64,7 @@ bool FoldedSearch::matchesAt(QStringView text, qsizetype at, qsizetype word) con
 
 std::uint32_t FoldedSearch::scan(QStringView text, bool firstOnly) const {
   if (!usable_ || words_.isEmpty()) return 0;
-  const std::vector<std::uint8_t>& t = foldTable();
+  const std::uint8_t* t = fold_;
   std::uint32_t got = 0;
   for (qsizetype at = 0; at + shortest_ <= text.size();) {
     const std::uint8_t last = fold(t, text[at + shortest_ - 1]);
