@@ -40,12 +40,7 @@ class CorreoVentana : public VentanaServicios {
                                      const QString& tipo = "VS", bool sinConfirmacion = true) {
     auto peer = std::make_unique<SmtpPeer>(SmtpMode::StartTls, kUser, kClave, cert, key);
     EXPECT_TRUE(peer->ready()) << peer->log().toStdString();
-    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = '', email_usuario = '%1', "
-                           "email_Password = '%2', Email_Nombre = 'Depósito', email_ServerOtro = "
-                           "'127.0.0.1' WHERE NOMBRE = 'ADMIN'")
-                .arg(kUser, clave));
-    fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
-    fijaCfg(QStringLiteral("email_puerto"), QString::number(peer->port()));
+    CuentaCorreo(kUser, clave, peer->port());
     ejecuta(QStringLiteral(
                 "INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
                 "mensaje) VALUES ('%1', 0, %2, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "

@@ -50,21 +50,13 @@ class VentanaServicios : public VentanaAlmacenPrueba {
     gEntornoComun().ejecutaArchivo = [](const QString&, bool) { return true; };
     motor_ = dynamic_cast<printing::MotorInformes*>(&printing::gMotorImpresion());
     ASSERT_NE(motor_, nullptr);
-    motor_->preparaImpresora = [this](QPrinter& p) {
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf_);
-    };
-    motor_->muestraVista = [this](printing::VistaPrevia& vista) {
-      vista.resize(900, 1000);
-      vista.show();
-      QApplication::processEvents();
-      vistaVisible_ = vista.isVisible();
-      foto_ = testing_support::outputDir(QStringLiteral("app")) +
-              QStringLiteral("/vista-previa-ventana.png");
-      EXPECT_TRUE(vista.grab().save(foto_));
-      QString error;
-      EXPECT_TRUE(vista.GuardaPdf(pdf_, error)) << error.toStdString();
-    };
+    ImpresionAPdf(
+        *motor_, pdf_,
+        [this] {
+          return foto_ = testing_support::outputDir(QStringLiteral("app")) +
+                         QStringLiteral("/vista-previa-ventana.png");
+        },
+        [this](bool visible) { vistaVisible_ = visible; });
   }
   void TearDown() override {
     d_.reset();

@@ -10,11 +10,15 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/testing/AlMostrarse.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/printing/MotorInformes.h"
+#include "platform/printing/VistaPrevia.h"
 #include "session/ModSesion.h"
 #include "voucher/grid/FrmDespacho.h"
 #include "voucher/window/FrmZxAlmacen.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
+#include <QApplication>
+#include <QPrinter>
 #include <QStringList>
 
 #include <functional>
@@ -25,6 +29,26 @@ inline void EnElDialogoDeLote(std::function<void(forms::testing::FormDriver&)> p
   forms::testing::AlMostrarse<vgrid::FrmDespacho>(
       [pasos = std::move(pasos)](forms::testing::FormDriver& d, vgrid::FrmDespacho&) { pasos(d); },
       "the lot dialog");
+}
+
+// The print engine's printer writes pdf; its preview is shown, pictured into foto and saved as
+// pdf; visto says whether it was on screen.
+inline void ImpresionAPdf(printing::MotorInformes& motor, const QString& pdf,
+                          std::function<QString()> foto, std::function<void(bool)> visto) {
+  motor.preparaImpresora = [pdf](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+  };
+  motor.muestraVista = [pdf, foto = std::move(foto),
+                        visto = std::move(visto)](printing::VistaPrevia& vista) {
+    vista.resize(900, 1000);
+    vista.show();
+    QApplication::processEvents();
+    visto(vista.isVisible());
+    EXPECT_TRUE(vista.grab().save(foto()));
+    QString error;
+    EXPECT_TRUE(vista.GuardaPdf(pdf, error)) << error.toStdString();
+  };
 }
 
 class VentanaAlmacenPrueba : public BaseDatosPrueba {
@@ -59,6 +83,17 @@ class VentanaAlmacenPrueba : public BaseDatosPrueba {
     if (antes) antes(v);
     v.Form_Load();
     return v;
+  }
+
+  // The session user's mail account on the test's SMTP server at 127.0.0.1 (the server kind
+  // and port from the company's settings).
+  void CuentaCorreo(const QString& cuenta, const QString& clave, quint16 puerto) {
+    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = '', email_usuario = '%1', "
+                           "email_Password = '%2', Email_Nombre = 'Depósito', email_ServerOtro = "
+                           "'127.0.0.1' WHERE NOMBRE = 'ADMIN'")
+                .arg(cuenta, clave));
+    fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
+    fijaCfg(QStringLiteral("email_puerto"), QString::number(puerto));
   }
 
   // A new voucher of the type: its header filled, then the line phase.

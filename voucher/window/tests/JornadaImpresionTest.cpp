@@ -48,32 +48,20 @@ class JornadaImpresion : public JornadaTrabajo {
     impresion::InstalaInformesImpresion();
     motor_ = dynamic_cast<printing::MotorInformes*>(&printing::gMotorImpresion());
     ASSERT_NE(motor_, nullptr);
-    motor_->preparaImpresora = [this](QPrinter& p) {
-      p.setOutputFormat(QPrinter::PdfFormat);
-      p.setOutputFileName(pdf_);
-    };
-    motor_->muestraVista = [this](printing::VistaPrevia& vista) {
-      vista.resize(900, 1000);
-      vista.show();
-      QApplication::processEvents();
-      vistas_ << vista.isVisible();
-      EXPECT_TRUE(vista.grab().save(testing_support::outputDir(QStringLiteral("forms")) +
-                                    QStringLiteral("/jornada-18-vista-previa.png")));
-      QString error;
-      EXPECT_TRUE(vista.GuardaPdf(pdf_, error)) << error.toStdString();
-    };
+    ImpresionAPdf(
+        *motor_, pdf_,
+        [] {
+          return testing_support::outputDir(QStringLiteral("forms")) +
+                 QStringLiteral("/jornada-18-vista-previa.png");
+        },
+        [this](bool visible) { vistas_ << visible; });
     // The warehouse's mail account on the SMTP server of the test (STARTTLS, checked).
     net::SetInstallationCaFile(Certificates().caFile);
     smtp_ = std::make_unique<net_testing::SmtpPeer>(net_testing::SmtpMode::StartTls, kCuenta,
                                                     kClave, Certificates().serverCert,
                                                     Certificates().serverKey);
     ASSERT_TRUE(smtp_->ready()) << smtp_->log().toStdString();
-    ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET eMail_Server = '', email_usuario = '%1', "
-                           "email_Password = '%2', Email_Nombre = 'Depósito', email_ServerOtro = "
-                           "'127.0.0.1' WHERE NOMBRE = 'ADMIN'")
-                .arg(kCuenta, kClave));
-    fijaCfg(QStringLiteral("email_server"), QStringLiteral("Otro"));
-    fijaCfg(QStringLiteral("email_puerto"), QString::number(smtp_->port()));
+    CuentaCorreo(kCuenta, kClave, smtp_->port());
   }
   // Vouchers of the type are mailed to the purchasing office as soon as they are saved.
   void Activador(const char* tc, const char* asunto) {
