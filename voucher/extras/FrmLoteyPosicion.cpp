@@ -12,6 +12,7 @@
 #include "platform/vb/StepRunner.h"
 #include "ui/common/EstiloFormulario.h"
 #include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/EditorCelda.h"
 
 #include <QStyle>
 #include <QToolBar>
@@ -108,22 +109,10 @@ void FrmLoteyPosicion::MsflexGridEdt(int KeyAscii) {
   vgrid::TextPropiedades(*TxtEdit, 4);
   TxtEdit->SetDataField(QStringLiteral("Cantidad"));
   TxtEdit->SetMaxLength(0);
-  if (KeyAscii >= 0 && KeyAscii <= 32)
-    TxtEdit->SetText(modelo_.Text()), TxtEdit->SetSelStart(1000);
-  else
-    TxtEdit->SetText(QString(QChar(KeyAscii))), TxtEdit->SetSelStart(1);
-  MSFlexGrid1->PlaceOverCurrentCell(TxtEdit);
-  TxtEdit->show();
-  TxtEdit->raise();
-  TxtEdit->SetFocus();
-  Desplaza();
+  vgrid::AbreEditorCelda(*TxtEdit, *MSFlexGrid1, modelo_, KeyAscii);
 }
 
-void FrmLoteyPosicion::Desplaza() {
-  if (modelo_.Height() > 0 && modelo_.CellTop() + modelo_.CellHeight() > modelo_.Height() &&
-      modelo_.TopRow() < modelo_.Rows() - 1)
-    modelo_.SetTopRow(modelo_.TopRow() + 1);
-}
+void FrmLoteyPosicion::Desplaza() { vgrid::DesplazaSiOculta(modelo_); }
 
 bool FrmLoteyPosicion::Confirma() {
   if (!TxtEdit->isVisible()) return true;

@@ -13,6 +13,7 @@
 #include "voucher/grid/BarraInfoStock.h"
 #include "voucher/grid/Columnas.h"
 #include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/EditorCelda.h"
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/InfoStock.h"
 
@@ -193,11 +194,7 @@ void EdicionGrilla::NuevaLinea() {
   g.SetCurrentCell(g.Rows() - 1, col::Articulo);
 }
 
-void EdicionGrilla::Desplaza() {
-  FlexGrid& g = Grilla();
-  if (g.Height() > 0 && g.CellTop() + g.CellHeight() > g.Height() && g.TopRow() < g.Rows() - 1)
-    g.SetTopRow(g.TopRow() + 1);
-}
+void EdicionGrilla::Desplaza() { DesplazaSiOculta(Grilla()); }
 
 void EdicionGrilla::EditKeyCode(int KeyCode, int) {
   FlexGrid& g = Grilla();

@@ -13,6 +13,7 @@
 #include "session/ModConfiguracion.h"
 #include "ui/common/EstiloFormulario.h"
 #include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/EditorCelda.h"
 #include "voucher/grid/Errores.h"
 
 #include <QStyle>
@@ -114,22 +115,10 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
   TxtEdit->SetMaxLength(25);
   if (d.EsConsultaDeSerieLote && (c == 2 || c == 3))
     TxtEdit->SetDataField(QStringLiteral("Cantidad")), TxtEdit->SetMaxLength(0);
-  if (KeyAscii >= 0 && KeyAscii <= 32)
-    TxtEdit->SetText(modelo_.Text()), TxtEdit->SetSelStart(1000);
-  else
-    TxtEdit->SetText(QString(QChar(KeyAscii))), TxtEdit->SetSelStart(1);
-  MSFlexGrid1->PlaceOverCurrentCell(TxtEdit);
-  TxtEdit->show();
-  TxtEdit->raise();
-  TxtEdit->SetFocus();
-  Desplaza();
+  vgrid::AbreEditorCelda(*TxtEdit, *MSFlexGrid1, modelo_, KeyAscii);
 }
 
-void FrmCargaLotesySeries::Desplaza() {
-  if (modelo_.Height() > 0 && modelo_.CellTop() + modelo_.CellHeight() > modelo_.Height() &&
-      modelo_.TopRow() < modelo_.Rows() - 1)
-    modelo_.SetTopRow(modelo_.TopRow() + 1);
-}
+void FrmCargaLotesySeries::Desplaza() { vgrid::DesplazaSiOculta(modelo_); }
 
 void FrmCargaLotesySeries::EscribeEditor() {
   if (!TxtEdit->isVisible()) return;
