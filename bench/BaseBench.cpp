@@ -4,21 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-
-#include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
 
 namespace bench {
 
 const char* const kArticulo = "                      101";
 
 namespace {
-
-[[noreturn]] void aborta(const QString& texto) {
-  std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
-  std::exit(1);
-}
 
 void agregaArticulos(const BaseBench& b, int articulos) {
   sqlite3_stmt* st = nullptr;
@@ -56,7 +47,7 @@ void agregaStock(const BaseBench& b, int filas, int articulos) {
       std::snprintf(codigo, sizeof codigo, "%25d", 1000 + art);
     sqlite3_bind_int(st, 1, i + 1000);
     sqlite3_bind_text(st, 2, codigo, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) aborta(QString::fromUtf8(sqlite3_errmsg(b.db())));
+    if (sqlite3_step(st) != SQLITE_DONE) Aborta(QString::fromUtf8(sqlite3_errmsg(b.db())));
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
@@ -65,12 +56,6 @@ void agregaStock(const BaseBench& b, int filas, int articulos) {
 }  // namespace
 
 BaseBench::BaseBench(int filasStock, int articulos) {
-  if (!dir_.isValid()) aborta(QStringLiteral("No se pudo crear la carpeta temporal"));
-  ruta_ = dir_.filePath(QStringLiteral("demo.db"));
-  QString error;
-  if (!schema::CreaBaseDatos(ruta_, true, true, &error)) aborta(error);
-  sqlite3_open(ruta_.toUtf8().constData(), &db_);
-  session_ = std::make_unique<tsql::Session>(db_);
   exec("BEGIN");
   agregaArticulos(*this, articulos);
   agregaStock(*this, filasStock, std::min(articulos, 5000));
@@ -78,25 +63,14 @@ BaseBench::BaseBench(int filasStock, int articulos) {
   exec("ANALYZE");
 }
 
-BaseBench::~BaseBench() {
-  session_.reset();
-  sqlite3_close(db_);
-}
-
 QString BaseBench::cadenaConexion() const {
-  return QStringLiteral("Server=sqlite;Database=%1").arg(ruta_);
-}
-
-void BaseBench::exec(const char* sql) const {
-  char* msg = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK)
-    aborta(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(msg)));
+  return QStringLiteral("Server=sqlite;Database=%1").arg(ruta());
 }
 
 sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-    aborta(QString::fromUtf8(sqlite3_errmsg(db)));
+    Aborta(QString::fromUtf8(sqlite3_errmsg(db)));
   return st;
 }
 

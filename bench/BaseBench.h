@@ -3,18 +3,14 @@
 // reference side (the same file, the same collation and functions registered).
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 
-#include <memory>
 #include <vector>
+
+#include "bench/BaseTemporal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-namespace tsql {
-class Session;
-}
 
 namespace bench {
 
@@ -26,19 +22,15 @@ class BaseBench {
   // The demo database with articulos more articles and filasStock stock rows spread over
   // the demo article 101 and up to 5,000 of them, in three warehouses.
   BaseBench(int filasStock, int articulos);
-  ~BaseBench();
-  QString ruta() const { return ruta_; }
+  QString ruta() const { return base_.ruta(); }
   QString cadenaConexion() const;
   // A raw connection on the file with the collation TSQL and the functions registered.
-  sqlite3* db() const { return db_; }
+  sqlite3* db() const { return base_.db(); }
   // Runs text on the raw connection; aborts the run on an error.
-  void exec(const char* sql) const;
+  void exec(const char* sql) const { base_.exec(sql); }
 
  private:
-  QTemporaryDir dir_;
-  QString ruta_;
-  sqlite3* db_ = nullptr;
-  std::unique_ptr<tsql::Session> session_;
+  BaseTemporal base_{true, QStringLiteral("demo.db")};
 };
 
 // Prepares, steps to the end and finalizes sql: the raw read of the reference side.

@@ -8,16 +8,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "data/DB_Dll.h"
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Functions.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "voucher/entry/CampoValida.h"
 #include "voucher/entry/ImportaMovimientos.h"
@@ -36,19 +35,13 @@ class Ventana : public VentanaValidacion {
 };
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString ruta, archivo;
+  bench::BaseTemporal b{true};
+  QString ruta = b.ruta(), archivo;
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    ruta = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(ruta, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
     agregaArticulos(100000);
     bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
     gDB().gEsAdmin = true;
-    archivo = dir.filePath(QStringLiteral("lineas.txt"));
+    archivo = b.archivo(QStringLiteral("lineas.txt"));
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);
     for (int i = 0; i < 10000; ++i)
@@ -58,11 +51,7 @@ struct Entorno {
                   .toUtf8());
   }
   void agregaArticulos(int n) {
-    sqlite3* s = nullptr;
-    sqlite3_open(QFile::encodeName(ruta).constData(), &s);
-    tsql::registerCollation(s);
-    tsql::RuntimeState estado;
-    tsql::registerFunctions(s, &estado);
+    sqlite3* s = b.db();
     sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(s,
@@ -81,7 +70,6 @@ struct Entorno {
     }
     sqlite3_finalize(st);
     sqlite3_exec(s, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(s);
   }
 };
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <chrono>
@@ -18,28 +17,19 @@
 
 #include "app/Servicios.h"
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/tsql/Collation.h"
-#include "schema/CreaBaseDatos.h"
 #include "voucher/window/FrmZxAlmacen.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
 namespace {
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString ruta;
-  Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    qputenv("XDG_STATE_HOME", dir.path().toUtf8());
-    ruta = dir.filePath(QStringLiteral("demo.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(ruta, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-  }
+  bench::BaseTemporal b{true, QStringLiteral("demo.db")};
+  QString ruta = b.ruta();
 };
 
 void AbreConexion(const QString& ruta) {

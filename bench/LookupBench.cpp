@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,32 +17,24 @@
 #include <memory>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModMascaras.h"
 #include "platform/dialogs/DialogHook.h"
 #include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
 
 namespace {
 
 constexpr int kArticulos = 100000;
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString base;
+  bench::BaseTemporal b{true};
+  QString base = b.ruta();
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    base = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(base, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-    sqlite3* db = nullptr;
-    sqlite3_open(base.toUtf8().constData(), &db);
+    sqlite3* db = b.db();
     {
-      tsql::Session session(db);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(
@@ -62,10 +53,9 @@ struct Entorno {
       sqlite3_finalize(st);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
     bench::AbreGDB(base);
     Lib_ClsCons3& c = gConsulta();
-    c.gRutaMascaraConsultas = dir.filePath(QStringLiteral("consultas.qdx"));
+    c.gRutaMascaraConsultas = b.archivo(QStringLiteral("consultas.qdx"));
     c.gUsarMascarasConsultas = true;
     GeneraMascarasDefault(c.gRutaMascaraConsultas);
   }

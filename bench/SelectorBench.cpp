@@ -5,16 +5,15 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
 #include "voucher/picker/FrmConsComprobantes.h"
 
 namespace {
@@ -22,19 +21,11 @@ namespace {
 constexpr int kComprobantes = 100000;
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString base;
+  bench::BaseTemporal b{true};
+  QString base = b.ruta();
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    base = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(base, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-    sqlite3* db = nullptr;
-    sqlite3_open(base.toUtf8().constData(), &db);
+    sqlite3* db = b.db();
     {
-      tsql::Session session(db);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(
@@ -64,7 +55,6 @@ struct Entorno {
       sqlite3_finalize(st);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
     bench::AbreGDB(base);
   }
 };

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -19,11 +18,11 @@
 #include <memory>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Functions.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
@@ -49,15 +48,9 @@ class Servicios : public stock::ServiciosComprobante {
 };
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString ruta;
+  bench::BaseTemporal b{true};
+  QString ruta = b.ruta();
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    ruta = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(ruta, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
     bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
     gUnidadNegocio = QStringLiteral("   1");
     gCaja = QStringLiteral("1");

@@ -7,17 +7,16 @@
 
 #include <QApplication>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "data/DB_Dll.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGridView.h"
-#include "schema/CreaBaseDatos.h"
 #include "voucher/grid/DisposicionGrilla.h"
 #include "voucher/grid/EdicionGrilla.h"
 #include "voucher/grid/Totales.h"
@@ -31,16 +30,8 @@ void Anota(const QString& clave, double segundos) {
 }
 
 struct Entorno {
-  QTemporaryDir dir;
-  Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    const QString ruta = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(ruta, false, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-    bench::AbreGDB(ruta, QStringLiteral("u"), QStringLiteral("u"));
-  }
+  bench::BaseTemporal b{false};
+  Entorno() { bench::AbreGDB(b.ruta(), QStringLiteral("u"), QStringLiteral("u")); }
 };
 
 Entorno& entorno() {

@@ -1,0 +1,50 @@
+#include "bench/BaseTemporal.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/tsql/Session.h"
+#include "schema/CreaBaseDatos.h"
+
+namespace bench {
+
+void Aborta(const QString& texto) {
+  std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
+  std::exit(1);
+}
+
+BaseTemporal::BaseTemporal(bool conDemo, const QString& nombre) {
+  if (!dir_.isValid()) Aborta(QStringLiteral("No se pudo crear la carpeta temporal"));
+  // Nothing the program writes while it is measured lands outside the folder.
+  for (const char* v : {"ORVOLAN_DIR", "TEMP", "XDG_STATE_HOME"}) qputenv(v, dir_.path().toUtf8());
+  ruta_ = dir_.filePath(nombre);
+  QString error;
+  if (!schema::CreaBaseDatos(ruta_, conDemo, true, &error)) Aborta(error);
+}
+
+BaseTemporal::~BaseTemporal() {
+  session_.reset();
+  if (db_) sqlite3_close(db_);
+}
+
+sqlite3* BaseTemporal::db() const {
+  if (!db_) {
+    if (sqlite3_open(QFile::encodeName(ruta_).constData(), &db_) != SQLITE_OK)
+      Aborta(QString::fromUtf8(sqlite3_errmsg(db_)));
+    sqlite3_busy_timeout(db_, 10000);
+    session_ = std::make_unique<tsql::Session>(db_);
+  }
+  return db_;
+}
+
+void BaseTemporal::exec(const char* sql) const {
+  char* msg = nullptr;
+  if (sqlite3_exec(db(), sql, nullptr, nullptr, &msg) != SQLITE_OK)
+    Aborta(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(msg)));
+}
+
+}  // namespace bench
