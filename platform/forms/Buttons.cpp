@@ -1,6 +1,8 @@
 #include "platform/forms/Buttons.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/Form.h"
@@ -40,6 +42,24 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::paintEvent(QPaintEvent* event) {
+  QStyleOptionButton opcion;
+  initStyleOption(&opcion);
+  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, this);
+  QString visible = text();
+  visible.remove(QLatin1Char('&'));
+  if (!icon().isNull() || !visible.contains(QLatin1Char(' ')) ||
+      opcion.fontMetrics.horizontalAdvance(visible) <= area.width()) {
+    QPushButton::paintEvent(event);
+    return;
+  }
+  QStylePainter p(this);
+  opcion.text.clear();
+  p.drawControl(QStyle::CE_PushButton, opcion);
+  p.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                 isEnabled(), text(), QPalette::ButtonText);
 }
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent, const QString& name)

@@ -37,6 +37,8 @@ class CommandButton : public QPushButton {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A caption wider than the button breaks between its words, as the original's buttons do.
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // Any check box's value as the original numbers it: 0 unchecked, 1 checked, 2 grayed. The

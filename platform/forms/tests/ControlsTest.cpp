@@ -363,3 +363,42 @@ TEST(Label, AccessKeyMarkerIsNotShownAndDoubleAmpersandIsOne) {
   desc.setText(QStringLiteral("Pérez & Hijos"));
   EXPECT_EQ(desc.Caption(), QStringLiteral("Pérez & Hijos"));
 }
+
+namespace {
+
+// The bands of rows of a button's picture that hold the caption's dark pixels.
+int LineasDeTexto(forms::CommandButton& b) {
+  const QImage img = b.grab().toImage();
+  const int fondo = qGray(img.pixel(img.width() / 2, 3));
+  int bandas = 0;
+  bool enBanda = false;
+  for (int y = 4; y < img.height() - 4; ++y) {
+    bool tinta = false;
+    for (int x = 4; x < img.width() - 4 && !tinta; ++x)
+      tinta = fondo - qGray(img.pixel(x, y)) > 100;
+    if (tinta && !enBanda) ++bandas;
+    enBanda = tinta;
+  }
+  return bandas;
+}
+
+}  // namespace
+
+TEST(CommandButton, ACaptionWiderThanTheButtonBreaksBetweenItsWords) {
+  struct Caso {
+    const char* caption;
+    int ancho, alto, lineas;
+  };
+  const Caso casos[] = {
+      {"&Exportar Excel", 65, 40, 2},  // the article query's 975-twip buttons
+      {"Descargar Imagenes", 65, 40, 2},
+      {"Cerrar", 65, 40, 1},
+      {"&Exportar Excel", 200, 40, 1},  // room enough: one line, as before
+  };
+  for (const Caso& c : casos) {
+    forms::CommandButton b(QString::fromUtf8(c.caption));
+    b.resize(c.ancho, c.alto);
+    EXPECT_EQ(LineasDeTexto(b), c.lineas) << c.caption << " at " << c.ancho << " px";
+    EXPECT_EQ(b.Caption(), QString::fromUtf8(c.caption));
+  }
+}
