@@ -75,8 +75,12 @@ void MideGrabacion(const BaseBench& base) {
   Imprime("generic save 1000 stock rows", mil, 1.5);
   const Cifras diezMil = Compara([&] { programa(10000); }, [&] { referencia(10000); }, 5, 1);
   Imprime("generic save 10000 stock rows", diezMil, 1.5);
-  Imprime("generic save 10000 rows against 10 x 1000 (linear)",
-          {diezMil.programa, mil.programa * 10}, 1.2);
+  ImprimeReferencia("generic save 10000 rows against 10 x 1000",
+                    {diezMil.programa, mil.programa * 10});
+  // The file grows with every run and the balance triggers slow down with it, raw as much as
+  // ours: linear means growing no faster than the raw engine does over the same runs.
+  Imprime("generic save 10000 rows against 1000 rows grown as the raw engine grows (linear)",
+          {diezMil.programa, mil.programa * diezMil.referencia / mil.referencia}, 1.2);
   gDB().gCnn->Close();
 }
 
