@@ -5,33 +5,37 @@
 namespace grid {
 
 namespace {
-size_t HashOf(const QString& text) { return qHash(QStringView(text)); }
+quint32 HashOf(const QString& text) { return quint32(qHash(QStringView(text))); }
 }  // namespace
 
 // The slot holding text, or the free slot where it would go.
-size_t TextPool::slotOf(const QString& text) const {
+size_t TextPool::slotOf(const QString& text, quint32 hash) const {
   const size_t mask = slots_.size() - 1;
-  size_t i = HashOf(text) & mask;
-  while (slots_[i] != 0 && entries_[slots_[i] - 1].text != text) i = (i + 1) & mask;
+  size_t i = hash & mask;
+  for (; slots_[i] != 0; i = (i + 1) & mask) {
+    const Entry& e = entries_[slots_[i] - 1];
+    if (e.hash == hash && e.text == text) break;
+  }
   return i;
 }
 
-// Twice the slots once three quarters are taken.
+// Twice the slots once three quarters are taken; the texts in number order, which reads the
+// entries straight through.
 void TextPool::grow() {
-  std::vector<quint32> antes = std::move(slots_);
-  slots_.assign(antes.empty() ? 64 : antes.size() * 2, 0);
+  slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
   const size_t mask = slots_.size() - 1;
-  for (quint32 s : antes) {
-    if (s == 0) continue;
-    size_t i = HashOf(entries_[s - 1].text) & mask;
+  for (size_t id = 0; id < entries_.size(); ++id) {
+    if (entries_[id].uses == 0) continue;
+    size_t i = entries_[id].hash & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = s;
+    slots_[i] = quint32(id + 1);
   }
 }
 
 quint32 TextPool::Add(const QString& text) {
   if (size_t(count_ + 1) * 4 > slots_.size() * 3) grow();
-  const size_t slot = slotOf(text);
+  const quint32 hash = HashOf(text);
+  const size_t slot = slotOf(text, hash);
   if (slots_[slot] != 0) {
     const quint32 id = slots_[slot] - 1;
     ++entries_[id].uses;
@@ -49,6 +53,7 @@ quint32 TextPool::Add(const QString& text) {
   Entry& e = entries_[id];
   e.text = text.capacity() > text.size() ? QString(text.constData(), text.size()) : text;
   e.uses = 1;
+  e.hash = hash;
   slots_[slot] = id + 1;
   ++count_;
   return id;
@@ -63,7 +68,7 @@ void TextPool::unlink(size_t slot) {
   for (;;) {
     i = (i + 1) & mask;
     if (slots_[i] == 0) return;
-    const size_t casa = HashOf(entries_[slots_[i] - 1].text) & mask;
+    const size_t casa = entries_[slots_[i] - 1].hash & mask;
     // The entry at i may fill the hole unless its home lies cyclically in (hueco, i].
     const bool quieta = hueco <= i ? (hueco < casa && casa <= i) : (hueco < casa || casa <= i);
     if (quieta) continue;
@@ -76,7 +81,7 @@ void TextPool::unlink(size_t slot) {
 void TextPool::Release(quint32 id) {
   Entry& e = entries_[id];
   if (--e.uses > 0) return;
-  unlink(slotOf(e.text));
+  unlink(slotOf(e.text, e.hash));
   e.text = QString();
   free_.push_back(id);
   --count_;

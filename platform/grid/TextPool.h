@@ -24,10 +24,11 @@ class TextPool {
   struct Entry {
     QString text;
     quint32 uses = 0;
+    quint32 hash = 0;  // kept: growing and probing then never read the texts again
   };
   // The index is an open-addressed table of numbers (number + 1, 0 free) probed in line: a
   // grid of all-different texts then pays a few bytes per text for it, not a second string.
-  size_t slotOf(const QString& text) const;
+  size_t slotOf(const QString& text, quint32 hash) const;
   void grow();
   void unlink(size_t slot);
 
