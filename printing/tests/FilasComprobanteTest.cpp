@@ -3,7 +3,9 @@
 
 #include "printing/tests/BaseImpresion.h"
 
+#include "platform/vb/Conversion.h"
 #include "session/ModSesion.h"
+#include "ui/common/Formatos.h"
 #include "ui/common/ImporteEnLetras.h"
 
 namespace {
@@ -281,6 +283,41 @@ TEST_F(FilasComprobante, AmountsTakeTheVatWhereTheKindShowsItAndTheCounterNote) 
     EXPECT_EQ(in.value("Columna7"), "100,00");
     EXPECT_EQ(in.value("Columna2"), c.columna2);
   }
+}
+
+// The amounts are written as FmtMoneda writes the field's text, with the session's decimals
+// (none: the currency's digits), halves to even.
+TEST_F(FilasComprobante, AmountsFollowTheSessionsDecimals) {
+  const char* const importes[] = {"2.675", "2.665", "-1.005", "1234567.8915", "0", "-0.004"};
+  QString sql = QStringLiteral(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES ('IR', "
+      "'   100000090A', '2025-08-01', 1, '   1');");
+  for (int i = 0; i < 6; ++i)
+    sql += QStringLiteral(
+               "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, "
+               "DESCRIPCION, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, AlicIVA) VALUES ('IR', "
+               "'   100000090A', %1, 'C%1', 'Caja', 1, %2, %3, %4, 21);")
+               .arg(i)
+               .arg(importes[i], importes[(i + 1) % 6], importes[(i + 2) % 6]);
+  ejecuta(sql);
+  const QString guardado = gCantidadDecimales;
+  for (const char* decimales : {"2", "0", "3", "6"}) {
+    SCOPED_TRACE(decimales);
+    gCantidadDecimales = QString::fromLatin1(decimales);
+    imprime(QStringLiteral("IR"), QStringLiteral("   100000090A"));
+    const QList<Fila> f = filas(QStringLiteral("IR"), QStringLiteral("   100000090A"));
+    ASSERT_EQ(f.size(), 10);
+    for (int i = 0; i < 6; ++i) {
+      const auto esperado = [&](int k) {
+        return FmtMoneda(vb::CStr(QString::fromLatin1(importes[(i + k) % 6]).toDouble()), -1);
+      };
+      EXPECT_EQ(f[4 + i].value("Columna5"), esperado(0)) << i;
+      EXPECT_EQ(f[4 + i].value("Columna7"), esperado(1)) << i;
+      EXPECT_EQ(f[4 + i].value("Columna6"), esperado(2)) << i;
+    }
+  }
+  gCantidadDecimales = guardado;
+  EXPECT_EQ(FmtMoneda(QStringLiteral("2,675"), -1), "2,68");  // the sample is not all zeros
 }
 
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {
