@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
@@ -15,6 +16,7 @@
 #include "ui/common/Formatos.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace impresion {
 
@@ -174,18 +176,45 @@ void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
                    << QStringLiteral("PiedePagina");
   QVariantList textos;
   agregaTextos(&nombresInsumo_, textos);
-  // The supplier's codes of the voucher's articles, in one query.
+  leeCodigosProveedor();
+}
+
+// The supplier's codes of the voucher's articles, by their trimmed code in capitals. Asked by
+// the lines' own codes; when two of them only blanks or capitals tell apart, by the query over
+// the lines, as the key would then not tell which row counts.
+void DatosImpresion::leeCodigosProveedor() {
   codigosProveedor_.clear();
-  ado::RecordsetPtr codigos = sql_.abre(
-      QStringLiteral("AgregaFilasInsumos"),
-      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
-                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
-          filtro() + QStringLiteral(")"),
-      valoresFiltro());
-  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
-    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
-    if (!codigosProveedor_.contains(articulo))
-      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+  QHash<QString, QString> porClave;
+  bool distintos = true;
+  for (const QString& a : articulosLineas_) {
+    const auto it = porClave.constFind(a.trimmed().toUpper());
+    if (it == porClave.cend())
+      porClave.insert(a.trimmed().toUpper(), a);
+    else
+      distintos = distintos && *it == a;
+  }
+  const QString sql = QStringLiteral(
+      "SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
+      "a.IDARTICULO IN (");
+  QList<QPair<QString, QVariantList>> consultas;
+  if (!distintos) {
+    consultas << qMakePair(sql + QStringLiteral("SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
+                               filtro() + QStringLiteral(")"),
+                           valoresFiltro());
+  } else {
+    for (qsizetype desde = 0; desde < articulosLineas_.size(); desde += 500) {
+      QVariantList valores;
+      for (const QString& a : articulosLineas_.mid(desde, 500)) valores << a;
+      consultas << qMakePair(sql + Marcas(valores.size()) + QStringLiteral(")"), valores);
+    }
+  }
+  for (const auto& [texto, valores] : consultas) {
+    ado::RecordsetPtr codigos = sql_.abre(QStringLiteral("AgregaFilasInsumos"), texto, valores);
+    for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+      const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+      if (!codigosProveedor_.contains(articulo))
+        codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+    }
   }
 }
 
@@ -202,8 +231,9 @@ void DatosImpresion::AgregaFilasInsumos() {
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
-    for (; !rs->EOF(); rs->MoveNext())
-      corre(QStringLiteral("AgregaFilasInsumos"), [&] { AgregaFilaInsumo(*rs, lotesComprobante); });
+    for (qsizetype linea = 0; !rs->EOF(); rs->MoveNext(), ++linea)
+      corre(QStringLiteral("AgregaFilasInsumos"),
+            [&] { AgregaFilaInsumo(*rs, linea, lotesComprobante); });
   }
   lotesComprobante = lotesComprobante.trimmed();
   if (lotesComprobante.isEmpty()) return;
@@ -212,7 +242,8 @@ void DatosImpresion::AgregaFilasInsumos() {
   agrega(QStringLiteral("AgregaFilaLotesComprobante"), fila);
 }
 
-void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
+void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
+                                      QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
   const Linea l(rs);
   const bool iva = SumaIva(l, robaIvaProforma_);
@@ -224,7 +255,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
        << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
 
   QString lotes = l[cLote];
-  QString textoLotes = textoLotes_(lotes, l[cSerie]);
+  QString textoLotes = this->textoLotes(linea, lotes, l[cSerie]);
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
@@ -263,29 +294,39 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
-QString DatosImpresion::TextosLotes::operator()(QString& lotes, const QString& cantidades) {
-  const QPair<QString, QString> clave(lotes, cantidades);
-  auto it = hechos_.constFind(clave);
-  if (it == hechos_.cend()) {
-    if (hechos_.size() >= 4096) hechos_.clear();
-    QString texto = ArmaTextoLotes(lotes, cantidades);
-    it = hechos_.insert(clave, qMakePair(lotes, texto));
+QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) const {
+  if (linea < lotesLineas_.size()) {
+    const LotesLinea& e = lotesLineas_[linea];
+    if (e.lote == lotes && e.serie == serie) {
+      lotes = e.lotes;
+      return e.texto;
+    }
   }
-  lotes = it->first;
-  return it->second;
+  return ArmaTextoLotes(lotes, serie);
 }
 
 // The dispatches the voucher's lines can name, in one query: the first lookup of every line.
 // The lines are read from the start and left there again.
 void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
-  textoLotes_.clear();
+  lotesLineas_.clear();
+  articulosLineas_.clear();
+  QSet<QString> articulos;
   QStringList claves;
   for (; !lineas.EOF(); lineas.MoveNext()) {
-    const QString lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
-    QString lotes = lote;
-    QString texto = textoLotes_(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
-    if (texto.trimmed().isEmpty()) texto = lote;
+    LotesLinea e;
+    e.lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
+    e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
+    e.lotes = e.lote;
+    e.texto = ArmaTextoLotes(e.lotes, e.serie);
+    lotesLineas_ << e;
+    const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
+    if (!vb::IsNull(articulo) && !articulos.contains(articulo.toString())) {
+      articulos.insert(articulo.toString());
+      articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+    }
+    QString texto = e.texto;
+    if (texto.trimmed().isEmpty()) texto = e.lote;
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
@@ -295,13 +336,11 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   lineas.MoveFirst();
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
-    QStringList marcas;
-    for (qsizetype i = 0; i < parte.size(); ++i) marcas << QStringLiteral("?");
     QVariantList valores;
     for (const QString& c : parte) valores << c;
     ado::RecordsetPtr d = sql_.abre(
         QStringLiteral("AgregaFilasInsumos"),
-        kDespacho + QStringLiteral(" IN (") + marcas.join(',') + QStringLiteral(")"), valores);
+        kDespacho + QStringLiteral(" IN (") + Marcas(parte.size()) + QStringLiteral(")"), valores);
     for (; d->State() == ado::adStateOpen && !d->EOF(); d->MoveNext()) {
       Despacho& e = despachos_[ClaveLote(Texto(*d, "NroLote"))];
       if (e.hallado) continue;  // the first row of a lot counts
@@ -348,8 +387,7 @@ void DatosImpresion::AgregaFilaDespacho(QString& TextoColumna8) {
   QVariantList valores{estacion_.clave,      tc_,          identificador(), complemento_.toInt(),
                        QStringLiteral("XX"), TextoColumna8};
   agregaTextos(&nombres, valores);
-  QString marcas;
-  for (qsizetype i = 0; i < valores.size(); ++i) marcas += QLatin1String(i ? ",?" : "?");
+  const QString marcas = Marcas(valores.size());
   valores << estacion_.clave << tc_ << identificador() << complemento_.toInt() << TextoColumna8;
   sql_.ejecuta(QStringLiteral("AgregaFilaDespacho"),
                QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,") +

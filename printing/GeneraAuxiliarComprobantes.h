@@ -95,7 +95,7 @@ class DatosImpresion {
   void AgregaFilasDiarios();
   void AgregaFilasInsumos();
   void preparaLineas(ado::Recordset& lineas);
-  void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
+  void AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea, QString& lotesComprobante);
   void AgregaDespachoALote(QString& TextoColumna8);
   void AgregaFilaDespacho(QString& TextoColumna8);
   void AgregaInsumosPedidoOrigen(ado::Recordset& cpte);
@@ -152,16 +152,16 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
-  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the row.
-  class TextosLotes {
-   public:
-    QString operator()(QString& lotes, const QString& cantidades);
-    void clear() { hechos_.clear(); }
-
-   private:
-    QHash<QPair<QString, QString>, QPair<QString, QString>> hechos_;  // -> lots, text
+  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the
+  // row: by the line's place, with the fields it was made from.
+  struct LotesLinea {
+    QString lote, serie;   // the fields
+    QString lotes, texto;  // what ArmaTextoLotes leaves of the lots, and its text
   };
-  TextosLotes textoLotes_;
+  QList<LotesLinea> lotesLineas_;
+  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie) const;
+  QStringList articulosLineas_;  // the lines' articles as stored, each once, no Null
+  void leeCodigosProveedor();
   void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
 };

@@ -4,18 +4,13 @@
 
 #include "data/Dll_Utiles.h"
 #include "platform/vb/Conversion.h"
+#include "printing/UtilesImpresion.h"
 
 #include <QRegularExpression>
 
 namespace impresion {
 
 namespace {
-
-QString Marcas(qsizetype n) {
-  QStringList m;
-  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QLatin1Char(','));
-}
 
 // "12, 15,3": whole numbers only.
 bool LeeIds(const QString& lista, QVariantList& ids) {

@@ -6,6 +6,13 @@ namespace impresion {
 
 bool TieneApostrofe(const QString& Texto) { return Texto.contains(QLatin1Char('\'')); }
 
+QString Marcas(qsizetype n) {
+  QString m;
+  m.reserve(2 * n);
+  for (qsizetype i = 0; i < n; ++i) m += QLatin1String(i ? ",?" : "?");
+  return m;
+}
+
 namespace {
 
 // ConvierteMoneda(texto) > 0, without reading the text as a number when it is plain digits.

@@ -320,6 +320,39 @@ TEST_F(FilasComprobante, AmountsFollowTheSessionsDecimals) {
   EXPECT_EQ(FmtMoneda(QStringLiteral("2,675"), -1), "2,68");  // the sample is not all zeros
 }
 
+// Each line's row carries its article's supplier code, past the first 500 articles of a voucher
+// too, and for codes that only blanks or capitals tell apart.
+TEST_F(FilasComprobante, SupplierCodesOfEveryLine) {
+  const auto articulo = [](int i) { return QString::number(i).rightJustified(25, ' '); };
+  QString sql =
+      QStringLiteral(
+          "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES ('IR', "
+          "'   100000091A', '2025-08-01', 1, '   1'), ('IR', '   100000092A', '2025-08-01', 1, "
+          "'   1');"
+          "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('%1', "
+          "'a', 'P1'), ('%2', 'b', 'P550'), ('   X7', 'c', 'PX7');"
+          "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, DESCRIPCION, "
+          "CANTIDAD) VALUES ('IR', '   100000092A', 1, '   X7', 'd', 1), ('IR', '   100000092A', "
+          "2, "
+          "'x7', 'e', 1)")
+          .arg(articulo(1), articulo(550));
+  for (int i = 1; i <= 600; ++i)
+    sql += QStringLiteral(", ") +
+           QStringLiteral("('IR', '   100000091A', %1, '%2', 'Caja', 1)").arg(i).arg(articulo(i));
+  ejecuta(sql);
+  imprime(QStringLiteral("IR"), QStringLiteral("   100000091A"));
+  const QList<Fila> f = filas(QStringLiteral("IR"), QStringLiteral("   100000091A"));
+  ASSERT_EQ(f.size(), 604);
+  EXPECT_EQ(f[4].value("PieDePagina"), "P1");
+  EXPECT_EQ(f[5].value("PieDePagina"), "");
+  EXPECT_EQ(f[553].value("PieDePagina"), "P550");
+  imprime(QStringLiteral("IR"), QStringLiteral("   100000092A"));
+  const QList<Fila> g = filas(QStringLiteral("IR"), QStringLiteral("   100000092A"));
+  ASSERT_EQ(g.size(), 6);
+  EXPECT_EQ(g[4].value("PieDePagina"), "PX7");
+  EXPECT_EQ(g[5].value("PieDePagina"), "PX7");  // the code is the article's trimmed, in capitals
+}
+
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {
   gMaderera = true;
   ejecuta(
