@@ -164,8 +164,9 @@ class Referencia {
         "i.IMPORTE_S_IVA, i.AlicIVA, i.Nro_Lote, i.Nro_Serie, i.PorcDto, i.impuestos, "
         "i.ControladoPor, i.CantidadUD, i.IdUnidadBase, i.Equiv_UDBase, i.CANTIDAD_ORIGEN, "
         "(SELECT a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = i.IDARTICULO "
-        "LIMIT 1) FROM V_MV_CPTEINSUMOS i WHERE i.TC = ? AND i.IDCOMPROBANTE = ? AND "
-        "i.IDCOMPLEMENTO = ? ORDER BY i.ID");
+        "LIMIT 1), i.TC, i.CondicionIva, i.IDCOMPROBANTE, i.EntregadoMOstrador FROM "
+        "V_MV_CPTEINSUMOS i WHERE i.TC = ? AND i.IDCOMPROBANTE = ? AND i.IDCOMPLEMENTO = ? ORDER "
+        "BY i.ID");
     despacho_ = prepara(
         "SELECT ControladoPor, Descripcion FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ? "
         "LIMIT 1");
@@ -318,6 +319,8 @@ class Referencia {
     if (ajuste("PrintLogo_Otros").toUpper() == "SI")
       posicionLogo_ = ajuste("FORMULARIOS_LOGO_IZQUIERDA").toUpper() == "SI" ? "IZ" : "CE";
     cuit_ = ajuste("CUIT");
+    robaIva_ = ajuste("RobaIvaProforma").toUpper() == "SI";
+    entregado_ = ajuste("entregado_mostrador").toUpper() == "SI";
     logo_ = QFileInfo::exists(QString::fromUtf8(ajuste("RutaImagenes")) + "logo.jpg");
   }
 
@@ -402,7 +405,21 @@ class Referencia {
   // One line's row; gives the line's lot text.
   QByteArray linea() {
     sqlite3_stmt* l = lineas_;
-    const QByteArray descripcion = Texto(l, 1).trimmed().replace("'", "");
+    QByteArray descripcion = Texto(l, 1).trimmed();
+    if (entregado_ && sqlite3_column_double(l, 21) > 0)
+      descripcion +=
+          " *** ENTREGADO : " + QByteArray::number(sqlite3_column_double(l, 21)) + " ***";
+    descripcion.replace("'", "");
+    // The VAT goes into the amounts where the kind shows prices with it.
+    const QByteArray tc = Texto(l, 18).toUpper();
+    const qint64 importe = DiezMilesimos(l, 4), sinIva = DiezMilesimos(l, 6);
+    const double tasa = sqlite3_column_double(l, 7);
+    const bool netoIgual = importe == sinIva && tasa > 0;
+    const bool iva =
+        netoIgual && ((robaIva_ && (tc == "FP" || tc == "NCFP" || tc == "NDFP") &&
+                       Texto(l, 19).trimmed() == "1") ||
+                      ((tc == "FC" || tc == "NC") && Texto(l, 20).toUpper().endsWith('B')));
+    const auto conIva = [&](qint64 v) { return iva ? v + std::llround(v * tasa / 100) : v; };
     const QList<QByteArray> lotes = Partes(Texto(l, 8));
     const QList<QByteArray> cantidades = Partes(Texto(l, 9));
     QByteArray textoLotes;
@@ -421,9 +438,9 @@ class Referencia {
         descripcion,
         Texto(l, 2),
         numero(l, 3),
-        dinero(DiezMilesimos(l, 4)),
-        dinero(DiezMilesimos(l, 5)),
-        dinero(DiezMilesimos(l, 6)),
+        dinero(conIva(importe)),
+        dinero(conIva(DiezMilesimos(l, 5))),
+        dinero(sinIva),
         Izquierda(columna8, 50),
         Texto(l, 9).replace("|", "").replace("'", ""),
         numero(l, 10),
@@ -457,7 +474,7 @@ class Referencia {
   char coma_ = ',';
   int decimales_ = 2;
   const char* posicionLogo_ = "NO";
-  bool logo_ = false;
+  bool logo_ = false, robaIva_ = false, entregado_ = false;
   QByteArray cuit_, importe_, documento_, enLetras_, encabezado_;
   QDate fecha_;
 };
