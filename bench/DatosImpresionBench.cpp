@@ -1,21 +1,31 @@
 // Filling the print work tables for a saved voucher of 1,000 lines (lots, series, articles),
 // against the same rows inserted with prepared sqlite3 statements in one transaction, in the
-// same run.
+// same run: every value of every row bound, and the two tables compared row by row first.
 
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "bench/AbreBase.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
+#include "platform/imaging/PyQR.h"
 #include "platform/tsql/Session.h"
+#include "platform/vb/Regional.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
+#include "printing/NumeroQR.h"
 #include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
+#include "ui/common/ImporteEnLetras.h"
 
 namespace {
 
@@ -79,9 +89,9 @@ void Programa() {
   if (!r.correcto) std::fprintf(stderr, "%s\n", qPrintable(r.fallas.join('\n')));
 }
 
-// The same rows: the workstation's rows cleared, the header, the heading block, one row per
-// line with its columns, the lot row and the image row, prepared once, in one transaction.
-void Crudo(sqlite3* db) {
+// The first reference: most values of the rows written as constants into the statements (they
+// are the same for every line of this fixture), five bound per line. Kept to show the change.
+void CrudoConstantes(sqlite3* db) {
   sqlite3_exec(db, "BEGIN; DELETE FROM AUX_MV_CPTE WHERE USUARIO = 'BENCH|u'", nullptr, nullptr,
                nullptr);
   sqlite3_stmt* clave = nullptr;
@@ -133,6 +143,400 @@ void Crudo(sqlite3* db) {
                nullptr, nullptr, nullptr);
 }
 
+// What a program writing these rows with prepared statements does, in one transaction: it reads
+// the settings, the voucher, its observations, tasks and lines, works every column out in plain
+// code and binds every value of every row (one statement shape per kind of row).
+class Referencia {
+ public:
+  explicit Referencia(sqlite3* db) : db_(db) {
+    ajuste_ = prepara("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ? LIMIT 1");
+    cpte_ = prepara(
+        "SELECT FECHA, IMPORTE, Moneda, UNegocio, DOCUMENTONUMERO FROM V_MV_CPTE WHERE TC = ? "
+        "AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ?");
+    observacion_ = prepara(
+        "SELECT Observacion FROM V_MV_CPTE_Observ WHERE TC = ? AND IDCOMPROBANTE = ? AND "
+        "IDCOMPLEMENTO = ? AND Tipo_Obs = ? ORDER BY ID LIMIT 1");
+    tareas_ = prepara(
+        "SELECT 1 FROM V_MV_CPTETAREAS WHERE TC = ? AND IDCOMPROBANTE = ? AND IDCOMPLEMENTO = ? "
+        "LIMIT 1");
+    lineas_ = prepara(
+        "SELECT i.IDARTICULO, i.DESCRIPCION, i.IdUnidad, i.CANTIDAD, i.IMPORTE, i.TOTAL, "
+        "i.IMPORTE_S_IVA, i.AlicIVA, i.Nro_Lote, i.Nro_Serie, i.PorcDto, i.impuestos, "
+        "i.ControladoPor, i.CantidadUD, i.IdUnidadBase, i.Equiv_UDBase, i.CANTIDAD_ORIGEN, "
+        "(SELECT a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = i.IDARTICULO "
+        "LIMIT 1), i.TC, i.CondicionIva, i.IDCOMPROBANTE, i.EntregadoMOstrador FROM "
+        "V_MV_CPTEINSUMOS i WHERE i.TC = ? AND i.IDCOMPROBANTE = ? AND i.IDCOMPLEMENTO = ? ORDER "
+        "BY i.ID");
+    despacho_ = prepara(
+        "SELECT ControladoPor, Descripcion FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ? "
+        "LIMIT 1");
+    borra_ = prepara("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?");
+    fila_ = prepara(
+        "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Seccion, "
+        "Encabezado, PieDePagina, FormaDePago, IMPORTEENLETRAS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?)");
+    linea_ = prepara(
+        "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Columna1, "
+        "Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, Columna8, Columna9, "
+        "Columna10, Columna11, Columna12, Columna13, Columna14, Columna15, CANTIDAD_ORIGEN, "
+        "COLUMNA17, Columna16, PiedePagina, Encabezado, FormaDePago, IMPORTEENLETRAS) VALUES (?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    borraImagen_ =
+        prepara("DELETE FROM AUX_MV_CPTEQR WHERE TC = ? AND IDCOMPROBANTE = ? AND USUARIO = ?");
+    imagen_ = prepara(
+        "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, IdComplemento, muestra_logo, "
+        "QR_AFIP, IMG_AFIP) VALUES (?, ?, ?, ?, ?, ?, ?)");
+  }
+  ~Referencia() {
+    for (sqlite3_stmt* st : sentencias_) sqlite3_finalize(st);
+  }
+
+  void operator()() {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    leeAjustes();
+    leeComprobante();
+    Ata(borra_, 1, kUsuario);
+    Corre(borra_);
+    fila(QByteArray(), nullptr, encabezado_.constData(), nullptr);
+    filaImagen();
+    Clave(tareas_, 1);
+    sqlite3_step(tareas_);  // a stock voucher without tasks: nothing to write
+    sqlite3_reset(tareas_);
+    lineas();
+    const QByteArray pie = observacion("PP");
+    if (!pie.isNull()) fila(QByteArray(), nullptr, nullptr, pie.constData());
+    observacion("OC");  // no other concepts in this voucher
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  static constexpr const char* kUsuario = "BENCH|u";
+  static constexpr const char* kTC = "IR";
+
+  sqlite3_stmt* prepara(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+    sentencias_.push_back(st);
+    return st;
+  }
+  static void Ata(sqlite3_stmt* st, int i, const char* texto) {
+    if (texto)
+      sqlite3_bind_text(st, i, texto, -1, SQLITE_STATIC);
+    else
+      sqlite3_bind_null(st, i);
+  }
+  static void Ata(sqlite3_stmt* st, int i, const QByteArray& texto) {
+    if (texto.isNull())
+      sqlite3_bind_null(st, i);
+    else
+      sqlite3_bind_text(st, i, texto.constData(), int(texto.size()), SQLITE_STATIC);
+  }
+  void Clave(sqlite3_stmt* st, int desde) const {
+    Ata(st, desde, kTC);
+    Ata(st, desde + 1, kId);
+    sqlite3_bind_int(st, desde + 2, 0);
+  }
+  static void Corre(sqlite3_stmt* st) {
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  static QByteArray Texto(sqlite3_stmt* st, int c) {
+    if (sqlite3_column_type(st, c) == SQLITE_NULL) return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                      sqlite3_column_bytes(st, c));
+  }
+  QByteArray ajuste(const char* clave) {
+    Ata(ajuste_, 1, clave);
+    const QByteArray v = sqlite3_step(ajuste_) == SQLITE_ROW ? Texto(ajuste_, 0) : QByteArray();
+    sqlite3_reset(ajuste_);
+    return v.trimmed();
+  }
+  QByteArray observacion(const char* tipo) {
+    Clave(observacion_, 1);
+    Ata(observacion_, 4, tipo);
+    QByteArray v;
+    if (sqlite3_step(observacion_) == SQLITE_ROW) v = Texto(observacion_, 0);
+    if (v.isNull() && sqlite3_column_type(observacion_, 0) != SQLITE_NULL) v = "";
+    sqlite3_reset(observacion_);
+    return v;
+  }
+
+  // A stored number as the program's text: whole numbers bare, others with the regional
+  // decimal separator and no trailing zeros.
+  QByteArray numero(sqlite3_stmt* st, int c) const {
+    switch (sqlite3_column_type(st, c)) {
+      case SQLITE_NULL:
+        return QByteArray("");
+      case SQLITE_INTEGER:
+        return QByteArray::number(sqlite3_column_int64(st, c));
+      case SQLITE_FLOAT: {
+        QByteArray t = QByteArray::number(sqlite3_column_double(st, c), 'g', 15);
+        return t.replace('.', coma_);
+      }
+      default:
+        return Texto(st, c);
+    }
+  }
+  static qint64 DiezMilesimos(sqlite3_stmt* st, int c) {
+    return std::llround(sqlite3_column_double(st, c) * 10000.0);
+  }
+  // An amount with the setting's decimals: half to even, regional separator, no grouping.
+  QByteArray dinero(qint64 diezMilesimos) const {
+    qint64 paso = 1;
+    for (int i = decimales_; i < 4; ++i) paso *= 10;
+    qint64 q = diezMilesimos / paso, r = diezMilesimos % paso;
+    if (2 * std::abs(r) > paso || (2 * std::abs(r) == paso && q % 2 != 0))
+      q += diezMilesimos < 0 ? -1 : 1;
+    const bool negativo = q < 0;
+    QByteArray digitos = QByteArray::number(negativo ? -q : q);
+    const int escala = qMin(decimales_, 4);
+    if (digitos.size() <= escala) digitos.prepend(QByteArray(escala + 1 - digitos.size(), '0'));
+    QByteArray t = negativo ? QByteArray("-") : QByteArray();
+    t += digitos.left(digitos.size() - escala);
+    if (decimales_ > 0) t += coma_ + digitos.right(escala) + QByteArray(decimales_ - escala, '0');
+    return t;
+  }
+  static QByteArray Izquierda(const QByteArray& utf8, int caracteres) {
+    int n = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+      if ((utf8[i] & 0xC0) != 0x80 && n++ == caracteres) return utf8.left(i);
+    return utf8;
+  }
+  static QList<QByteArray> Partes(const QByteArray& lista) {
+    QByteArray t = lista.trimmed();
+    if (t.startsWith('|')) t.remove(0, 1);
+    if (t.endsWith('|')) t.chop(1);
+    QList<QByteArray> partes = t.split('|');
+    for (QByteArray& p : partes) p = p.trimmed();
+    return partes;
+  }
+
+  void leeAjustes() {
+    coma_ = vb::Regional::current().decimalSeparator.toLatin1();
+    decimales_ = ajuste("CantidadDecimales").toInt();
+    posicionLogo_ = "NO";
+    if (ajuste("PrintLogo_Otros").toUpper() == "SI")
+      posicionLogo_ = ajuste("FORMULARIOS_LOGO_IZQUIERDA").toUpper() == "SI" ? "IZ" : "CE";
+    cuit_ = ajuste("CUIT");
+    robaIva_ = ajuste("RobaIvaProforma").toUpper() == "SI";
+    entregado_ = ajuste("entregado_mostrador").toUpper() == "SI";
+    logo_ = QFileInfo::exists(QString::fromUtf8(ajuste("RutaImagenes")) + "logo.jpg");
+  }
+
+  void leeComprobante() {
+    Clave(cpte_, 1);
+    if (sqlite3_step(cpte_) == SQLITE_ROW) {
+      fecha_ = QDate::fromString(QString::fromUtf8(Texto(cpte_, 0).left(10)), Qt::ISODate);
+      importe_ = numero(cpte_, 1);
+      documento_ = Texto(cpte_, 4);
+    }
+    sqlite3_reset(cpte_);
+    enLetras_ = " " + ConvierteImporteEnLetras(QString::fromUtf8(importe_), 0,
+                                               QStringLiteral("Pesos"), QStringLiteral("Centavos"))
+                          .toUtf8();
+    const QByteArray en = observacion("EN");
+    encabezado_ = en.isNull() ? QByteArray(".") : en;
+  }
+
+  void fila(const QByteArray& tipo, const char* seccion, const char* encabezado, const char* pie) {
+    Ata(fila_, 1, kUsuario);
+    Clave(fila_, 2);
+    Ata(fila_, 5, tipo.isNull() ? "" : tipo.constData());
+    Ata(fila_, 6, seccion);
+    Ata(fila_, 7, encabezado ? encabezado : encabezado_.constData());
+    Ata(fila_, 8, pie);
+    Ata(fila_, 9, static_cast<const char*>(nullptr));
+    Ata(fila_, 10, enLetras_);
+    Corre(fila_);
+  }
+
+  void filaImagen() {
+    imaging::PyQR generador;
+    const QString archivo = generador.crearArchivo();
+    const QString qr = generador.GenerarImagen(
+        1, fecha_.toString(QStringLiteral("yyyy-MM-dd")), QString::fromUtf8(cuit_), 1, 0, 45,
+        impresion::FormateaNroAS400(QString::fromUtf8(importe_), 13, 2), QStringLiteral("PES"), 1,
+        0, QString::fromUtf8(documento_), QStringLiteral("A"), QString());
+    QByteArray bytesQR, bytesAutoridad;
+    if (!qr.trimmed().isEmpty()) {
+      QFile f(archivo);
+      if (f.open(QIODevice::ReadOnly)) bytesQR = f.readAll();
+      QFile autoridad(QCoreApplication::applicationDirPath() +
+                      (fecha_ >= QDate(2024, 12, 1) ? "/ARCA.PNG" : "/AFIP.PNG"));
+      if (autoridad.open(QIODevice::ReadOnly)) bytesAutoridad = autoridad.readAll();
+    }
+    Ata(borraImagen_, 1, kTC);
+    Ata(borraImagen_, 2, kId);
+    Ata(borraImagen_, 3, "BENCH|U");
+    Corre(borraImagen_);
+    Ata(imagen_, 1, "BENCH|U");
+    Ata(imagen_, 2, kTC);
+    Ata(imagen_, 3, kId);
+    sqlite3_bind_int(imagen_, 4, 0);
+    Ata(imagen_, 5, logo_ ? posicionLogo_ : "NO");
+    sqlite3_bind_blob(imagen_, 6, bytesQR.constData(), int(bytesQR.size()), SQLITE_STATIC);
+    if (bytesAutoridad.isEmpty())  // a missing file leaves the column without bytes
+      sqlite3_bind_null(imagen_, 7);
+    else
+      sqlite3_bind_blob(imagen_, 7, bytesAutoridad.constData(), int(bytesAutoridad.size()),
+                        SQLITE_STATIC);
+    Corre(imagen_);
+  }
+
+  void lineas() {
+    Clave(lineas_, 1);
+    QByteArray lotesComprobante;
+    bool titulo = false;
+    while (sqlite3_step(lineas_) == SQLITE_ROW) {
+      if (!titulo) {
+        fila("3", nullptr, nullptr, nullptr);
+        fila("M", "Insumos - Materiales Utilizados - Productos", nullptr, nullptr);
+        fila("3", nullptr, nullptr, nullptr);
+        titulo = true;
+      }
+      lotesComprobante += ' ' + linea();
+    }
+    sqlite3_reset(lineas_);
+    lotesComprobante = lotesComprobante.trimmed();
+    if (!lotesComprobante.isEmpty()) fila("ZZ", lotesComprobante.constData(), nullptr, nullptr);
+  }
+
+  // One line's row; gives the line's lot text.
+  QByteArray linea() {
+    sqlite3_stmt* l = lineas_;
+    QByteArray descripcion = Texto(l, 1).trimmed();
+    if (entregado_ && sqlite3_column_double(l, 21) > 0)
+      descripcion +=
+          " *** ENTREGADO : " + QByteArray::number(sqlite3_column_double(l, 21)) + " ***";
+    descripcion.replace("'", "");
+    // The VAT goes into the amounts where the kind shows prices with it.
+    const QByteArray tc = Texto(l, 18).toUpper();
+    const qint64 importe = DiezMilesimos(l, 4), sinIva = DiezMilesimos(l, 6);
+    const double tasa = sqlite3_column_double(l, 7);
+    const bool netoIgual = importe == sinIva && tasa > 0;
+    const bool iva =
+        netoIgual && ((robaIva_ && (tc == "FP" || tc == "NCFP" || tc == "NDFP") &&
+                       Texto(l, 19).trimmed() == "1") ||
+                      ((tc == "FC" || tc == "NC") && Texto(l, 20).toUpper().endsWith('B')));
+    const auto conIva = [&](qint64 v) { return iva ? v + std::llround(v * tasa / 100) : v; };
+    const QList<QByteArray> lotes = Partes(Texto(l, 8));
+    const QList<QByteArray> cantidades = Partes(Texto(l, 9));
+    QByteArray textoLotes;
+    for (qsizetype i = 0; i < lotes.size() && i < cantidades.size(); ++i)
+      if (cantidades[i].toDouble() > 0) textoLotes += lotes[i] + ' ';
+    textoLotes = textoLotes.trimmed();
+    QByteArray columna8 = textoLotes.isEmpty() ? Texto(l, 8).trimmed() : textoLotes;
+    if (!textoLotes.isEmpty()) {
+      Ata(despacho_, 1, textoLotes);
+      if (sqlite3_step(despacho_) == SQLITE_ROW)
+        columna8 += " /" + Texto(despacho_, 0).trimmed() + "/Orig." + Texto(despacho_, 1).trimmed();
+      sqlite3_reset(despacho_);
+    }
+    const QByteArray c[] = {
+        Texto(l, 0).trimmed(),
+        descripcion,
+        Texto(l, 2),
+        numero(l, 3),
+        dinero(conIva(importe)),
+        dinero(conIva(DiezMilesimos(l, 5))),
+        dinero(sinIva),
+        Izquierda(columna8, 50),
+        Texto(l, 9).replace("|", "").replace("'", ""),
+        numero(l, 10),
+        numero(l, 11),
+        sqlite3_column_type(l, 12) == SQLITE_NULL ? QByteArray("0") : numero(l, 12),
+        numero(l, 13),
+        Texto(l, 14),
+        numero(l, 15),
+    };
+    Ata(linea_, 1, kUsuario);
+    Clave(linea_, 2);
+    Ata(linea_, 5, "IN");
+    for (int i = 0; i < 15; ++i) Ata(linea_, 6 + i, c[i]);
+    sqlite3_bind_double(linea_, 21, sqlite3_column_double(l, 16));
+    sqlite3_bind_double(linea_, 22, sqlite3_column_double(l, 7));
+    const QByteArray columna16 = Izquierda(descripcion, 50);
+    Ata(linea_, 23, columna16);
+    const QByteArray proveedor = Texto(l, 17).trimmed();
+    Ata(linea_, 24, proveedor.isNull() ? QByteArray("") : proveedor);
+    Ata(linea_, 25, encabezado_);
+    Ata(linea_, 26, static_cast<const char*>(nullptr));
+    Ata(linea_, 27, enLetras_);
+    Corre(linea_);
+    return textoLotes;
+  }
+
+  sqlite3* db_;
+  std::vector<sqlite3_stmt*> sentencias_;
+  sqlite3_stmt *ajuste_, *cpte_, *observacion_, *tareas_, *lineas_, *despacho_, *borra_, *fila_,
+      *linea_, *borraImagen_, *imagen_;
+  char coma_ = ',';
+  int decimales_ = 2;
+  const char* posicionLogo_ = "NO";
+  bool logo_ = false, robaIva_ = false, entregado_ = false;
+  QByteArray cuit_, importe_, documento_, enLetras_, encabezado_;
+  QDate fecha_;
+};
+
+// The rows of both work tables for the bench's keys, in ID order, without the IDs: each value
+// as its storage class and text.
+QStringList Filas(sqlite3* db) {
+  QStringList filas;
+  for (const char* sql : {"SELECT * FROM AUX_MV_CPTE WHERE USUARIO = 'BENCH|u' ORDER BY ID",
+                          "SELECT * FROM AUX_MV_CPTEQR WHERE USUARIO = 'BENCH|U' ORDER BY ID"}) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      QStringList valores;
+      for (int c = 1; c < sqlite3_column_count(st); ++c) {
+        const int tipo = sqlite3_column_type(st, c);
+        QString v = QString::fromUtf8(sqlite3_column_name(st, c)) + '=';
+        if (tipo == SQLITE_NULL)
+          v += QStringLiteral("NULL");
+        else if (tipo == SQLITE_BLOB)
+          v +=
+              QStringLiteral("blob:") +
+              QString::number(qHash(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                               sqlite3_column_bytes(st, c)))) +
+              ':' + QString::number(sqlite3_column_bytes(st, c));
+        else
+          v += QString::number(tipo) + ':' +
+               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        valores << v;
+      }
+      filas << valores.join(QStringLiteral(" | "));
+    }
+    sqlite3_finalize(st);
+  }
+  return filas;
+}
+
+// Prints where the reference's rows differ from the driver's, if they do.
+void ComparaFilas(sqlite3* db, Referencia& referencia) {
+  Programa();
+  const QStringList programa = Filas(db);
+  referencia();
+  const QStringList crudo = Filas(db);
+  if (programa == crudo) {
+    std::printf("reference rows equal the driver's: %d rows\n", int(programa.size()));
+    return;
+  }
+  std::printf("reference rows differ from the driver's: %d rows against %d\n", int(crudo.size()),
+              int(programa.size()));
+  int mostradas = 0;
+  for (qsizetype i = 0; i < qMax(programa.size(), crudo.size()) && mostradas < 5; ++i) {
+    const QString a = programa.value(i), b = crudo.value(i);
+    if (a == b) continue;
+    const QStringList ca = a.split(QStringLiteral(" | ")), cb = b.split(QStringLiteral(" | "));
+    for (qsizetype c = 0; c < qMax(ca.size(), cb.size()); ++c)
+      if (ca.value(c) != cb.value(c))
+        std::printf("  row %d: driver %s, reference %s\n", int(i), qPrintable(ca.value(c)),
+                    qPrintable(cb.value(c)));
+    ++mostradas;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,9 +547,16 @@ int main(int argc, char** argv) {
   sqlite3_busy_timeout(db, 5000);
   {
     tsql::Session session(db);
+    Referencia referencia(db);
+    ComparaFilas(db, referencia);
     const bench::Cifras c = bench::Compara(
-        Programa, [db] { Crudo(db); }, 15, 1);
-    bench::Imprime("print data of a 1,000-line voucher", c, 2);
+        Programa, [&] { referencia(); }, 15, 1);
+    bench::Imprime("print data of a 1,000-line voucher, against the same rows bound", c, 2);
+    const bench::Cifras v = bench::Compara(
+        Programa, [db] { CrudoConstantes(db); }, 15, 1);
+    bench::ImprimeReferencia(
+        "print data of a 1,000-line voucher, against the first reference (constants in the SQL)",
+        v);
   }
   sqlite3_close(db);
   LiberaInstanciasDB();

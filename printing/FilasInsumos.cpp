@@ -6,12 +6,17 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Numeric.h"
+#include "platform/vb/Regional.h"
 #include "printing/UtilesImpresion.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "ui/common/Formatos.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 namespace impresion {
 
@@ -63,25 +68,54 @@ QString ColumnasLinea() {
   return c.join(QLatin1Char(','));
 }
 
-// One input line as texts (Null as empty), with the amounts read as numbers. The query
-// names ID and then kCampos, so each field is read by its place.
+// The fields read as numbers only; the others are also wanted as their text.
+constexpr bool SoloNumero(int campo) {
+  switch (campo) {
+    case cImporte:
+    case cImporteSinIva:
+    case cAlicuota:
+    case cTotal:
+    case cControladoPor:
+    case cCantidadOrigen:
+    case cImporteUnidad:
+    case cEntregado:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An amount as Dll_Utiles.ConvierteMoneda reads the field's text, without making the text
+// where the value is a double that its text shows exactly.
+vb::Currency Moneda(const QVariant& valor) {
+  vb::Currency c;
+  if (valor.typeId() == QMetaType::Double && vb::Currency::fromShownDouble(valor.toDouble(), &c))
+    return c;
+  return gUtiles().ConvierteMoneda(valor);
+}
+
+// One input line, each field read once by its place (the query names ID and then kCampos):
+// its value, and its text (Null as empty) where a column prints it.
 struct Linea {
   explicit Linea(ado::Recordset& rs) {
-    for (int i = 0; i < kCantidadCampos; ++i)
-      t[i] = gUtiles().ObtieneValorCampo(rs.Fields(i + 1).Value());
-    importe = gUtiles().ConvierteMoneda(t[cImporte]);
-    sinIva = gUtiles().ConvierteMoneda(t[cImporteSinIva]);
-    alicuota = gUtiles().ConvierteMoneda(t[cAlicuota]);
+    ado::Fields& campos = rs.Fields();
+    for (int i = 0; i < kCantidadCampos; ++i) {
+      v[i] = campos.Item(i + 1).Value();
+      if (!SoloNumero(i)) t[i] = gUtiles().ObtieneValorCampo(v[i]);
+    }
+    importe = Moneda(v[cImporte]);
+    sinIva = Moneda(v[cImporteSinIva]);
+    alicuota = Moneda(v[cAlicuota]);
   }
   const QString& operator[](Campo c) const { return t[c]; }
+  QString texto(Campo c) const { return gUtiles().ObtieneValorCampo(v[c]); }
+  QVariant v[kCantidadCampos];
   QString t[kCantidadCampos];
   vb::Currency importe, sinIva, alicuota;
 };
 
-QString Dinero(const QString& texto) { return FmtMoneda(texto, -1, false, 0); }
-
 // A number bound as such (point as decimal separator on the wire); empty gives 0.
-QVariant Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
+QVariant Numero(const QVariant& valor) { return Moneda(valor).toDouble(); }
 
 // The line's amounts take the VAT where the voucher's kind shows prices with it.
 bool SumaIva(const Linea& l, bool robaIvaProforma) {
@@ -94,37 +128,93 @@ bool SumaIva(const Linea& l, bool robaIvaProforma) {
   return suma;
 }
 
-QString ConIva(const Linea& l, const vb::Currency& valor) {
-  return (valor + valor * l.alicuota / vb::Currency(100)).toString();
+vb::Currency ConIva(const Linea& l, const vb::Currency& valor) {
+  return valor + valor * l.alicuota / vb::Currency(100);
+}
+
+// The decimals FmtMoneda gives an amount (the session's, or the currency's digits).
+int DecimalesDinero() {
+  const QString cero = FmtMoneda(QStringLiteral("0"), -1, false, 0);
+  const qsizetype coma = cero.indexOf(vb::Regional::current().decimalSeparator);
+  return coma < 0 ? 0 : int(cero.size() - coma - 1);
 }
 
 QString Descripcion(const Linea& l, bool entregadoMostrador) {
   QString texto = l[cDescripcion].trimmed();
-  if (entregadoMostrador && gUtiles().ConvierteMoneda(l[cEntregado]).scaled() > 0)
+  if (entregadoMostrador && Moneda(l.v[cEntregado]).scaled() > 0)
     texto += QStringLiteral(" *** ENTREGADO : ") +
-             gDB().SQLValue(l[cEntregado], QStringLiteral("@")) + QStringLiteral(" ***");
+             gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) + QStringLiteral(" ***");
   return texto.remove(QLatin1Char('\''));
 }
 
 }  // namespace
+
+// FmtMoneda of the amount's text, on the integer path where the amount is well inside the range.
+QString DatosImpresion::DineroFijo(const vb::Currency& importe) const {
+  if (qAbs(importe.scaled()) >= 1'000'000'000'000'000LL)
+    return FmtMoneda(importe.toString(), -1, false, 0);
+  return vb::FormatFixed(vb::Round(importe, qMin(decimalesDinero_, 4)), decimalesDinero_);
+}
 
 // What every line needs and the voucher can give in one query each: the VAT setting, the
 // supplier's codes of its articles and the dispatches of its lots.
 void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
   precargaDespachos(lineas);
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
-  // The supplier's codes of the voucher's articles, in one query.
+  decimalesDinero_ = DecimalesDinero();
+  // Every row of the section has the same columns: the names are made once.
+  claveInsumo_.clear();
+  nombresInsumo_.clear();
+  for (const auto& [nombre, valor] : clave(QStringLiteral("IN")))
+    nombresInsumo_ << nombre, claveInsumo_ << valor;
+  for (int i = 1; i <= 15; ++i) nombresInsumo_ << QStringLiteral("Columna%1").arg(i);
+  nombresInsumo_ << QStringLiteral("CANTIDAD_ORIGEN");
+  if (gMaderera)
+    nombresInsumo_ << QStringLiteral("COLUMNA16") << QStringLiteral("COLUMNA17");
+  else
+    nombresInsumo_ << QStringLiteral("COLUMNA17") << QStringLiteral("Columna16")
+                   << QStringLiteral("PiedePagina");
+  QVariantList textos;
+  agregaTextos(&nombresInsumo_, textos);
+  leeCodigosProveedor();
+}
+
+// The supplier's codes of the voucher's articles, by their trimmed code in capitals. Asked by
+// the lines' own codes; when two of them only blanks or capitals tell apart, by the query over
+// the lines, as the key would then not tell which row counts.
+void DatosImpresion::leeCodigosProveedor() {
   codigosProveedor_.clear();
-  ado::RecordsetPtr codigos = sql_.abre(
-      QStringLiteral("AgregaFilasInsumos"),
-      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
-                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
-          filtro() + QStringLiteral(")"),
-      valoresFiltro());
-  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
-    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
-    if (!codigosProveedor_.contains(articulo))
-      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+  QHash<QString, QString> porClave;
+  bool distintos = true;
+  for (const QString& a : articulosLineas_) {
+    const auto it = porClave.constFind(a.trimmed().toUpper());
+    if (it == porClave.cend())
+      porClave.insert(a.trimmed().toUpper(), a);
+    else
+      distintos = distintos && *it == a;
+  }
+  const QString sql = QStringLiteral(
+      "SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
+      "a.IDARTICULO IN (");
+  QList<QPair<QString, QVariantList>> consultas;
+  if (!distintos) {
+    consultas << qMakePair(sql + QStringLiteral("SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
+                               filtro() + QStringLiteral(")"),
+                           valoresFiltro());
+  } else {
+    for (qsizetype desde = 0; desde < articulosLineas_.size(); desde += 500) {
+      QVariantList valores;
+      for (const QString& a : articulosLineas_.mid(desde, 500)) valores << a;
+      consultas << qMakePair(sql + Marcas(valores.size()) + QStringLiteral(")"), valores);
+    }
+  }
+  for (const auto& [texto, valores] : consultas) {
+    ado::RecordsetPtr codigos = sql_.abre(QStringLiteral("AgregaFilasInsumos"), texto, valores);
+    for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+      const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+      if (!codigosProveedor_.contains(articulo))
+        codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
+    }
   }
 }
 
@@ -141,8 +231,9 @@ void DatosImpresion::AgregaFilasInsumos() {
     AgregaTituloSeccion(EsUno(tc_.trimmed(), {"PR", "OT"})
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
-    for (; !rs->EOF(); rs->MoveNext())
-      corre(QStringLiteral("AgregaFilasInsumos"), [&] { AgregaFilaInsumo(*rs, lotesComprobante); });
+    for (qsizetype linea = 0; !rs->EOF(); rs->MoveNext(), ++linea)
+      corre(QStringLiteral("AgregaFilasInsumos"),
+            [&] { AgregaFilaInsumo(*rs, linea, lotesComprobante); });
   }
   lotesComprobante = lotesComprobante.trimmed();
   if (lotesComprobante.isEmpty()) return;
@@ -151,25 +242,20 @@ void DatosImpresion::AgregaFilasInsumos() {
   agrega(QStringLiteral("AgregaFilaLotesComprobante"), fila);
 }
 
-void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante) {
+void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
+                                      QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
   const Linea l(rs);
   const bool iva = SumaIva(l, robaIvaProforma_);
-  const vb::Currency total = u.ConvierteMoneda(l[cTotal]);
-  Columnas fila = clave(QStringLiteral("IN"));
-  fila.reserve(fila.size() + 20);
-  fila << qMakePair(QStringLiteral("Columna1"), QVariant(l[cArticulo].trimmed()))
-       << qMakePair(QStringLiteral("Columna2"), QVariant(Descripcion(l, entregadoMostrador_)))
-       << qMakePair(QStringLiteral("Columna3"), QVariant(l[cUnidad]))
-       << qMakePair(QStringLiteral("Columna4"), QVariant(l[cCantidad]))
-       << qMakePair(QStringLiteral("Columna5"),
-                    QVariant(Dinero(iva ? ConIva(l, l.importe) : l[cImporte])))
-       << qMakePair(QStringLiteral("Columna6"),
-                    QVariant(Dinero(iva ? ConIva(l, total) : l[cTotal])))
-       << qMakePair(QStringLiteral("Columna7"), QVariant(Dinero(l[cImporteSinIva])));
+  const vb::Currency total = Moneda(l.v[cTotal]);
+  QVariantList fila = claveInsumo_;
+  fila.reserve(nombresInsumo_.size());
+  fila << l[cArticulo].trimmed() << Descripcion(l, entregadoMostrador_) << l[cUnidad]
+       << l[cCantidad] << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
+       << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
 
   QString lotes = l[cLote];
-  QString textoLotes = textoLotes_(lotes, l[cSerie]);
+  QString textoLotes = this->textoLotes(linea, lotes, l[cSerie]);
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
@@ -179,31 +265,22 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComproba
     AgregaDespachoALote(textoColumna8);
   else
     textoColumna8 = l[cLote];
-  fila << qMakePair(QStringLiteral("Columna8"), QVariant(textoColumna8.trimmed().left(50)));
+  fila << textoColumna8.trimmed().left(50);
   lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
 
-  fila << qMakePair(QStringLiteral("Columna9"),
-                    QVariant(u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|"))))
-       << qMakePair(QStringLiteral("Columna10"), QVariant(l[cDescuento]))
-       << qMakePair(QStringLiteral("Columna11"), QVariant(l[cImpuestos]))
-       << qMakePair(QStringLiteral("Columna12"),
-                    QVariant(u.ConvierteMoneda(l[cControladoPor]).toString()))
-       << qMakePair(QStringLiteral("Columna13"), QVariant(l[cCantidadUd]))
-       << qMakePair(QStringLiteral("Columna14"), QVariant(l[cUnidadBase]))
-       << qMakePair(QStringLiteral("Columna15"), QVariant(l[cEquivalencia]))
-       << qMakePair(QStringLiteral("CANTIDAD_ORIGEN"), Numero(l[cCantidadOrigen]));
+  fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
+       << Moneda(l.v[cControladoPor]).toString() << l[cCantidadUd] << l[cUnidadBase]
+       << l[cEquivalencia] << Numero(l.v[cCantidadOrigen]);
   if (gMaderera) {
-    fila << qMakePair(QStringLiteral("COLUMNA16"), QVariant(l[cUnidadPrecio]))
-         << qMakePair(QStringLiteral("COLUMNA17"), Numero(l[cImporteUnidad]));
+    fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
   } else {
-    fila << qMakePair(QStringLiteral("COLUMNA17"), QVariant(l.alicuota.toDouble()))
-         << qMakePair(
-                QStringLiteral("Columna16"),
-                QVariant(QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)))
-         << qMakePair(QStringLiteral("PiedePagina"),
-                      QVariant(codigosProveedor_.value(l[cArticulo].trimmed().toUpper())));
+    fila << l.alicuota.toDouble()
+         << QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)
+         << codigosProveedor_.value(l[cArticulo].trimmed().toUpper());
   }
-  agrega(QStringLiteral("AgregaFilasInsumos"), fila, true);
+  agregaTextos(nullptr, fila);
+  sql_.insertaFila(QStringLiteral("AgregaFilasInsumos"), QStringLiteral("AUX_MV_CPTE"),
+                   nombresInsumo_, fila, true);
   if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();
   if (!textoColumna8.trimmed().isEmpty()) AgregaFilaDespacho(textoColumna8);
 }
@@ -217,29 +294,39 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
-QString DatosImpresion::TextosLotes::operator()(QString& lotes, const QString& cantidades) {
-  const QPair<QString, QString> clave(lotes, cantidades);
-  auto it = hechos_.constFind(clave);
-  if (it == hechos_.cend()) {
-    if (hechos_.size() >= 4096) hechos_.clear();
-    QString texto = ArmaTextoLotes(lotes, cantidades);
-    it = hechos_.insert(clave, qMakePair(lotes, texto));
+QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) const {
+  if (linea < lotesLineas_.size()) {
+    const LotesLinea& e = lotesLineas_[linea];
+    if (e.lote == lotes && e.serie == serie) {
+      lotes = e.lotes;
+      return e.texto;
+    }
   }
-  lotes = it->first;
-  return it->second;
+  return ArmaTextoLotes(lotes, serie);
 }
 
 // The dispatches the voucher's lines can name, in one query: the first lookup of every line.
 // The lines are read from the start and left there again.
 void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
-  textoLotes_.clear();
+  lotesLineas_.clear();
+  articulosLineas_.clear();
+  QSet<QString> articulos;
   QStringList claves;
   for (; !lineas.EOF(); lineas.MoveNext()) {
-    const QString lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
-    QString lotes = lote;
-    QString texto = textoLotes_(lotes, gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1)));
-    if (texto.trimmed().isEmpty()) texto = lote;
+    LotesLinea e;
+    e.lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
+    e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
+    e.lotes = e.lote;
+    e.texto = ArmaTextoLotes(e.lotes, e.serie);
+    lotesLineas_ << e;
+    const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
+    if (!vb::IsNull(articulo) && !articulos.contains(articulo.toString())) {
+      articulos.insert(articulo.toString());
+      articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+    }
+    QString texto = e.texto;
+    if (texto.trimmed().isEmpty()) texto = e.lote;
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
@@ -249,13 +336,11 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   lineas.MoveFirst();
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
-    QStringList marcas;
-    for (qsizetype i = 0; i < parte.size(); ++i) marcas << QStringLiteral("?");
     QVariantList valores;
     for (const QString& c : parte) valores << c;
     ado::RecordsetPtr d = sql_.abre(
         QStringLiteral("AgregaFilasInsumos"),
-        kDespacho + QStringLiteral(" IN (") + marcas.join(',') + QStringLiteral(")"), valores);
+        kDespacho + QStringLiteral(" IN (") + Marcas(parte.size()) + QStringLiteral(")"), valores);
     for (; d->State() == ado::adStateOpen && !d->EOF(); d->MoveNext()) {
       Despacho& e = despachos_[ClaveLote(Texto(*d, "NroLote"))];
       if (e.hallado) continue;  // the first row of a lot counts
@@ -298,14 +383,19 @@ void DatosImpresion::AgregaFilaDespacho(QString& TextoColumna8) {
                   d.descripcion.trimmed();
   TextoColumna8 = u.DepuraTexto(TextoColumna8);
   // One statement: the row goes in only when the voucher has no dispatch row of that text.
-  sql_.ejecuta(
-      QStringLiteral("AgregaFilaDespacho"),
-      QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,"
-                     "Tipo,SECCION) SELECT ?,?,?,?,'XX',? WHERE NOT EXISTS (SELECT 1 "
-                     "FROM Aux_MV_Cpte WHERE Usuario = ? AND TC = ? AND IdComprobante "
-                     "= ? AND IdComplemento = ? AND Tipo = 'XX' AND SECCION = ?)"),
-      QVariantList{estacion_.clave, tc_, identificador(), complemento_.toInt(), TextoColumna8,
-                   estacion_.clave, tc_, identificador(), complemento_.toInt(), TextoColumna8});
+  QStringList nombres{QStringLiteral("Tipo"), QStringLiteral("SECCION")};
+  QVariantList valores{estacion_.clave,      tc_,          identificador(), complemento_.toInt(),
+                       QStringLiteral("XX"), TextoColumna8};
+  agregaTextos(&nombres, valores);
+  const QString marcas = Marcas(valores.size());
+  valores << estacion_.clave << tc_ << identificador() << complemento_.toInt() << TextoColumna8;
+  sql_.ejecuta(QStringLiteral("AgregaFilaDespacho"),
+               QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,") +
+                   nombres.join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + marcas +
+                   QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Aux_MV_Cpte WHERE Usuario = "
+                                  "? AND TC = ? AND IdComprobante = ? AND IdComplemento = ? AND "
+                                  "Tipo = 'XX' AND SECCION = ?)"),
+               valores);
 }
 
 }  // namespace impresion

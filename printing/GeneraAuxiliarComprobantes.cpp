@@ -117,10 +117,10 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
   ado::ConnectionPtr cnn = gDB().gCnn;
   const bool transaccion = cnn && cnn->State() == ado::adStateOpen;
   if (transaccion) cnn->BeginTrans();
-  if (!ConservaFilas)
-    sql_.ejecuta(QStringLiteral("Limpieza"),
-                 QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"),
-                 {estacion_.clave.trimmed()});
+  limpio_ =
+      !ConservaFilas && sql_.ejecuta(QStringLiteral("Limpieza"),
+                                     QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE USUARIO = ?"),
+                                     {estacion_.clave.trimmed()});
   while (cptes->State() == ado::adStateOpen) {
     bool fin = true;
     vb::IgnoreErrors([&] { fin = cptes->EOF(); });
@@ -175,8 +175,39 @@ void DatosImpresion::valoresComprobante(ado::Recordset& cpte) {
                                               0, nombre, QStringLiteral("Centavos"));
 }
 
+// Whether no earlier voucher of the run has the key (type, identifier, complement) as the
+// database compares it: capitals and trailing blanks do not count.
+bool DatosImpresion::claveNueva() {
+  const auto comparable = [](const QString& t) {
+    QString r = t;
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    return r.toCaseFolded();
+  };
+  const QPair<QString, int> clave(comparable(tc_) + QLatin1Char('\n') + comparable(identificador()),
+                                  int(vb::Val(complemento_)));
+  if (claves_.contains(clave)) return false;
+  claves_ << clave;
+  return true;
+}
+
+// Read before the rows; a failure leaves the texts to the updates.
+void DatosImpresion::leeTextosComprobante(ado::Recordset& cpte) {
+  textos_ = TextosComprobante();
+  TextosComprobante t;
+  const bool nueva = claveNueva();
+  if (idTarea_.isEmpty()) {
+    t.conEncabezado = true;
+    t.encabezado = encabezadoComprobante(QStringLiteral("AgregaFilaEncabezado"));
+  }
+  t.formaDePago = formaDePagoUnidad(cpte);
+  // A key with blanks around it is not the one the clearing and the updates compare with.
+  t.conFilas = limpio_ && nueva && estacion_.clave == estacion_.clave.trimmed();
+  textos_ = t;
+}
+
 void DatosImpresion::procesaComprobante(ado::Recordset& cpte) {
   corre(QStringLiteral("ValoresComprobante"), [&] { valoresComprobante(cpte); });
+  corre(QStringLiteral("TextosComprobante"), [&] { leeTextosComprobante(cpte); });
   corre(QStringLiteral("AgregaFilaEncabezado"), [&] { AgregaFilaEncabezado(); });
   corre(QStringLiteral("AgregaFilaImagenes"), [&] { AgregaFilaImagenes(cpte); });
   corre(QStringLiteral("AgregaFilasTareas"), [&] { AgregaFilasTareas(); });
@@ -185,6 +216,7 @@ void DatosImpresion::procesaComprobante(ado::Recordset& cpte) {
     corre(QStringLiteral("AgregaInsumosPedidoOrigen"), [&] { AgregaInsumosPedidoOrigen(cpte); });
   corre(QStringLiteral("AgregaFilasOtrosConceptos"), [&] { AgregaFilasOtrosConceptos(); });
   corre(QStringLiteral("AgregaPieDePagina"), [&] { AgregaPieDePagina(); });
+  if (textos_.conFilas) return;  // the rows carry the texts already
   corre(QStringLiteral("ActualizaImporteEnLetras"), [&] { ActualizaImporteEnLetras(); });
   corre(QStringLiteral("ActualizaEncabezado"), [&] { ActualizaEncabezado(); });
   corre(QStringLiteral("ActualizaFormaDePagoUnidad"), [&] { ActualizaFormaDePagoUnidad(cpte); });

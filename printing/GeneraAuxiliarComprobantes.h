@@ -69,6 +69,8 @@ class DatosImpresion {
   QString posicionLogo(const QString& tc, const QString& listaIds);
   void procesaComprobante(ado::Recordset& cpte);
   void valoresComprobante(ado::Recordset& cpte);
+  void leeTextosComprobante(ado::Recordset& cpte);
+  bool claveNueva();
   void corre(const QString& paso, const std::function<void()>& cuerpo);
 
   // Rows.
@@ -81,6 +83,8 @@ class DatosImpresion {
   // Immediate: the caller needs to know whether the row went in.
   bool inserta(const QString& paso, const Columnas& columnas);
   void agrega(const QString& paso, const Columnas& columnas, bool avisa = false);
+  // The voucher-wide texts that go with each row (none when the updates write them).
+  void agregaTextos(QStringList* nombres, QVariantList& valores) const;
   ado::RecordsetPtr observaciones(const QString& paso, const QString& tipo);
 
   // Section steps.
@@ -91,7 +95,7 @@ class DatosImpresion {
   void AgregaFilasDiarios();
   void AgregaFilasInsumos();
   void preparaLineas(ado::Recordset& lineas);
-  void AgregaFilaInsumo(ado::Recordset& rs, QString& lotesComprobante);
+  void AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea, QString& lotesComprobante);
   void AgregaDespachoALote(QString& TextoColumna8);
   void AgregaFilaDespacho(QString& TextoColumna8);
   void AgregaInsumosPedidoOrigen(ado::Recordset& cpte);
@@ -100,6 +104,9 @@ class DatosImpresion {
   void ActualizaImporteEnLetras();
   void ActualizaEncabezado();
   void ActualizaFormaDePagoUnidad(ado::Recordset& cpte);
+  // The first "EN" observation, or "."; the payment form of the voucher's business unit.
+  QString encabezadoComprobante(const QString& paso);
+  QString formaDePagoUnidad(ado::Recordset& cpte);
 
   // Image row helpers.
   QString cotizacion(const QVariant& fecha);
@@ -119,9 +126,25 @@ class DatosImpresion {
   QString moneda_ = QStringLiteral("1");
   QString importeEnLetras_;
   QString cae_;
+  // The voucher-wide texts go with each row when no row of an earlier voucher of the run, nor
+  // one kept from before it, can share the voucher's key: the updates after its rows would
+  // then reach exactly these rows. Otherwise the updates write them, as they always may.
+  struct TextosComprobante {
+    bool conFilas = false;
+    bool conEncabezado = false;  // not with a task id
+    QString encabezado;
+    QString formaDePago;  // empty: the rows keep theirs
+  };
+  TextosComprobante textos_;
+  bool limpio_ = false;                // this run cleared the workstation's rows
+  QList<QPair<QString, int>> claves_;  // TC and identifier, complement, of the run's vouchers
   bool esCreditoElectronico_ = false;
   // Read once per voucher's inputs section.
   bool robaIvaProforma_ = false;
+  int decimalesDinero_ = 2;  // as FmtMoneda writes amounts
+  QString DineroFijo(const vb::Currency& importe) const;
+  QStringList nombresInsumo_;
+  QVariantList claveInsumo_;
   QHash<QString, QString> codigosProveedor_;
   // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
   struct Despacho {
@@ -129,16 +152,16 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
-  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the row.
-  class TextosLotes {
-   public:
-    QString operator()(QString& lotes, const QString& cantidades);
-    void clear() { hechos_.clear(); }
-
-   private:
-    QHash<QPair<QString, QString>, QPair<QString, QString>> hechos_;  // -> lots, text
+  // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the
+  // row: by the line's place, with the fields it was made from.
+  struct LotesLinea {
+    QString lote, serie;   // the fields
+    QString lotes, texto;  // what ArmaTextoLotes leaves of the lots, and its text
   };
-  TextosLotes textoLotes_;
+  QList<LotesLinea> lotesLineas_;
+  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie) const;
+  QStringList articulosLineas_;  // the lines' articles as stored, each once, no Null
+  void leeCodigosProveedor();
   void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
 };

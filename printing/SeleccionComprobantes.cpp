@@ -4,18 +4,13 @@
 
 #include "data/Dll_Utiles.h"
 #include "platform/vb/Conversion.h"
+#include "printing/UtilesImpresion.h"
 
 #include <QRegularExpression>
 
 namespace impresion {
 
 namespace {
-
-QString Marcas(qsizetype n) {
-  QStringList m;
-  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QLatin1Char(','));
-}
 
 // "12, 15,3": whole numbers only.
 bool LeeIds(const QString& lista, QVariantList& ids) {
@@ -132,10 +127,24 @@ DatosImpresion::Columnas DatosImpresion::clave(const QString& tipo) const {
           {QStringLiteral("Tipo"), tipo}};
 }
 
+void DatosImpresion::agregaTextos(QStringList* nombres, QVariantList& valores) const {
+  if (!textos_.conFilas) return;
+  const auto agregaUno = [&](const char* nombre, const QString& valor) {
+    const QString columna = QString::fromLatin1(nombre);
+    if (nombres && nombres->contains(columna, Qt::CaseInsensitive)) return;  // the row's own
+    if (nombres) *nombres << columna;
+    valores << valor;
+  };
+  agregaUno("IMPORTEENLETRAS", QLatin1Char(' ') + importeEnLetras_);
+  if (textos_.conEncabezado) agregaUno("Encabezado", textos_.encabezado);
+  if (!textos_.formaDePago.isEmpty()) agregaUno("FormaDePago", textos_.formaDePago);
+}
+
 bool DatosImpresion::inserta(const QString& paso, const Columnas& columnas) {
   QStringList nombres;
   QVariantList valores;
   for (const auto& [nombre, valor] : columnas) nombres << nombre, valores << valor;
+  agregaTextos(&nombres, valores);
   return sql_.ejecuta(paso, TextoInsert(QStringLiteral("AUX_MV_CPTE"), nombres), valores);
 }
 
@@ -143,6 +152,7 @@ void DatosImpresion::agrega(const QString& paso, const Columnas& columnas, bool 
   QStringList nombres;
   QVariantList valores;
   for (const auto& [nombre, valor] : columnas) nombres << nombre, valores << valor;
+  agregaTextos(&nombres, valores);
   sql_.insertaFila(paso, QStringLiteral("AUX_MV_CPTE"), nombres, valores, avisa);
 }
 

@@ -20,12 +20,18 @@ QVariant PrimerTexto(ado::Recordset& rs) {
 
 }  // namespace
 
+QString DatosImpresion::encabezadoComprobante(const QString& paso) {
+  const QVariant texto = PrimerTexto(*observaciones(paso, "EN"));
+  return texto.isNull() ? QStringLiteral(".") : texto.toString();
+}
+
 void DatosImpresion::AgregaFilaEncabezado() {
   if (!idTarea_.isEmpty()) return;
-  const QVariant texto = PrimerTexto(*observaciones(QStringLiteral("AgregaFilaEncabezado"), "EN"));
   Columnas fila = clave(QString());
   fila << qMakePair(QStringLiteral("Encabezado"),
-                    QVariant(texto.isNull() ? QStringLiteral(".") : texto.toString()));
+                    QVariant(textos_.conEncabezado
+                                 ? textos_.encabezado
+                                 : encabezadoComprobante(QStringLiteral("AgregaFilaEncabezado"))));
   agrega(QStringLiteral("AgregaFilaEncabezado"), fila);
 }
 
@@ -87,19 +93,21 @@ void DatosImpresion::ActualizaImporteEnLetras() {
 
 void DatosImpresion::ActualizaEncabezado() {
   if (!idTarea_.isEmpty()) return;
-  const QVariant texto = PrimerTexto(*observaciones(QStringLiteral("ActualizaEncabezado"), "EN"));
   // Bound, so a text with apostrophes reaches every row as the others do.
-  sql_.ejecuta(
-      QStringLiteral("ActualizaEncabezado"),
-      QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + filtroFilas(),
-      QVariantList{texto.isNull() ? QStringLiteral(".") : texto.toString()} + valoresFiltroFilas());
+  sql_.ejecuta(QStringLiteral("ActualizaEncabezado"),
+               QStringLiteral("UPDATE AUX_MV_CPTE SET Encabezado = ?") + filtroFilas(),
+               QVariantList{encabezadoComprobante(QStringLiteral("ActualizaEncabezado"))} +
+                   valoresFiltroFilas());
+}
+
+QString DatosImpresion::formaDePagoUnidad(ado::Recordset& cpte) {
+  const QString unidad = gUtiles().ObtieneValorCampo(cpte(QStringLiteral("UNegocio")));
+  if (unidad.isEmpty()) return QString();
+  return CfgAux(QStringLiteral("FormaDePago_UN_") + unidad.trimmed()).trimmed().left(250);
 }
 
 void DatosImpresion::ActualizaFormaDePagoUnidad(ado::Recordset& cpte) {
-  const QString unidad = gUtiles().ObtieneValorCampo(cpte(QStringLiteral("UNegocio")));
-  if (unidad.isEmpty()) return;
-  const QString forma =
-      CfgAux(QStringLiteral("FormaDePago_UN_") + unidad.trimmed()).trimmed().left(250);
+  const QString forma = formaDePagoUnidad(cpte);
   if (forma.isEmpty()) return;
   sql_.ejecuta(QStringLiteral("ActualizaFormaDePagoUnidad"),
                QStringLiteral("UPDATE AUX_MV_CPTE SET FormaDePago = ?") + filtroFilas(),

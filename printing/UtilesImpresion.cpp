@@ -6,6 +6,29 @@ namespace impresion {
 
 bool TieneApostrofe(const QString& Texto) { return Texto.contains(QLatin1Char('\'')); }
 
+QString Marcas(qsizetype n) {
+  QString m;
+  m.reserve(2 * n);
+  for (qsizetype i = 0; i < n; ++i) m += QLatin1String(i ? ",?" : "?");
+  return m;
+}
+
+namespace {
+
+// ConvierteMoneda(texto) > 0, without reading the text as a number when it is plain digits.
+bool Positiva(const QString& texto) {
+  bool digitos = !texto.isEmpty() && texto.size() <= 15, cero = true;
+  for (qsizetype i = 0; digitos && i < texto.size(); ++i) {
+    const char16_t c = texto[i].unicode();
+    digitos = c >= u'0' && c <= u'9';
+    cero = cero && c == u'0';
+  }
+  if (digitos) return !cero;
+  return gUtiles().ConvierteMoneda(texto).scaled() > 0;
+}
+
+}  // namespace
+
 QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
   Lotes.remove(QChar(0xFF));
   QStringList cantidades;
@@ -14,8 +37,7 @@ QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
   DescomponeLista(Lotes, lotes);
   QString texto;
   for (qsizetype i = 0; i < lotes.size(); ++i) {
-    if (i < cantidades.size() && gUtiles().ConvierteMoneda(cantidades[i]).scaled() > 0)
-      texto += lotes[i] + QLatin1Char(' ');
+    if (i < cantidades.size() && Positiva(cantidades[i])) texto += lotes[i] + QLatin1Char(' ');
   }
   return texto;
 }

@@ -9,6 +9,9 @@ namespace impresion {
 
 bool TieneApostrofe(const QString& Texto);
 
+// "?,?,?": n markers for bound values.
+QString Marcas(qsizetype n);
+
 // The lots whose quantity (same position) is above zero, each followed by one blank. Every
 // character 255 is removed from Lotes in the caller's variable.
 QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades);

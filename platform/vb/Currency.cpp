@@ -104,6 +104,17 @@ bool plainScaled(const QString& text, const Regional& r, qint64* out) {
 
 }  // namespace
 
+bool Currency::fromShownDouble(double value, Currency* out) {
+  const double scaled = value * double(Scale);
+  if (!(std::fabs(scaled) < 1e15)) return false;  // also NaN
+  const qint64 k = std::llround(scaled);
+  // Both exact, one correctly rounded division: the double nearest to k / 10000. Fifteen
+  // digits bring that decimal back unchanged, so the text shows k / 10000.
+  if (double(k) / double(Scale) != value) return false;
+  *out = fromScaled(k);
+  return true;
+}
+
 Currency Currency::fromString(const QString& text) {
   qint64 plain = 0;
   if (plainScaled(text, Regional::current(), &plain)) return fromScaled(plain);

@@ -30,6 +30,10 @@ class Currency {
   // Whether fromDouble takes the value without raising 6.
   static bool holds(double value);
   static Currency fromLongLong(qint64 units);
+  // The value that the double's text (CStr, 15 significant digits) reads back as, taken
+  // without the text: true when the double is the nearest one to a number of at most 4
+  // decimals and 15 digits, which its text then shows exactly; false leaves the text to decide.
+  static bool fromShownDouble(double value, Currency* out);
   // Regional text ("1.234,5678" in Spanish); raises 13 when it is no number.
   static Currency fromString(const QString& text);
   // Same as CCur: numbers, numeric text, Currency; Null raises 94.

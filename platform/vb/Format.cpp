@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/vb/Conversion.h"
@@ -731,5 +732,31 @@ QString formatPlain(const QVariant& value, VariantKind kind, const QString& effe
 }
 
 }  // namespace
+
+QString FormatFixed(Currency value, int decimals) {
+  const qint64 scaled = value.scaled();
+  const quint64 magnitude = scaled < 0 ? quint64(0) - quint64(scaled) : quint64(scaled);
+  const int kept = qBound(0, decimals, 4);
+  quint64 step = 1;
+  for (int i = kept; i < 4; ++i) step *= 10;
+  quint64 q = magnitude / step;
+  if (step > 1 && (magnitude % step) * 2 >= step) ++q;
+  quint64 unit = 1;
+  for (int i = 0; i < kept; ++i) unit *= 10;
+  char buffer[64];
+  char* p = buffer;
+  if (scaled < 0 && q != 0) *p++ = '-';
+  p += std::snprintf(p, 24, "%llu", static_cast<unsigned long long>(q / unit));
+  const qsizetype separator = p - buffer;
+  if (decimals > 0) {
+    *p++ = '.';
+    if (kept > 0)
+      p += std::snprintf(p, 8, "%0*llu", kept, static_cast<unsigned long long>(q % unit));
+  }
+  QString out = QString::fromLatin1(buffer, p - buffer);
+  if (decimals > 0) out[separator] = Regional::current().decimalSeparator;
+  if (decimals > kept) out += QString(decimals - kept, QLatin1Char('0'));
+  return out;
+}
 
 }  // namespace vb

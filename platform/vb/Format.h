@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/vb/Currency.h"
+
 namespace vb {
 
 // The Format function. Numbers (or numeric text): "0", "0.00", "#,##0.00", "00000000",
@@ -15,5 +17,9 @@ namespace vb {
 // Text: "@" and "&" placeholders ("@@@@" right-aligns in 4), "!" left to right, "<" ">".
 // An empty pattern gives CStr. Null gives an empty text (or the 4th section).
 QString Format(const QVariant& value, const QString& pattern = QString());
+
+// Format(value, "0.00") with that many decimals (no separator for none), worked on the scaled
+// integer: half away from zero, regional decimal separator, no grouping, no sign on a zero.
+QString FormatFixed(Currency value, int decimals);
 
 }  // namespace vb

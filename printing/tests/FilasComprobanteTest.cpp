@@ -3,7 +3,9 @@
 
 #include "printing/tests/BaseImpresion.h"
 
+#include "platform/vb/Conversion.h"
 #include "session/ModSesion.h"
+#include "ui/common/Formatos.h"
 #include "ui/common/ImporteEnLetras.h"
 
 namespace {
@@ -281,6 +283,74 @@ TEST_F(FilasComprobante, AmountsTakeTheVatWhereTheKindShowsItAndTheCounterNote) 
     EXPECT_EQ(in.value("Columna7"), "100,00");
     EXPECT_EQ(in.value("Columna2"), c.columna2);
   }
+}
+
+// The amounts are written as FmtMoneda writes the field's text, with the session's decimals
+// (none: the currency's digits), halves to even.
+TEST_F(FilasComprobante, AmountsFollowTheSessionsDecimals) {
+  const char* const importes[] = {"2.675", "2.665", "-1.005", "1234567.8915", "0", "-0.004"};
+  QString sql = QStringLiteral(
+      "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES ('IR', "
+      "'   100000090A', '2025-08-01', 1, '   1');");
+  for (int i = 0; i < 6; ++i)
+    sql += QStringLiteral(
+               "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, "
+               "DESCRIPCION, CANTIDAD, IMPORTE, IMPORTE_S_IVA, TOTAL, AlicIVA) VALUES ('IR', "
+               "'   100000090A', %1, 'C%1', 'Caja', 1, %2, %3, %4, 21);")
+               .arg(i)
+               .arg(importes[i], importes[(i + 1) % 6], importes[(i + 2) % 6]);
+  ejecuta(sql);
+  const QString guardado = gCantidadDecimales;
+  for (const char* decimales : {"2", "0", "3", "6"}) {
+    SCOPED_TRACE(decimales);
+    gCantidadDecimales = QString::fromLatin1(decimales);
+    imprime(QStringLiteral("IR"), QStringLiteral("   100000090A"));
+    const QList<Fila> f = filas(QStringLiteral("IR"), QStringLiteral("   100000090A"));
+    ASSERT_EQ(f.size(), 10);
+    for (int i = 0; i < 6; ++i) {
+      const auto esperado = [&](int k) {
+        return FmtMoneda(vb::CStr(QString::fromLatin1(importes[(i + k) % 6]).toDouble()), -1);
+      };
+      EXPECT_EQ(f[4 + i].value("Columna5"), esperado(0)) << i;
+      EXPECT_EQ(f[4 + i].value("Columna7"), esperado(1)) << i;
+      EXPECT_EQ(f[4 + i].value("Columna6"), esperado(2)) << i;
+    }
+  }
+  gCantidadDecimales = guardado;
+  EXPECT_EQ(FmtMoneda(QStringLiteral("2,675"), -1), "2,68");  // the sample is not all zeros
+}
+
+// Each line's row carries its article's supplier code, past the first 500 articles of a voucher
+// too, and for codes that only blanks or capitals tell apart.
+TEST_F(FilasComprobante, SupplierCodesOfEveryLine) {
+  const auto articulo = [](int i) { return QString::number(i).rightJustified(25, ' '); };
+  QString sql =
+      QStringLiteral(
+          "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, Moneda) VALUES ('IR', "
+          "'   100000091A', '2025-08-01', 1, '   1'), ('IR', '   100000092A', '2025-08-01', 1, "
+          "'   1');"
+          "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('%1', "
+          "'a', 'P1'), ('%2', 'b', 'P550'), ('   X7', 'c', 'PX7');"
+          "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, DESCRIPCION, "
+          "CANTIDAD) VALUES ('IR', '   100000092A', 1, '   X7', 'd', 1), ('IR', '   100000092A', "
+          "2, "
+          "'x7', 'e', 1)")
+          .arg(articulo(1), articulo(550));
+  for (int i = 1; i <= 600; ++i)
+    sql += QStringLiteral(", ") +
+           QStringLiteral("('IR', '   100000091A', %1, '%2', 'Caja', 1)").arg(i).arg(articulo(i));
+  ejecuta(sql);
+  imprime(QStringLiteral("IR"), QStringLiteral("   100000091A"));
+  const QList<Fila> f = filas(QStringLiteral("IR"), QStringLiteral("   100000091A"));
+  ASSERT_EQ(f.size(), 604);
+  EXPECT_EQ(f[4].value("PieDePagina"), "P1");
+  EXPECT_EQ(f[5].value("PieDePagina"), "");
+  EXPECT_EQ(f[553].value("PieDePagina"), "P550");
+  imprime(QStringLiteral("IR"), QStringLiteral("   100000092A"));
+  const QList<Fila> g = filas(QStringLiteral("IR"), QStringLiteral("   100000092A"));
+  ASSERT_EQ(g.size(), 6);
+  EXPECT_EQ(g[4].value("PieDePagina"), "PX7");
+  EXPECT_EQ(g[5].value("PieDePagina"), "PX7");  // the code is the article's trimmed, in capitals
 }
 
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {

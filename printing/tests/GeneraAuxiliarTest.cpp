@@ -5,6 +5,7 @@
 
 #include "data/Dll_Entorno.h"
 #include "platform/dialogs/MsgBox.h"
+#include "ui/common/ImporteEnLetras.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +156,49 @@ TEST_F(Corrida, VoucherWideTexts) {
   const auto g = filas(QStringLiteral("IR"), QStringLiteral("   100000047A"));
   EXPECT_TRUE(g[0].value("IMPORTEENLETRAS").contains("Dolares"));
   EXPECT_EQ(g[0].value("FormaDePago").size(), 250);
+}
+
+// The texts reach every row of the voucher's key, also the rows that a run kept from before or
+// another voucher of the same run wrote under it.
+TEST_F(Corrida, VoucherWideTextsReachEveryRowOfTheKey) {
+  const QString id = QStringLiteral("   100000045A");
+  imprime(QStringLiteral("IR"), id);
+  ejecuta(
+      QStringLiteral("UPDATE V_MV_CPTE_OBSERV SET OBSERVACION = 'Nuevo' WHERE OBSERVACION = "
+                     "'Recepción de O''Brien'"));
+  ejecuta(QStringLiteral(
+      "UPDATE TA_CONFIGURACION SET VALORAUX = 'Contado' WHERE CLAVE = 'FormaDePago_UN_2'"));
+  imprime(QStringLiteral("IR"), id, estacion_, {}, true);
+  auto f = filas(QStringLiteral("IR"), id);
+  ASSERT_EQ(f.size(), 29);  // the dispatch rows are not written twice
+  for (const Fila& x : f) {
+    EXPECT_EQ(x.value("Encabezado"), "Nuevo");
+    EXPECT_EQ(x.value("FormaDePago"), "Contado");
+  }
+  // two vouchers of one run under one key (the run's type is the first one's): the last
+  // voucher's amount in words is on every row
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, IMPORTE, "
+                     "Moneda) VALUES ('VS', '   100000045A', 0, '2025-03-10 00:00:00.000', 7, "
+                     "'   1')"));
+  const QString ids =
+      valor(QStringLiteral("SELECT ID FROM V_MV_CPTE WHERE TC = 'IR' AND IDCOMPROBANTE = "
+                           "'   100000045A'"))
+          .toString() +
+      ',' +
+      valor(QStringLiteral("SELECT ID FROM V_MV_CPTE WHERE TC = 'VS' AND IDCOMPROBANTE = "
+                           "'   100000045A'"))
+          .toString();
+  QString tc = QStringLiteral("todo");
+  const auto r = GeneraAuxiliarComprobantes(tc, {}, {}, {}, {}, 3, {}, {}, {}, {}, ids, {}, {},
+                                            false, estacion_);
+  EXPECT_EQ(r.comprobantes, 2);
+  const QString siete =
+      ' ' + ConvierteImporteEnLetras(QStringLiteral("7"), 0, QStringLiteral("Pesos"),
+                                     QStringLiteral("Centavos"));
+  f = filas(QStringLiteral("IR"), id);
+  ASSERT_EQ(f.size(), 29);
+  for (const Fila& x : f) EXPECT_EQ(x.value("IMPORTEENLETRAS"), siete);
 }
 
 TEST_F(Corrida, HeadingBlockLengths) {

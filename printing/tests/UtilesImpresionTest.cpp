@@ -19,6 +19,7 @@ TEST(UtilesImpresion, LotTextKeepsTheLotsWithAQuantity) {
       {"|A|B|", "", ""},
       {"|A|B|", "|-1|3|", "B "},
       {"|A" + ff + "x|B|", "|1|1|", "Ax B "},
+      {"|A|B|C|D|E|", "|00|0,5|abc|007|0000000000000000|", "B D "},  // digits and others
   };
   for (const auto& c : casos) {
     QString lotes = c.lotes;

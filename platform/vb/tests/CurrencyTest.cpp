@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "VbTestSupport.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/Numeric.h"
 #include "platform/vb/Regional.h"
@@ -100,4 +105,35 @@ TEST(Currency, Ordering) {
   EXPECT_GT(cur("1.0001"), Currency(1));
   EXPECT_EQ(cur("2.50"), cur("2.5"));
   EXPECT_EQ(-cur("2.5"), cur("-2.5"));
+}
+
+// Taken without the text, a double gives what its text reads back as; a double whose text
+// would show other digits is left to the text.
+TEST(Currency, ShownDoubleMatchesItsText) {
+  std::vector<double> decimales = {0.0,     -0.0, 2.5, 0.0001, -2.675, 1e10, 99999999999.9999,
+                                   123.4567};
+  std::vector<double> otros = {0.1 + 0.2, 1.00005,    1.00015,      0.00005,  1e11 + 0.5, 1e15,
+                               1e-20,     123.456789, std::nan(""), HUGE_VAL, -HUGE_VAL};
+  std::mt19937_64 azar(11);
+  std::uniform_real_distribution<double> real(-1e9, 1e9);
+  for (int i = 0; i < 2000; ++i) {
+    decimales.push_back(double(qint64(azar() % 20000000001) - 10000000000) / 10000.0);
+    otros.push_back(real(azar));
+  }
+  for (const vb::Regional& regional : {vb::Regional::spanish(), vb::Regional::spanishWithPoint()}) {
+    vb::ScopedRegional ambito(regional);
+    Currency c;
+    for (double d : decimales) {
+      ASSERT_TRUE(Currency::fromShownDouble(d, &c)) << d;
+      ASSERT_EQ(c, Currency::fromString(vb::CStr(d))) << d;
+    }
+    for (double d : otros) {
+      if (!Currency::fromShownDouble(d, &c)) continue;
+      ASSERT_EQ(c, Currency::fromString(vb::CStr(d))) << d;
+    }
+  }
+  Currency c;
+  EXPECT_FALSE(Currency::fromShownDouble(std::nan(""), &c));
+  EXPECT_FALSE(Currency::fromShownDouble(1e15, &c));
+  EXPECT_FALSE(Currency::fromShownDouble(0.1 + 0.2, &c));
 }

@@ -2,6 +2,10 @@
 
 #include <QDateTime>
 
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "VbTestSupport.h"
 
 #include "platform/vb/Currency.h"
@@ -169,4 +173,43 @@ TEST(Format, TextPatterns) {
   for (const auto& c : cases)
     EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
         << c.pattern;
+}
+
+// The integer path gives what the pattern path gives, for every count of decimals, both
+// separators, halves, signs and the ends of the range.
+TEST(Format, FixedDecimalsMatchThePattern) {
+  std::vector<qint64> valores = {0,
+                                 1,
+                                 -1,
+                                 4999,
+                                 5000,
+                                 -5000,
+                                 15000,
+                                 -15000,
+                                 25000,
+                                 12345678,
+                                 -12345678,
+                                 49,
+                                 50,
+                                 -50,
+                                 99995,
+                                 -99995,
+                                 10000000,
+                                 123456789012,
+                                 (std::numeric_limits<qint64>::max)(),
+                                 (std::numeric_limits<qint64>::min)() + 1};
+  std::mt19937_64 azar(7);
+  for (int i = 0; i < 400; ++i) valores.push_back(qint64(azar() % 2000000001) - 1000000000);
+  for (const vb::Regional& regional : {vb::Regional::spanish(), vb::Regional::spanishWithPoint()}) {
+    vb::ScopedRegional ambito(regional);
+    for (qint64 v : valores)
+      for (int decimales = 0; decimales <= 6; ++decimales) {
+        const Currency c = Currency::fromScaled(v);
+        QString esperado =
+            vb::Format(QVariant::fromValue(c),
+                       QStringLiteral("############0.") + QString(decimales, QLatin1Char('0')));
+        if (decimales == 0) esperado.chop(1);  // the pattern leaves the separator
+        ASSERT_EQ(vb::FormatFixed(c, decimales), esperado) << v << " " << decimales;
+      }
+  }
 }
