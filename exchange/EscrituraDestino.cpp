@@ -78,7 +78,13 @@ int IndiceLocal(const QStringList& locales, const QString& columna) {
 
 bool Ejecuta(const ado::ConnectionPtr& cnn, const QString& sql, const QVariantList& valores,
              Rechazo& rechazo, ado::RecordsetPtr* rs) {
-  ado::RecordsetPtr r = cnn->ExecuteValues(sql, valores);
+  // A statement whose rows nobody reads needs no recordset.
+  ado::RecordsetPtr r;
+  std::vector<std::vector<QVariant>> ninguna;
+  if (rs)
+    r = cnn->ExecuteValues(sql, valores);
+  else
+    cnn->ExecuteValues(sql, valores, ninguna);
   if (cnn->Errors().Count() > 0) {
     rechazo.sql = sql;
     rechazo.descripcion = cnn->Errors().Item(0).Description();
