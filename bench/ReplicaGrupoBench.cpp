@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kArticulos = 1000;
-constexpr int kRondas = 3;
-constexpr int kBloques = 2 + kRondas;  // the updated block, then one new block per insert run
+constexpr int kRondas = 7;
+constexpr int kBloques = 3 + kRondas;  // the updated block, then one new block per insert run
 
 QByteArray Codigo(char letra, int i) {
   return (QLatin1Char(letra) + QStringLiteral("%1").arg(i, 24, 10, QLatin1Char('0'))).toUtf8();
@@ -117,8 +117,9 @@ struct Entorno {
     sqlite3_finalize(st);
     const QByteArray sql =
         (QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) +
-         QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO < '%1' ORDER BY IDARTICULO")
-             .arg(QString::fromUtf8(Codigo('A', kArticulos))))
+         QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO >= '%1' AND IDARTICULO < '%2' "
+                        "ORDER BY IDARTICULO")
+             .arg(QString::fromUtf8(Codigo('A', 0)), QString::fromUtf8(Codigo('A', kArticulos))))
             .toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -239,6 +240,75 @@ void CrudoAbre(const Entorno& e) {
   }
 }
 
+// Every column but the keys (the article's and the row number) as text that keeps the letter case:
+// the collation of the columns would hide a case-only difference.
+QString ValoresSinClave(sqlite3* db) {
+  QStringList r;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('V_MA_ARTICULOS')", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (c.compare(QLatin1String("IDARTICULO"), Qt::CaseInsensitive) != 0 &&
+        c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+      r << QStringLiteral("quote(%1)").arg(c);
+  }
+  sqlite3_finalize(st);
+  return r.join(QLatin1Char(','));
+}
+
+long long Cuenta(sqlite3* db, const QString& sql) {
+  sqlite3_stmt* st = nullptr;
+  long long n = -1;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+// The two sides must write the same rows: on every target the articles the replay inserted
+// equal those the reference inserted but for the key, and after a replay of the changed
+// block the targets hold what the local database holds.
+bool MismasFilas(sqlite3* const dbs[3], const Entorno& e) {
+  e.Replica(0);
+  bool iguales = true;
+  const QString hasta = QString::fromUtf8(Codigo('A', kArticulos));
+  for (int d = 0; d < 3; ++d) {
+    sqlite3* db = dbs[d];
+    const QString v = ValoresSinClave(db);
+    const QString replica =
+        QStringLiteral(
+            "SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO >= '%2' AND IDARTICULO < 'B'")
+            .arg(v, hasta);
+    const QString crudo =
+        QStringLiteral("SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO >= 'R'").arg(v);
+    const long long nuevas = Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE "
+                                                       "IDARTICULO >= '%1' AND IDARTICULO < 'B'")
+                                            .arg(hasta));
+    const long long crudas =
+        Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO >= 'R'"));
+    const long long distintas =
+        Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(replica, crudo)) +
+        Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(crudo, replica));
+    Exec(db, QStringLiteral("ATTACH '%1' AS l").arg(e.local));
+    const QString bloque = QStringLiteral(
+        "SELECT IDARTICULO, %1 FROM %2.V_MA_ARTICULOS WHERE "
+        "IDARTICULO >= 'A' AND IDARTICULO < '%3'");
+    const long long cambiadas = Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)")
+                                               .arg(bloque.arg(v, QStringLiteral("main"), hasta),
+                                                    bloque.arg(v, QStringLiteral("l"), hasta)));
+    Exec(db, QStringLiteral("DETACH l"));
+    if (nuevas != crudas || nuevas <= 0 || distintas != 0 || cambiadas != 0) {
+      std::fprintf(stderr,
+                   "target %d: %lld rows inserted by the replay, %lld by the reference, "
+                   "%lld differing, %lld changed rows unlike the local ones\n",
+                   d, nuevas, crudas, distintas, cambiadas);
+      iguales = false;
+    }
+  }
+  return iguales;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +339,7 @@ int main(int argc, char** argv) {
       },
       [&e] { CrudoAbre(e); }, kRondas, 1);
   bench::ImprimeReferencia("replaying 1 article on three group databases (the fixed part)", una);
+  if (MismasFilas(dbs, e)) std::printf("the replay and the reference wrote the same rows\n");
   sesionLocal.reset();
   sqlite3_close(local);
   sesiones.clear();

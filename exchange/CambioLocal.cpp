@@ -6,7 +6,6 @@
 #include "exchange/TablasGrupo.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
-#include "ui/codelookup/ComandoPropio.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -68,15 +67,14 @@ bool LeePorPedido(Cambio& c, const QList<int>& indiceClaves) {
   for (int p = 0; p < c.pedidos.size(); ++p) {
     QVariantList vw;
     const QString w = Condicion(c.pedidos.at(p), c.filtro, vw);
-    ado::RecordsetPtr rs =
-        EjecutaConValores(gDB().gCnn,
-                          QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
-                              QStringLiteral(" FROM ") + Identificador(c.tabla) + w,
-                          vw);
+    std::vector<std::vector<QVariant>> filas;
+    gDB().gCnn->ExecuteValues(QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
+                                  QStringLiteral(" FROM ") + Identificador(c.tabla) + w,
+                              vw, filas);
     if (ErrorLocal()) return false;
-    if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
+    if (filas.empty()) continue;
     FilasLeidas leidas;
-    leidas.Agrega(*rs);
+    leidas.Agrega(filas);
     c.filas.columnas = leidas.columnas;
     for (int f = 0; f < leidas.filas(); ++f) {
       if (!indiceClaves.isEmpty()) {

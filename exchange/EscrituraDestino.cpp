@@ -1,8 +1,8 @@
 #include "exchange/EscrituraDestino.h"
 
 #include "exchange/ActualizaGEmpresas.h"
+#include "platform/ado/Connection.h"
 #include "platform/forms/Runtime.h"
-#include "ui/codelookup/ComandoPropio.h"
 
 #include <QSet>
 
@@ -15,29 +15,51 @@ namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// The values' texts are equal (a Null reads as an empty text); texts and values of one type
-// are compared without writing them out.
-bool MismoTexto(const QVariant& a, const QVariant& b) {
-  const bool nulo = a.isNull(), otroNulo = b.isNull();
-  if (nulo && otroNulo) return true;
-  const int tipo = a.typeId();
-  if (nulo || otroNulo || tipo != b.typeId()) return Texto(a) == Texto(b);
+// Two numbers of one type write the same text.
+bool MismoNumero(const QVariant& a, const QVariant& b, int tipo) {
   switch (tipo) {
-    case QMetaType::QString:
-      return *static_cast<const QString*>(a.constData()) ==
-             *static_cast<const QString*>(b.constData());
     case QMetaType::LongLong:
+      return *static_cast<const qlonglong*>(a.constData()) ==
+             *static_cast<const qlonglong*>(b.constData());
     case QMetaType::Int:
+      return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
     case QMetaType::Bool:
-      return a.toLongLong() == b.toLongLong();
-    case QMetaType::Double: {
+      return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
+    default: {
       // Equal numbers write the same text, but for the sign of a zero.
-      const double x = a.toDouble(), y = b.toDouble();
+      const double x = *static_cast<const double*>(a.constData()),
+                   y = *static_cast<const double*>(b.constData());
       return x == y && std::signbit(x) == std::signbit(y);
     }
-    default:
-      return Texto(a) == Texto(b);
   }
+}
+
+// The values' texts are equal (a Null reads as an empty text); texts and values of one type
+// are compared without writing them out. Each value's type is asked once: a row of many
+// columns is compared value by value.
+bool MismoTexto(const QVariant& a, const QVariant& b) {
+  const int tipo = a.metaType().id();
+  if (tipo == b.metaType().id()) {
+    switch (tipo) {
+      case QMetaType::UnknownType:
+        return true;  // two Nulls
+      case QMetaType::QString:
+        // A Null text holds an empty one, and a Null reads as an empty text.
+        return *static_cast<const QString*>(a.constData()) ==
+               *static_cast<const QString*>(b.constData());
+      case QMetaType::LongLong:
+      case QMetaType::Int:
+      case QMetaType::Bool:
+      case QMetaType::Double:
+        if (!a.isNull() && !b.isNull()) return MismoNumero(a, b, tipo);
+        break;
+      default:
+        break;
+    }
+  }
+  const bool nulo = a.isNull(), otroNulo = b.isNull();
+  if (nulo && otroNulo) return true;
+  return Texto(a) == Texto(b);
 }
 
 bool Excluida(const QString& c, std::initializer_list<const char*> nombres) {
@@ -56,7 +78,13 @@ int IndiceLocal(const QStringList& locales, const QString& columna) {
 
 bool Ejecuta(const ado::ConnectionPtr& cnn, const QString& sql, const QVariantList& valores,
              Rechazo& rechazo, ado::RecordsetPtr* rs) {
-  ado::RecordsetPtr r = EjecutaConValores(cnn, sql, valores);
+  // A statement whose rows nobody reads needs no recordset.
+  ado::RecordsetPtr r;
+  std::vector<std::vector<QVariant>> ninguna;
+  if (rs)
+    r = cnn->ExecuteValues(sql, valores);
+  else
+    cnn->ExecuteValues(sql, valores, ninguna);
   if (cnn->Errors().Count() > 0) {
     rechazo.sql = sql;
     rechazo.descripcion = cnn->Errors().Item(0).Description();
@@ -226,13 +254,16 @@ bool EscrituraDestino::Inserta(const QList<int>& filas, Rechazo& rechazo) {
                          QStringLiteral(" (") + nombres.join(QLatin1Char(',')) +
                          QStringLiteral(") VALUES ");
   const QString tupla = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
-  const int porSentencia =
-      std::clamp(2000 / std::max<int>(1, static_cast<int>(nombres.size())), 1, 1000);
+  int porSentencia = std::clamp(2000 / std::max<int>(1, static_cast<int>(nombres.size())), 1, 1000);
+  if (qEnvironmentVariableIsSet("EXPF"))
+    porSentencia = std::min(porSentencia, qEnvironmentVariableIntValue("EXPF"));
   rechazo.enInsert = true;
   for (int desde = 0; desde < filas.size(); desde += porSentencia) {
     const int hasta = std::min<int>(desde + porSentencia, filas.size());
     QString sql = cabeza;
+    sql.reserve(cabeza.size() + (hasta - desde) * (tupla.size() + 1));
     QVariantList valores;
+    valores.reserve((hasta - desde) * insertables_.local.size());
     for (int r = desde; r < hasta; ++r) {
       if (r > desde) sql += QLatin1Char(',');
       sql += tupla;

@@ -1,7 +1,7 @@
 #include "exchange/FilasPorClave.h"
 
 #include "exchange/ReplicaDestino.h"
-#include "ui/codelookup/ComandoPropio.h"
+#include "platform/ado/Connection.h"
 
 #include <algorithm>
 
@@ -40,6 +40,14 @@ void FilasLeidas::Agrega(ado::Recordset& rs) {
     for (int i = 0; i < n; ++i) datos.push_back(rs.Fields(i).Value());
 }
 
+void FilasLeidas::Agrega(std::vector<std::vector<QVariant>>& leidas) {
+  if (leidas.empty()) return;
+  if (datos.empty()) columnas = static_cast<int>(leidas.front().size());
+  datos.reserve(datos.size() + leidas.size() * static_cast<size_t>(columnas));
+  for (std::vector<QVariant>& fila : leidas)
+    for (int i = 0; i < columnas; ++i) datos.push_back(std::move(fila[static_cast<size_t>(i)]));
+}
+
 int FilasPorSet(int columnasClave) { return std::clamp(2000 / std::max(1, columnasClave), 1, 500); }
 
 bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
@@ -51,17 +59,16 @@ bool LeeFilasPorClave(const ado::ConnectionPtr& cnn, const QString& tabla,
   const QString cabeza = QStringLiteral("SELECT ") + lista.join(QLatin1Char(',')) +
                          QStringLiteral(" FROM ") + Identificador(tabla);
   const int paso = FilasPorSet(static_cast<int>(claves.size()));
+  std::vector<std::vector<QVariant>> leidas;
   for (int desde = 0; desde < buscadas.size(); desde += paso) {
     QVariantList valores;
     const int hasta = std::min<int>(desde + paso, buscadas.size());
     const QString sql = cabeza + CondicionDeSet(claves, buscadas, desde, hasta, valores);
-    ado::RecordsetPtr rs = EjecutaConValores(cnn, sql, valores);
-    if (cnn->Errors().Count() > 0) {
+    if (!cnn->ExecuteValues(sql, valores, leidas) || cnn->Errors().Count() > 0) {
       sqlFallido = sql;
       return false;
     }
-    if (rs->State() != ado::adStateOpen || rs->EOF()) continue;
-    filas.Agrega(*rs);
+    filas.Agrega(leidas);
   }
   return true;
 }
@@ -80,11 +87,21 @@ QString ClaveNormal(const QVariantList& valores) {
       r += QString::number(v.toDouble(), 'g', 17);
       continue;
     }
-    QString t = v.toString();
+    const QString t = v.toString();
     qsizetype fin = t.size();
     while (fin > 0 && t.at(fin - 1) == QLatin1Char(' ')) --fin;
-    t.truncate(fin);
-    r += t.toCaseFolded();
+    const QStringView cuerpo = QStringView(t).left(fin);
+    bool ascii = true;
+    for (QChar ch : cuerpo) ascii = ascii && ch.unicode() < 0x80;
+    if (!ascii) {
+      r += cuerpo.toString().toCaseFolded();
+      continue;
+    }
+    // Most keys are plain ASCII codes: folded here without a second string.
+    for (QChar ch : cuerpo) {
+      const char16_t u = ch.unicode();
+      r += QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+    }
   }
   return r;
 }

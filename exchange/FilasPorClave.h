@@ -26,6 +26,8 @@ struct FilasLeidas {
   }
   // The recordset's rows from the current one on, after these.
   void Agrega(ado::Recordset& rs);
+  // Rows as the connection handed them over, moved in after these.
+  void Agrega(std::vector<std::vector<QVariant>>& leidas);
 };
 
 // " WHERE ..." naming the rows desde..hasta-1 of buscadas by claves (one IN list for a single

@@ -7,6 +7,7 @@
 #include "exchange/EscrituraDestino.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/tsql/SchemaCache.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
@@ -98,6 +99,9 @@ Resultado ReplicaEnDestino(const Cambio& c, Destino d) {
   }
   try {
     bool bien = Ejecuta(cnn, QStringLiteral("BEGIN TRANSACTION"), {}, rechazo);
+    // The transaction holds the target's write lock: no other station changes its schema
+    // until the commit, so its version is read once, not before every row's statement.
+    const tsql::SchemaCheckHold unaVez;
     EscrituraDestino escritura(c, d, cnn, todas);
     if (bien && (c.accion == 1 || c.accion == 2))
       bien = escritura.InsertaOActualiza(rechazo);

@@ -1,6 +1,7 @@
 #include "platform/ado/Command.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionValues.h"
 
 #include <limits>
 
@@ -14,28 +15,7 @@ QString parameterName(const Parameter& p) {
 }
 
 // The type a parameter created without one takes from its value.
-int typeOf(const Parameter& p) {
-  if (p.Type() != adEmpty) return p.Type();
-  switch (p.Value().typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-      return adBigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return adDouble;
-    case QMetaType::Bool:
-      return adBoolean;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-      return adDBTimeStamp;
-    case QMetaType::QByteArray:
-      return adVarBinary;
-    default:
-      return adVarChar;
-  }
-}
+int typeOf(const Parameter& p) { return p.Type() != adEmpty ? p.Type() : typeOfValue(p.Value()); }
 
 QString sqlType(const Parameter& p) {
   const long n = p.Size();
@@ -90,28 +70,8 @@ bool isOutput(const Parameter& p) {
          p.Direction() == adParamReturnValue;
 }
 
-// The value of an input parameter as the embedded engine's literal of it; nullopt when it
-// has none (the text path then tells why).
 std::optional<tsql::MarkerValue> markerValue(const Parameter& p) {
-  const QVariant& v = p.Value();
-  if (!v.isValid() || v.isNull()) return tsql::MarkerValue();
-  const int type = typeOf(p);
-  if (v.typeId() == QMetaType::QString && type != adBoolean && !isNumericType(type)) {
-    const bool wide =
-        type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR;
-    return tsql::MarkerValue{
-        wide ? tsql::MarkerValue::Kind::National : tsql::MarkerValue::Kind::Text, false,
-        v.toString()};
-  }
-  if (isNumericType(type) && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
-    const qlonglong n = v.toLongLong();
-    if (n > std::numeric_limits<qlonglong>::min())
-      return tsql::MarkerValue{tsql::MarkerValue::Kind::Integer, n < 0,
-                               QString::number(n < 0 ? -n : n)};
-  }
-  const std::optional<QString> literal = sqlLiteral(v, type, true);
-  if (!literal) return std::nullopt;
-  return tsql::MarkerValue::fromLiteral(*literal);
+  return markerValueOf(p.Value(), typeOf(p));
 }
 
 const QString kNoValue = QStringLiteral("No value given for one or more required parameters.");

@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace ado {
 
@@ -42,6 +44,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // last statement that changes rows, -1 when none did (a query), as the provider gives it.
   RecordsetPtr Execute(const QString& text, long* recordsAffected = nullptr,
                        long options = adOptionUnspecified);
+
+  // Runs text whose "?" markers take the values in order, as a Command of one input
+  // parameter a value would (of the value's own type, a Null as a Null of text). The
+  // embedded engine binds them without building the command.
+  RecordsetPtr ExecuteValues(const QString& text, const QVariantList& values,
+                             long* recordsAffected = nullptr);
+  // The same, handing over the rows of the first result set as the engine gave them (the
+  // values a recordset's fields hold) without building the recordset. False (with Errors)
+  // when the text failed.
+  bool ExecuteValues(const QString& text, const QVariantList& values,
+                     std::vector<std::vector<QVariant>>& rows);
 
   // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
   // adSchemaColumns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME,
@@ -99,6 +112,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The text's "?" markers stand for values; tooFew (and nothing run) when they are fewer.
   EngineOutcome runMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
                           bool& tooFew);
+  // ExecuteValues on the embedded engine; nullopt when a Command must run the text instead.
+  std::optional<EngineOutcome> runValues(const QString& text, const QVariantList& values);
 
   std::unique_ptr<Engine> engine_;
   ado::Errors errors_;

@@ -78,8 +78,9 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
   if (db) sqlite::setBusyWait(db, openTimeout_);
   QString refusal;
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  // Reads the header only (a file that is no database fails here); the schema is loaded by
+  // the first statement, so a connection that only tests a target never pays for it.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) refusal = sqlite::chooseJournal(db, path);
   if (rc != SQLITE_OK || !refusal.isEmpty()) {
     errors.push_back(openFailure(name.trimmed(), db, rc, refusal));
@@ -253,7 +254,7 @@ EngineResult SqliteEngine::columns(const QString& table, std::vector<EngineError
         serverError(adProviderError, 0, QStringLiteral("08003"), errorText(adProviderError)));
     return r;
   }
-  session_->schemaChanged();  // read as the file is now, not as the last batch saw it
+  session_->checkSchema();  // read as the file is now, not as the last batch saw it
   const std::vector<QStringList> names = sqlite::query(
       db_, QStringLiteral(
                "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "

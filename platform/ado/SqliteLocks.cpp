@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <climits>
+#include <optional>
 
 namespace ado::sqlite {
 
@@ -36,6 +37,16 @@ QString journalMode(sqlite3* db, const char* pragma) {
     mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
   sqlite3_finalize(st);
   return mode;
+}
+
+// Whether the file's header names the WAL journal (bytes 18 and 19 are 2): read straight,
+// since the journal_mode pragma loads the whole schema first. nullopt when it cannot be read.
+std::optional<bool> walInHeader(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray h = f.read(20);
+  if (h.size() < 20 || !h.startsWith("SQLite format 3")) return std::nullopt;
+  return h.at(18) == 2 && h.at(19) == 2;
 }
 
 // The mark a station on a share leaves beside the file, so that the station whose disk
@@ -74,8 +85,9 @@ QString chooseJournal(sqlite3* db, const QString& path) {
     QFile mark(shareMark(path));
     if (mark.open(QIODevice::WriteOnly)) mark.close();
   }
-  const QString mode = journalMode(db, "PRAGMA journal_mode");
-  const bool wal = mode == QLatin1String("wal");
+  const std::optional<bool> header = walInHeader(path);
+  const bool wal =
+      header ? *header : journalMode(db, "PRAGMA journal_mode") == QLatin1String("wal");
   // Best effort on a local disk: a file that cannot change now (another station has it open)
   // keeps its journal, which only stations on this machine can be using.
   if (!share && !QFile::exists(shareMark(path))) {

@@ -53,9 +53,9 @@ SchemaCache::~SchemaCache() {
   sqlite3_finalize(tableInfo_);
 }
 
-bool SchemaCache::changed() {
+bool SchemaCache::changed(bool now) {
   const unsigned hold = holds().current;
-  if (hold != 0 && checkedInHold_ == hold && known_ != -1) return false;
+  if (!now && hold != 0 && checkedInHold_ == hold && known_ != -1) return false;
   if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
   checkedInHold_ = hold;
   const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : -1;

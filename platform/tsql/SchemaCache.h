@@ -34,8 +34,9 @@ class SchemaCache {
   SchemaCache(const SchemaCache&) = delete;
   SchemaCache& operator=(const SchemaCache&) = delete;
 
-  // True (and everything forgotten) when the schema changed since the last check.
-  bool changed();
+  // True (and everything forgotten) when the schema changed since the last check. now: read
+  // the version even when a hold already saw it.
+  bool changed(bool now = false);
   void forget();
 
   // nullptr when there is no such table or view.

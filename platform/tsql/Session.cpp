@@ -22,6 +22,7 @@ Session::~Session() { delete d; }
 int Session::tranCount() const { return d->state.tranCount; }
 long long Session::lastIdentity() const { return d->state.identity; }
 void Session::schemaChanged() { d->forgetSchema(); }
+void Session::checkSchema() { d->checkSchema(true); }
 const TableColumns* Session::tableColumns(const QString& table) { return d->schema.columns(table); }
 
 BatchOutcome Session::run(const QString& batch, ValueForms* forms) {

@@ -101,6 +101,8 @@ class Session {
   // Forgets the cached column types and translations. Not needed after DDL, here or on
   // another connection: each batch checks the schema version first.
   void schemaChanged();
+  // Reads the schema version now and forgets what it outdated; what it did not stays.
+  void checkSchema();
 
   // The declared columns of a table or view, kept until the schema changes; nullptr when
   // there is no such table. Valid until the next call of run() or schemaChanged().

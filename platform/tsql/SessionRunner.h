@@ -43,8 +43,8 @@ struct Engine {
     marked.clear();
   }
   // Another connection (or SQL outside run()) may have changed the schema.
-  bool checkSchema() {
-    if (!schema.changed()) return false;
+  bool checkSchema(bool now = false) {
+    if (!schema.changed(now)) return false;
     translations.clear();
     statements.clear();
     marked.clear();
