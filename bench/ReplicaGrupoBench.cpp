@@ -1,10 +1,12 @@
 // What the group waits for when 1,000 articles change: the change replayed as one batch on
-// two points of sale and the group server, against the same rows written to the three
-// databases with prepared sqlite3 statements in the same run. Two measures: articles the
-// targets already have (the local change, then an UPDATE of the changed column on each
-// target; the reference makes the same local change) and new ones (INSERTs of the whole
-// row). A third line shows the fixed part of a change, one article, beside opening the three
-// databases raw.
+// two points of sale and the group server, against a plain program writing the same rows to
+// the three databases with prepared sqlite3 statements in the same run, as a replay must:
+// each target opened, the local rows read, each target's row read by its key, an INSERT of
+// the whole row or an UPDATE of the columns that differ, one transaction per target. Two
+// measures: articles the targets already have (the local change, then the replay) and new
+// ones; a third line shows the fixed part, one article. The first references (only the rows
+// written, the targets kept open, the changed column known beforehand) are printed after them
+// with no goal.
 
 #include <sqlite3.h>
 
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,12 +77,14 @@ struct Entorno {
                          "IdUnidad, IdFamilia, Costo) VALUES (?, 'Artículo de prueba', 'Art.', "
                          "'UN', 'FAM1', 12.5)",
                          -1, &st, nullptr);
-      for (int i = 0; i < kArticulos * kBloques; ++i) {
-        const QByteArray c = Codigo('A', i);
-        sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-      }
+      // 'A' rows for the replay, the same rows under 'R' keys for the reference's own.
+      for (char letra : {'A', 'R'})
+        for (int i = 0; i < kArticulos * kBloques; ++i) {
+          const QByteArray c = Codigo(letra, i);
+          sqlite3_bind_text(st, 1, c.constData(), -1, SQLITE_TRANSIENT);
+          sqlite3_step(st);
+          sqlite3_reset(st);
+        }
       sqlite3_finalize(st);
       Exec(db,
            QStringLiteral("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) "
@@ -208,7 +214,7 @@ void CrudoInserta(sqlite3* const dbs[3], const Entorno& e, int& bloque) {
       const Fila& f = e.filas[static_cast<size_t>(i)];
       for (int c = 0; c < static_cast<int>(f.valores.size()); ++c)
         sqlite3_bind_value(st, c + 1, f.valores[static_cast<size_t>(c)]);
-      const QByteArray k = Codigo('R', bloque * kArticulos + i);
+      const QByteArray k = Codigo('S', bloque * kArticulos + i);
       sqlite3_bind_text(st, clave + 1, k.constData(), -1, SQLITE_TRANSIENT);
       sqlite3_step(st);
       sqlite3_reset(st);
@@ -216,6 +222,128 @@ void CrudoInserta(sqlite3* const dbs[3], const Entorno& e, int& bloque) {
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
+}
+
+// A plain program replaying the change by keys with raw sqlite3, as the replay must: each
+// target opened, the local rows read, each target's row read by its key, then an INSERT of
+// the whole row where the target lacks it or an UPDATE of the columns that differ (letter
+// case counts), one transaction per target, the target closed. Prepared statements are kept
+// for the round; an UPDATE's statement per set of differing columns.
+class CrudoReplica {
+ public:
+  CrudoReplica(sqlite3* local, const Entorno& e, const QList<QByteArray>& claves)
+      : e_(e), clave_(static_cast<int>(e.columnas.indexOf(QStringLiteral("IDARTICULO")))) {
+    const QByteArray sql = (QStringLiteral("SELECT ") + e.columnas.join(QLatin1Char(',')) +
+                            QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO = ?"))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(local, sql.constData(), -1, &st, nullptr);
+    for (const QByteArray& c : claves) {
+      sqlite3_bind_text(st, 1, c.constData(), int(c.size()), SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) {
+        Fila f;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+          f.valores.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+        locales_.push_back(std::move(f));
+      }
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    for (const QString& destino : e.destinos) escribe(destino, sql);
+  }
+  ~CrudoReplica() {
+    for (Fila& f : locales_)
+      for (sqlite3_value* v : f.valores) sqlite3_value_free(v);
+  }
+
+ private:
+  static bool Igual(sqlite3_value* a, sqlite3_value* b) {
+    const int t = sqlite3_value_type(a);
+    if (t != sqlite3_value_type(b)) return false;
+    if (t == SQLITE_NULL) return true;
+    if (t == SQLITE_INTEGER) return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    if (t == SQLITE_FLOAT) return sqlite3_value_double(a) == sqlite3_value_double(b);
+    const int n = sqlite3_value_bytes(a);
+    return n == sqlite3_value_bytes(b) &&
+           std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(n)) == 0;
+  }
+
+  void escribe(const QString& destino, const QByteArray& lee) {
+    sqlite3* db = nullptr;
+    sqlite3_open(destino.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    {
+      tsql::Session session(db);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, lee.constData(), -1, &st, nullptr);
+      sqlite3_stmt* inserta = nullptr;
+      std::map<QString, sqlite3_stmt*> cambios;
+      for (const Fila& f : locales_) {
+        sqlite3_bind_value(st, 1, f.valores[size_t(clave_)]);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+          if (!inserta) inserta = preparaInsert(db);
+          for (size_t c = 0; c < f.valores.size(); ++c)
+            sqlite3_bind_value(inserta, int(c) + 1, f.valores[c]);
+          sqlite3_step(inserta);
+          sqlite3_reset(inserta);
+        } else {
+          std::vector<int> distintas;
+          for (int c = 0; c < int(f.valores.size()); ++c)
+            if (c != clave_ && !Igual(f.valores[size_t(c)], sqlite3_column_value(st, c)))
+              distintas.push_back(c);
+          if (!distintas.empty()) actualiza(db, cambios, f, distintas);
+        }
+        sqlite3_reset(st);
+      }
+      sqlite3_finalize(st);
+      sqlite3_finalize(inserta);
+      for (auto& [k, s] : cambios) sqlite3_finalize(s);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+  }
+
+  sqlite3_stmt* preparaInsert(sqlite3* db) const {
+    QStringList marcas;
+    for (int i = 0; i < e_.columnas.size(); ++i) marcas << QStringLiteral("?");
+    const QByteArray sql =
+        (QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + e_.columnas.join(QLatin1Char(',')) +
+         QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'))
+            .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    return st;
+  }
+
+  void actualiza(sqlite3* db, std::map<QString, sqlite3_stmt*>& cambios, const Fila& f,
+                 const std::vector<int>& distintas) const {
+    QStringList asignaciones;
+    for (int c : distintas) asignaciones << e_.columnas[c] + QStringLiteral(" = ?");
+    const QString clave = asignaciones.join(QLatin1Char(','));
+    sqlite3_stmt*& st = cambios[clave];
+    if (!st) {
+      const QByteArray sql = (QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + clave +
+                              QStringLiteral(" WHERE IDARTICULO = ?"))
+                                 .toUtf8();
+      sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    }
+    int i = 0;
+    for (int c : distintas) sqlite3_bind_value(st, ++i, f.valores[size_t(c)]);
+    sqlite3_bind_value(st, ++i, f.valores[size_t(clave_)]);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+
+  const Entorno& e_;
+  const int clave_;
+  std::vector<Fila> locales_;
+};
+
+QList<QByteArray> ClavesCrudas(char letra, int bloque, int cuantas = kArticulos) {
+  QList<QByteArray> r;
+  for (int i = bloque * kArticulos; i < bloque * kArticulos + cuantas; ++i) r << Codigo(letra, i);
+  return r;
 }
 
 // What reaching the three databases costs at the least: each opened, its schema read, one
@@ -280,13 +408,17 @@ bool MismasFilas(sqlite3* const dbs[3], const Entorno& e) {
         QStringLiteral(
             "SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO >= '%2' AND IDARTICULO < 'B'")
             .arg(v, hasta);
+    const QString desdeR = QString::fromUtf8(Codigo('R', kArticulos));
     const QString crudo =
-        QStringLiteral("SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO >= 'R'").arg(v);
+        QStringLiteral(
+            "SELECT %1 FROM V_MA_ARTICULOS WHERE IDARTICULO >= '%2' AND IDARTICULO < 'S'")
+            .arg(v, desdeR);
     const long long nuevas = Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE "
                                                        "IDARTICULO >= '%1' AND IDARTICULO < 'B'")
                                             .arg(hasta));
-    const long long crudas =
-        Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO >= 'R'"));
+    const long long crudas = Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE "
+                                                       "IDARTICULO >= '%1' AND IDARTICULO < 'S'")
+                                            .arg(desdeR));
     const long long distintas =
         Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(replica, crudo)) +
         Cuenta(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(crudo, replica));
@@ -325,20 +457,48 @@ int main(int argc, char** argv) {
   sqlite3* local = nullptr;
   sqlite3_open(e.local.toUtf8().constData(), &local);
   auto sesionLocal = std::make_unique<tsql::Session>(local);
-  int vuelta = 0, bloque = 0;
-  const bench::Cifras u = bench::Compara([&e] { e.Actualiza(); },
-                                         [&] { CrudoActualiza(local, dbs, vuelta); }, kRondas, 1);
+  // The reference's own changed block, on the targets before the clock starts.
+  CrudoReplica(local, e, ClavesCrudas('R', 0));
+  int vuelta = 0, bloque = 0, vueltaCruda = 0, bloqueCrudo = 0;
+  const QByteArray finR = Codigo('R', kArticulos);
+  const auto crudoActualiza = [&] {
+    ++vueltaCruda;
+    const QByteArray texto = QStringLiteral("crudo %1").arg(vueltaCruda).toUtf8();
+    sqlite3_stmt* cambio = nullptr;
+    sqlite3_prepare_v2(local,
+                       "UPDATE V_MA_ARTICULOS SET DESCRIPCION = ? WHERE IDARTICULO >= 'R' AND "
+                       "IDARTICULO < ?",
+                       -1, &cambio, nullptr);
+    sqlite3_bind_text(cambio, 1, texto.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(cambio, 2, finR.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(cambio);
+    sqlite3_finalize(cambio);
+    CrudoReplica(local, e, ClavesCrudas('R', 0));
+  };
+  const bench::Cifras u = bench::Compara([&e] { e.Actualiza(); }, crudoActualiza, kRondas, 1);
   bench::Imprime("replaying 1,000 changed articles on three group databases", u, 3);
   const bench::Cifras i =
-      bench::Compara([&e] { e.Inserta(); }, [&] { CrudoInserta(dbs, e, bloque); }, kRondas, 1);
+      bench::Compara([&e] { e.Inserta(); },
+                     [&] { CrudoReplica(local, e, ClavesCrudas('R', ++bloqueCrudo)); }, kRondas, 1);
   bench::Imprime("replaying 1,000 new articles on three group databases", i, 3);
   const bench::Cifras una = bench::Compara(
       [] {
         QString tabla = QStringLiteral("V_MA_ARTICULOS");
         exchange::ActualizaGEmpresasLote(tabla, 2, {Entorno::Claves(0).first()});
       },
-      [&e] { CrudoAbre(e); }, kRondas, 1);
+      [&] { CrudoReplica(local, e, ClavesCrudas('R', 0, 1)); }, kRondas, 1);
   bench::ImprimeReferencia("replaying 1 article on three group databases (the fixed part)", una);
+  // The first references: only the rows written, the targets kept open, the changed column
+  // known beforehand; no goal of their own.
+  bench::ImprimeReferencia(
+      "replaying 1,000 changed articles, against only writing the changed column (targets kept "
+      "open)",
+      {u.programa, bench::Mediana([&] { CrudoActualiza(local, dbs, vuelta); }, kRondas, 1)});
+  bench::ImprimeReferencia(
+      "replaying 1,000 new articles, against only inserting the rows (targets kept open)",
+      {i.programa, bench::Mediana([&] { CrudoInserta(dbs, e, bloque); }, kRondas, 1)});
+  bench::ImprimeReferencia("replaying 1 article, against opening the three databases raw",
+                           {una.programa, bench::Mediana([&e] { CrudoAbre(e); }, kRondas, 1)});
   if (MismasFilas(dbs, e)) std::printf("the replay and the reference wrote the same rows\n");
   sesionLocal.reset();
   sqlite3_close(local);
