@@ -14,6 +14,8 @@ namespace {
 // Past this many texts the pass forgets and starts again: a voucher of 10,000 distinct
 // articles must not keep every article row.
 constexpr qsizetype kMaxKept = 2048;
+// A result of more rows is a set read: keeping it would copy every row for nothing.
+constexpr size_t kMaxRowsKept = 16;
 
 struct Key {
   const void* connection;
@@ -29,6 +31,7 @@ struct State {
   QStringList watched;
   std::optional<FoldedSearch> watchedSearch;  // all the watched names in one pass
   QHash<Key, EngineOutcome> kept;
+  quint64 writes = 0;
 };
 
 // Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
@@ -44,6 +47,12 @@ const QRegularExpression& mayWrite() {
                      "INTO|SET)\\b"),
       QRegularExpression::CaseInsensitiveOption);
   return re;
+}
+
+size_t Rows(const EngineOutcome& outcome) {
+  size_t n = 0;
+  for (const EngineResult& r : outcome.results) n += r.rows.size();
+  return n;
 }
 
 bool IsRead(const QString& text) {
@@ -101,13 +110,17 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
   State& s = state();
   if (!s.active) return;
   if (IsRead(text)) {
-    if (!outcome.errors.empty() || !IsPlainReadOf(text, s.tables)) return;
+    if (!outcome.errors.empty() || Rows(outcome) > kMaxRowsKept || !IsPlainReadOf(text, s.tables))
+      return;
     if (s.kept.size() >= kMaxKept) s.kept.clear();
     s.kept.insert(Key{connection, text}, outcome);
-  } else if (!s.kept.isEmpty() && NamesWatched(text, s)) {
+  } else if (NamesWatched(text, s)) {
     s.kept.clear();
+    ++s.writes;
   }
 }
+
+quint64 ReadMemory::Writes() { return state().writes; }
 
 void ReadMemory::Forget(const void* connection) {
   State& s = state();

@@ -4,7 +4,8 @@
 // it got then, when the query is a plain SELECT from one of the tables named (no join, no
 // subquery); a statement that may write and names one of the watched words drops everything
 // remembered. The schema version is checked once for the pass (tsql::SchemaCheckHold).
-// Memories nest: the outermost one decides and forgets at its end.
+// Memories nest: the outermost one decides and forgets at its end. A read of many rows (a
+// read-ahead of many keys at once) is not kept: no line asks it again.
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ class ReadMemory {
   static void Ran(const void* connection, const QString& text, const EngineOutcome& outcome);
   // For Connection: it closes; what it read is no longer its own.
   static void Forget(const void* connection);
+  // How many writes naming a watched word the memory has seen: what a pass read ahead of
+  // its lines stands while this stays the same.
+  static quint64 Writes();
 
  private:
   tsql::SchemaCheckHold schema_;

@@ -68,6 +68,30 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
   EXPECT_EQ(count(asked[2]), 3);
 }
 
+// A read of many rows is a set read: asked again it is read again, never copied into the
+// memory; the count of watched writes tells a read-ahead when it no longer stands.
+TEST_F(ReadMemoryTest, SetReadsAreNotKeptAndWatchedWritesAreCounted) {
+  std::string valores;
+  for (int i = 0; i < 40; ++i) valores += (i ? ", ('" : "('") + std::to_string(100 + i) + "', 'x')";
+  elsewhere(("INSERT INTO V_MA_ARTICULOS VALUES " + valores).c_str());
+  ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+  const QString todos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS");
+  auto filas = [&] {
+    RecordsetPtr rs = cnn->Execute(todos);
+    return rs->RecordCount();
+  };
+  EXPECT_EQ(filas(), 42);
+  elsewhere("DELETE FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'x'");
+  EXPECT_EQ(filas(), 2);
+
+  const quint64 antes = ReadMemory::Writes();
+  cnn->Execute(QStringLiteral("CREATE TABLE ZY (N INT)"));
+  EXPECT_EQ(ReadMemory::Writes(), antes);
+  // nothing is kept now: the write counts all the same
+  cnn->Execute(QStringLiteral("UPDATE v_ma_articulos SET DESCRIPCION = 'x' WHERE 1 = 0"));
+  EXPECT_EQ(ReadMemory::Writes(), antes + 1);
+}
+
 // The schema version is read once per pass: the pass's own DDL is met at once, another
 // station's by the next pass.
 TEST_F(ReadMemoryTest, ThePassMeetsItsOwnSchemaChangesAtOnce) {
