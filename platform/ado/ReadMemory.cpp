@@ -31,7 +31,7 @@ struct State {
   QStringList watched;
   std::optional<FoldedSearch> watchedSearch;  // all the watched names in one pass
   QHash<Key, EngineOutcome> kept;
-  quint64 writes = 0;
+  quint64 generation = 0;
 };
 
 // Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
@@ -85,6 +85,7 @@ ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
   if (!outermost_) return;
   State& s = state();
   s.active = true;
+  ++s.generation;
   s.tables = tables;
   s.watched = watched;
   s.watchedSearch.emplace(watched);
@@ -116,11 +117,11 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
     s.kept.insert(Key{connection, text}, outcome);
   } else if (NamesWatched(text, s)) {
     s.kept.clear();
-    ++s.writes;
+    ++s.generation;
   }
 }
 
-quint64 ReadMemory::Writes() { return state().writes; }
+quint64 ReadMemory::Generation() { return state().generation; }
 
 void ReadMemory::Forget(const void* connection) {
   State& s = state();

@@ -32,9 +32,9 @@ class ReadMemory {
   static void Ran(const void* connection, const QString& text, const EngineOutcome& outcome);
   // For Connection: it closes; what it read is no longer its own.
   static void Forget(const void* connection);
-  // How many writes naming a watched word the memory has seen: what a pass read ahead of
-  // its lines stands while this stays the same.
-  static quint64 Writes();
+  // Changes when a pass begins and when a write names a watched word: what a pass read
+  // ahead of its lines, or worked out from its reads, stands while this stays the same.
+  static quint64 Generation();
 
  private:
   tsql::SchemaCheckHold schema_;

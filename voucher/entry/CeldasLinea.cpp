@@ -2,6 +2,7 @@
 #include "voucher/entry/CampoValida.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/ReadMemory.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Numeric.h"
@@ -129,6 +130,15 @@ QString ValidadorCampos::articulo(QString& valor) {
   return QString();
 }
 
+vgrid::ColoresStock ValidadorCampos::colores() {
+  if (!ado::ReadMemory::Active()) return v_.Colores();
+  // settings: within a pass the same for every line, until the pass writes them
+  const quint64 generacion = ado::ReadMemory::Generation();
+  if (!colores_ || generacionColores_ != generacion)
+    colores_ = v_.Colores(), generacionColores_ = generacion;
+  return *colores_;
+}
+
 void ValidadorCampos::cierraArticulo(bool infoStock) {
   stock::Grilla& g = v_.Grilla();
   if (infoStock) {
@@ -136,7 +146,7 @@ void ValidadorCampos::cierraArticulo(bool infoStock) {
     v_.GrabaAutosave();
   }
   if (v_.MostrarStockenConsultas())
-    vgrid::CargaMinimoMaximo(g, false, v_.Campo(QStringLiteral("IdDeposito")), v_.Colores());
+    vgrid::CargaMinimoMaximo(g, false, v_.Campo(QStringLiteral("IdDeposito")), colores());
   vgrid::MuestraMarca(g);
 }
 

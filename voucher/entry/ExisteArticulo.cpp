@@ -130,7 +130,7 @@ struct Filas {
 // Rows read ahead of the lines that will ask for them; they stand while nothing writes the
 // articles.
 struct Adelanto {
-  quint64 escrituras = 0;
+  quint64 generacion = 0;
   QHash<QString, Filas> porColumna[kNumColumnas];
 };
 
@@ -142,7 +142,7 @@ std::optional<Adelanto>& gAdelanto() {
 const Filas* Anticipado(const Columna& c, const QString& codigo) {
   std::optional<Adelanto>& a = gAdelanto();
   if (!a) return nullptr;
-  if (a->escrituras != ado::ReadMemory::Writes()) {
+  if (a->generacion != ado::ReadMemory::Generation()) {
     a.reset();
     return nullptr;
   }
@@ -373,7 +373,7 @@ void AnticipaArticulos(const QStringList& codigos) {
     if (!codigo.trimmed().isEmpty() && !vistos.contains(codigo))
       vistos << codigo, pendientes << codigo;
   a.emplace();
-  a->escrituras = ado::ReadMemory::Writes();
+  a->generacion = ado::ReadMemory::Generation();
   // Each column is asked only for the codes that no column before it had: the search asks
   // in this order, and a code found stops it.
   for (int c = 0; c < kNumColumnas && !pendientes.isEmpty(); ++c) {

@@ -69,12 +69,15 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
 }
 
 // A read of many rows is a set read: asked again it is read again, never copied into the
-// memory; the count of watched writes tells a read-ahead when it no longer stands.
-TEST_F(ReadMemoryTest, SetReadsAreNotKeptAndWatchedWritesAreCounted) {
+// memory; the generation tells a read-ahead when it no longer stands: a watched write or
+// another pass.
+TEST_F(ReadMemoryTest, SetReadsAreNotKeptAndTheGenerationFollowsWritesAndPasses) {
   std::string valores;
   for (int i = 0; i < 40; ++i) valores += (i ? ", ('" : "('") + std::to_string(100 + i) + "', 'x')";
   elsewhere(("INSERT INTO V_MA_ARTICULOS VALUES " + valores).c_str());
+  const quint64 fuera = ReadMemory::Generation();
   ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+  EXPECT_NE(ReadMemory::Generation(), fuera);
   const QString todos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS");
   auto filas = [&] {
     RecordsetPtr rs = cnn->Execute(todos);
@@ -84,12 +87,14 @@ TEST_F(ReadMemoryTest, SetReadsAreNotKeptAndWatchedWritesAreCounted) {
   elsewhere("DELETE FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'x'");
   EXPECT_EQ(filas(), 2);
 
-  const quint64 antes = ReadMemory::Writes();
+  const quint64 antes = ReadMemory::Generation();
   cnn->Execute(QStringLiteral("CREATE TABLE ZY (N INT)"));
-  EXPECT_EQ(ReadMemory::Writes(), antes);
+  EXPECT_EQ(ReadMemory::Generation(), antes);
   // nothing is kept now: the write counts all the same
   cnn->Execute(QStringLiteral("UPDATE v_ma_articulos SET DESCRIPCION = 'x' WHERE 1 = 0"));
-  EXPECT_EQ(ReadMemory::Writes(), antes + 1);
+  EXPECT_EQ(ReadMemory::Generation(), antes + 1);
+  { ReadMemory inner({QStringLiteral("OTRA")}, {}); }  // nested: the same pass
+  EXPECT_EQ(ReadMemory::Generation(), antes + 1);
 }
 
 // The schema version is read once per pass: the pass's own DDL is met at once, another
