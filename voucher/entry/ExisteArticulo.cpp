@@ -111,6 +111,14 @@ struct Filas {
   std::shared_ptr<const Lectura> lectura;
   std::vector<size_t> posiciones;
 
+  // The text of a column of one of the rows; empty when there is no such column.
+  QString valor(const char* nombre, size_t posicion) const {
+    for (size_t i = 0; i < lectura->columnas.size() && i < lectura->valores.size(); ++i)
+      if (lectura->columnas[i].name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+        return lectura->valores[i][posicion].toString();
+    return QString();
+  }
+
   // The recordset that the query of that one code (sql) would have opened.
   ado::RecordsetPtr recordset(const QString& sql) const {
     const Lectura& l = *lectura;
@@ -363,11 +371,11 @@ MemoriaArticulos::~MemoriaArticulos() {
   gAdelanto().reset();
 }
 
-void AnticipaArticulos(const QStringList& codigos) {
+QStringList AnticipaArticulos(const QStringList& codigos) {
   std::optional<Adelanto>& a = gAdelanto();
   a.reset();
-  if (!gMemoria().activa) return;
-  QStringList pendientes;
+  if (!gMemoria().activa) return {};
+  QStringList pendientes, hallados;
   QSet<QString> vistos;
   for (const QString& codigo : codigos)
     if (!codigo.trimmed().isEmpty() && !vistos.contains(codigo))
@@ -379,8 +387,14 @@ void AnticipaArticulos(const QStringList& codigos) {
   for (int c = 0; c < kNumColumnas && !pendientes.isEmpty(); ++c) {
     QHash<QString, Filas>& filas = a->porColumna[c];
     if (!LeeColumna(c, pendientes, filas)) break;
-    pendientes.removeIf([&](const QString& codigo) { return !filas[codigo].posiciones.empty(); });
+    pendientes.removeIf([&](const QString& codigo) {
+      const Filas& f = filas[codigo];
+      if (f.posiciones.empty()) return false;
+      hallados << f.valor("IDARTICULO", f.posiciones.front());
+      return true;
+    });
   }
+  return hallados;
 }
 
 QString DescripcionTipoArticulo(const QString& idTipo) {

@@ -43,8 +43,9 @@ class MemoriaArticulos {
 // While a MemoriaArticulos lives: the articles of these codes (as the lines to come will ask
 // them) read at once, by article code and, for the codes that no article has, by each
 // barcode in turn, so that those searches ask the database nothing more. Replaces what was
-// read ahead before; forgotten when the articles are written or the memory ends.
-void AnticipaArticulos(const QStringList& codigos);
+// read ahead before; forgotten when the articles are written or the memory ends. Answers the
+// IDARTICULO of the articles found.
+QStringList AnticipaArticulos(const QStringList& codigos);
 
 // The description of an article type (V_TA_TipoArticulo), read once while a
 // MemoriaArticulos lives.

@@ -171,7 +171,12 @@ std::vector<Leida> LeeTramo(const QStringList& lineas, int desde, const QString&
         LeeLineaImportada(lineas.at(n), campos, separador, c.enModoSolicitud, &leida.falta);
     if (SeImporta(leida.linea, c)) codigos << leida.linea->codigo.trimmed();
   }
-  AnticipaArticulos(codigos);
+  const QStringList articulos = AnticipaArticulos(codigos);
+  try {
+    AnticipaEquivalencias(articulos);
+  } catch (const stock::ErrorInformado&) {
+    // shown by the data layer; each line asks for its own then
+  }
   return tramo;
 }
 
