@@ -32,6 +32,7 @@ struct State {
   std::optional<FoldedSearch> watchedSearch;  // all the watched names in one pass
   QHash<Key, EngineOutcome> kept;
   quint64 generation = 0;
+  quint64 writeGeneration = 0;
 };
 
 // Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
@@ -86,6 +87,7 @@ ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
   State& s = state();
   s.active = true;
   ++s.generation;
+  ++s.writeGeneration;
   s.tables = tables;
   s.watched = watched;
   s.watchedSearch.emplace(watched);
@@ -115,13 +117,18 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
       return;
     if (s.kept.size() >= kMaxKept) s.kept.clear();
     s.kept.insert(Key{connection, text}, outcome);
-  } else if (NamesWatched(text, s)) {
+    return;
+  }
+  ++s.writeGeneration;
+  if (NamesWatched(text, s)) {
     s.kept.clear();
     ++s.generation;
   }
 }
 
 quint64 ReadMemory::Generation() { return state().generation; }
+
+quint64 ReadMemory::WriteGeneration() { return state().writeGeneration; }
 
 void ReadMemory::Forget(const void* connection) {
   State& s = state();

@@ -35,6 +35,8 @@ class ReadMemory {
   // Changes when a pass begins and when a write names a watched word: what a pass read
   // ahead of its lines, or worked out from its reads, stands while this stays the same.
   static quint64 Generation();
+  // Changes when a pass begins and with every statement of the pass that may write anything.
+  static quint64 WriteGeneration();
 
  private:
   tsql::SchemaCheckHold schema_;

@@ -18,6 +18,7 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/entry/LineaArticulo.h"
+#include "voucher/entry/SaldosAnticipados.h"
 #include "voucher/grid/InfoStock.h"
 
 #include <QDate>
@@ -119,8 +120,8 @@ QString ValidadorCampos::articulo(QString& valor) {
                     QLatin1Char('|') + (q.isEmpty() ? QStringLiteral("1") : q) + QLatin1Char('|'));
   }
   vb::Currency stockArt;
-  ControlStock(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
-               g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
+  SaldoLinea(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
+             g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
   g.SetTextMatrix(f, kColStockDisponible, Importe(stockArt));
   if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1"))
     g.SetTextMatrix(
@@ -284,8 +285,8 @@ QString ValidadorCampos::cantidad(const QString& valor) {
   }
   if (signo == -1) {
     vb::Currency s;
-    ControlStock(g.TextMatrix(f, col::Deposito).trimmed(), g.TextMatrix(f, col::Articulo).trimmed(),
-                 g.TextMatrix(f, col::Unidad).trimmed(), s);
+    SaldoLinea(g.TextMatrix(f, col::Deposito).trimmed(), g.TextMatrix(f, col::Articulo).trimmed(),
+               g.TextMatrix(f, col::Unidad).trimmed(), s);
     g.SetTextMatrix(f, kColStockDisponible, s.toString());
     g.SetCurrentCell(f, col::Cantidad);
     g.SetCellBackColor(q != vb::Currency() && s < q ? grid::RGB(255, 255, 0)

@@ -91,13 +91,6 @@ QString Consulta(const Columna& c, const QString& codigo) {
   return Seleccion(c) + Literales(Formas(codigo)) + QLatin1Char(')');
 }
 
-// Codes compare as the database compares them: without regard to case or trailing blanks.
-QString ClaveComparacion(const QString& codigo) {
-  QString clave = tsql::rtrimmed(codigo);
-  for (QChar& ch : clave) ch = ch.toCaseFolded();
-  return clave;
-}
-
 // One set read of a column: its fields and rows (by field, then row).
 struct Lectura {
   ado::ConnectionPtr conexion;
@@ -178,7 +171,7 @@ bool LeeColumna(int columna, const QStringList& codigos, QHash<QString, Filas>& 
   QStringList formas;
   for (const QString& codigo : codigos)
     for (const QString& f : Formas(codigo)) {
-      QStringList& de = porClave[ClaveComparacion(f)];
+      QStringList& de = porClave[tsql::equalityKey(f)];
       if (!de.contains(codigo)) de << codigo;
       formas << f;
     }
@@ -197,7 +190,7 @@ bool LeeColumna(int columna, const QStringList& codigos, QHash<QString, Filas>& 
   const std::vector<QVariant>& valores = l->valores[size_t(campo - l->columnas.begin())];
   for (size_t p = 0; p < valores.size(); ++p) {
     if (valores[p].isNull()) continue;
-    const auto de = porClave.constFind(ClaveComparacion(valores[p].toString()));
+    const auto de = porClave.constFind(tsql::equalityKey(valores[p].toString()));
     if (de == porClave.cend()) continue;
     for (const QString& codigo : *de) filas[codigo].posiciones.push_back(p);
   }

@@ -16,6 +16,8 @@
 #include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
+#include "voucher/entry/SaldosAnticipados.h"
+#include "voucher/grid/InfoStock.h"
 
 #include <QFileInfo>
 
@@ -177,6 +179,8 @@ std::vector<Leida> LeeTramo(const QStringList& lineas, int desde, const QString&
   } catch (const stock::ErrorInformado&) {
     // shown by the data layer; each line asks for its own then
   }
+  AnticipaSaldos(c.deposito, articulos);
+  vgrid::AnticipaMinimoMaximo(c.deposito, articulos);
   return tramo;
 }
 
