@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <utility>
 
 #include "platform/ado/FoldedSearch.h"
 
@@ -14,8 +15,6 @@ namespace {
 // Past this many texts the pass forgets and starts again: a voucher of 10,000 distinct
 // articles must not keep every article row.
 constexpr qsizetype kMaxKept = 2048;
-// A result of more rows is a set read: keeping it would copy every row for nothing.
-constexpr size_t kMaxRowsKept = 16;
 
 struct Key {
   const void* connection;
@@ -33,6 +32,7 @@ struct State {
   QHash<Key, EngineOutcome> kept;
   quint64 generation = 0;
   quint64 writeGeneration = 0;
+  bool notKept = false;
 };
 
 // Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
@@ -48,12 +48,6 @@ const QRegularExpression& mayWrite() {
                      "INTO|SET)\\b"),
       QRegularExpression::CaseInsensitiveOption);
   return re;
-}
-
-size_t Rows(const EngineOutcome& outcome) {
-  size_t n = 0;
-  for (const EngineResult& r : outcome.results) n += r.rows.size();
-  return n;
 }
 
 bool IsRead(const QString& text) {
@@ -113,8 +107,7 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
   State& s = state();
   if (!s.active) return;
   if (IsRead(text)) {
-    if (!outcome.errors.empty() || Rows(outcome) > kMaxRowsKept || !IsPlainReadOf(text, s.tables))
-      return;
+    if (!outcome.errors.empty() || s.notKept || !IsPlainReadOf(text, s.tables)) return;
     if (s.kept.size() >= kMaxKept) s.kept.clear();
     s.kept.insert(Key{connection, text}, outcome);
     return;
@@ -129,6 +122,10 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
 quint64 ReadMemory::Generation() { return state().generation; }
 
 quint64 ReadMemory::WriteGeneration() { return state().writeGeneration; }
+
+ReadMemory::NotKept::NotKept() : before_(std::exchange(state().notKept, true)) {}
+
+ReadMemory::NotKept::~NotKept() { state().notKept = before_; }
 
 void ReadMemory::Forget(const void* connection) {
   State& s = state();

@@ -4,8 +4,7 @@
 // it got then, when the query is a plain SELECT from one of the tables named (no join, no
 // subquery); a statement that may write and names one of the watched words drops everything
 // remembered. The schema version is checked once for the pass (tsql::SchemaCheckHold).
-// Memories nest: the outermost one decides and forgets at its end. A read of many rows (a
-// read-ahead of many keys at once) is not kept: no line asks it again.
+// Memories nest: the outermost one decides and forgets at its end.
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +36,19 @@ class ReadMemory {
   static quint64 Generation();
   // Changes when a pass begins and with every statement of the pass that may write anything.
   static quint64 WriteGeneration();
+
+  // While one lives, reads are not kept: a read-ahead of many keys at once, which no line
+  // asks again, would only be copied.
+  class NotKept {
+   public:
+    NotKept();
+    ~NotKept();
+    NotKept(const NotKept&) = delete;
+    NotKept& operator=(const NotKept&) = delete;
+
+   private:
+    bool before_;
+  };
 
  private:
   tsql::SchemaCheckHold schema_;

@@ -153,6 +153,7 @@ const Filas* Anticipado(const Columna& c, const QString& codigo) {
 }
 
 std::shared_ptr<const Lectura> Lee(const QString& sql) {
+  const ado::ReadMemory::NotKept adelanto;
   const ado::RecordsetPtr rs = stock::Consulta(sql);
   auto l = std::make_shared<Lectura>();
   l->conexion = rs->ActiveConnection();

@@ -68,6 +68,7 @@ void AnticipaSaldos(const QString& deposito, const QStringList& articulos) {
     lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + stock::Texto(a);
   }
   if (lista.isEmpty()) return;
+  const ado::ReadMemory::NotKept adelanto;
   ado::RecordsetPtr rs;
   try {
     // what ControlStock sums, for every unit of the articles at once

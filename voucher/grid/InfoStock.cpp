@@ -92,6 +92,7 @@ void AnticipaMinimoMaximo(const QString& deposito, const QStringList& articulos)
     lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Sql(a);
   }
   if (lista.isEmpty()) return;
+  const ado::ReadMemory::NotKept adelanto;
   ado::RecordsetPtr rs;
   try {
     rs = stock::Consulta(

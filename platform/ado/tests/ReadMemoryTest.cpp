@@ -68,29 +68,25 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
   EXPECT_EQ(count(asked[2]), 3);
 }
 
-// A read of many rows is a set read: asked again it is read again, never copied into the
-// memory; the generation tells a read-ahead when it no longer stands: a watched write or
-// another pass.
-TEST_F(ReadMemoryTest, SetReadsAreNotKeptAndTheGenerationFollowsWritesAndPasses) {
-  std::string valores;
-  for (int i = 0; i < 40; ++i) valores += (i ? ", ('" : "('") + std::to_string(100 + i) + "', 'x')";
-  elsewhere(("INSERT INTO V_MA_ARTICULOS VALUES " + valores).c_str());
+// A read-ahead's reads are not kept, asked again they are read again; the generation tells
+// a read-ahead when it no longer stands: a watched write or another pass.
+TEST_F(ReadMemoryTest, ReadsAheadAreNotKeptAndTheGenerationFollowsWritesAndPasses) {
   const quint64 fuera = ReadMemory::Generation();
   ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
   EXPECT_NE(ReadMemory::Generation(), fuera);
-  const QString todos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS");
-  auto filas = [&] {
-    RecordsetPtr rs = cnn->Execute(todos);
-    return rs->RecordCount();
-  };
-  EXPECT_EQ(filas(), 42);
-  elsewhere("DELETE FROM V_MA_ARTICULOS WHERE DESCRIPCION = 'x'");
-  EXPECT_EQ(filas(), 2);
+  {
+    const ReadMemory::NotKept adelanto;
+    EXPECT_EQ(describe("A"), QStringLiteral("uno"));
+  }
+  elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'otro' WHERE IDARTICULO = 'A'");
+  EXPECT_EQ(describe("A"), QStringLiteral("otro"));  // asked again, and kept now
+  elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'tres' WHERE IDARTICULO = 'A'");
+  EXPECT_EQ(describe("A"), QStringLiteral("otro"));
 
-  const quint64 antes = ReadMemory::Generation();
+  const quint64 antes = ReadMemory::Generation(), escrituras = ReadMemory::WriteGeneration();
   cnn->Execute(QStringLiteral("CREATE TABLE ZY (N INT)"));
   EXPECT_EQ(ReadMemory::Generation(), antes);
-  // nothing is kept now: the write counts all the same
+  EXPECT_NE(ReadMemory::WriteGeneration(), escrituras);
   cnn->Execute(QStringLiteral("UPDATE v_ma_articulos SET DESCRIPCION = 'x' WHERE 1 = 0"));
   EXPECT_EQ(ReadMemory::Generation(), antes + 1);
   { ReadMemory inner({QStringLiteral("OTRA")}, {}); }  // nested: the same pass
