@@ -63,6 +63,19 @@ const FilasArticulo& FilasDe(const QString& articulo) {
   return *articulos.insert(Clave(codigo), filas);
 }
 
+// The rows of one read (IdArticulo first) by the articles they belong to.
+void AgregaFilas(const ado::RecordsetPtr& rs, const QHash<QString, QString>& deClave,
+                 QHash<QString, FilasArticulo>& filas) {
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const auto de = deClave.constFind(Clave(gUtiles().ObtieneValorCampo(rs->Fields(0))));
+    if (de == deClave.cend()) continue;
+    FilasArticulo& f = filas[*de];
+    const QString clave = ClaveFila(gUtiles().ObtieneValorCampo(rs->Fields(1)),
+                                    gUtiles().ObtieneValorCampo(rs->Fields(2)));
+    if (!f.contains(clave)) f.insert(clave, rs->Fields(3).Value());
+  }
+}
+
 // The coefficient of the row (primera, segunda) of the article; a Null one is an error.
 bool BuscaFila(const QString& articulo, const QString& primera, const QString& segunda,
                vb::Currency& coeficiente) {
@@ -182,4 +195,27 @@ vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
   if (Operador == QLatin1String("*")) return Cantidad * Coeficiente;
   if (Operador == QLatin1String("/")) return Cantidad / Coeficiente;
   return vb::Currency();
+}
+
+void AnticipaEquivalencias(const QStringList& articulos) {
+  auto& memoria = gMemoria().articulos;
+  if (!gMemoria().activa) return;
+  QHash<QString, QString> deClave;  // an article's key -> its stored code
+  QString lista;
+  for (const QString& a : articulos) {
+    const QString codigo = Codigo(a.trimmed(), 25);
+    const QString clave = Clave(codigo);
+    if (a.trimmed().isEmpty() || memoria.contains(clave) || deClave.contains(clave)) continue;
+    deClave.insert(clave, codigo);
+    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Texto(codigo);
+  }
+  if (deClave.isEmpty()) return;
+  QHash<QString, FilasArticulo> filas;
+  AgregaFilas(Consulta(QStringLiteral("SELECT IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente "
+                                      "FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo IN (") +
+                       lista + QLatin1Char(')')),
+              deClave, filas);
+  // an article without rows is answered too: it has no equivalences
+  for (auto it = deClave.cbegin(); it != deClave.cend(); ++it)
+    memoria.insert(it.key(), filas.value(it.value()));
 }

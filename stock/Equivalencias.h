@@ -4,6 +4,7 @@
 #include "platform/vb/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 // The article's base unit, trimmed; an error when the article does not exist.
 QString ObtieneUnidadBase(const QString& IdArticulo);
@@ -34,6 +35,10 @@ class MemoriaEquivalencias {
  private:
   MemoriaEquivalencias* anterior_;
 };
+
+// While a MemoriaEquivalencias lives: the equivalence rows of these articles read with one
+// query, as each article's own query would give them.
+void AnticipaEquivalencias(const QStringList& articulos);
 
 vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
                                 vb::Currency Coeficiente);

@@ -41,6 +41,10 @@ size_t foldedHash(QStringView name) {
   size_t h = 14695981039346656037ULL;
   for (qsizetype i = 0; i < name.size(); ++i) {
     char32_t c = name[i].unicode();
+    if (c < 128) {  // most names: ASCII folds by itself
+      h = (h ^ (c >= 'A' && c <= 'Z' ? c + 32 : c)) * 1099511628211ULL;
+      continue;
+    }
     if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(char16_t(c), name[i + 1].unicode());
       ++i;
@@ -61,7 +65,7 @@ void Fields::assign(std::vector<Field> items) {
     const QString& name = items_[i].column().name;
     size_t s = foldedHash(name) & (size - 1);
     for (; slots_[s] >= 0; s = (s + 1) & (size - 1))
-      if (items_[size_t(slots_[s])].Name().compare(name, Qt::CaseInsensitive) == 0) break;
+      if (items_[size_t(slots_[s])].column().name.compare(name, Qt::CaseInsensitive) == 0) break;
     if (slots_[s] < 0) slots_[s] = int(i);  // a twin keeps the first one's place
   }
 }

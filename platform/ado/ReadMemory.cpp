@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <utility>
 
 #include "platform/ado/FoldedSearch.h"
 
@@ -29,6 +30,9 @@ struct State {
   QStringList watched;
   std::optional<FoldedSearch> watchedSearch;  // all the watched names in one pass
   QHash<Key, EngineOutcome> kept;
+  quint64 generation = 0;
+  quint64 writeGeneration = 0;
+  bool notKept = false;
 };
 
 // Never destroyed: a connection a global holds (gDB's) is closed after the statics are gone,
@@ -76,6 +80,8 @@ ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
   if (!outermost_) return;
   State& s = state();
   s.active = true;
+  ++s.generation;
+  ++s.writeGeneration;
   s.tables = tables;
   s.watched = watched;
   s.watchedSearch.emplace(watched);
@@ -101,13 +107,25 @@ void ReadMemory::Ran(const void* connection, const QString& text, const EngineOu
   State& s = state();
   if (!s.active) return;
   if (IsRead(text)) {
-    if (!outcome.errors.empty() || !IsPlainReadOf(text, s.tables)) return;
+    if (!outcome.errors.empty() || s.notKept || !IsPlainReadOf(text, s.tables)) return;
     if (s.kept.size() >= kMaxKept) s.kept.clear();
     s.kept.insert(Key{connection, text}, outcome);
-  } else if (!s.kept.isEmpty() && NamesWatched(text, s)) {
+    return;
+  }
+  ++s.writeGeneration;
+  if (NamesWatched(text, s)) {
     s.kept.clear();
+    ++s.generation;
   }
 }
+
+quint64 ReadMemory::Generation() { return state().generation; }
+
+quint64 ReadMemory::WriteGeneration() { return state().writeGeneration; }
+
+ReadMemory::NotKept::NotKept() : before_(std::exchange(state().notKept, true)) {}
+
+ReadMemory::NotKept::~NotKept() { state().notKept = before_; }
 
 void ReadMemory::Forget(const void* connection) {
   State& s = state();

@@ -31,6 +31,24 @@ class ReadMemory {
   static void Ran(const void* connection, const QString& text, const EngineOutcome& outcome);
   // For Connection: it closes; what it read is no longer its own.
   static void Forget(const void* connection);
+  // Changes when a pass begins and when a write names a watched word: what a pass read
+  // ahead of its lines, or worked out from its reads, stands while this stays the same.
+  static quint64 Generation();
+  // Changes when a pass begins and with every statement of the pass that may write anything.
+  static quint64 WriteGeneration();
+
+  // While one lives, reads are not kept: a read-ahead of many keys at once, which no line
+  // asks again, would only be copied.
+  class NotKept {
+   public:
+    NotKept();
+    ~NotKept();
+    NotKept(const NotKept&) = delete;
+    NotKept& operator=(const NotKept&) = delete;
+
+   private:
+    bool before_;
+  };
 
  private:
   tsql::SchemaCheckHold schema_;

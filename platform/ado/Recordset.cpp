@@ -56,14 +56,14 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   QString base;
   bool oneTable = true;
   for (size_t i = 0; i < first.columns.size(); ++i) {
-    const EngineColumn& c = first.columns[i];
+    EngineColumn& c = first.columns[i];
     if (!c.baseTable.isEmpty()) {
       if (base.isEmpty())
         base = c.baseTable;
       else if (base.compare(c.baseTable, Qt::CaseInsensitive) != 0)
         oneTable = false;
     }
-    fields.emplace_back(this, int(i), c);
+    fields.emplace_back(this, int(i), std::move(c));  // the column is not read again
   }
   fields_.assign(std::move(fields));
   table_ = oneTable ? base : QString();

@@ -289,6 +289,12 @@ QString rtrimmed(const QString& s) {
   return s.left(n);
 }
 
+QString equalityKey(const QString& s) {
+  QString key = rtrimmed(s);
+  for (QChar& c : key) c = folded(c);
+  return key;
+}
+
 int compareText(const char* a, int lenA, const char* b, int lenB) {
   lenA = trimmedLength(a, lenA);
   lenB = trimmedLength(b, lenB);

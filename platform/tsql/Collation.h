@@ -20,6 +20,10 @@ bool sameLetterIgnoringAccents(QChar a, QChar b);
 // The text without its trailing blanks, which SQL Server's comparisons do not see.
 QString rtrimmed(const QString& s);
 
+// A key that two texts share exactly when the TSQL collation finds them equal (without
+// their case and trailing blanks): rows read for many codes at once are matched to each code.
+QString equalityKey(const QString& s);
+
 // LIKE with SQL Server's wildcards: % _ [a-z] [^...], case-insensitive, trailing blanks of
 // the value not significant; escape is QChar() when there is none.
 bool likeMatch(const QString& pattern, const QString& text, QChar escape);

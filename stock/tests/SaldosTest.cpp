@@ -193,6 +193,24 @@ TEST_F(SaldosTest, EquivalencesRememberedForOneRunOnly) {
   EXPECT_EQ(coeficiente(), Currency(25)) << "a new run reads the table again";
 }
 
+// Read ahead for many articles at once, each article is answered as its own read would
+// answer it, and nothing is asked again in the run.
+TEST_F(SaldosTest, EquivalencesReadAheadAnswerAsEachArticlesRead) {
+  const MemoriaEquivalencias run;
+  AnticipaEquivalencias({" 101", "999", ""});
+  ejecuta("UPDATE S_TA_EQUIV SET Coeficiente = 7");
+  QString op, base = "1";
+  Currency coef;
+  bool sinBase = false;
+  ASSERT_TRUE(IdArticuloTieneEquivalencias("101", "3", op, base, coef, sinBase));
+  EXPECT_EQ(coef, Currency(100));
+  EXPECT_EQ(op, "*");
+  EXPECT_EQ(ConvierteAUnidad("101", "3", Currency(2), "1"), Currency(200));
+  EXPECT_EQ(ConvierteAUnidad(" 101", "1", Currency(5), "4"), Currency(0)) << "no row";
+  EXPECT_EQ(ConvierteDesdeUnidad("101", "1", 2, "3"), 200);
+  EXPECT_EQ(ConvierteAUnidad("999", "1", Currency(5), "3"), Currency(0));
+}
+
 TEST_F(SaldosTest, BillOfMaterialsInTheDatabasesOrder) {
   QList<InsumoCantidad> insumos;
   EXPECT_TRUE(IdArticuloTieneInsumos(" 107", insumos, false));

@@ -8,11 +8,13 @@
 #include "voucher/entry/ValidacionCampos.h"
 #include "voucher/entry/VariantesLinea.h"
 #include "voucher/entry/VentanaValidacion.h"
+#include "voucher/grid/InfoStock.h"
 
 #include <QMap>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ClsCmnCptes;
 
@@ -49,6 +51,8 @@ class ValidadorCampos : public ValidacionCampos {
   QString articulo(QString& valor);
   // The stock bar, the warehouse minimum and maximum and the stock-unit quantity of the line.
   void cierraArticulo(bool infoStock);
+  // The window's stock colours, read once per pass.
+  vgrid::ColoresStock colores();
   QString llenaLinea(long fila, const ado::RecordsetPtr& articulo, const QString& udBase);
   QString unidad(const QString& valor);
   // base: the article's base unit when the caller has it read already.
@@ -81,6 +85,8 @@ class ValidadorCampos : public ValidacionCampos {
   bool usaTipoArt_ = false;  // UsaTipoArtEnDescripcionDeArt, read when the window opens
   std::unique_ptr<ClsCmnCptes> cls_;
   QMap<QString, int> signos_;
+  std::optional<vgrid::ColoresStock> colores_;
+  quint64 generacionColores_ = 0;
 };
 
 // The sign rule's reading: a regional number; a text that is no number reads 0.

@@ -2,6 +2,7 @@
 #include "voucher/entry/CampoValida.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/ReadMemory.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Numeric.h"
@@ -17,6 +18,7 @@
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/entry/LineaArticulo.h"
+#include "voucher/entry/SaldosAnticipados.h"
 #include "voucher/grid/InfoStock.h"
 
 #include <QDate>
@@ -118,8 +120,8 @@ QString ValidadorCampos::articulo(QString& valor) {
                     QLatin1Char('|') + (q.isEmpty() ? QStringLiteral("1") : q) + QLatin1Char('|'));
   }
   vb::Currency stockArt;
-  ControlStock(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
-               g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
+  SaldoLinea(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
+             g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
   g.SetTextMatrix(f, kColStockDisponible, Importe(stockArt));
   if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1"))
     g.SetTextMatrix(
@@ -129,6 +131,15 @@ QString ValidadorCampos::articulo(QString& valor) {
   return QString();
 }
 
+vgrid::ColoresStock ValidadorCampos::colores() {
+  if (!ado::ReadMemory::Active()) return v_.Colores();
+  // settings: within a pass the same for every line, until the pass writes them
+  const quint64 generacion = ado::ReadMemory::Generation();
+  if (!colores_ || generacionColores_ != generacion)
+    colores_ = v_.Colores(), generacionColores_ = generacion;
+  return *colores_;
+}
+
 void ValidadorCampos::cierraArticulo(bool infoStock) {
   stock::Grilla& g = v_.Grilla();
   if (infoStock) {
@@ -136,7 +147,7 @@ void ValidadorCampos::cierraArticulo(bool infoStock) {
     v_.GrabaAutosave();
   }
   if (v_.MostrarStockenConsultas())
-    vgrid::CargaMinimoMaximo(g, false, v_.Campo(QStringLiteral("IdDeposito")), v_.Colores());
+    vgrid::CargaMinimoMaximo(g, false, v_.Campo(QStringLiteral("IdDeposito")), colores());
   vgrid::MuestraMarca(g);
 }
 
@@ -274,8 +285,8 @@ QString ValidadorCampos::cantidad(const QString& valor) {
   }
   if (signo == -1) {
     vb::Currency s;
-    ControlStock(g.TextMatrix(f, col::Deposito).trimmed(), g.TextMatrix(f, col::Articulo).trimmed(),
-                 g.TextMatrix(f, col::Unidad).trimmed(), s);
+    SaldoLinea(g.TextMatrix(f, col::Deposito).trimmed(), g.TextMatrix(f, col::Articulo).trimmed(),
+               g.TextMatrix(f, col::Unidad).trimmed(), s);
     g.SetTextMatrix(f, kColStockDisponible, s.toString());
     g.SetCurrentCell(f, col::Cantidad);
     g.SetCellBackColor(q != vb::Currency() && s < q ? grid::RGB(255, 255, 0)

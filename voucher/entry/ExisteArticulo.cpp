@@ -4,10 +4,12 @@
 #include "data/ModErrores.h"
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
+#include "voucher/entry/ArticulosAnticipados.h"
 #include "voucher/entry/CodigoBalanza.h"
 
 #include <QHash>
 
+#include <span>
 #include <vector>
 
 struct MemoriaArticulos::Hallado {
@@ -19,6 +21,10 @@ struct MemoriaArticulos::Hallado {
 };
 
 namespace {
+
+const ColumnaArticulo& kArticulo = ColumnasArticulo()[0];
+const ColumnaArticulo& kBarra = ColumnasArticulo()[1];
+const std::span<const ColumnaArticulo> kBarras = ColumnasArticulo().subspan(2);
 
 // Past this many articles the pass forgets them and starts again: an import of 10,000
 // distinct articles frees each row while it is still at hand instead of all at its end.
@@ -35,52 +41,23 @@ Memoria& gMemoria() {
   return m;
 }
 
-// A barcode or code column compared with the code; the extra column is the barcode's own
-// unit, read as IDUNIDAD. It comes first: a field asked for by name is the first column of
-// that name, and the article's own IDUNIDAD would hide it.
-struct Columna {
-  const char* nombre;
-  const char* unidad;
-};
-
-const Columna kArticulo{"IDARTICULO", nullptr};
-const Columna kBarra{"CodigoBarra", nullptr};
-const Columna kBarras[] = {{"CODIGOBARRADUN", "UD_TTE"},
-                           {"CODIGOBARRA1", "UMCB1"},
-                           {"CODIGOBARRA2", "UMCB2"},
-                           {"CODIGOBARRA3", "UMCB3"},
-                           {"CODIGOBARRA4", "UMCB4"}};
-
-// The stored form, and the code as typed where the master keeps it unpadded (barcodes).
-QString Formas(const QString& codigo) {
-  const QString guardado = stock::Codigo(codigo, 25);
-  const QString tal = codigo.trimmed();
-  if (guardado == tal) return stock::Texto(tal);
-  return stock::Texto(guardado) + QStringLiteral(", ") + stock::Texto(tal);
-}
-
 class Busqueda {
  public:
   Busqueda(ado::RecordsetPtr& rs, QString& udBase) : rs_(rs), udBase_(udBase) {}
 
-  bool por(const Columna& c, const QString& codigo) {
-    QString sql = QStringLiteral("SELECT ");
-    if (c.unidad)
-      sql += QStringLiteral("ISNULL(") + QLatin1String(c.unidad) +
-             QStringLiteral(", IDUNIDAD) AS IDUNIDAD, ");
-    sql += QStringLiteral("*, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE ") +
-           QLatin1String(c.nombre) + QStringLiteral(" IN (") + Formas(codigo) + QStringLiteral(")");
-    return abre(sql);
+  bool por(const ColumnaArticulo& c, const QString& codigo) {
+    if ((rs_ = ArticuloAnticipado(c, codigo))) return leido();
+    return abre(ConsultaArticulo(c, codigo));
   }
 
   // Article code first, then the barcodes; reader mode puts the article code last.
   bool cadena(QString& codigo, bool lectorPrimero) {
-    std::vector<const Columna*> orden;
+    std::vector<const ColumnaArticulo*> orden;
     if (!lectorPrimero) orden.push_back(&kArticulo);
     orden.push_back(&kBarra);
     for (const auto& b : kBarras) orden.push_back(&b);
     if (lectorPrimero) orden.push_back(&kArticulo);
-    for (const Columna* c : orden)
+    for (const ColumnaArticulo* c : orden)
       if (por(*c, codigo)) return hallado(codigo);
     return false;
   }
@@ -110,6 +87,9 @@ class Busqueda {
  private:
   bool abre(const QString& sql) {
     rs_ = stock::Consulta(sql);
+    return leido();
+  }
+  bool leido() {
     if (rs_->EOF()) return false;
     udBase_ = gUtiles().ObtieneValorCampo(rs_->Fields(QStringLiteral("UdBase")));
     return true;
@@ -222,6 +202,12 @@ MemoriaArticulos::~MemoriaArticulos() {
   if (anterior_) return;
   gMemoria().hallados.clear();
   gMemoria().tipos.clear();
+  OlvidaArticulosAnticipados();
+}
+
+QStringList AnticipaArticulos(const QStringList& codigos) {
+  OlvidaArticulosAnticipados();
+  return gMemoria().activa ? LeeArticulosAnticipados(codigos) : QStringList();
 }
 
 QString DescripcionTipoArticulo(const QString& idTipo) {

@@ -8,6 +8,7 @@
 #include "platform/vb/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when an article was found; Codigo then holds its IDARTICULO as stored and
 // RsArticulo its row (all columns plus UDBASE). Quantities are exact decimals. A query
@@ -38,6 +39,13 @@ class MemoriaArticulos {
   MemoriaArticulos* anterior_;
   ado::ReadMemory lecturas_;
 };
+
+// While a MemoriaArticulos lives: the articles of these codes (as the lines to come will ask
+// them) read at once, by article code and, for the codes that no article has, by each
+// barcode in turn, so that those searches ask the database nothing more. Replaces what was
+// read ahead before; forgotten when the articles are written or the memory ends. Answers the
+// IDARTICULO of the articles found.
+QStringList AnticipaArticulos(const QStringList& codigos);
 
 // The description of an article type (V_TA_TipoArticulo), read once while a
 // MemoriaArticulos lives.

@@ -16,6 +16,8 @@
 #include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
+#include "voucher/entry/SaldosAnticipados.h"
+#include "voucher/grid/InfoStock.h"
 
 #include <QFileInfo>
 
@@ -148,6 +150,40 @@ class Importacion {
   ResultadoImportacion& r_;
 };
 
+// The lines are read in stretches; the articles of a stretch are read at once before its
+// lines are entered.
+constexpr int kLineasTramo = 200;
+
+struct Leida {
+  std::optional<LineaImportada> linea;
+  bool falta = false;
+};
+
+bool SeImporta(const std::optional<LineaImportada>& l, const ContextoImportacion& c) {
+  return l && l->solicitud == c.nroSolicitud && !l->codigo.trimmed().isEmpty();
+}
+
+std::vector<Leida> LeeTramo(const QStringList& lineas, int desde, const QString& campos,
+                            const QString& separador, const ContextoImportacion& c) {
+  std::vector<Leida> tramo;
+  QStringList codigos;
+  for (int n = desde; n < lineas.size() && n < desde + kLineasTramo; ++n) {
+    Leida& leida = tramo.emplace_back();
+    leida.linea =
+        LeeLineaImportada(lineas.at(n), campos, separador, c.enModoSolicitud, &leida.falta);
+    if (SeImporta(leida.linea, c)) codigos << leida.linea->codigo.trimmed();
+  }
+  const QStringList articulos = AnticipaArticulos(codigos);
+  try {
+    AnticipaEquivalencias(articulos);
+  } catch (const stock::ErrorInformado&) {
+    // shown by the data layer; each line asks for its own then
+  }
+  AnticipaSaldos(c.deposito, articulos);
+  vgrid::AnticipaMinimoMaximo(c.deposito, articulos);
+  return tramo;
+}
+
 // A file of the layout is text: no NUL byte and no other control but tabs and line ends.
 bool EsTexto(const QString& ruta) {
   QFile f(ruta);
@@ -229,14 +265,15 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   const MemoriaArticulos memoria;
   const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);
+  std::vector<Leida> tramo;
   for (int n = 0; n < lineas.size(); ++n) {
-    bool falta = false;
-    const auto l = LeeLineaImportada(lineas.at(n), campos, separador, c.enModoSolicitud, &falta);
+    if (n % kLineasTramo == 0) tramo = LeeTramo(lineas, n, campos, separador, c);
+    const auto& [l, falta] = tramo[size_t(n % kLineasTramo)];
     if (falta)
       r.informe << QStringLiteral("Error linea ") + QString::number(n + 1) + QStringLiteral(": ") +
                        lineas.at(n) + QStringLiteral(" // Faltan campos para el formato ") +
                        formato + QStringLiteral(" /");
-    if (!l || l->solicitud != c.nroSolicitud || l->codigo.trimmed().isEmpty()) continue;
+    if (!SeImporta(l, c)) continue;
     imp.linea(*l);
     if (c.progreso)
       c.progreso(QStringLiteral("LEIDOS: ") + QString::number(r.leidos) +

@@ -1,6 +1,7 @@
 #include "voucher/entry/VariantesLinea.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/ReadMemory.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 
@@ -32,19 +33,42 @@ QList<long> VariantesLinea::filasDeLaBase(const QString& base) const {
   return filas;
 }
 
+namespace {
+
+// Every text before a "|" of the codes, without case: a code that one of them begins with,
+// followed by "|", is a variant's base.
+QSet<QString> Bases(const ado::RecordsetPtr& rs) {
+  QSet<QString> bases;
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString codigo = rs->Fields(0).Value().toString().trimmed().toCaseFolded();
+    for (qsizetype i = codigo.indexOf(QLatin1Char('|')); i >= 0;
+         i = codigo.indexOf(QLatin1Char('|'), i + 1))
+      bases.insert(codigo.left(i));
+  }
+  return bases;
+}
+
+}  // namespace
+
+bool VariantesLinea::esBase(const QString& base) {
+  // The variant articles with sizes: one scan of the master, once per pass (an import, a
+  // save) until it writes the articles, and for every line outside a pass.
+  const bool pasada = ado::ReadMemory::Active();
+  if (!pasada || !bases_ || generacionBases_ != ado::ReadMemory::Generation()) {
+    bases_ = Bases(stock::Consulta(
+        QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS WHERE IdArticulo LIKE '%|%' AND "
+                       "ISNULL(TalleDefault, '') <> ''")));
+    generacionBases_ = ado::ReadMemory::Generation();
+  }
+  const bool es = bases_->contains(base.toCaseFolded());
+  if (!pasada) bases_.reset();
+  return es;
+}
+
 bool VariantesLinea::verificaTalle(const QString& IdArt, const QString& deposito,
                                    const QString& cantidad, DialogoVariantes& dialogo) {
   const QString base = IdArt.trimmed();
-  // The variant articles with sizes, read by one text that a pass (an import, a save)
-  // answers from memory after its first line, instead of a scan of the master per line.
-  const ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral("SELECT IdArticulo FROM V_MA_ARTICULOS WHERE IdArticulo LIKE '%|%' AND "
-                     "ISNULL(TalleDefault, '') <> ''"));
-  const QString prefijo = base + QLatin1Char('|');
-  bool hay = false;
-  for (; !hay && !rs->EOF(); rs->MoveNext())
-    hay = rs->Fields(0).Value().toString().trimmed().startsWith(prefijo, Qt::CaseInsensitive);
-  if (!hay) return false;
+  if (!esBase(base)) return false;
   QList<QPair<QString, QString>> variantes;
   bool escrito = false;
   long fila = g_.Row();

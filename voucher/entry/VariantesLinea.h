@@ -8,7 +8,10 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The variant dialog (FrmSexoTalleColor), installed by the window; tests install fakes.
 class DialogoVariantes {
@@ -43,8 +46,12 @@ class VariantesLinea {
 
  private:
   QList<long> filasDeLaBase(const QString& base) const;
+  // Some variant article's code is base followed by "|".
+  bool esBase(const QString& base);
 
   stock::Grilla& g_;
   ValidacionCampos& v_;
   bool revalidando_ = false;
+  std::optional<QSet<QString>> bases_;
+  quint64 generacionBases_ = 0;
 };

@@ -2,11 +2,17 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "platform/ado/ReadMemory.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/tsql/Collation.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ModConfiguracion.h"
 #include "stock/LiteralStock.h"
 #include "voucher/grid/Columnas.h"
+
+#include <QHash>
+
+#include <optional>
 
 namespace vgrid {
 
@@ -36,7 +42,74 @@ void Pinta(grid::FlexGrid& g, int nivel, const ColoresStock& colores) {
   g.SetCol(col::Articulo);
 }
 
+struct LimitesFila {
+  bool hallada = false;
+  QVariant minimo, maximo;
+  QString articulo;  // as stored
+  int veces = 0;     // rows whose codes compare the same: the database decides then
+};
+
+struct Limites {
+  quint64 generacion = 0;
+  QString deposito;
+  QHash<QString, bool> pedidos;       // the articles' stored forms
+  QHash<QString, LimitesFila> filas;  // by the code without case or trailing blanks
+};
+
+std::optional<Limites>& gLimites() {
+  static std::optional<Limites> l;
+  return l;
+}
+
+// The row the query of the article at the warehouse would read, when that is certain.
+std::optional<LimitesFila> LimitesAnticipados(const QString& articulo, const QString& deposito) {
+  const std::optional<Limites>& l = gLimites();
+  if (!l || !ado::ReadMemory::Active() || l->generacion != ado::ReadMemory::WriteGeneration() ||
+      deposito != l->deposito || !l->pedidos.contains(articulo))
+    return std::nullopt;
+  const auto f = l->filas.constFind(tsql::equalityKey(articulo));
+  if (f == l->filas.cend()) return LimitesFila{};
+  if (f->veces != 1 || f->articulo != articulo) return std::nullopt;
+  return *f;
+}
+
 }  // namespace
+
+void AnticipaMinimoMaximo(const QString& deposito, const QStringList& articulos) {
+  std::optional<Limites>& l = gLimites();
+  l.reset();
+  const Dll_Utiles& u = gUtiles();
+  const QString w = u.FormateaCodigo(deposito, 4);
+  if (!ado::ReadMemory::Active() || w.trimmed().isEmpty()) return;
+  Limites nuevo;
+  nuevo.generacion = ado::ReadMemory::WriteGeneration();
+  nuevo.deposito = w;
+  QString lista;
+  for (const QString& articulo : articulos) {
+    const QString a = u.FormateaCodigo(articulo, 25);
+    if (a.trimmed().isEmpty() || nuevo.pedidos.contains(a)) continue;
+    nuevo.pedidos.insert(a, true);
+    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Sql(a);
+  }
+  if (lista.isEmpty()) return;
+  const ado::ReadMemory::NotKept adelanto;
+  ado::RecordsetPtr rs;
+  try {
+    rs = stock::Consulta(
+        QStringLiteral("SELECT IdArticulo, Minimo, Maximo FROM V_TA_DEPOSITO_MM with(nolock) "
+                       "WHERE IdArticulo IN (") +
+        lista + QStringLiteral(") AND IdDeposito = ") + Sql(w));
+  } catch (const stock::ErrorInformado&) {
+    return;  // each line asks for its own
+  }
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString a = rs->Fields(0).Value().toString();
+    LimitesFila& f = nuevo.filas[tsql::equalityKey(a)];
+    if (f.veces == 0) f = LimitesFila{true, rs->Fields(1).Value(), rs->Fields(2).Value(), a, 0};
+    ++f.veces;
+  }
+  l = std::move(nuevo);
+}
 
 ColoresStock ColoresStock::Lee() {
   ColoresStock c;
@@ -103,14 +176,19 @@ void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& dep
     if (!saltaConsulta) {
       // The available stock keeps its decimals: a rounded figure would hide a shortfall.
       disponible = Celda(g, r, col::StockDisponible);
-      ado::RecordsetPtr rs = stock::Consulta(
-          QStringLiteral("SELECT Minimo, Maximo FROM V_TA_DEPOSITO_MM with(nolock) WHERE "
-                         "IdArticulo = ") +
-          Sql(a) + QStringLiteral(" AND IdDeposito = ") + Sql(w));
       vb::Currency maximo;
-      if (!rs->EOF()) {
-        minimo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Minimo")).Value());
-        maximo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Maximo")).Value());
+      if (const std::optional<LimitesFila> l = LimitesAnticipados(a, w)) {
+        if (l->hallada)
+          minimo = u.ConvierteMoneda(l->minimo), maximo = u.ConvierteMoneda(l->maximo);
+      } else {
+        ado::RecordsetPtr rs = stock::Consulta(
+            QStringLiteral("SELECT Minimo, Maximo FROM V_TA_DEPOSITO_MM with(nolock) WHERE "
+                           "IdArticulo = ") +
+            Sql(a) + QStringLiteral(" AND IdDeposito = ") + Sql(w));
+        if (!rs->EOF()) {
+          minimo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Minimo")).Value());
+          maximo = u.ConvierteMoneda(rs->Fields(QStringLiteral("Maximo")).Value());
+        }
       }
       if (maximo > vb::Currency(0)) g.SetTextMatrix(r, col::PuntoMaximo, maximo.toString());
       if (minimo > vb::Currency(0)) g.SetTextMatrix(r, col::PuntoPedido, minimo.toString());

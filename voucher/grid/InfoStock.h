@@ -6,6 +6,7 @@
 #include "platform/vb/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace grid {
 class FlexGrid;
@@ -35,6 +36,9 @@ int NivelStock(vb::Currency m, vb::Currency d);
 // stock unit and the colour of the current cell. depositoCabecera: the header's warehouse.
 void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& depositoCabecera,
                        const ColoresStock& colores);
+// While a pass (ado::ReadMemory) lives and writes nothing: the warehouse's minimum and
+// maximum of these articles read with one query, for CargaMinimoMaximo's lines.
+void AnticipaMinimoMaximo(const QString& deposito, const QStringList& articulos);
 // Column 77: the line's quantity in the article's stock unit.
 void MuestraMarca(grid::FlexGrid& g);
 // Colours the current cell by the reorder point of STK_MA_ARTICULOS.

@@ -68,6 +68,31 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
   EXPECT_EQ(count(asked[2]), 3);
 }
 
+// A read-ahead's reads are not kept, asked again they are read again; the generation tells
+// a read-ahead when it no longer stands: a watched write or another pass.
+TEST_F(ReadMemoryTest, ReadsAheadAreNotKeptAndTheGenerationFollowsWritesAndPasses) {
+  const quint64 fuera = ReadMemory::Generation();
+  ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+  EXPECT_NE(ReadMemory::Generation(), fuera);
+  {
+    const ReadMemory::NotKept adelanto;
+    EXPECT_EQ(describe("A"), QStringLiteral("uno"));
+  }
+  elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'otro' WHERE IDARTICULO = 'A'");
+  EXPECT_EQ(describe("A"), QStringLiteral("otro"));  // asked again, and kept now
+  elsewhere("UPDATE V_MA_ARTICULOS SET DESCRIPCION = 'tres' WHERE IDARTICULO = 'A'");
+  EXPECT_EQ(describe("A"), QStringLiteral("otro"));
+
+  const quint64 antes = ReadMemory::Generation(), escrituras = ReadMemory::WriteGeneration();
+  cnn->Execute(QStringLiteral("CREATE TABLE ZY (N INT)"));
+  EXPECT_EQ(ReadMemory::Generation(), antes);
+  EXPECT_NE(ReadMemory::WriteGeneration(), escrituras);
+  cnn->Execute(QStringLiteral("UPDATE v_ma_articulos SET DESCRIPCION = 'x' WHERE 1 = 0"));
+  EXPECT_EQ(ReadMemory::Generation(), antes + 1);
+  { ReadMemory inner({QStringLiteral("OTRA")}, {}); }  // nested: the same pass
+  EXPECT_EQ(ReadMemory::Generation(), antes + 1);
+}
+
 // The schema version is read once per pass: the pass's own DDL is met at once, another
 // station's by the next pass.
 TEST_F(ReadMemoryTest, ThePassMeetsItsOwnSchemaChangesAtOnce) {

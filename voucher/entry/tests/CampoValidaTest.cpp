@@ -4,6 +4,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/CodigoBalanza.h"
+#include "voucher/entry/ExisteArticulo.h"
 #include "voucher/entry/tests/BaseEntrada.h"
 #include "voucher/entry/tests/VentanaPrueba.h"
 #include "voucher/grid/Columnas.h"
@@ -415,3 +416,31 @@ TEST_F(CampoValidaTest, UnFalloDeLaBaseRechazaElCampo) {
 }
 
 }  // namespace
+
+// The stock colours are settings: a pass over many lines reads them once, a write of the
+// settings or the next pass reads them again, and outside a pass every line reads them.
+TEST_F(CampoValidaTest, LosColoresDelStockSeLeenUnaVezPorPasada) {
+  ejecuta(
+      "UPDATE V_TA_DEPOSITO_MM SET Minimo = 5, Maximo = 20 WHERE IdArticulo = "
+      "'                      101' AND IdDeposito = '   1'");
+  ventana_.stockEnConsultas = true;
+  auto color = [&](qint64 nuevo) {
+    for (qint64& n : ventana_.colores.nivel) n = nuevo;
+    EXPECT_EQ(valida("IdArticulo", "101"), QString());
+    grilla_.SetCurrentCell(1, col::Articulo);
+    return grilla_.CellBackColor();
+  };
+  {
+    const MemoriaArticulos pasada;
+    EXPECT_EQ(color(0x111111), 0x111111);
+    EXPECT_EQ(color(0x222222), 0x111111);
+    ejecuta("UPDATE TA_CONFIGURACION SET VALOR = VALOR WHERE 1 = 0");
+    EXPECT_EQ(color(0x333333), 0x333333);
+  }
+  {
+    const MemoriaArticulos otra;
+    EXPECT_EQ(color(0x444444), 0x444444);
+  }
+  EXPECT_EQ(color(0x555555), 0x555555);
+  EXPECT_EQ(color(0x666666), 0x666666);
+}

@@ -302,3 +302,55 @@ TEST_F(ExisteArticuloTest, UnaCorridaLeeLaConfiguracionUnaVez) {
   }
   EXPECT_EQ(Cfg(clave), QStringLiteral("cuatro"));
 }
+
+// Articles read ahead for the lines to come answer each code as its own query would: found by
+// code, case or barcode, the barcode's unit, the first of two articles sharing a barcode, and
+// the codes that no article has. They stand without asking again until the program writes the
+// articles.
+TEST_F(ExisteArticuloTest, LoLeidoDeAntemanoRespondeComoSuConsulta) {
+  articulo(QStringLiteral("                      902"), QStringLiteral("Primero de la barra"),
+           QStringLiteral("   1"), QStringLiteral("CODIGOBARRA2 = 'X-DOBLE'"));
+  articulo(QStringLiteral("                      903"), QStringLiteral("Segundo de la barra"),
+           QStringLiteral("   3"), QStringLiteral("CODIGOBARRA2 = 'X-DOBLE', UMCB2 = '   3'"));
+  const QStringList codigos = {
+      QStringLiteral("101"),           QStringLiteral("abcdef123456"),
+      QStringLiteral("7790001000101"), QStringLiteral("17790009010012"),
+      QStringLiteral("4000000000004"), QStringLiteral("x-doble"),
+      QStringLiteral("999"),           QStringLiteral("101' OR '1'='1"),
+      QStringLiteral("3*101"),
+  };
+  auto responde = [](const QString& texto) {
+    QString codigo = texto, lote;
+    ado::RecordsetPtr rs;
+    vb::Currency cantidad, importe;
+    QStringList r = {ExisteArticulo(codigo, rs, false, cantidad, importe, lote) ? "si" : "no",
+                     codigo, cantidad.toString()};
+    if (rs && rs->State() == ado::adStateOpen) {
+      r << QString::number(rs->RecordCount()) << QString::number(rs->Fields().Count());
+      for (int i = 0; !rs->EOF() && i < rs->Fields().Count(); ++i)
+        r << rs->Fields(i).Name() + QLatin1Char('=') + rs->Fields(i).Value().toString();
+      if (!rs->EOF()) r << rs->Fields(QStringLiteral("IdUnidad")).Value().toString();
+    }
+    return r.join(QLatin1Char('|'));
+  };
+  QStringList unaPorUna;
+  for (const QString& c : codigos) unaPorUna << responde(c);
+  {
+    const MemoriaArticulos memoria;
+    AnticipaArticulos(codigos + QStringList{QStringLiteral("901")});
+    // another station's change is not seen: nothing is asked again
+    EjecutaEnArchivo(dir_.filePath(QStringLiteral("demo.db")),
+                     "UPDATE V_MA_ARTICULOS SET Costo = 77");
+    for (int i = 0; i < codigos.size(); ++i)
+      EXPECT_EQ(responde(codigos[i]), unaPorUna[i]) << codigos[i].toStdString();
+    // the program's own write of the articles drops what was read ahead
+    ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = 1 WHERE 1 = 0"));
+    EXPECT_TRUE(
+        responde(QStringLiteral("901")).contains(QLatin1String("|Costo=77|"), Qt::CaseInsensitive));
+  }
+  // without a pass nothing is read ahead
+  AnticipaArticulos({QStringLiteral("904")});
+  articulo(QStringLiteral("                      904"), QStringLiteral("Nuevo"),
+           QStringLiteral("   1"));
+  EXPECT_TRUE(responde(QStringLiteral("904")).startsWith(QLatin1String("si|")));
+}

@@ -152,6 +152,34 @@ TEST_F(ImportaTest, CadaFormatoImportaSusLineasYInformaLasRechazadas) {
   }
 }
 
+// A long file is read in stretches, each stretch's articles at once: every line still ends
+// as its own search would leave it, on both sides of a stretch's end.
+TEST_F(ImportaTest, UnArchivoLargoDejaCadaLineaComoSuBusqueda) {
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
+  const QString t101 = QStringLiteral("Tornillo autoperforante 8 x 1\"");
+  const QString t108 = QStringLiteral("Tuerca hexagonal 8 mm");
+  struct Codigo {
+    const char* leido;
+    QString fila;  // what the row shows before its quantity
+  } const ciclo[] = {{"101", "101|" + t101},
+                     {"7790001000101", "101|" + t101},  // by its barcode
+                     {"999", "999|ERROR *******************"},
+                     {"108", "108|" + t108},
+                     {"101", "101|" + t101}};
+  QByteArray contenido;
+  QStringList esperadas;
+  for (int i = 0; i < 430; ++i) {
+    const Codigo& c = ciclo[i % 5];
+    const QString cantidad = QString::number(i % 7 + 1);
+    contenido += QByteArray(c.leido) + '\t' + cantidad.toLatin1() + '\n';
+    esperadas << c.fila + QLatin1Char('|') + (i % 5 == 2 ? QStringLiteral("0") : cantidad);
+  }
+  esperadas << QStringLiteral("||");
+  const ResultadoImportacion r = ImportaLineas(archivo(contenido), c_);
+  EXPECT_EQ(lineas(), esperadas);
+  EXPECT_EQ(r.informe.size(), 6 + 86);
+}
+
 TEST_F(ImportaTest, InformeYMarcasDeLasLineasRechazadas) {
   fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Descripcion,Cantidad (Sep: TAB)"));
   const ResultadoImportacion r =

@@ -1,7 +1,13 @@
 #include "voucher/entry/VariantesLinea.h"
 
+#include "platform/ado/ReadMemory.h"
+#include "platform/tsql/Collation.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/tests/BaseEntrada.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
 
 namespace col = stock::col;
 
@@ -125,3 +131,44 @@ TEST(PatronComienzaCon, EscapaLosComodines) {
 }
 
 }  // namespace
+
+// Which codes are variant bases is read once per pass, until the pass writes the articles;
+// outside a pass every line reads it. Case does not count, a base's prefix is no base.
+TEST_F(VariantesTest, LasBasesDeVariantesSeLeenUnaVezPorPasada) {
+  VariantesLinea v(grilla_, validacion_);
+  DialogoFalso d;
+  d.acepta = false;
+  auto pregunta = [&](const char* base) {
+    const int antes = d.veces;
+    v.verificaTalle(QString::fromLatin1(base), QString(), "1", d);
+    return d.veces > antes;
+  };
+  auto nueva = [&] {  // another station: a connection of its own on the file
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(dir_.filePath(QStringLiteral("demo.db"))).constData(), &db),
+        SQLITE_OK);
+    tsql::registerCollation(db);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, IdUnidad, TalleDefault) "
+                           "VALUES ('NUEVA|M|AZ|F', '   1', 'M')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  {
+    const ado::ReadMemory pasada({QStringLiteral("V_MA_ARTICULOS")}, {QStringLiteral("ARTICULOS")});
+    EXPECT_TRUE(pregunta("ab_"));
+    EXPECT_TRUE(pregunta("AB_|M"));
+    EXPECT_FALSE(pregunta("AB"));
+    nueva();  // not seen in the pass
+    EXPECT_FALSE(pregunta("NUEVA"));
+    ejecuta("UPDATE V_MA_ARTICULOS SET Costo = Costo WHERE 1 = 0");
+    EXPECT_TRUE(pregunta("NUEVA"));
+  }
+  ejecuta("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = 'NUEVA|M|AZ|F'");
+  EXPECT_FALSE(pregunta("NUEVA"));
+  nueva();
+  EXPECT_TRUE(pregunta("NUEVA"));
+}
