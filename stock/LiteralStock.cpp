@@ -14,9 +14,20 @@ namespace stock {
 QString Codigo(const QString& codigo, int ancho) { return gUtiles().FormateaCodigo(codigo, ancho); }
 
 QString Texto(const QString& valor) {
-  QString cuerpo = valor;
-  cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + cuerpo + QLatin1Char('\'');
+  // Written in one string: a save writes some twenty of these for every line.
+  QString r;
+  r.reserve(valor.size() + 2);
+  r += QLatin1Char('\'');
+  qsizetype desde = 0;
+  for (qsizetype i = valor.indexOf(QLatin1Char('\'')); i >= 0;
+       i = valor.indexOf(QLatin1Char('\''), desde)) {
+    r += QStringView(valor).mid(desde, i + 1 - desde);
+    r += QLatin1Char('\'');
+    desde = i + 1;
+  }
+  r += QStringView(valor).mid(desde);
+  r += QLatin1Char('\'');
+  return r;
 }
 
 // As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save

@@ -39,26 +39,19 @@ QString FechaSQL(const QString& fecha) {
 
 PosteoStock::Campos::Campos() {
   // A row has some forty fields: room for them at once.
-  nombres.reserve(48);
-  valores.reserve(48);
+  nombres.reserve(480);
+  valores.reserve(400);
 }
 
 QString PosteoStock::Campos::insert() const {
-  qsizetype largo = 40 + 2 * nombres.size();
-  for (const QString& n : nombres) largo += n.size();
-  for (const QString& v : valores) largo += v.size();
+  static const QLatin1StringView kInsert("INSERT INTO ZX_ALMACEN(");
+  static const QLatin1StringView kValues(") VALUES (");
   QString r;
-  r.reserve(largo);
-  r += QLatin1String("INSERT INTO ZX_ALMACEN(");
-  for (qsizetype i = 0; i < nombres.size(); ++i) {
-    if (i) r += QLatin1Char(',');
-    r += nombres[i];
-  }
-  r += QLatin1String(") VALUES (");
-  for (qsizetype i = 0; i < valores.size(); ++i) {
-    if (i) r += QLatin1Char(',');
-    r += valores[i];
-  }
+  r.reserve(kInsert.size() + nombres.size() + kValues.size() + valores.size() + 1);
+  r += kInsert;
+  r += nombres;
+  r += kValues;
+  r += valores;
   r += QLatin1Char(')');
   return r;
 }
@@ -159,6 +152,7 @@ void PosteoStock::agregaSentencia(const QString& sql) {
 
 void PosteoStock::corre() {
   articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
+  constantes_.reset();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);

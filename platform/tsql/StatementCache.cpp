@@ -99,7 +99,8 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     sql += QStringView(templ).mid(from, i - from);
     qsizetype j = i + 1;
     int slot = 0;
-    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    for (char16_t d; j < n && (d = templ.at(j).unicode()) >= u'0' && d <= u'9'; ++j)
+      slot = slot * 10 + (d - u'0');
     if (j >= n || ordenaciones.contiene(i)) return e;
     const char16_t how = templ.at(j).unicode();
     if (how != kAsWritten && how != kAsDate) return e;
@@ -164,18 +165,20 @@ char* StatementCache::keep(size_t size) {
   return p;
 }
 
-bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
-  if (how == kAsDate) return bindText(st, index, how, value);
-  // UTF-8 written here as toUtf8 writes it; a lone surrogate goes through toUtf8 itself.
-  char* const out = keep(size_t(value.size()) * 3 + 1);
-  char* p = out;
-  const QChar* s = value.constData();
+namespace {
+
+// value as UTF-8 into out (room for three bytes a unit), as toUtf8 writes it; a literal's
+// doubled apostrophes written once when undouble. The end, or nullptr for a NUL (SQLite
+// would read it as the end of the statement) or a lone surrogate (left to toUtf8).
+char* writeUtf8(QStringView value, bool undouble, char* p) {
+  const QChar* s = value.data();
   const qsizetype n = value.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = s[i].unicode();
-    if (c == 0) return false;  // SQLite would read a written NUL as the end of the statement
+    if (c == 0) return nullptr;
     if (c < 0x80) {
       *p++ = char(c);
+      if (c == u'\'' && undouble && i + 1 < n && s[i + 1] == u'\'') ++i;
     } else if (c < 0x800) {
       *p++ = char(0xC0 | (c >> 6));
       *p++ = char(0x80 | (c & 0x3F));
@@ -184,10 +187,20 @@ bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, con
       *p++ = char(0x80 | ((c >> 6) & 0x3F));
       *p++ = char(0x80 | (c & 0x3F));
     } else {
-      return bindText(st, index, how, value);
+      return nullptr;
     }
   }
-  return sqlite3_bind_text(st, index, out, int(p - out), SQLITE_STATIC) == SQLITE_OK;
+  return p;
+}
+
+}  // namespace
+
+bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  if (how == kAsDate) return bindText(st, index, how, value);
+  char* const out = keep(size_t(value.size()) * 3 + 1);
+  char* const end = writeUtf8(value, false, out);
+  if (!end) return bindText(st, index, how, value);
+  return sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool StatementCache::bind(const Entry& e, const Origin& origin) {
@@ -203,7 +216,17 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
       continue;
     }
     if (s.national) written = written.mid(1);
-    QString value = written.mid(1, written.size() - 2).toString();
+    const QStringView inner = written.mid(1, written.size() - 2);
+    if (p.how != kAsDate) {
+      // Written straight from the batch, kept until release().
+      char* const out = keep(size_t(inner.size()) * 3 + 1);
+      if (char* const end = writeUtf8(inner, true, out)) {
+        if (sqlite3_bind_text(e.stmt, index, out, int(end - out), SQLITE_STATIC) != SQLITE_OK)
+          return false;
+        continue;
+      }
+    }
+    QString value = inner.toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
     if (!bindText(e.stmt, index, p.how, value)) return false;
   }
@@ -214,7 +237,7 @@ bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const Q
   // SQLite would read a written NUL as the end of the statement: that text is refused.
   if (value.contains(QChar(0))) return false;
   if (how == kAsDate) {
-    const QString date = storedDateFromLiteral(value);
+    const QString date = detail::storedDateOf(value);
     if (date.isEmpty()) return false;
     const QByteArray utf8 = date.toUtf8();
     return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==

@@ -13,6 +13,16 @@ void appendMarker(QString& out, int slot, char16_t how) {
   out += QChar(how);
 }
 
+QString storedDateOf(QStringView value) {
+  thread_local QString lastValue, lastStored;
+  if (!lastStored.isEmpty() && value == lastValue) return lastStored;
+  QString stored = storedDateFromLiteral(value.toString());
+  if (stored.isEmpty()) return stored;
+  lastValue = value.toString();
+  lastStored = stored;
+  return stored;
+}
+
 QString notADate(const QString& text, const QString& where) {
   return QStringLiteral("No se puede convertir el texto '%1' en fecha (%2).").arg(text, where);
 }
@@ -37,6 +47,13 @@ bool holdsMarkers(const QString& text) {
 
 namespace {
 
+// A literal's value with its doubled apostrophes made single.
+QString literalValue(QStringView quoted) {
+  QString value = quoted.mid(1, quoted.size() - 2).toString();
+  if (value.contains(u'\'')) value.replace(QStringLiteral("''"), QStringLiteral("'"));
+  return value;
+}
+
 // Replaces the markers of a template text by the batch's literals.
 bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
           const LiteralScan& scan, QString& out, QString* error) {
@@ -49,7 +66,9 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
     out += QStringView(templ).mid(from, i - from);
     qsizetype j = i + 1;
     int slot = 0;
-    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    // The slot is written with ASCII digits (appendMarker).
+    for (char16_t d; j < n && (d = templ.at(j).unicode()) >= u'0' && d <= u'9'; ++j)
+      slot = slot * 10 + (d - u'0');
     if (j >= n || slot >= int(scan.literals.size())) return false;
     const LiteralSlot& s = scan.literals[size_t(slot)];
     const char16_t how = templ.at(j).unicode();
@@ -59,9 +78,8 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
     } else {
       if (s.national) written = written.mid(1);
       if (how == kAsDate) {
-        QString value = written.mid(1, written.size() - 2).toString();
-        value.replace(QStringLiteral("''"), QStringLiteral("'"));
-        const QString date = storedDateFromLiteral(value);
+        const QString value = literalValue(written);
+        const QString date = storedDateOf(value);
         if (date.isEmpty()) {
           const QString where =
               size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();

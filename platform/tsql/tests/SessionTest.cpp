@@ -561,6 +561,34 @@ TEST(Batch, LongBatchesRunStatementByStatementFromPreparedStatements) {
   EXPECT_EQ(liveStatement(fx.db(), "INSERT INTO VALORES"), nullptr);
 }
 
+TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE TEXTOS (N INTEGER PRIMARY KEY, T VARCHAR(30) COLLATE TSQL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // Doubled apostrophes, letters past ASCII and past the basic plane, a lone surrogate; each
+  // shape twice, so that the second runs from the prepared statement.
+  const QString surrogate(QChar(0xD800));
+  const QList<QPair<QString, QString>> casos = {{"'it''s'", "it's"},
+                                                {"'''a'''''", "'a''"},
+                                                {"N'ñandú €'", "ñandú €"},
+                                                {"'\U0001F600 x'", "\U0001F600 x"},
+                                                {"''", ""},
+                                                {"'" + surrogate + "'", surrogate}};
+  QString batch;
+  QStringList hex;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+      batch += QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (%1, %2)\r")
+                   .arg(pass * 100 + i)
+                   .arg(casos[i].first);
+      hex << QString::fromLatin1(casos[i].second.toUtf8().toHex().toUpper());
+    }
+  fx.run(batch);
+  EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), hex.join(QLatin1Char(';')));
+}
+
 TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(),
