@@ -67,7 +67,8 @@ StatementCache::~StatementCache() {
 }
 
 void StatementCache::clear() {
-  for (const Entry& e : std::as_const(entries_)) sqlite3_finalize(e.stmt);
+  for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
+  prepared_.clear();
   entries_.clear();
   ++generation_;
 }
@@ -111,6 +112,13 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     ++from;
   }
   sql += QStringView(templ).mid(from);
+  // The same statement at another place of a batch has other literal numbers in its
+  // template: it shares the one prepared statement.
+  if (const auto it = prepared_.constFind(sql); it != prepared_.cend()) {
+    // A statement without columns has none whatever its literals.
+    if (sqlite3_column_count(*it) == 0 || sameColumns(*it, literalSql, names)) e.stmt = *it;
+    return e;
+  }
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
@@ -121,6 +129,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     return e;
   }
   e.stmt = st;
+  prepared_.insert(sql, st);
   return e;
 }
 

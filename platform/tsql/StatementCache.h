@@ -64,7 +64,9 @@ class StatementCache {
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
   QHash<QString, Entry> entries_;   // by the template's SQL text
-  unsigned generation_ = 0;         // moves each time the statements are finalized
+  // The prepared statements by their SQL text, which entries share; finalized in clear().
+  QHash<QString, sqlite3_stmt*> prepared_;
+  unsigned generation_ = 0;  // moves each time the statements are finalized
   // UTF-8 of the texts bound with bindKeptText, until release(): blocks that never move.
   std::vector<std::vector<char>> kept_;
   size_t keptUsed_ = 0;  // in the last block

@@ -3,6 +3,9 @@
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/StatementTranslator.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tsql {
 
 namespace detail {
@@ -54,27 +57,60 @@ QString literalValue(QStringView quoted) {
   return value;
 }
 
+// Writes straight into a string's own buffer, grown as needed: a statement has some forty
+// literals, and two appends for each made filling a template cost more than reading it.
+class Writer {
+ public:
+  Writer(QString& out, qsizetype room) : out_(out) {
+    out_.resize(room);
+    p_ = out_.data();
+    end_ = p_ + room;
+  }
+  void put(QStringView v) {
+    const qsizetype n = v.size();
+    if (end_ - p_ < n) grow(n);
+    std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
+    p_ += n;
+  }
+  void put(char16_t c) {
+    if (end_ == p_) grow(1);
+    *p_++ = QChar(c);
+  }
+  void finish() { out_.resize(p_ - out_.constData()); }
+
+ private:
+  void grow(qsizetype n) {
+    const qsizetype used = p_ - out_.constData();
+    const qsizetype size = std::max(used * 2, used + n);
+    out_.resize(size);
+    p_ = out_.data() + used;
+    end_ = out_.data() + size;
+  }
+  QString& out_;
+  QChar* p_;
+  QChar* end_;
+};
+
 // Replaces the markers of a template text by the batch's literals.
 bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
           const LiteralScan& scan, QString& out, QString* error) {
-  out.clear();
-  out.reserve(templ.size() + 64);
   const qsizetype n = templ.size();
+  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
+  Writer w(out, n + n / 2 + 64);
   qsizetype from = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (templ.at(i).unicode() != kMark) continue;
-    out += QStringView(templ).mid(from, i - from);
+    if (t[i] != kMark) continue;
+    w.put(QStringView(templ).mid(from, i - from));
     qsizetype j = i + 1;
     int slot = 0;
     // The slot is written with ASCII digits (appendMarker).
-    for (char16_t d; j < n && (d = templ.at(j).unicode()) >= u'0' && d <= u'9'; ++j)
-      slot = slot * 10 + (d - u'0');
+    for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j) slot = slot * 10 + (t[j] - u'0');
     if (j >= n || slot >= int(scan.literals.size())) return false;
     const LiteralSlot& s = scan.literals[size_t(slot)];
-    const char16_t how = templ.at(j).unicode();
+    const char16_t how = t[j];
     QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
     if (how == kAsSource) {
-      out += written;
+      w.put(written);
     } else {
       if (s.national) written = written.mid(1);
       if (how == kAsDate) {
@@ -86,17 +122,18 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
           *error = notADate(value, where);
           return false;
         }
-        out += u'\'';
-        out += date;
-        out += u'\'';
+        w.put(u'\'');
+        w.put(date);
+        w.put(u'\'');
       } else {
-        out += written;
+        w.put(written);
       }
     }
     from = i = j;
     ++from;
   }
-  out += QStringView(templ).mid(from);
+  w.put(QStringView(templ).mid(from));
+  w.finish();
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/tsql/Tokenizer.h"
 
+#include <cstring>
+
 namespace tsql {
 
 bool Token::isWord(const char* upper) const {
@@ -212,8 +214,12 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
   for (QChar c : text)
     if (c.unicode() >= 1 && c.unicode() <= 3) return false;
   SlotCounter counter;
-  out.key.resize(0);  // keeps the buffer of the last batch
-  out.key.reserve(text.size());
+  // The key is never longer than the text (a literal becomes one character): it is written
+  // straight into a buffer of that size, kept from the last batch.
+  out.key.resize(text.size());
+  QChar* const key = out.key.data();
+  QChar* k = key;
+  const QChar* const s = text.constData();
   out.literals.clear();
   qsizetype copied = 0;  // the text between literals goes into the key as it is
   const auto err = lex(text, [&](const Lexeme& l) {
@@ -221,14 +227,17 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
     const bool string = l.kind == TokenKind::String;
     bool decimal = false;
     if (!string)
-      for (qsizetype k = l.pos; k < l.end; ++k)
-        if (!isDigit(text.at(k))) decimal = true;
-    out.key += QStringView(text).mid(copied, l.pos - copied);
-    out.key += string ? u'\x01' : decimal ? u'\x02' : u'\x03';
+      for (qsizetype i = l.pos; i < l.end; ++i)
+        if (!isDigit(s[i])) decimal = true;
+    std::memcpy(static_cast<void*>(k), s + copied, size_t(l.pos - copied) * sizeof(QChar));
+    k += l.pos - copied;
+    *k++ = QChar(string ? u'\x01' : decimal ? u'\x02' : u'\x03');
     copied = l.end;
     out.literals.push_back({int(l.pos), int(l.end), string, l.national});
   });
-  out.key += QStringView(text).mid(copied);
+  std::memcpy(static_cast<void*>(k), s + copied, size_t(text.size() - copied) * sizeof(QChar));
+  k += text.size() - copied;
+  out.key.resize(k - key);
   return !err;
 }
 

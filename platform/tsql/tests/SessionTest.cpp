@@ -589,6 +589,26 @@ TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
   EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), hex.join(QLatin1Char(';')));
 }
 
+TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE FILAS (N INT, T VARCHAR(10) COLLATE TSQL)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    QString batch = QStringLiteral("UPDATE FILAS SET T = 'x' WHERE N = -1\r");
+    for (int i = 0; i < 4; ++i)
+      batch += QStringLiteral("INSERT INTO FILAS (N, T) VALUES (%1, 'v%1')\r").arg(vuelta * 10 + i);
+    fx.run(batch);
+  }
+  EXPECT_EQ(fx.rows("SELECT group_concat(N || T, ',') FROM FILAS"),
+            "0v0,1v1,2v2,3v3,10v10,11v11,12v12,13v13");
+  int inserts = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(fx.db(), nullptr); st;
+       st = sqlite3_next_stmt(fx.db(), st))
+    if (QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO FILAS")) ++inserts;
+  EXPECT_EQ(inserts, 1);
+}
+
 TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(),
