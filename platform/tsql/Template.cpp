@@ -98,8 +98,7 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
   const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
   Writer w(out, n + n / 2 + 64);
   qsizetype from = 0;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (t[i] != kMark) continue;
+  for (qsizetype i = 0; (i = QStringView(templ).indexOf(QChar(kMark), i)) >= 0; ++i) {
     w.put(QStringView(templ).mid(from, i - from));
     qsizetype j = i + 1;
     int slot = 0;

@@ -1,5 +1,6 @@
 #include "platform/tsql/Tokenizer.h"
 
+#include <array>
 #include <cstring>
 
 namespace tsql {
@@ -19,8 +20,21 @@ bool Token::isWord(const char* upper) const {
 
 namespace {
 
+// ASCII characters that continue a word, read from a table: most of a batch is words.
+constexpr std::array<bool, 128> kWordChar = [] {
+  std::array<bool, 128> t{};
+  for (int c = 0; c < 128; ++c)
+    t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '#' || c == '$';
+  return t;
+}();
+
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+bool isWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 128) return kWordChar[u];
+  return c.isLetterOrNumber();
+}
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isHexDigit(QChar c) {
   return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
