@@ -98,7 +98,8 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
   const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
   Writer w(out, n + n / 2 + 64);
   qsizetype from = 0;
-  for (qsizetype i = 0; (i = QStringView(templ).indexOf(QChar(kMark), i)) >= 0; ++i) {
+  for (qsizetype i = 0; i < n; ++i) {
+    if (t[i] != kMark) continue;
     w.put(QStringView(templ).mid(from, i - from));
     qsizetype j = i + 1;
     int slot = 0;
@@ -136,6 +137,45 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
   return true;
 }
 
+// The slot and the manner of the marker at i of a template text; the place after it in end.
+bool readMarker(const char16_t* t, qsizetype n, qsizetype i, int& slot, char16_t& how,
+                qsizetype& end) {
+  qsizetype j = i + 1;
+  slot = 0;
+  for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j) slot = slot * 10 + (t[j] - u'0');
+  if (j >= n) return false;
+  how = t[j];
+  end = j + 1;
+  return true;
+}
+
+// A statement's own text. The template's batch and this one differ in nothing but their
+// literals, so it is this batch's text from the first literal less what the template has
+// before it, to the last literal and what the template has after it: one copy instead of
+// filling every marker. False when the template's text is not of that form.
+bool sourceFromBatch(const QString& templ, const QString& batch, const LiteralScan& scan,
+                     QString& out) {
+  const qsizetype first = templ.indexOf(QChar(kMark));
+  if (first < 0) {
+    out = templ;
+    return true;
+  }
+  const qsizetype last = templ.lastIndexOf(QChar(kMark));
+  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
+  const qsizetype n = templ.size();
+  int a = 0, b = 0;
+  char16_t howA = 0, howB = 0;
+  qsizetype endA = 0, endB = 0;
+  if (!readMarker(t, n, first, a, howA, endA) || !readMarker(t, n, last, b, howB, endB) ||
+      howA != kAsSource || howB != kAsSource || a > b || size_t(b) >= scan.literals.size())
+    return false;
+  const qsizetype from = scan.literals[size_t(a)].pos - first;
+  const qsizetype to = scan.literals[size_t(b)].end + (n - endB);
+  if (from < 0 || to > batch.size() || from > to) return false;
+  out = batch.mid(from, to - from);
+  return true;
+}
+
 }  // namespace
 
 std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
@@ -152,7 +192,8 @@ std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
     st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
     st.insertsIdentity = t.insertsIdentity;
     QString error;
-    if (!fill(t.source, info, batch, scan, st.source, &error))
+    if (!sourceFromBatch(t.source, batch, scan, st.source) &&
+        !fill(t.source, info, batch, scan, st.source, &error))
       return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};
     if (!fill(t.sql, info, batch, scan, st.sql, &error))
       return TranslationError{

@@ -158,7 +158,8 @@ std::optional<TokenizeError> lex(const QString& text, F&& f) {
     } else {
       static const char* twoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
       i += 1;
-      if (i < n) {
+      // Only these begin an operator of two characters; most operators are commas.
+      if (i < n && (c == u'<' || c == u'>' || c == u'!' || c == u'|')) {
         for (const char* op : twoChar) {
           if (c == QLatin1Char(op[0]) && s[i] == QLatin1Char(op[1])) {
             ++i;

@@ -587,6 +587,15 @@ TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
     }
   fx.run(batch);
   EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), hex.join(QLatin1Char(';')));
+  // A refused statement made from a template is named as the batch wrote it.
+  for (const char* valor : {"'d''up'", "N'otro'"}) {
+    const QString insert =
+        QStringLiteral("INSERT INTO TEXTOS  (N, T)\tVALUES (1, %1 )").arg(QLatin1String(valor));
+    const auto out = fx.session().run(QStringLiteral("UPDATE TEXTOS SET T = 'a' WHERE N = 77\r") +
+                                      insert + QStringLiteral(" -- fin"));
+    ASSERT_TRUE(out.failure);
+    EXPECT_EQ(out.failure->statement, insert);
+  }
 }
 
 TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
