@@ -57,7 +57,8 @@ QString Entero(qint64 valor) { return QString::number(valor); }
 vb::Currency Moneda(const QString& texto) {
   // A few digits read the same under every regional setting: the common cell, read at once.
   const qsizetype n = texto.size();
-  if (n > 0 && n <= 9) {
+  if (n == 0) return vb::Currency();  // most cells of a line are empty
+  if (n <= 9) {
     int valor = 0;
     for (QChar c : texto) {
       if (c < QLatin1Char('0') || c > QLatin1Char('9')) return gUtiles().ConvierteMoneda(texto);

@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <iterator>
+
 namespace stock {
 
 namespace {
@@ -37,21 +40,36 @@ QString FechaSQL(const QString& fecha) {
 
 }  // namespace
 
-PosteoStock::Campos::Campos() {
-  // A row has some forty fields: room for them at once.
-  nombres.reserve(480);
-  valores.reserve(400);
+PosteoStock::Campos::Campos() = default;
+
+void PosteoStock::Campos::pon(Lista& l, const QString& t) {
+  const bool primero = l.largo == 0 && l.resto.isEmpty();
+  const qsizetype n = t.size() + (primero ? 0 : 1);
+  if (!l.resto.isEmpty() || l.largo + n > qsizetype(std::size(l.datos))) {
+    if (!primero) l.resto += QLatin1Char(',');
+    l.resto += t;
+    return;
+  }
+  if (!primero) l.datos[l.largo++] = u',';
+  std::memcpy(l.datos + l.largo, t.constData(), size_t(t.size()) * sizeof(char16_t));
+  l.largo += t.size();
+}
+
+void PosteoStock::Campos::copia(const Lista& l, QString& r) {
+  r.append(reinterpret_cast<const QChar*>(l.datos), l.largo);
+  r += l.resto;
 }
 
 QString PosteoStock::Campos::insert() const {
   static const QLatin1StringView kInsert("INSERT INTO ZX_ALMACEN(");
   static const QLatin1StringView kValues(") VALUES (");
   QString r;
-  r.reserve(kInsert.size() + nombres.size() + kValues.size() + valores.size() + 1);
+  r.reserve(kInsert.size() + nombres_.largo + nombres_.resto.size() + kValues.size() +
+            valores_.largo + valores_.resto.size() + 1);
   r += kInsert;
-  r += nombres;
+  copia(nombres_, r);
   r += kValues;
-  r += valores;
+  copia(valores_, r);
   r += QLatin1Char(')');
   return r;
 }

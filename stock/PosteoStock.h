@@ -32,17 +32,25 @@ class PosteoStock {
   struct Despacho {
     QString controladoPor, origen;
   };
-  // The column list and the value list written as they are added: a row is built once,
-  // not kept as forty strings and joined.
+  // The column list and the value list written as they are added, straight into their
+  // buffers: a row is built once, not kept as forty strings and joined.
   struct Campos {
     Campos();
-    QString nombres, valores;
-    void agrega(const QString& n, QStringView v) {
-      if (!nombres.isEmpty()) nombres += QLatin1Char(','), valores += QLatin1Char(',');
-      nombres += n;
-      valores += v;
+    void agrega(const QString& n, const QString& v) {
+      pon(nombres_, n);
+      pon(valores_, v);
     }
     QString insert() const;
+
+   private:
+    struct Lista {
+      char16_t datos[640];  // left unset: only largo of it is read
+      qsizetype largo = 0;
+      QString resto;  // what does not fit in datos
+    };
+    static void pon(Lista& l, const QString& t);
+    static void copia(const Lista& l, QString& r);
+    Lista nombres_, valores_;
   };
 
   // The literals every row of the run writes the same, written at its first row.
