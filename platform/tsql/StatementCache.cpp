@@ -258,22 +258,35 @@ bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const Q
 }
 
 bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {
-  const QByteArray latin = text.toLatin1();
-  bool digits = !latin.isEmpty();
-  for (char c : latin) digits = digits && c >= '0' && c <= '9';
+  // A literal's few characters, as toLatin1 writes them, without allocating for each.
+  char corto[32];
+  QByteArray largo;
+  const char* latin = corto;
+  const qsizetype size = text.size();
+  if (size <= qsizetype(sizeof corto)) {
+    for (qsizetype i = 0; i < size; ++i) {
+      const char16_t c = text[i].unicode();
+      corto[i] = c > 0xFF ? '?' : char(c);
+    }
+  } else {
+    largo = text.toLatin1();
+    latin = largo.constData();
+  }
+  bool digits = size > 0;
+  for (qsizetype i = 0; i < size; ++i) digits = digits && latin[i] >= '0' && latin[i] <= '9';
   if (digits) {
     // Past 64 bits SQLite reads the literal as a real, or after a minus as the lowest
     // integer: such a statement keeps its text.
     qint64 value = 0;
-    const auto [end, ec] = std::from_chars(latin.begin(), latin.end(), value);
-    return ec == std::errc() && end == latin.end() &&
+    const auto [end, ec] = std::from_chars(latin, latin + size, value);
+    return ec == std::errc() && end == latin + size &&
            sqlite3_bind_int64(st, index, value) == SQLITE_OK;
   }
   // A decimal is read by SQLite itself, so that the value is the one the literal gives.
   if (!toReal_ && sqlite3_prepare_v3(db_, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT,
                                      &toReal_, nullptr) != SQLITE_OK)
     return false;
-  sqlite3_bind_text(toReal_, 1, latin.constData(), int(latin.size()), SQLITE_STATIC);
+  sqlite3_bind_text(toReal_, 1, latin, int(size), SQLITE_STATIC);
   const bool read = sqlite3_step(toReal_) == SQLITE_ROW;
   const double value = read ? sqlite3_column_double(toReal_, 0) : 0;
   sqlite3_reset(toReal_);
