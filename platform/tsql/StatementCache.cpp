@@ -137,7 +137,11 @@ const StatementCache::Entry& StatementCache::entry(const QString& templ, const Q
                                                    bool names) {
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
-    if (entries_.size() >= kMaxStatements) clear();
+    // Entries are cheap and share the prepared statements: past their limit only they go.
+    if (prepared_.size() >= kMaxStatements)
+      clear();
+    else if (entries_.size() >= kMaxEntries)
+      entries_.clear();
     it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
   return *it;

@@ -59,7 +59,8 @@ class StatementCache {
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
 
-  static constexpr int kMaxStatements = 256;
+  static constexpr int kMaxStatements = 256;  // prepared statements
+  static constexpr int kMaxEntries = 4096;    // templates' entries, a statement at each place
 
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
