@@ -51,7 +51,8 @@ void PosteoStock::Campos::pon(Lista& l, const QString& t) {
     return;
   }
   if (!primero) l.datos[l.largo++] = u',';
-  std::memcpy(l.datos + l.largo, t.constData(), size_t(t.size()) * sizeof(char16_t));
+  if (!t.isEmpty())
+    std::memcpy(l.datos + l.largo, t.constData(), size_t(t.size()) * sizeof(char16_t));
   l.largo += t.size();
 }
 

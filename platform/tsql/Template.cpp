@@ -68,6 +68,7 @@ class Writer {
   }
   void put(QStringView v) {
     const qsizetype n = v.size();
+    if (n == 0) return;  // an empty view may have no data at all
     if (end_ - p_ < n) grow(n);
     std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
     p_ += n;

@@ -1,7 +1,7 @@
 #include "platform/tsql/Tokenizer.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace tsql {
 
@@ -244,13 +244,13 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
     if (!string)
       for (qsizetype i = l.pos; i < l.end; ++i)
         if (!isDigit(s[i])) decimal = true;
-    std::memcpy(static_cast<void*>(k), s + copied, size_t(l.pos - copied) * sizeof(QChar));
+    std::copy(s + copied, s + l.pos, k);
     k += l.pos - copied;
     *k++ = QChar(string ? u'\x01' : decimal ? u'\x02' : u'\x03');
     copied = l.end;
     out.literals.push_back({int(l.pos), int(l.end), string, l.national});
   });
-  std::memcpy(static_cast<void*>(k), s + copied, size_t(text.size() - copied) * sizeof(QChar));
+  std::copy(s + copied, s + text.size(), k);
   k += text.size() - copied;
   out.key.resize(k - key);
   return !err;
