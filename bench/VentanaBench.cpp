@@ -185,6 +185,7 @@ class Piso {
       while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<sqlite3_value*> fila;
         for (int i = 0; i < n; ++i) fila.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+        vuelca(tabla, fila);
         t.filas.push_back(std::move(fila));
       }
       sqlite3_finalize(st);
@@ -208,6 +209,22 @@ class Piso {
     }
   }
   long filas() const { return filas_; }
+
+  // ORV_BENCH_VOLCADO names a file that gets every row a save wrote, value by value with its
+  // type, to compare two builds' saves.
+  static void vuelca(const QByteArray& tabla, const std::vector<sqlite3_value*>& fila) {
+    static const QByteArray ruta = qgetenv("ORV_BENCH_VOLCADO");
+    if (ruta.isEmpty()) return;
+    static FILE* f = std::fopen(ruta.constData(), "w");
+    if (!f) return;
+    std::fprintf(f, "%s", tabla.constData());
+    for (sqlite3_value* v : fila) {
+      const int tipo = sqlite3_value_type(v);
+      const unsigned char* texto = tipo == SQLITE_NULL ? nullptr : sqlite3_value_text(v);
+      std::fprintf(f, "|%d:%s", tipo, texto ? reinterpret_cast<const char*>(texto) : "");
+    }
+    std::fprintf(f, "\n");
+  }
 
   void escribe() const {
     b_.exec("BEGIN");

@@ -110,14 +110,31 @@ PosteoStock::Despacho PosteoStock::despacho(const QString& lote) {
   return d;
 }
 
+const PosteoStock::Constantes& PosteoStock::constantes() {
+  if (constantes_) return *constantes_;
+  Constantes k;
+  k.tc = Texto(tc_);
+  k.comprobante = Texto(p_.SucNroLetra);
+  if (!compras_) k.complemento = Entero(gUtiles().ConvierteEntero(p_.IdComplemento));
+  k.fecha = Texto(fecha_);
+  if (!caja_.isEmpty()) k.caja = Texto(caja_);
+  if (!Igual(p_.IdTecnico.trimmed(), QStringLiteral("NULL")))
+    k.tecnico = Texto(Codigo(p_.IdTecnico));
+  k.vendedor = Texto(p_.IdVendedor);
+  k.unegocio = Texto(Codigo(gUnidadNegocio.trimmed()));
+  k.moneda = Texto(Codigo(p_.ArtMoneda));
+  k.cotizacion = Numero(p_.ArtCotizacion);
+  return constantes_.emplace(std::move(k));
+}
+
 void PosteoStock::camposClave(Campos& c) {
-  c.agrega(QStringLiteral("TC"), Texto(tc_));
-  c.agrega(QStringLiteral("IdComprobante"), Texto(p_.SucNroLetra));
-  if (!compras_)
-    c.agrega(QStringLiteral("IdComplemento"), Entero(gUtiles().ConvierteEntero(p_.IdComplemento)));
+  const Constantes& k = constantes();
+  c.agrega(QStringLiteral("TC"), k.tc);
+  c.agrega(QStringLiteral("IdComprobante"), k.comprobante);
+  if (!compras_) c.agrega(QStringLiteral("IdComplemento"), k.complemento);
   c.agrega(QStringLiteral("Secuencia"), Entero(secuencia_));
-  c.agrega(QStringLiteral("Fecha"), Texto(fecha_));
-  if (!caja_.isEmpty()) c.agrega(QStringLiteral("IdCaja"), Texto(caja_));
+  c.agrega(QStringLiteral("Fecha"), k.fecha);
+  if (!caja_.isEmpty()) c.agrega(QStringLiteral("IdCaja"), k.caja);
 }
 
 void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item) {
@@ -264,19 +281,19 @@ void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& 
                                     long indice) {
   auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
   auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
-  if (!Igual(p_.IdTecnico.trimmed(), QStringLiteral("NULL")))
-    c.agrega(QStringLiteral("IdTecnico"), Texto(Codigo(p_.IdTecnico)));
+  const Constantes& k = constantes();
+  if (!k.tecnico.isEmpty()) c.agrega(QStringLiteral("IdTecnico"), k.tecnico);
   if (celda(col::Coeficiente).isEmpty()) g_.SetTextMatrix(fila, col::Coeficiente, "1");
   c.agrega(QStringLiteral("EQUIV_UDBASE"), numero(col::Coeficiente));
   c.agrega(QStringLiteral("IDINSERT"), numero(col::IdInsert));
   c.agrega(QStringLiteral("IDCOMPULSA"), numero(col::IdCompulsa));
   c.agrega(QStringLiteral("Oferta"), numero(col::Oferta));
-  c.agrega(QStringLiteral("IdVendedor"), Texto(p_.IdVendedor));
+  c.agrega(QStringLiteral("IdVendedor"), k.vendedor);
   c.agrega(QStringLiteral("Importe_Ud"), numero(col::ImporteUd));
   c.agrega(QStringLiteral("Ud_Pr"), Texto(Codigo(celda(col::UdPrecio))));
-  c.agrega(QStringLiteral("UNEGOCIO"), Texto(Codigo(gUnidadNegocio.trimmed())));
-  c.agrega(QStringLiteral("ARTMONEDA"), Texto(Codigo(p_.ArtMoneda)));
-  c.agrega(QStringLiteral("ARTCOTIZACION"), Numero(p_.ArtCotizacion));
+  c.agrega(QStringLiteral("UNEGOCIO"), k.unegocio);
+  c.agrega(QStringLiteral("ARTMONEDA"), k.moneda);
+  c.agrega(QStringLiteral("ARTCOTIZACION"), k.cotizacion);
   c.agrega(QStringLiteral("EnComodato"), numero(col::EnComodato));
   if (!comodato_ && vb::Val(celda(col::EnComodato)) == 1) comodato_ = true;
   const vb::Currency signo(signoPasada_);

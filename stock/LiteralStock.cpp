@@ -14,9 +14,20 @@ namespace stock {
 QString Codigo(const QString& codigo, int ancho) { return gUtiles().FormateaCodigo(codigo, ancho); }
 
 QString Texto(const QString& valor) {
-  QString cuerpo = valor;
-  cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + cuerpo + QLatin1Char('\'');
+  // Written in one string: a save writes some twenty of these for every line.
+  QString r;
+  r.reserve(valor.size() + 2);
+  r += QLatin1Char('\'');
+  qsizetype desde = 0;
+  for (qsizetype i = valor.indexOf(QLatin1Char('\'')); i >= 0;
+       i = valor.indexOf(QLatin1Char('\''), desde)) {
+    r += QStringView(valor).mid(desde, i + 1 - desde);
+    r += QLatin1Char('\'');
+    desde = i + 1;
+  }
+  r += QStringView(valor).mid(desde);
+  r += QLatin1Char('\'');
+  return r;
 }
 
 // As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save
@@ -46,7 +57,8 @@ QString Entero(qint64 valor) { return QString::number(valor); }
 vb::Currency Moneda(const QString& texto) {
   // A few digits read the same under every regional setting: the common cell, read at once.
   const qsizetype n = texto.size();
-  if (n > 0 && n <= 9) {
+  if (n == 0) return vb::Currency();  // most cells of a line are empty
+  if (n <= 9) {
     int valor = 0;
     for (QChar c : texto) {
       if (c < QLatin1Char('0') || c > QLatin1Char('9')) return gUtiles().ConvierteMoneda(texto);

@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+#include <iterator>
+
 namespace stock {
 
 namespace {
@@ -37,28 +40,37 @@ QString FechaSQL(const QString& fecha) {
 
 }  // namespace
 
-PosteoStock::Campos::Campos() {
-  // A row has some forty fields: room for them at once.
-  nombres.reserve(48);
-  valores.reserve(48);
+PosteoStock::Campos::Campos() = default;
+
+void PosteoStock::Campos::pon(Lista& l, const QString& t) {
+  const bool primero = l.largo == 0 && l.resto.isEmpty();
+  const qsizetype n = t.size() + (primero ? 0 : 1);
+  if (!l.resto.isEmpty() || l.largo + n > qsizetype(std::size(l.datos))) {
+    if (!primero) l.resto += QLatin1Char(',');
+    l.resto += t;
+    return;
+  }
+  if (!primero) l.datos[l.largo++] = u',';
+  if (!t.isEmpty())
+    std::memcpy(l.datos + l.largo, t.constData(), size_t(t.size()) * sizeof(char16_t));
+  l.largo += t.size();
+}
+
+void PosteoStock::Campos::copia(const Lista& l, QString& r) {
+  r.append(reinterpret_cast<const QChar*>(l.datos), l.largo);
+  r += l.resto;
 }
 
 QString PosteoStock::Campos::insert() const {
-  qsizetype largo = 40 + 2 * nombres.size();
-  for (const QString& n : nombres) largo += n.size();
-  for (const QString& v : valores) largo += v.size();
+  static const QLatin1StringView kInsert("INSERT INTO ZX_ALMACEN(");
+  static const QLatin1StringView kValues(") VALUES (");
   QString r;
-  r.reserve(largo);
-  r += QLatin1String("INSERT INTO ZX_ALMACEN(");
-  for (qsizetype i = 0; i < nombres.size(); ++i) {
-    if (i) r += QLatin1Char(',');
-    r += nombres[i];
-  }
-  r += QLatin1String(") VALUES (");
-  for (qsizetype i = 0; i < valores.size(); ++i) {
-    if (i) r += QLatin1Char(',');
-    r += valores[i];
-  }
+  r.reserve(kInsert.size() + nombres_.largo + nombres_.resto.size() + kValues.size() +
+            valores_.largo + valores_.resto.size() + 1);
+  r += kInsert;
+  copia(nombres_, r);
+  r += kValues;
+  copia(valores_, r);
   r += QLatin1Char(')');
   return r;
 }
@@ -159,6 +171,7 @@ void PosteoStock::agregaSentencia(const QString& sql) {
 
 void PosteoStock::corre() {
   articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
+  constantes_.reset();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 class ClsCmnCptes;
 
 namespace stock {
@@ -30,12 +32,33 @@ class PosteoStock {
   struct Despacho {
     QString controladoPor, origen;
   };
+  // The column list and the value list written as they are added, straight into their
+  // buffers: a row is built once, not kept as forty strings and joined.
   struct Campos {
     Campos();
-    QStringList nombres, valores;
-    void agrega(const QString& n, const QString& v) { nombres << n, valores << v; }
+    void agrega(const QString& n, const QString& v) {
+      pon(nombres_, n);
+      pon(valores_, v);
+    }
     QString insert() const;
+
+   private:
+    struct Lista {
+      char16_t datos[640];  // left unset: only largo of it is read
+      qsizetype largo = 0;
+      QString resto;  // what does not fit in datos
+    };
+    static void pon(Lista& l, const QString& t);
+    static void copia(const Lista& l, QString& r);
+    Lista nombres_, valores_;
   };
+
+  // The literals every row of the run writes the same, written at its first row.
+  struct Constantes {
+    QString tc, comprobante, complemento, fecha, caja, tecnico, vendedor, unegocio, moneda,
+        cotizacion;
+  };
+  const Constantes& constantes();
 
   void corre();
   void preparaCabecera();
@@ -84,6 +107,7 @@ class PosteoStock {
   int signo_ = 1, signoPasada_ = 1, pasadas_ = 1;
   long secuencia_ = 0;
   QString peNumero_;
+  std::optional<Constantes> constantes_;
   QHash<QString, Articulo> articulos_;
   QHash<QString, Despacho> despachos_;
   QHash<QString, QList<InsumoCantidad>> insumos_;

@@ -67,7 +67,8 @@ StatementCache::~StatementCache() {
 }
 
 void StatementCache::clear() {
-  for (const Entry& e : std::as_const(entries_)) sqlite3_finalize(e.stmt);
+  for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
+  prepared_.clear();
   entries_.clear();
   ++generation_;
 }
@@ -99,7 +100,8 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     sql += QStringView(templ).mid(from, i - from);
     qsizetype j = i + 1;
     int slot = 0;
-    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    for (char16_t d; j < n && (d = templ.at(j).unicode()) >= u'0' && d <= u'9'; ++j)
+      slot = slot * 10 + (d - u'0');
     if (j >= n || ordenaciones.contiene(i)) return e;
     const char16_t how = templ.at(j).unicode();
     if (how != kAsWritten && how != kAsDate) return e;
@@ -110,6 +112,13 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     ++from;
   }
   sql += QStringView(templ).mid(from);
+  // The same statement at another place of a batch has other literal numbers in its
+  // template: it shares the one prepared statement.
+  if (const auto it = prepared_.constFind(sql); it != prepared_.cend()) {
+    // A statement without columns has none whatever its literals.
+    if (sqlite3_column_count(*it) == 0 || sameColumns(*it, literalSql, names)) e.stmt = *it;
+    return e;
+  }
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
@@ -120,6 +129,7 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
     return e;
   }
   e.stmt = st;
+  prepared_.insert(sql, st);
   return e;
 }
 
@@ -127,7 +137,11 @@ const StatementCache::Entry& StatementCache::entry(const QString& templ, const Q
                                                    bool names) {
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
-    if (entries_.size() >= kMaxStatements) clear();
+    // Entries are cheap and share the prepared statements: past their limit only they go.
+    if (prepared_.size() >= kMaxStatements)
+      clear();
+    else if (entries_.size() >= kMaxEntries)
+      entries_.clear();
     it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
   return *it;
@@ -164,18 +178,20 @@ char* StatementCache::keep(size_t size) {
   return p;
 }
 
-bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
-  if (how == kAsDate) return bindText(st, index, how, value);
-  // UTF-8 written here as toUtf8 writes it; a lone surrogate goes through toUtf8 itself.
-  char* const out = keep(size_t(value.size()) * 3 + 1);
-  char* p = out;
-  const QChar* s = value.constData();
+namespace {
+
+// value as UTF-8 into out (room for three bytes a unit), as toUtf8 writes it; a literal's
+// doubled apostrophes written once when undouble. The end, or nullptr for a NUL (SQLite
+// would read it as the end of the statement) or a lone surrogate (left to toUtf8).
+char* writeUtf8(QStringView value, bool undouble, char* p) {
+  const QChar* s = value.data();
   const qsizetype n = value.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = s[i].unicode();
-    if (c == 0) return false;  // SQLite would read a written NUL as the end of the statement
+    if (c == 0) return nullptr;
     if (c < 0x80) {
       *p++ = char(c);
+      if (c == u'\'' && undouble && i + 1 < n && s[i + 1] == u'\'') ++i;
     } else if (c < 0x800) {
       *p++ = char(0xC0 | (c >> 6));
       *p++ = char(0x80 | (c & 0x3F));
@@ -184,10 +200,20 @@ bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, con
       *p++ = char(0x80 | ((c >> 6) & 0x3F));
       *p++ = char(0x80 | (c & 0x3F));
     } else {
-      return bindText(st, index, how, value);
+      return nullptr;
     }
   }
-  return sqlite3_bind_text(st, index, out, int(p - out), SQLITE_STATIC) == SQLITE_OK;
+  return p;
+}
+
+}  // namespace
+
+bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
+  if (how == kAsDate) return bindText(st, index, how, value);
+  char* const out = keep(size_t(value.size()) * 3 + 1);
+  char* const end = writeUtf8(value, false, out);
+  if (!end) return bindText(st, index, how, value);
+  return sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC) == SQLITE_OK;
 }
 
 bool StatementCache::bind(const Entry& e, const Origin& origin) {
@@ -203,7 +229,17 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
       continue;
     }
     if (s.national) written = written.mid(1);
-    QString value = written.mid(1, written.size() - 2).toString();
+    const QStringView inner = written.mid(1, written.size() - 2);
+    if (p.how != kAsDate) {
+      // Written straight from the batch, kept until release().
+      char* const out = keep(size_t(inner.size()) * 3 + 1);
+      if (char* const end = writeUtf8(inner, true, out)) {
+        if (sqlite3_bind_text(e.stmt, index, out, int(end - out), SQLITE_STATIC) != SQLITE_OK)
+          return false;
+        continue;
+      }
+    }
+    QString value = inner.toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
     if (!bindText(e.stmt, index, p.how, value)) return false;
   }
@@ -214,7 +250,7 @@ bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const Q
   // SQLite would read a written NUL as the end of the statement: that text is refused.
   if (value.contains(QChar(0))) return false;
   if (how == kAsDate) {
-    const QString date = storedDateFromLiteral(value);
+    const QString date = detail::storedDateOf(value);
     if (date.isEmpty()) return false;
     const QByteArray utf8 = date.toUtf8();
     return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
@@ -226,22 +262,35 @@ bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const Q
 }
 
 bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {
-  const QByteArray latin = text.toLatin1();
-  bool digits = !latin.isEmpty();
-  for (char c : latin) digits = digits && c >= '0' && c <= '9';
+  // A literal's few characters, as toLatin1 writes them, without allocating for each.
+  char corto[32];
+  QByteArray largo;
+  const char* latin = corto;
+  const qsizetype size = text.size();
+  if (size <= qsizetype(sizeof corto)) {
+    for (qsizetype i = 0; i < size; ++i) {
+      const char16_t c = text[i].unicode();
+      corto[i] = c > 0xFF ? '?' : char(c);
+    }
+  } else {
+    largo = text.toLatin1();
+    latin = largo.constData();
+  }
+  bool digits = size > 0;
+  for (qsizetype i = 0; i < size; ++i) digits = digits && latin[i] >= '0' && latin[i] <= '9';
   if (digits) {
     // Past 64 bits SQLite reads the literal as a real, or after a minus as the lowest
     // integer: such a statement keeps its text.
     qint64 value = 0;
-    const auto [end, ec] = std::from_chars(latin.begin(), latin.end(), value);
-    return ec == std::errc() && end == latin.end() &&
+    const auto [end, ec] = std::from_chars(latin, latin + size, value);
+    return ec == std::errc() && end == latin + size &&
            sqlite3_bind_int64(st, index, value) == SQLITE_OK;
   }
   // A decimal is read by SQLite itself, so that the value is the one the literal gives.
   if (!toReal_ && sqlite3_prepare_v3(db_, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT,
                                      &toReal_, nullptr) != SQLITE_OK)
     return false;
-  sqlite3_bind_text(toReal_, 1, latin.constData(), int(latin.size()), SQLITE_STATIC);
+  sqlite3_bind_text(toReal_, 1, latin, int(size), SQLITE_STATIC);
   const bool read = sqlite3_step(toReal_) == SQLITE_ROW;
   const double value = read ? sqlite3_column_double(toReal_, 0) : 0;
   sqlite3_reset(toReal_);

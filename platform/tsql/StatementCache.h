@@ -59,12 +59,15 @@ class StatementCache {
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
 
-  static constexpr int kMaxStatements = 256;
+  static constexpr int kMaxStatements = 256;  // prepared statements
+  static constexpr int kMaxEntries = 4096;    // templates' entries, a statement at each place
 
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
   QHash<QString, Entry> entries_;   // by the template's SQL text
-  unsigned generation_ = 0;         // moves each time the statements are finalized
+  // The prepared statements by their SQL text, which entries share; finalized in clear().
+  QHash<QString, sqlite3_stmt*> prepared_;
+  unsigned generation_ = 0;  // moves each time the statements are finalized
   // UTF-8 of the texts bound with bindKeptText, until release(): blocks that never move.
   std::vector<std::vector<char>> kept_;
   size_t keptUsed_ = 0;  // in the last block

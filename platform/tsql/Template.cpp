@@ -3,6 +3,9 @@
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/StatementTranslator.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tsql {
 
 namespace detail {
@@ -11,6 +14,16 @@ void appendMarker(QString& out, int slot, char16_t how) {
   out += QChar(kMark);
   out += QString::number(slot);
   out += QChar(how);
+}
+
+QString storedDateOf(QStringView value) {
+  thread_local QString lastValue, lastStored;
+  if (!lastStored.isEmpty() && value == lastValue) return lastStored;
+  QString stored = storedDateFromLiteral(value.toString());
+  if (stored.isEmpty()) return stored;
+  lastValue = value.toString();
+  lastStored = stored;
+  return stored;
 }
 
 QString notADate(const QString& text, const QString& where) {
@@ -37,48 +50,130 @@ bool holdsMarkers(const QString& text) {
 
 namespace {
 
+// A literal's value with its doubled apostrophes made single.
+QString literalValue(QStringView quoted) {
+  QString value = quoted.mid(1, quoted.size() - 2).toString();
+  if (value.contains(u'\'')) value.replace(QStringLiteral("''"), QStringLiteral("'"));
+  return value;
+}
+
+// Writes straight into a string's own buffer, grown as needed: a statement has some forty
+// literals, and two appends for each made filling a template cost more than reading it.
+class Writer {
+ public:
+  Writer(QString& out, qsizetype room) : out_(out) {
+    out_.resize(room);
+    p_ = out_.data();
+    end_ = p_ + room;
+  }
+  void put(QStringView v) {
+    const qsizetype n = v.size();
+    if (n == 0) return;  // an empty view may have no data at all
+    if (end_ - p_ < n) grow(n);
+    std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
+    p_ += n;
+  }
+  void put(char16_t c) {
+    if (end_ == p_) grow(1);
+    *p_++ = QChar(c);
+  }
+  void finish() { out_.resize(p_ - out_.constData()); }
+
+ private:
+  void grow(qsizetype n) {
+    const qsizetype used = p_ - out_.constData();
+    const qsizetype size = std::max(used * 2, used + n);
+    out_.resize(size);
+    p_ = out_.data() + used;
+    end_ = out_.data() + size;
+  }
+  QString& out_;
+  QChar* p_;
+  QChar* end_;
+};
+
 // Replaces the markers of a template text by the batch's literals.
 bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
           const LiteralScan& scan, QString& out, QString* error) {
-  out.clear();
-  out.reserve(templ.size() + 64);
   const qsizetype n = templ.size();
+  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
+  Writer w(out, n + n / 2 + 64);
   qsizetype from = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (templ.at(i).unicode() != kMark) continue;
-    out += QStringView(templ).mid(from, i - from);
+    if (t[i] != kMark) continue;
+    w.put(QStringView(templ).mid(from, i - from));
     qsizetype j = i + 1;
     int slot = 0;
-    while (j < n && templ.at(j).isDigit()) slot = slot * 10 + templ.at(j++).digitValue();
+    // The slot is written with ASCII digits (appendMarker).
+    for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j) slot = slot * 10 + (t[j] - u'0');
     if (j >= n || slot >= int(scan.literals.size())) return false;
     const LiteralSlot& s = scan.literals[size_t(slot)];
-    const char16_t how = templ.at(j).unicode();
+    const char16_t how = t[j];
     QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
     if (how == kAsSource) {
-      out += written;
+      w.put(written);
     } else {
       if (s.national) written = written.mid(1);
       if (how == kAsDate) {
-        QString value = written.mid(1, written.size() - 2).toString();
-        value.replace(QStringLiteral("''"), QStringLiteral("'"));
-        const QString date = storedDateFromLiteral(value);
+        const QString value = literalValue(written);
+        const QString date = storedDateOf(value);
         if (date.isEmpty()) {
           const QString where =
               size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();
           *error = notADate(value, where);
           return false;
         }
-        out += u'\'';
-        out += date;
-        out += u'\'';
+        w.put(u'\'');
+        w.put(date);
+        w.put(u'\'');
       } else {
-        out += written;
+        w.put(written);
       }
     }
     from = i = j;
     ++from;
   }
-  out += QStringView(templ).mid(from);
+  w.put(QStringView(templ).mid(from));
+  w.finish();
+  return true;
+}
+
+// The slot and the manner of the marker at i of a template text; the place after it in end.
+bool readMarker(const char16_t* t, qsizetype n, qsizetype i, int& slot, char16_t& how,
+                qsizetype& end) {
+  qsizetype j = i + 1;
+  slot = 0;
+  for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j) slot = slot * 10 + (t[j] - u'0');
+  if (j >= n) return false;
+  how = t[j];
+  end = j + 1;
+  return true;
+}
+
+// A statement's own text. The template's batch and this one differ in nothing but their
+// literals, so it is this batch's text from the first literal less what the template has
+// before it, to the last literal and what the template has after it: one copy instead of
+// filling every marker. False when the template's text is not of that form.
+bool sourceFromBatch(const QString& templ, const QString& batch, const LiteralScan& scan,
+                     QString& out) {
+  const qsizetype first = templ.indexOf(QChar(kMark));
+  if (first < 0) {
+    out = templ;
+    return true;
+  }
+  const qsizetype last = templ.lastIndexOf(QChar(kMark));
+  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
+  const qsizetype n = templ.size();
+  int a = 0, b = 0;
+  char16_t howA = 0, howB = 0;
+  qsizetype endA = 0, endB = 0;
+  if (!readMarker(t, n, first, a, howA, endA) || !readMarker(t, n, last, b, howB, endB) ||
+      howA != kAsSource || howB != kAsSource || a > b || size_t(b) >= scan.literals.size())
+    return false;
+  const qsizetype from = scan.literals[size_t(a)].pos - first;
+  const qsizetype to = scan.literals[size_t(b)].end + (n - endB);
+  if (from < 0 || to > batch.size() || from > to) return false;
+  out = batch.mid(from, to - from);
   return true;
 }
 
@@ -98,7 +193,8 @@ std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
     st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
     st.insertsIdentity = t.insertsIdentity;
     QString error;
-    if (!fill(t.source, info, batch, scan, st.source, &error))
+    if (!sourceFromBatch(t.source, batch, scan, st.source) &&
+        !fill(t.source, info, batch, scan, st.source, &error))
       return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};
     if (!fill(t.sql, info, batch, scan, st.sql, &error))
       return TranslationError{

@@ -13,6 +13,10 @@ constexpr char16_t kMark = 0xE000, kAsWritten = 0xE001, kAsDate = 0xE002, kAsSou
 
 void appendMarker(QString& out, int slot, char16_t how);
 
+// storedDateFromLiteral of a literal's value. A voucher's rows all carry the same date: the
+// last one read is kept (the reading depends on nothing but the text).
+QString storedDateOf(QStringView value);
+
 // The same words whether the literal is read now or put into a template later.
 QString notADate(const QString& text, const QString& where);
 

@@ -1,5 +1,8 @@
 #include "platform/tsql/Tokenizer.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tsql {
 
 bool Token::isWord(const char* upper) const {
@@ -17,8 +20,21 @@ bool Token::isWord(const char* upper) const {
 
 namespace {
 
+// ASCII characters that continue a word, read from a table: most of a batch is words.
+constexpr std::array<bool, 128> kWordChar = [] {
+  std::array<bool, 128> t{};
+  for (int c = 0; c < 128; ++c)
+    t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '#' || c == '$';
+  return t;
+}();
+
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+bool isWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 128) return kWordChar[u];
+  return c.isLetterOrNumber();
+}
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isHexDigit(QChar c) {
   return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -142,7 +158,8 @@ std::optional<TokenizeError> lex(const QString& text, F&& f) {
     } else {
       static const char* twoChar[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
       i += 1;
-      if (i < n) {
+      // Only these begin an operator of two characters; most operators are commas.
+      if (i < n && (c == u'<' || c == u'>' || c == u'!' || c == u'|')) {
         for (const char* op : twoChar) {
           if (c == QLatin1Char(op[0]) && s[i] == QLatin1Char(op[1])) {
             ++i;
@@ -212,8 +229,12 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
   for (QChar c : text)
     if (c.unicode() >= 1 && c.unicode() <= 3) return false;
   SlotCounter counter;
-  out.key.resize(0);  // keeps the buffer of the last batch
-  out.key.reserve(text.size());
+  // The key is never longer than the text (a literal becomes one character): it is written
+  // straight into a buffer of that size, kept from the last batch.
+  out.key.resize(text.size());
+  QChar* const key = out.key.data();
+  QChar* k = key;
+  const QChar* const s = text.constData();
   out.literals.clear();
   qsizetype copied = 0;  // the text between literals goes into the key as it is
   const auto err = lex(text, [&](const Lexeme& l) {
@@ -221,14 +242,17 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
     const bool string = l.kind == TokenKind::String;
     bool decimal = false;
     if (!string)
-      for (qsizetype k = l.pos; k < l.end; ++k)
-        if (!isDigit(text.at(k))) decimal = true;
-    out.key += QStringView(text).mid(copied, l.pos - copied);
-    out.key += string ? u'\x01' : decimal ? u'\x02' : u'\x03';
+      for (qsizetype i = l.pos; i < l.end; ++i)
+        if (!isDigit(s[i])) decimal = true;
+    std::copy(s + copied, s + l.pos, k);
+    k += l.pos - copied;
+    *k++ = QChar(string ? u'\x01' : decimal ? u'\x02' : u'\x03');
     copied = l.end;
     out.literals.push_back({int(l.pos), int(l.end), string, l.national});
   });
-  out.key += QStringView(text).mid(copied);
+  std::copy(s + copied, s + text.size(), k);
+  k += text.size() - copied;
+  out.key.resize(k - key);
   return !err;
 }
 

@@ -350,6 +350,28 @@ TEST_F(PosteoTest, CellTextsEndingInAnApostropheAreData) {
                 {"   1", "", "", "1'", "108'", "1'", "2"}});
 }
 
+TEST_F(PosteoTest, ALongRowIsWrittenWholeInItsOrder) {
+  // The same row with a short and with a very long text: the statements differ in that text
+  // alone, however long the row grows.
+  auto sentencia = [&](const QString& controlado) {
+    grilla_.SetRows(1);
+    linea({{c::Articulo, "101"},
+           {c::Unidad, "1"},
+           {c::Cantidad, "2"},
+           {c::Costo, "1"},
+           {c::ControladoPor, controlado}});
+    auto p = parametros("IR");
+    EXPECT_TRUE(postea(p));
+    return p.SqlTemp;
+  };
+  const QString largo(900, QLatin1Char('c'));
+  const QString corta = sentencia(QStringLiteral("corto"));
+  ASSERT_TRUE(corta.contains("'corto'"));
+  QString esperada = corta;
+  esperada.replace(QStringLiteral("'corto'"), QLatin1Char('\'') + largo + QLatin1Char('\''));
+  EXPECT_EQ(sentencia(largo), esperada);
+}
+
 TEST_F(PosteoTest, AFaultInTheRunGivesNoStatements) {
   linea({{c::Articulo, "101"}, {c::Unidad, "1"}, {c::Cantidad, "1"}, {c::Costo, "1"}});
   linea({{c::Articulo, "103"},

@@ -287,3 +287,11 @@ TEST_F(ReglasTest, AmountsReadAndWrittenAsTheGeneralConversionsDo) {
       EXPECT_EQ(stock::Numero(v), gDB().SQLValue(QVariant::fromValue(v), "@")) << texto;
   }
 }
+
+TEST(LiteralStock, TextLiteralsDoubleEveryApostrophe) {
+  const QList<QPair<QString, QString>> casos = {{"", "''"},           {"abc", "'abc'"},
+                                                {"'", "''''"},        {"O'Brien'", "'O''Brien'''"},
+                                                {"a''b", "'a''''b'"}, {"ñandú'", "'ñandú'''"}};
+  for (const auto& [valor, literal] : casos)
+    EXPECT_EQ(stock::Texto(valor), literal) << qPrintable(valor);
+}

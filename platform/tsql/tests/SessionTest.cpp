@@ -561,6 +561,63 @@ TEST(Batch, LongBatchesRunStatementByStatementFromPreparedStatements) {
   EXPECT_EQ(liveStatement(fx.db(), "INSERT INTO VALORES"), nullptr);
 }
 
+TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(),
+                         "CREATE TABLE TEXTOS (N INTEGER PRIMARY KEY, T VARCHAR(30) COLLATE TSQL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  // Doubled apostrophes, letters past ASCII and past the basic plane, a lone surrogate; each
+  // shape twice, so that the second runs from the prepared statement.
+  const QString surrogate(QChar(0xD800));
+  const QList<QPair<QString, QString>> casos = {{"'it''s'", "it's"},
+                                                {"'''a'''''", "'a''"},
+                                                {"N'ñandú €'", "ñandú €"},
+                                                {"'\U0001F600 x'", "\U0001F600 x"},
+                                                {"''", ""},
+                                                {"'" + surrogate + "'", surrogate}};
+  QString batch;
+  QStringList hex;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+      batch += QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (%1, %2)\r")
+                   .arg(pass * 100 + i)
+                   .arg(casos[i].first);
+      hex << QString::fromLatin1(casos[i].second.toUtf8().toHex().toUpper());
+    }
+  fx.run(batch);
+  EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), hex.join(QLatin1Char(';')));
+  // A refused statement made from a template is named as the batch wrote it.
+  for (const char* valor : {"'d''up'", "N'otro'"}) {
+    const QString insert =
+        QStringLiteral("INSERT INTO TEXTOS  (N, T)\tVALUES (1, %1 )").arg(QLatin1String(valor));
+    const auto out = fx.session().run(QStringLiteral("UPDATE TEXTOS SET T = 'a' WHERE N = 77\r") +
+                                      insert + QStringLiteral(" -- fin"));
+    ASSERT_TRUE(out.failure);
+    EXPECT_EQ(out.failure->statement, insert);
+  }
+}
+
+TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE FILAS (N INT, T VARCHAR(10) COLLATE TSQL)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    QString batch = QStringLiteral("UPDATE FILAS SET T = 'x' WHERE N = -1\r");
+    for (int i = 0; i < 4; ++i)
+      batch += QStringLiteral("INSERT INTO FILAS (N, T) VALUES (%1, 'v%1')\r").arg(vuelta * 10 + i);
+    fx.run(batch);
+  }
+  EXPECT_EQ(fx.rows("SELECT group_concat(N || T, ',') FROM FILAS"),
+            "0v0,1v1,2v2,3v3,10v10,11v11,12v12,13v13");
+  int inserts = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(fx.db(), nullptr); st;
+       st = sqlite3_next_stmt(fx.db(), st))
+    if (QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO FILAS")) ++inserts;
+  EXPECT_EQ(inserts, 1);
+}
+
 TEST(Batch, LiteralsThatAreNoValuesKeepTheirText) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(),
