@@ -50,9 +50,16 @@ const QRegularExpression& mayWrite() {
   return re;
 }
 
+// Whether text begins, after blanks, with SELECT: only such texts are ever kept. Looked at in
+// place: every statement of a pass passes here, the long posting texts too.
+bool StartsWithSelect(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  return QStringView(text).sliced(i).startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 bool IsRead(const QString& text) {
-  return text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
-         !mayWrite().match(text).hasMatch();
+  return StartsWithSelect(text) && !mayWrite().match(text).hasMatch();
 }
 
 // A read "SELECT ... FROM <table> [WITH(NOLOCK)] [WHERE ...]": one FROM, no join or union.
@@ -98,7 +105,7 @@ bool ReadMemory::Active() { return state().active; }
 
 const EngineOutcome* ReadMemory::Find(const void* connection, const QString& text) {
   State& s = state();
-  if (!s.active || s.kept.isEmpty()) return nullptr;
+  if (!s.active || s.kept.isEmpty() || !StartsWithSelect(text)) return nullptr;
   const auto it = s.kept.constFind(Key{connection, text});
   return it == s.kept.cend() ? nullptr : &*it;
 }

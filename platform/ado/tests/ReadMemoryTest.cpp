@@ -51,6 +51,7 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
   const QString kept[] = {
       QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"),
       QStringLiteral("  select count(*) from [dbo].[V_MA_ARTICULOS] where IDARTICULO <> 'x'"),
+      QStringLiteral("\n\tSelect Count(IDARTICULO) From V_MA_ARTICULOS"),
   };
   const QString asked[] = {
       QStringLiteral("SELECT COUNT(*) FROM T_ART"),
