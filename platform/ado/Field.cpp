@@ -6,8 +6,8 @@
 
 namespace ado {
 
-Field::Field(Recordset* owner, int index, EngineColumn column)
-    : owner_(owner), index_(index), column_(std::move(column)) {}
+Field::Field(Recordset* owner, int index, const EngineColumn* column)
+    : owner_(owner), index_(index), column_(column) {}
 
 QVariant Field::Value() const { return owner_->valueAt(index_); }
 
@@ -20,7 +20,7 @@ long Field::ActualSize() const {
   if (!v.isValid() || v.isNull()) return -1;
   if (v.typeId() == QMetaType::QString) return long(v.toString().size());
   if (v.typeId() == QMetaType::QByteArray) return long(v.toByteArray().size());
-  return column_.definedSize;
+  return column_->definedSize;
 }
 
 Field& Fields::Item(int index) {
@@ -56,28 +56,46 @@ size_t foldedHash(QStringView name) {
 
 }  // namespace
 
-void Fields::assign(std::vector<Field> items) {
-  items_ = std::move(items);
+FieldLayout::FieldLayout(std::vector<EngineColumn> columns) : columns_(std::move(columns)) {
   size_t size = 8;
-  while (size < items_.size() * 2) size *= 2;
-  slots_.assign(items_.empty() ? 0 : size, -1);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const QString& name = items_[i].column().name;
+  while (size < columns_.size() * 2) size *= 2;
+  slots_.assign(columns_.empty() ? 0 : size, -1);
+  bool oneTable = true;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const QString& name = columns_[i].name;
     size_t s = foldedHash(name) & (size - 1);
     for (; slots_[s] >= 0; s = (s + 1) & (size - 1))
-      if (items_[size_t(slots_[s])].column().name.compare(name, Qt::CaseInsensitive) == 0) break;
+      if (columns_[size_t(slots_[s])].name.compare(name, Qt::CaseInsensitive) == 0) break;
     if (slots_[s] < 0) slots_[s] = int(i);  // a twin keeps the first one's place
+    const QString& base = columns_[i].baseTable;
+    if (base.isEmpty()) continue;
+    if (table_.isEmpty())
+      table_ = base;
+    else if (table_.compare(base, Qt::CaseInsensitive) != 0)
+      oneTable = false;
   }
+  if (!oneTable) table_.clear();
 }
 
-int Fields::indexOf(const QString& name) const {
+int FieldLayout::indexOf(const QString& name) const {
   if (slots_.empty()) return -1;
   const size_t mask = slots_.size() - 1;
   for (size_t s = foldedHash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
     const int i = slots_[s];
-    if (items_[size_t(i)].column().name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (columns_[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return i;
   }
   return -1;
 }
+
+void Fields::assign(Recordset* owner, FieldLayoutPtr layout) {
+  layout_ = std::move(layout);
+  items_.clear();
+  if (!layout_) return;
+  const std::vector<EngineColumn>& columns = layout_->columns();
+  items_.reserve(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) items_.emplace_back(owner, int(i), &columns[i]);
+}
+
+void Fields::clear() { assign(nullptr, nullptr); }
 
 }  // namespace ado

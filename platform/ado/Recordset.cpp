@@ -51,26 +51,28 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   EngineResult first = std::move(results.front());
   pending_.assign(std::make_move_iterator(results.begin() + 1),
                   std::make_move_iterator(results.end()));
-  std::vector<Field> fields;
-  fields.reserve(first.columns.size());
-  QString base;
-  bool oneTable = true;
-  for (size_t i = 0; i < first.columns.size(); ++i) {
-    EngineColumn& c = first.columns[i];
-    if (!c.baseTable.isEmpty()) {
-      if (base.isEmpty())
-        base = c.baseTable;
-      else if (base.compare(c.baseTable, Qt::CaseInsensitive) != 0)
-        oneTable = false;
-    }
-    fields.emplace_back(this, int(i), std::move(c));  // the column is not read again
-  }
-  fields_.assign(std::move(fields));
-  table_ = oneTable ? base : QString();
+  open(std::make_shared<const FieldLayout>(std::move(first.columns)), std::move(first.rows));
+}
+
+void Recordset::attach(const ConnectionPtr& connection, const QString& source,
+                       FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows,
+                       int cursorType, int lockType) {
+  Close();
+  connection_ = connection;
+  source_ = source;
+  cursorType_ = cursorType;
+  lockType_ = lockType;
+  open(std::move(layout), std::move(rows));
+}
+
+void Recordset::open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows) {
+  table_ = layout->table();
+  const size_t width = layout->columns().size();
+  fields_.assign(this, std::move(layout));
   // The engine's rows are taken whole, not copied row by row.
-  rows_ = std::move(first.rows);
+  rows_ = std::move(rows);
   for (auto& r : rows_)
-    if (r.size() != first.columns.size()) r.resize(first.columns.size());
+    if (r.size() != width) r.resize(width);
   deleted_.assign(rows_.size(), false);
   live_ = long(rows_.size());
   pos_ = 0;
@@ -173,6 +175,20 @@ std::vector<std::vector<QVariant>> Recordset::GetRows() {
     const std::vector<QVariant>& r = rows_[size_t(pos_)];
     for (size_t f = 0; f < out.size(); ++f) out[f].push_back(r[f]);
   }
+  return out;
+}
+
+std::vector<std::vector<QVariant>> Recordset::takeRows() {
+  if (EOF()) raise(adErrNoCurrentRecord);
+  finishEdit();
+  std::vector<std::vector<QVariant>> out;
+  out.reserve(size_t(live_));
+  for (; pos_ < long(rows_.size()); ++pos_)
+    if (!deleted_[size_t(pos_)]) out.push_back(std::move(rows_[size_t(pos_)]));
+  rows_.clear();
+  deleted_.clear();
+  live_ = 0;
+  pos_ = 0;
   return out;
 }
 

@@ -87,12 +87,22 @@ class Recordset {
   // Used by Connection: takes the results of an executed batch.
   void attach(const ConnectionPtr& connection, const QString& source,
               std::vector<EngineResult> results, int cursorType, int lockType);
+  // Used by read-aheads: rows (each as long as the layout's columns) over a layout that
+  // other recordsets of the same read share.
+  void attach(const ConnectionPtr& connection, const QString& source, FieldLayoutPtr layout,
+              std::vector<std::vector<QVariant>> rows, int cursorType, int lockType);
+  // The layout the rows are read by; null when closed.
+  const FieldLayoutPtr& layout() const { return fields_.layout_; }
+  // Used by read-aheads: the remaining rows from the current one, by row, moved out instead
+  // of copied as GetRows does; leaves the recordset at EOF.
+  std::vector<std::vector<QVariant>> takeRows();
 
  private:
   friend class Field;
   void requireOpen() const;
   void requireCurrent() const;
   void requireUpdatable() const;
+  void open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows);
   void finishEdit();  // a move with a pending edit writes it first, as ADO does
   void beginEdit();
   long nextLive(long from, int step) const;

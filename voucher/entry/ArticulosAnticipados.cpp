@@ -48,12 +48,12 @@ QString Seleccion(const ColumnaArticulo& c) {
          QLatin1String(c.nombre) + QStringLiteral(" IN (");
 }
 
-// One set read of a column: its fields and rows (by field, then row).
+// One set read of a column: its fields, shared by the recordsets built from it, and rows.
 struct Lectura {
   ado::ConnectionPtr conexion;
   int cursor = 0, bloqueo = 0;
-  std::vector<ado::EngineColumn> columnas;
-  std::vector<std::vector<QVariant>> valores;
+  ado::FieldLayoutPtr campos;
+  std::vector<std::vector<QVariant>> filas;
 };
 
 // The rows of one set read that answer one code asked of one column.
@@ -63,24 +63,18 @@ struct Filas {
 
   // The text of a column of one of the rows; empty when there is no such column.
   QString valor(const char* nombre, size_t posicion) const {
-    for (size_t i = 0; i < lectura->columnas.size() && i < lectura->valores.size(); ++i)
-      if (lectura->columnas[i].name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
-        return lectura->valores[i][posicion].toString();
-    return QString();
+    const int i = lectura->campos->indexOf(QLatin1String(nombre));
+    return i < 0 ? QString() : lectura->filas[posicion][size_t(i)].toString();
   }
 
   // The recordset that the query of that one code (sql) would have opened.
   ado::RecordsetPtr recordset(const QString& sql) const {
     const Lectura& l = *lectura;
-    std::vector<ado::EngineResult> r(1);
-    r[0].columns = l.columnas;
-    for (size_t p : posiciones) {
-      std::vector<QVariant>& fila = r[0].rows.emplace_back();
-      fila.reserve(l.valores.size());
-      for (const auto& campo : l.valores) fila.push_back(campo[p]);
-    }
+    std::vector<std::vector<QVariant>> filas;
+    filas.reserve(posiciones.size());
+    for (size_t p : posiciones) filas.push_back(l.filas[p]);
     auto rs = std::make_shared<ado::Recordset>();
-    rs->attach(l.conexion, sql, std::move(r), l.cursor, l.bloqueo);
+    rs->attach(l.conexion, sql, l.campos, std::move(filas), l.cursor, l.bloqueo);
     return rs;
   }
 };
@@ -116,8 +110,8 @@ std::shared_ptr<const Lectura> Lee(const QString& sql) {
   l->conexion = rs->ActiveConnection();
   l->cursor = rs->CursorType();
   l->bloqueo = rs->LockType();
-  for (const ado::Field& f : rs->Fields()) l->columnas.push_back(f.column());
-  if (!rs->EOF()) l->valores = rs->GetRows();
+  l->campos = rs->layout();
+  if (!rs->EOF()) l->filas = rs->takeRows();
   return l;
 }
 
@@ -141,14 +135,12 @@ bool LeeColumna(int columna, const QStringList& codigos, QHash<QString, Filas>& 
   }
   for (const QString& codigo : codigos) filas.insert(codigo, Filas{l, {}});
   // the first column of the name, as a field asked for by name
-  const auto campo = std::find_if(l->columnas.begin(), l->columnas.end(), [&](const auto& col) {
-    return col.name.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0;
-  });
-  if (campo == l->columnas.end() || l->valores.empty()) return true;
-  const std::vector<QVariant>& valores = l->valores[size_t(campo - l->columnas.begin())];
-  for (size_t p = 0; p < valores.size(); ++p) {
-    if (valores[p].isNull()) continue;
-    const auto de = porClave.constFind(tsql::equalityKey(valores[p].toString()));
+  const int campo = l->campos->indexOf(QLatin1String(c.nombre));
+  if (campo < 0) return true;
+  for (size_t p = 0; p < l->filas.size(); ++p) {
+    const QVariant& valor = l->filas[p][size_t(campo)];
+    if (valor.isNull()) continue;
+    const auto de = porClave.constFind(tsql::equalityKey(valor.toString()));
     if (de == porClave.cend()) continue;
     for (const QString& codigo : *de) filas[codigo].posiciones.push_back(p);
   }
