@@ -34,6 +34,18 @@ class ServicioPeer {
     s.opciones.connectTimeoutMs = 2000;
     return s;
   }
+  // The quick creation filled from this peer: the settings (through the fixture's setter) and
+  // the installation's key and picture address.
+  template <class FijaCfg>
+  void configuraAlta(FijaCfg fijaCfg) const {
+    fijaCfg(QStringLiteral("ArticulosPermitealtaAutomatica"), QStringLiteral("SI"));
+    fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
+    fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
+    fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), base() + QStringLiteral("/api/v1/"));
+    fijaCfg(QStringLiteral("WSArticulos"), base() + QStringLiteral("/maestro/"));
+    qputenv("ORVOLAN_WS_PRODUCTINFO_API_KEY", kClavePrueba);
+    qputenv("ORVOLAN_URL_IMAGENES_UPC", base().toUtf8());
+  }
   void pon(const QString& kind, const QString& name, const QByteArray& bytes) {
     net_testing::WriteBytes(dir_.path() + QLatin1Char('/') + kind + QLatin1Char('/') + name, bytes);
   }

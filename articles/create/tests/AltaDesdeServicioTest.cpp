@@ -50,13 +50,7 @@ class AltaDesdeServicio : public BaseDatosPrueba {
     ReiniciaGlobalesSesion();
     abreBaseDemo();
     gCantidadDecimales = QStringLiteral("2");
-    fijaCfg(QStringLiteral("ArticulosPermitealtaAutomatica"), QStringLiteral("SI"));
-    fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
-    fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
-    fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), peer_.base() + QStringLiteral("/api/v1/"));
-    fijaCfg(QStringLiteral("WSArticulos"), peer_.base() + QStringLiteral("/maestro/"));
-    qputenv("ORVOLAN_WS_PRODUCTINFO_API_KEY", kClavePrueba);
-    qputenv("ORVOLAN_URL_IMAGENES_UPC", peer_.base().toUtf8());
+    peer_.configuraAlta([this](const QString& k, const QString& v) { fijaCfg(k, v); });
     temp_ = qgetenv("Temp");
     qputenv("Temp", descargas_.path().toUtf8());
     ejecuta("DELETE FROM V_MA_PRECIOSCAB WHERE IDLISTA = '   1'");

@@ -114,13 +114,7 @@ class JornadaArticulos : public JornadaTrabajo {
       return true;
     });
     // Quick creation, filled from the product service on 127.0.0.1.
-    fijaCfg(QStringLiteral("ArticulosPermitealtaAutomatica"), QStringLiteral("SI"));
-    fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
-    fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
-    fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), peer_.base() + QStringLiteral("/api/v1/"));
-    fijaCfg(QStringLiteral("WSArticulos"), peer_.base() + QStringLiteral("/maestro/"));
-    qputenv("ORVOLAN_WS_PRODUCTINFO_API_KEY", kClavePrueba);
-    qputenv("ORVOLAN_URL_IMAGENES_UPC", peer_.base().toUtf8());
+    peer_.configuraAlta([this](const QString& k, const QString& v) { fijaCfg(k, v); });
     QDir(dir_.path()).mkpath(QStringLiteral("imagenes"));
     servicio_.opciones = peer_.servicio().opciones;
     InstalaInformacionProducto(&servicio_);
