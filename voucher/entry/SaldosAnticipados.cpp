@@ -53,6 +53,44 @@ std::optional<QVariant> Anticipado(const QString& deposito, const QString& artic
 
 }  // namespace
 
+namespace {
+
+QString Lista(const QStringList& codigos) {
+  QString lista;
+  for (const QString& c : codigos)
+    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + stock::Texto(c);
+  return lista;
+}
+
+// Of the articles asked for, those with any stock row at the warehouse (a stored form each):
+// the view has groups for no other, and the stock index answers this alone.
+QStringList ConFilas(const QStringList& pedidos, const QString& deposito) {
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT DISTINCT IdArticulo FROM ZX_ALMACEN with(nolock) WHERE IdArticulo "
+                     "IN (") +
+      Lista(pedidos) + QStringLiteral(") AND IdDeposito = ") + stock::Texto(deposito));
+  QStringList con;
+  for (; !rs->EOF(); rs->MoveNext()) con << rs->Fields(0).Value().toString();
+  return con;
+}
+
+void LeeGrupos(const QStringList& articulos, Saldos& s) {
+  // what ControlStock sums, for every unit of the articles at once
+  const ado::RecordsetPtr rs = stock::Consulta(
+      QStringLiteral("SELECT IDARTICULO, EQUIVALENCIA, SUM(STOCK) AS STOCK FROM "
+                     "STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO IN (") +
+      Lista(articulos) + QStringLiteral(") AND IDDEPOSITO = ") + stock::Texto(s.deposito) +
+      QStringLiteral(" GROUP BY IDARTICULO, EQUIVALENCIA"));
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString a = rs->Fields(0).Value().toString(), u = rs->Fields(1).Value().toString();
+    Grupo& g = s.grupos[Clave(a, u)];
+    g.articulo = a, g.unidad = u, g.saldo = rs->Fields(2).Value();
+    ++g.veces;
+  }
+}
+
+}  // namespace
+
 void AnticipaSaldos(const QString& deposito, const QStringList& articulos) {
   std::optional<Saldos>& s = gSaldos();
   s.reset();
@@ -60,31 +98,21 @@ void AnticipaSaldos(const QString& deposito, const QStringList& articulos) {
   Saldos nuevo;
   nuevo.generacion = ado::ReadMemory::WriteGeneration();
   nuevo.deposito = stock::Codigo(deposito);
-  QString lista;
+  QStringList pedidos;
   for (const QString& articulo : articulos) {
     const QString a = stock::Codigo(articulo.trimmed(), 25);
     if (articulo.trimmed().isEmpty() || nuevo.pedidos.contains(a)) continue;
     nuevo.pedidos.insert(a, true);
-    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + stock::Texto(a);
+    pedidos << a;
   }
-  if (lista.isEmpty()) return;
+  if (pedidos.isEmpty()) return;
   const ado::ReadMemory::NotKept adelanto;
-  ado::RecordsetPtr rs;
   try {
-    // what ControlStock sums, for every unit of the articles at once
-    rs = stock::Consulta(QStringLiteral("SELECT IDARTICULO, EQUIVALENCIA, SUM(STOCK) AS STOCK FROM "
-                                        "STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO IN (") +
-                         lista + QStringLiteral(") AND IDDEPOSITO = ") +
-                         stock::Texto(nuevo.deposito) +
-                         QStringLiteral(" GROUP BY IDARTICULO, EQUIVALENCIA"));
+    // the view's join over every unit is costly even for articles without stock rows
+    const QStringList conFilas = ConFilas(pedidos, nuevo.deposito);
+    if (!conFilas.isEmpty()) LeeGrupos(conFilas, nuevo);
   } catch (const stock::ErrorInformado&) {
     return;  // each line asks for its own
-  }
-  for (; !rs->EOF(); rs->MoveNext()) {
-    const QString a = rs->Fields(0).Value().toString(), u = rs->Fields(1).Value().toString();
-    Grupo& g = nuevo.grupos[Clave(a, u)];
-    g.articulo = a, g.unidad = u, g.saldo = rs->Fields(2).Value();
-    ++g.veces;
   }
   s = std::move(nuevo);
 }

@@ -80,6 +80,39 @@ TEST_F(SaldosAnticipadosTest, CadaSaldoEsElQueLeeControlStock) {
   EXPECT_EQ(saldo("1", "108", "1"), QStringLiteral("3002"));
 }
 
+// Only the articles with stock rows at the warehouse are read from the view: rows that hold
+// the code in other letters or with a trailing blank count, and an article whose rows are
+// annulled or at another warehouse has none, even when another station moves it later.
+TEST_F(SaldosAnticipadosTest, LasFilasEnOtraFormaCuentanYLasDemasNoTienenSaldo) {
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "
+      "('MIXTO-A', 'a', '   1'), ('ANULADO-B', 'b', '   1'), ('OTRO-C', 'c', '   1')");
+  ejecuta(
+      "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES "
+      "('mixto-a ', '   1', '   3', 10)");
+  ejecuta(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, Cantidad, "
+      "CantidadUD, Anulado) VALUES ('IR', '0001000000099', 1, '   1', 'mixto-a ', 7, 7, 0), "
+      "('IR', '0001000000099', 2, '   1 ', 'MIXTO-A', 5, 5, NULL), "
+      "('IR', '0001000000099', 3, '   1', 'ANULADO-B', 4, 4, 1), "
+      "('IR', '0001000000099', 4, '   2', 'OTRO-C', 3, 3, 0)");
+  struct Caso {
+    const char *articulo, *unidad, *saldo;
+  } const casos[] = {{"MIXTO-A", "1", "12"},  {"MIXTO-A", "3", "120"}, {"mixto-a", "1", "12"},
+                     {"ANULADO-B", "1", "0"}, {"OTRO-C", "1", "0"},    {"108", "1", "3000"}};
+  for (const Caso& c : casos)
+    ASSERT_EQ(control("1", c.articulo, c.unidad), QString::fromLatin1(c.saldo)) << c.articulo;
+  const ado::ReadMemory pasada({}, {});
+  AnticipaSaldos(QStringLiteral("1"), {QStringLiteral("MIXTO-A"), QStringLiteral("ANULADO-B"),
+                                       QStringLiteral("OTRO-C"), QStringLiteral("108")});
+  otraEstacion(
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdDeposito, IdArticulo, Cantidad, "
+      "CantidadUD) VALUES ('IR', '0001000000098', 1, '   1', 'OTRO-C', 9, 9), "
+      "('IR', '0001000000098', 2, '   1', '                      108', 1, 1)");
+  for (const Caso& c : casos)
+    EXPECT_EQ(saldo("1", c.articulo, c.unidad), QString::fromLatin1(c.saldo)) << c.articulo;
+}
+
 // The warehouse limits of a stretch: each line reads the row its own query would read (or
 // none), and another station's change is not seen while the pass writes nothing.
 TEST_F(SaldosAnticipadosTest, LosLimitesDelDepositoSonLosDeSuConsulta) {
