@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <optional>
+
 using namespace stock;
 
 namespace {
@@ -34,6 +36,9 @@ using FilasArticulo = QHash<QString, QVariant>;
 struct Memoria {
   MemoriaEquivalencias* activa = nullptr;
   QHash<QString, FilasArticulo> articulos;
+  // the article of the last lookup as the caller wrote it: a line asks for it several times
+  std::optional<QString> ultimo;
+  FilasArticulo filasUltimo;
 };
 
 Memoria& gMemoria() {
@@ -45,7 +50,7 @@ QString ClaveFila(const QString& primera, const QString& segunda) {
   return Clave(primera) + QChar(0x1f) + Clave(segunda);
 }
 
-const FilasArticulo& FilasDe(const QString& articulo) {
+const FilasArticulo& FilasLeidas(const QString& articulo) {
   const QString codigo = Codigo(articulo.trimmed(), 25);
   auto& articulos = gMemoria().articulos;
   const auto hallado = articulos.constFind(Clave(codigo));
@@ -61,6 +66,15 @@ const FilasArticulo& FilasDe(const QString& articulo) {
     if (!filas.contains(clave)) filas.insert(clave, rs->Fields(2).Value());
   }
   return *articulos.insert(Clave(codigo), filas);
+}
+
+const FilasArticulo& FilasDe(const QString& articulo) {
+  Memoria& m = gMemoria();
+  if (!m.ultimo || *m.ultimo != articulo) {
+    m.filasUltimo = FilasLeidas(articulo);
+    m.ultimo = articulo;
+  }
+  return m.filasUltimo;
 }
 
 // The rows of one read (IdArticulo first) by the articles they belong to.
@@ -81,6 +95,7 @@ bool BuscaFila(const QString& articulo, const QString& primera, const QString& s
                vb::Currency& coeficiente) {
   if (gMemoria().activa) {
     const FilasArticulo& filas = FilasDe(articulo);
+    if (filas.isEmpty()) return false;
     const auto fila =
         filas.constFind(ClaveFila(Codigo(primera.trimmed()), Codigo(segunda.trimmed())));
     if (fila == filas.constEnd()) return false;
@@ -104,8 +119,12 @@ MemoriaEquivalencias::MemoriaEquivalencias() : anterior_(gMemoria().activa) {
 }
 
 MemoriaEquivalencias::~MemoriaEquivalencias() {
-  gMemoria().activa = anterior_;
-  if (!anterior_) gMemoria().articulos.clear();
+  Memoria& m = gMemoria();
+  m.activa = anterior_;
+  if (anterior_) return;
+  m.articulos.clear();
+  m.ultimo.reset();
+  m.filasUltimo.clear();
 }
 
 QString ObtieneUnidadBase(const QString& IdArticulo) {
@@ -132,6 +151,8 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
       return;
     }
     UnidadBase = base;
+    // every way below needs a row of the article
+    if (gMemoria().activa && FilasDe(IdArticulo).isEmpty()) return;
     vb::Currency c;
     if (BuscaFila(IdArticulo, UnidadBase, Unidad, c)) {
       Operador = QStringLiteral("/"), Coeficiente = c, hallada = true;

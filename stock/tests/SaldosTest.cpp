@@ -211,6 +211,36 @@ TEST_F(SaldosTest, EquivalencesReadAheadAnswerAsEachArticlesRead) {
   EXPECT_EQ(ConvierteAUnidad("999", "1", Currency(5), "3"), Currency(0));
 }
 
+// Inside a run each conversion is the one outside it, whatever article the line before
+// asked for: through the article's own unit to kilograms, without rows, in other letters.
+TEST_F(SaldosTest, EquivalencesInARunAnswerAsOutsideIt) {
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "
+      "('                      109', 'Harina', '   9'), ('CAJA-x', 'Caja', '   1')");
+  ejecuta(
+      "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES "
+      "('                      109', '   1', '   9', 0.1), "
+      "('                      109', '   2', '   9', 0.5), ('caja-X ', '   3', '   1', 12)");
+  const struct {
+    const char *articulo, *origen, *destino;
+  } casos[] = {{"109", "1", "2"},    {"109", "2", "1"},    {"108", "1", "2"},  {"109", "1", "2"},
+               {"CAJA-X", "3", "1"}, {"caja-x", "1", "3"}, {" 101", "3", "1"}, {"101", "1", "2"},
+               {"999", "1", "2"},    {"101", "1", "3"}};
+  auto todas = [&] {
+    QStringList r;
+    for (const auto& c : casos)
+      r << ConvierteAUnidad(c.articulo, c.origen, Currency(6), c.destino).toString();
+    return r;
+  };
+  const QStringList fuera = todas();
+  ASSERT_EQ((QStringList{fuera[0], fuera[2], fuera[4], fuera[5]}),
+            (QStringList{"1,2", "0", "72", "0,5"}));
+  const MemoriaEquivalencias run;
+  EXPECT_EQ(todas(), fuera);
+  AnticipaEquivalencias({"109", "108", "CAJA-X", "101"});
+  EXPECT_EQ(todas(), fuera);
+}
+
 TEST_F(SaldosTest, BillOfMaterialsInTheDatabasesOrder) {
   QList<InsumoCantidad> insumos;
   EXPECT_TRUE(IdArticuloTieneInsumos(" 107", insumos, false));
