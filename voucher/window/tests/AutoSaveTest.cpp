@@ -3,6 +3,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "voucher/window/AutoSaveFormato.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -45,6 +46,32 @@ TEST_F(AutoSavePrueba, EntryComesBackCellForCell) {
   w.grilla->SetRows(12);
   ASSERT_TRUE(vwin::RecuperaAutosave(w));
   EXPECT_TRUE(MismaEntrada(v, w));
+}
+
+// The file of a grid with every kind of text is the one the earlier writer made, byte for
+// byte (its size and SHA-256), whether the window or a list of rows is written.
+TEST_F(AutoSavePrueba, TheFileIsByteForByteTheEarlierOne) {
+  const struct {
+    int variante;
+    qsizetype largo;
+    const char* sha256;
+  } casos[] = {{0, 3122, "427b77734d87e86938de1f05ef0281ce1b7013d55d27a092f181121e18962f95"},
+               {1, 4107, "091636e9d9ee7db71283800f123c3a6756eacb2a45c4990b5611d363ffebfe34"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.variante);
+    VentanaPrueba v;
+    LlenaEntrada(v, c.variante);
+    v.grilla->SetTextMatrix(1, v.grilla->Cols() - 1, QStringLiteral("último|"));
+    vwin::GrabaAutosave(v, true);
+    const QByteArray bytes = contenido(vwin::ObtieneArchivoAutosave());
+    EXPECT_EQ(bytes.size(), c.largo);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              c.sha256);
+    vwin::autosave::Carga leida;
+    QString error;
+    ASSERT_TRUE(vwin::autosave::LeeCarga(bytes, leida, error)) << error.toStdString();
+    EXPECT_EQ(vwin::autosave::EscribeCarga(leida), bytes);
+  }
 }
 
 TEST_F(AutoSavePrueba, EscapesAreReversible) {
