@@ -94,43 +94,70 @@ namespace {
 // The fourth field of the GRID line in files whose backslash, CR and LF are escaped.
 const QString kFormaActual = QStringLiteral("2");
 
+// A character the escape writes as itself, one byte.
+bool Llano(char16_t u) { return u >= 0x20 && u < 0x80 && u != '\\' && u != '|'; }
+
+void AgregaEspecial(QByteArray& b, QChar ch) {
+  const char16_t u = ch.unicode();
+  switch (u) {
+    case '\\':
+      b += "\\\\";
+      break;
+    case '|':
+      b += "\\|";
+      break;
+    case '\r':
+      b += "\\r";
+      break;
+    case '\n':
+      b += "\\n";
+      break;
+    default:
+      if (const int codigo = vb::windows1252Code(ch); codigo >= 0)
+        b += char(codigo);
+      else
+        b += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
+  }
+}
+
 // The text escaped as EscapaSeparador does, straight into Windows-1252 bytes: every character
 // the escape leaves has a byte, and a long voucher is written without a second copy of it.
 void AgregaEscapado(QByteArray& b, const QString& texto) {
-  for (const QChar ch : texto) {
-    const char16_t u = ch.unicode();
-    if (u >= 0x20 && u < 0x80 && u != '\\' && u != '|') {
-      b += char(u);
-      continue;
+  const qsizetype n = texto.size();
+  const char16_t* u = reinterpret_cast<const char16_t*>(texto.constData());
+  qsizetype i = 0;
+  while (i < n) {
+    // the plain run at once: most cells are plain ASCII
+    qsizetype fin = i;
+    while (fin < n && Llano(u[fin])) ++fin;
+    if (fin > i) {
+      const qsizetype desde = b.size();
+      b.resize(desde + (fin - i));
+      char* destino = b.data() + desde;
+      for (qsizetype k = i; k < fin; ++k) *destino++ = char(u[k]);
+      i = fin;
     }
-    switch (u) {
-      case '\\':
-        b += "\\\\";
-        break;
-      case '|':
-        b += "\\|";
-        break;
-      case '\r':
-        b += "\\r";
-        break;
-      case '\n':
-        b += "\\n";
-        break;
-      default:
-        if (const int codigo = vb::windows1252Code(ch); codigo >= 0)
-          b += char(codigo);
-        else
-          b += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
-    }
+    if (i < n) AgregaEspecial(b, texto[i++]);
   }
+}
+
+template <class Campo>
+void AgregaCampos(QByteArray& b, long cuantos, const Campo& campo) {
+  long barras = 0;  // the separators of empty fields, written with the next text
+  for (long k = 0; k < cuantos; ++k) {
+    ++barras;
+    const QString texto = campo(k);
+    if (texto.isEmpty()) continue;
+    b.append(barras, '|');
+    barras = 0;
+    AgregaEscapado(b, texto);
+  }
+  b.append(barras, '|');
 }
 
 void AgregaLinea(QByteArray& b, const char* etiqueta, const QStringList& campos, long cuantos) {
   b += etiqueta;
-  for (long k = 0; k < cuantos; ++k) {
-    b += '|';
-    if (k < campos.size()) AgregaEscapado(b, campos[k]);
-  }
+  AgregaCampos(b, cuantos, [&](long k) { return k < campos.size() ? campos[k] : QString(); });
   b += "\r\n";
 }
 
@@ -149,14 +176,19 @@ bool LeeCantidad(const QStringList& campos, int i, long& valor) {
 }  // namespace
 
 QByteArray EscribeCarga(const Carga& carga) {
+  return EscribeCarga(carga, long(carga.filas.size()), [&](long r, long k) {
+    const QStringList& fila = carga.filas[r];
+    return k < fila.size() ? fila[k] : QString();
+  });
+}
+
+QByteArray EscribeCarga(const Carga& carga, long filas, const CeldaCarga& celda) {
   QByteArray b;
-  qsizetype largo = 64;
-  for (const QStringList& fila : carga.filas)
-    for (const QString& celda : fila) largo += celda.size() + 1;
-  b.reserve(largo + (carga.filas.size() + 1) * 8);  // one block: most cells are plain ASCII
+  // a separator per cell and the line's frame; the texts make it grow from there
+  b.reserve(64 + qsizetype(filas) * (carga.columnas + 8));
   AgregaLinea(b, "CAB", carga.cabecera, carga.cabecera.size());
-  b += "GRID|" + QByteArray::number(qsizetype(carga.filas.size())) + '|' +
-       QByteArray::number(carga.columnas) + '|' + kFormaActual.toLatin1();
+  b += "GRID|" + QByteArray::number(filas) + '|' + QByteArray::number(carga.columnas) + '|' +
+       kFormaActual.toLatin1();
   QStringList extra{carga.tipo, carga.modo, carga.grabandoTipo, carga.grabandoClave,
                     carga.idPrevio >= 0 ? QString::number(carga.idPrevio) : QString()};
   while (!extra.isEmpty() && extra.last().isEmpty()) extra.removeLast();
@@ -165,7 +197,11 @@ QByteArray EscribeCarga(const Carga& carga) {
     AgregaEscapado(b, campo);
   }
   b += "\r\n";
-  for (const QStringList& fila : carga.filas) AgregaLinea(b, "ROW", fila, carga.columnas);
+  for (long r = 0; r < filas; ++r) {
+    b += "ROW";
+    AgregaCampos(b, carga.columnas, [&](long k) { return celda(r, k); });
+    b += "\r\n";
+  }
   return b;
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vwin::autosave {
 
 struct Carga {
@@ -35,6 +37,11 @@ inline constexpr long kMaxCeldas = 6000000;  // rows (with the header row) times
 
 // The file's bytes.
 QByteArray EscribeCarga(const Carga& carga);
+// The same bytes with carga.filas left aside: filas rows of carga.columnas cells, each cell's
+// text given by celda(row from 0, column), so that a long grid is not copied before it is
+// written.
+using CeldaCarga = std::function<QString(long fila, long columna)>;
+QByteArray EscribeCarga(const Carga& carga, long filas, const CeldaCarga& celda);
 
 // The entry of a file's bytes; false with the reason (in Spanish) when it is damaged.
 bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error);

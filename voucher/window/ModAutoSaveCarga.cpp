@@ -49,21 +49,20 @@ QString Modo(const EstadoVentana& e) {
   return e.mEsAlta ? QStringLiteral("A") : QString();
 }
 
-autosave::Carga LeeVentana(VentanaComprobante& v) {
-  const grid::FlexGrid& g = v.Grilla();
+// The header of the entry; the grid's rows are read as they are written.
+autosave::Carga LeeCabecera(VentanaComprobante& v) {
   autosave::Carga c;
   c.cabecera = v.Campos();
   c.tipo = v.FNTC();
   c.modo = Modo(v.Estado());
-  c.columnas = g.Cols();
-  c.filas.reserve(g.Rows() - 1);
-  for (long r = 1; r < g.Rows(); ++r) {
-    QStringList fila;
-    fila.reserve(g.Cols());
-    for (long k = 0; k < g.Cols(); ++k) fila << g.TextMatrix(r, k);
-    c.filas << fila;
-  }
+  c.columnas = v.Grilla().Cols();
   return c;
+}
+
+QByteArray BytesDeVentana(VentanaComprobante& v, const autosave::Carga& c) {
+  const grid::FlexGrid& g = v.Grilla();
+  return autosave::EscribeCarga(c, g.Rows() - 1,
+                                [&g](long r, long k) { return g.TextMatrix(r + 1, k); });
 }
 
 // A new file renamed over the old one: a crash mid-write leaves the previous entry whole.
@@ -147,7 +146,7 @@ void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
     mUltimaGrabacion = ahora;
     mUltimasFilas = n;
     mUltimoArchivo = archivo;
-    Escribe(archivo, autosave::EscribeCarga(LeeVentana(formulario)));
+    Escribe(archivo, BytesDeVentana(formulario, LeeCabecera(formulario)));
   });
 }
 
@@ -177,7 +176,7 @@ bool RecuperaAutosave(VentanaComprobante& formulario, const QString& archivo) {
 void MarcaGrabacionAutosave(VentanaComprobante& formulario) {
   vb::IgnoreErrors([&] {
     if (formulario.Grilla().Rows() <= 1) return;
-    autosave::Carga c = LeeVentana(formulario);
+    autosave::Carga c = LeeCabecera(formulario);
     c.grabandoTipo = formulario.TipoAlmacenado().trimmed();
     c.grabandoClave = formulario.NumeroComprobante();
     const ado::RecordsetPtr rs =
@@ -188,7 +187,7 @@ void MarcaGrabacionAutosave(VentanaComprobante& formulario) {
     mUltimaGrabacion = Ahora();
     mUltimasFilas = formulario.Grilla().Rows() - 1;
     mUltimoArchivo = archivo;
-    Escribe(archivo, autosave::EscribeCarga(c));
+    Escribe(archivo, BytesDeVentana(formulario, c));
   });
 }
 
