@@ -70,6 +70,12 @@ class FlexGrid : public QObject {
   // Texts.
   QString TextMatrix(long row, long col) const;
   void SetTextMatrix(long row, long col, const QString& text);
+  // The texts of a row that are not empty, in column order: each(col, text).
+  template <class Each>
+  void ForEachText(long row, Each&& each) const {
+    CheckRow(row);
+    for (const Cell& c : cells_[size_t(row)]) each(long(c.col), texts_.Text(c.text));
+  }
   // Text of the current cell; with flexFillRepeat, setting it fills the selected block.
   QString Text() const;
   void SetText(const QString& text);

@@ -141,23 +141,25 @@ void AgregaEscapado(QByteArray& b, const QString& texto) {
   }
 }
 
-template <class Campo>
-void AgregaCampos(QByteArray& b, long cuantos, const Campo& campo) {
-  long barras = 0;  // the separators of empty fields, written with the next text
-  for (long k = 0; k < cuantos; ++k) {
-    ++barras;
-    const QString texto = campo(k);
-    if (texto.isEmpty()) continue;
-    b.append(barras, '|');
-    barras = 0;
+// Fields 0 .. cuantos - 1, each after its "|", from the texts that are not empty given in
+// column order by textos(celda).
+template <class Textos>
+void AgregaCampos(QByteArray& b, long cuantos, const Textos& textos) {
+  long escritos = 0;  // fields whose "|" is written
+  textos([&](long columna, const QString& texto) {
+    if (columna < escritos || columna >= cuantos || texto.isEmpty()) return;
+    b.append(columna + 1 - escritos, '|');
+    escritos = columna + 1;
     AgregaEscapado(b, texto);
-  }
-  b.append(barras, '|');
+  });
+  b.append(cuantos - escritos, '|');
 }
 
 void AgregaLinea(QByteArray& b, const char* etiqueta, const QStringList& campos, long cuantos) {
   b += etiqueta;
-  AgregaCampos(b, cuantos, [&](long k) { return k < campos.size() ? campos[k] : QString(); });
+  AgregaCampos(b, cuantos, [&](const CeldaCarga& celda) {
+    for (qsizetype k = 0; k < campos.size(); ++k) celda(long(k), campos[k]);
+  });
   b += "\r\n";
 }
 
@@ -176,13 +178,13 @@ bool LeeCantidad(const QStringList& campos, int i, long& valor) {
 }  // namespace
 
 QByteArray EscribeCarga(const Carga& carga) {
-  return EscribeCarga(carga, long(carga.filas.size()), [&](long r, long k) {
+  return EscribeCarga(carga, long(carga.filas.size()), [&](long r, const CeldaCarga& celda) {
     const QStringList& fila = carga.filas[r];
-    return k < fila.size() ? fila[k] : QString();
+    for (qsizetype k = 0; k < fila.size(); ++k) celda(long(k), fila[k]);
   });
 }
 
-QByteArray EscribeCarga(const Carga& carga, long filas, const CeldaCarga& celda) {
+QByteArray EscribeCarga(const Carga& carga, long filas, const FilaCarga& fila) {
   QByteArray b;
   // a separator per cell and the line's frame; the texts make it grow from there
   b.reserve(64 + qsizetype(filas) * (carga.columnas + 8));
@@ -199,7 +201,7 @@ QByteArray EscribeCarga(const Carga& carga, long filas, const CeldaCarga& celda)
   b += "\r\n";
   for (long r = 0; r < filas; ++r) {
     b += "ROW";
-    AgregaCampos(b, carga.columnas, [&](long k) { return celda(r, k); });
+    AgregaCampos(b, carga.columnas, [&](const CeldaCarga& celda) { fila(r, celda); });
     b += "\r\n";
   }
   return b;

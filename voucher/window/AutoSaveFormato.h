@@ -37,11 +37,12 @@ inline constexpr long kMaxCeldas = 6000000;  // rows (with the header row) times
 
 // The file's bytes.
 QByteArray EscribeCarga(const Carga& carga);
-// The same bytes with carga.filas left aside: filas rows of carga.columnas cells, each cell's
-// text given by celda(row from 0, column), so that a long grid is not copied before it is
-// written.
-using CeldaCarga = std::function<QString(long fila, long columna)>;
-QByteArray EscribeCarga(const Carga& carga, long filas, const CeldaCarga& celda);
+// The same bytes with carga.filas left aside: filas rows of carga.columnas cells, the texts of
+// a row that are not empty given by fila(row from 0, celda) as celda(column, text) in column
+// order, so that a long grid is not copied before it is written.
+using CeldaCarga = std::function<void(long columna, const QString& texto)>;
+using FilaCarga = std::function<void(long fila, const CeldaCarga& celda)>;
+QByteArray EscribeCarga(const Carga& carga, long filas, const FilaCarga& fila);
 
 // The entry of a file's bytes; false with the reason (in Spanish) when it is damaged.
 bool LeeCarga(const QByteArray& bytes, Carga& carga, QString& error);

@@ -61,8 +61,9 @@ autosave::Carga LeeCabecera(VentanaComprobante& v) {
 
 QByteArray BytesDeVentana(VentanaComprobante& v, const autosave::Carga& c) {
   const grid::FlexGrid& g = v.Grilla();
-  return autosave::EscribeCarga(c, g.Rows() - 1,
-                                [&g](long r, long k) { return g.TextMatrix(r + 1, k); });
+  return autosave::EscribeCarga(c, g.Rows() - 1, [&g](long r, const autosave::CeldaCarga& celda) {
+    g.ForEachText(r + 1, celda);
+  });
 }
 
 // A new file renamed over the old one: a crash mid-write leaves the previous entry whole.
