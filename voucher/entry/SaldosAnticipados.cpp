@@ -44,16 +44,13 @@ std::optional<QVariant> Anticipado(const QString& deposito, const QString& artic
     return std::nullopt;
   const QString a = stock::Codigo(articulo, 25), u = stock::Codigo(unidad);
   if (stock::Codigo(deposito) != s->deposito || !s->pedidos.contains(a)) return std::nullopt;
+  if (s->grupos.isEmpty()) return QVariant();  // most stretches: no article has stock rows
   const auto g = s->grupos.constFind(Clave(a, u));
   if (g == s->grupos.cend()) return QVariant();  // no row: SUM of nothing
   // the same codes in other letters: only the database knows whether they are one
   if (g->veces != 1 || g->articulo != a || g->unidad != u) return std::nullopt;
   return g->saldo;
 }
-
-}  // namespace
-
-namespace {
 
 QString Lista(const QStringList& codigos) {
   QString lista;
