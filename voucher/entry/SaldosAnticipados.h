@@ -1,6 +1,7 @@
 #pragma once
-// The stock balances of a stretch of imported lines, read with one query for the header's
-// warehouse, and answered per line as ControlStock answers them.
+// The stock balances of a stretch of imported lines at the header's warehouse, read at once
+// (the articles with stock rows there, then their balances), and answered per line as
+// ControlStock answers them.
 
 #include "platform/vb/Currency.h"
 
