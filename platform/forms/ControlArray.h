@@ -44,7 +44,7 @@ class ControlArray {
   // The member whose DataField is field, without regard to case; nullptr when none.
   T* ByDataField(const QString& field) const {
     for (T* c : members_)
-      if (c->property("DataField").toString().compare(field, Qt::CaseInsensitive) == 0) return c;
+      if (DataFieldOf(*c).compare(field, Qt::CaseInsensitive) == 0) return c;
     return nullptr;
   }
   // Index of that member; -1 when none.
@@ -73,6 +73,14 @@ class ControlArray {
   }
 
  private:
+  // A control with its own accessor is read directly: a header box is looked up per line.
+  static QString DataFieldOf(const T& c) {
+    if constexpr (requires { c.DataField(); })
+      return c.DataField();
+    else
+      return c.property("DataField").toString();
+  }
+
   QString name_;
   QMap<int, T*> members_;
 };

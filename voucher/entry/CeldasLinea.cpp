@@ -14,6 +14,7 @@
 #include "stock/Importacion.h"
 #include "stock/LiteralStock.h"
 #include "stock/SaldosStock.h"
+#include "ui/common/EntornoComun.h"
 #include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
@@ -122,7 +123,7 @@ QString ValidadorCampos::articulo(QString& valor) {
   vb::Currency stockArt;
   SaldoLinea(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
              g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
-  g.SetTextMatrix(f, kColStockDisponible, Importe(stockArt));
+  g.SetTextMatrix(f, kColStockDisponible, importeMostrado(stockArt));
   if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1"))
     g.SetTextMatrix(
         f, kColBultosDeposito,
@@ -138,6 +139,18 @@ vgrid::ColoresStock ValidadorCampos::colores() {
   if (!colores_ || generacionColores_ != generacion)
     colores_ = v_.Colores(), generacionColores_ = generacion;
   return *colores_;
+}
+
+QString ValidadorCampos::importeMostrado(vb::Currency c) {
+  if (!ado::ReadMemory::Active()) return Importe(c);
+  // the format follows the session's decimals, which a pass does not change
+  const quint64 generacion = ado::ReadMemory::Generation();
+  const int digitos = gEntornoComun().digitosMoneda;
+  const ImporteMostrado* m = importe_ ? &*importe_ : nullptr;
+  if (!m || m->valor != c.scaled() || m->generacion != generacion || m->digitos != digitos ||
+      m->decimales != gCantidadDecimales)
+    importe_ = ImporteMostrado{c.scaled(), gCantidadDecimales, digitos, generacion, Importe(c)};
+  return importe_->texto;
 }
 
 void ValidadorCampos::cierraArticulo(bool infoStock) {
