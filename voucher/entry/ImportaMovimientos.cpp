@@ -262,6 +262,15 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   Importacion imp(c, r);
   // The grid is shown once, at the end; the notice strip keeps its progress meanwhile.
   const grid::RepaintHold sinRepintar(g);
+  struct Paneles {
+    const std::function<void(bool)>& retiene;
+    explicit Paneles(const std::function<void(bool)>& r) : retiene(r) {
+      if (retiene) retiene(true);
+    }
+    ~Paneles() {
+      if (retiene) retiene(false);
+    }
+  } paneles(c.retienePaneles);
   const MemoriaArticulos memoria;
   const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);
