@@ -166,37 +166,36 @@ void ValidadorCampos::cierraArticulo(bool infoStock) {
 
 QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QString& udBase) {
   stock::Grilla& g = v_.Grilla();
-  auto leido = [&](const char* c) {
-    return gUtiles().ObtieneValorCampo(a->Fields(QLatin1String(c)));
-  };
-  auto valor = [&](const char* c) { return leido(c).trimmed(); };
-  g.SetTextMatrix(f, col::Descripcion, valor("Descripcion"));
-  g.SetTextMatrix(f, kColPresentacion, valor("Presentacion"));
-  const QString marca = DescripcionTipoArticulo(valor("idTipo"));
+  // the names as literals: no text is built per field
+  auto leido = [&](const QString& c) { return gUtiles().ObtieneValorCampo(a->Fields(c)); };
+  auto valor = [&](const QString& c) { return leido(c).trimmed(); };
+  g.SetTextMatrix(f, col::Descripcion, valor(QStringLiteral("Descripcion")));
+  g.SetTextMatrix(f, kColPresentacion, valor(QStringLiteral("Presentacion")));
+  const QString marca = DescripcionTipoArticulo(valor(QStringLiteral("idTipo")));
   g.SetTextMatrix(f, kColMarca, marca);
-  g.SetTextMatrix(f, kColCodProveedor, leido("CodigoArtProveedor"));
+  g.SetTextMatrix(f, kColCodProveedor, leido(QStringLiteral("CodigoArtProveedor")));
   if (usaTipoArt_)
     g.SetTextMatrix(f, col::Descripcion,
-                    (valor("Descripcion") + QStringLiteral(" (") + marca.trimmed() +
-                     QStringLiteral(") ") + valor("Presentacion"))
+                    (valor(QStringLiteral("Descripcion")) + QStringLiteral(" (") + marca.trimmed() +
+                     QStringLiteral(") ") + valor(QStringLiteral("Presentacion")))
                         .trimmed());
   g.SetTextMatrix(f, col::PideEquivalencia, BanderaArticulo(a, "PIDEEQUIVALENCIA"));
   if (udBase.trimmed().isEmpty()) {
-    g.SetTextMatrix(f, col::IdUnidadBase, leido("IdUnidad"));
+    g.SetTextMatrix(f, col::IdUnidadBase, leido(QStringLiteral("IdUnidad")));
   } else {
     g.SetTextMatrix(f, col::IdUnidadBase, udBase);
     g.SetTextMatrix(f, kColUnidadArticulo, udBase);
   }
-  g.SetTextMatrix(f, col::Costo, valor("Costo"));
+  g.SetTextMatrix(f, col::Costo, valor(QStringLiteral("Costo")));
   EscribeDatosArticulo(g, f, a);
-  if (gAsignaLoteAutomaticoIng && stock::Bandera(leido("NO_CONTROLA_STOCK")))
+  if (gAsignaLoteAutomaticoIng && stock::Bandera(leido(QStringLiteral("NO_CONTROLA_STOCK"))))
     g.SetTextMatrix(f, col::PideLote, QStringLiteral("-0"));
   if (Marca(g, f, col::EsPerecedero)) {
-    g.SetTextMatrix(f, kColLargoAnt, leido("Largo"));
+    g.SetTextMatrix(f, kColLargoAnt, leido(QStringLiteral("Largo")));
     if (gUtiles().ConvierteMoneda(g.TextMatrix(f, kColLargoAnt)) == vb::Currency())
       g.SetTextMatrix(f, kColLargoAnt, QStringLiteral("2"));
   }
-  g.SetTextMatrix(f, kColCodigoProveedor, leido("CodigoArtProveedor"));
+  g.SetTextMatrix(f, kColCodigoProveedor, leido(QStringLiteral("CodigoArtProveedor")));
   if (g.TextMatrix(f, col::Cantidad).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Cantidad, QStringLiteral("1"));
   g.SetTextMatrix(f, col::CantidadUD, g.TextMatrix(f, col::Cantidad));
@@ -205,8 +204,10 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   const QString cabecera = v_.Campo(QStringLiteral("IdDeposito"));
   if (v_.EsTransferencia() || g.TextMatrix(f, col::Deposito).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Deposito, cabecera);
-  g.SetTextMatrix(f, kColPuntoMaximo, gUtiles().ConvierteMoneda(valor("PuntoMaximo")).toString());
-  g.SetTextMatrix(f, kColPuntoPedido, gUtiles().ConvierteMoneda(valor("PuntoPedido")).toString());
+  g.SetTextMatrix(f, kColPuntoMaximo,
+                  gUtiles().ConvierteMoneda(valor(QStringLiteral("PuntoMaximo"))).toString());
+  g.SetTextMatrix(f, kColPuntoPedido,
+                  gUtiles().ConvierteMoneda(valor(QStringLiteral("PuntoPedido"))).toString());
   g.SetTextMatrix(f, kColDepositoStock, g.TextMatrix(f, col::Deposito));
   return QString();
 }
