@@ -169,16 +169,19 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   // the names as literals: no text is built per field
   auto leido = [&](const QString& c) { return gUtiles().ObtieneValorCampo(a->Fields(c)); };
   auto valor = [&](const QString& c) { return leido(c).trimmed(); };
-  g.SetTextMatrix(f, col::Descripcion, valor(QStringLiteral("Descripcion")));
-  g.SetTextMatrix(f, kColPresentacion, valor(QStringLiteral("Presentacion")));
+  const QString descripcion = valor(QStringLiteral("Descripcion"));
+  const QString presentacion = valor(QStringLiteral("Presentacion"));
+  const QString proveedor = leido(QStringLiteral("CodigoArtProveedor"));
+  g.SetTextMatrix(f, col::Descripcion, descripcion);
+  g.SetTextMatrix(f, kColPresentacion, presentacion);
   const QString marca = DescripcionTipoArticulo(valor(QStringLiteral("idTipo")));
   g.SetTextMatrix(f, kColMarca, marca);
-  g.SetTextMatrix(f, kColCodProveedor, leido(QStringLiteral("CodigoArtProveedor")));
+  g.SetTextMatrix(f, kColCodProveedor, proveedor);
   if (usaTipoArt_)
-    g.SetTextMatrix(f, col::Descripcion,
-                    (valor(QStringLiteral("Descripcion")) + QStringLiteral(" (") + marca.trimmed() +
-                     QStringLiteral(") ") + valor(QStringLiteral("Presentacion")))
-                        .trimmed());
+    g.SetTextMatrix(
+        f, col::Descripcion,
+        (descripcion + QStringLiteral(" (") + marca.trimmed() + QStringLiteral(") ") + presentacion)
+            .trimmed());
   g.SetTextMatrix(f, col::PideEquivalencia, BanderaArticulo(a, "PIDEEQUIVALENCIA"));
   if (udBase.trimmed().isEmpty()) {
     g.SetTextMatrix(f, col::IdUnidadBase, leido(QStringLiteral("IdUnidad")));
@@ -195,7 +198,7 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
     if (gUtiles().ConvierteMoneda(g.TextMatrix(f, kColLargoAnt)) == vb::Currency())
       g.SetTextMatrix(f, kColLargoAnt, QStringLiteral("2"));
   }
-  g.SetTextMatrix(f, kColCodigoProveedor, leido(QStringLiteral("CodigoArtProveedor")));
+  g.SetTextMatrix(f, kColCodigoProveedor, proveedor);
   if (g.TextMatrix(f, col::Cantidad).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Cantidad, QStringLiteral("1"));
   g.SetTextMatrix(f, col::CantidadUD, g.TextMatrix(f, col::Cantidad));
