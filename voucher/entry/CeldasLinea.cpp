@@ -170,12 +170,12 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   auto leido = [&](const QString& c) { return gUtiles().ObtieneValorCampo(a->Fields(c)); };
   auto valor = [&](const QString& c) { return leido(c).trimmed(); };
   const QString descripcion = valor(QStringLiteral("Descripcion"));
-  const QString presentacion = valor(QStringLiteral("Presentacion"));
-  const QString proveedor = leido(QStringLiteral("CodigoArtProveedor"));
   g.SetTextMatrix(f, col::Descripcion, descripcion);
+  const QString presentacion = valor(QStringLiteral("Presentacion"));
   g.SetTextMatrix(f, kColPresentacion, presentacion);
   const QString marca = DescripcionTipoArticulo(valor(QStringLiteral("idTipo")));
   g.SetTextMatrix(f, kColMarca, marca);
+  const QString proveedor = leido(QStringLiteral("CodigoArtProveedor"));
   g.SetTextMatrix(f, kColCodProveedor, proveedor);
   if (usaTipoArt_)
     g.SetTextMatrix(
