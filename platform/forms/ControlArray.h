@@ -43,8 +43,11 @@ class ControlArray {
 
   // The member whose DataField is field, without regard to case; nullptr when none.
   T* ByDataField(const QString& field) const {
-    for (T* c : members_)
-      if (c->property("DataField").toString().compare(field, Qt::CaseInsensitive) == 0) return c;
+    for (T* c : members_) {
+      const QString f = DataFieldOf(*c);
+      // names equal without regard to case are of one length: most differ there already
+      if (f.size() == field.size() && f.compare(field, Qt::CaseInsensitive) == 0) return c;
+    }
     return nullptr;
   }
   // Index of that member; -1 when none.
@@ -73,6 +76,14 @@ class ControlArray {
   }
 
  private:
+  // A control with its own accessor is read directly: a header box is looked up per line.
+  static QString DataFieldOf(const T& c) {
+    if constexpr (requires { c.DataField(); })
+      return c.DataField();
+    else
+      return c.property("DataField").toString();
+  }
+
   QString name_;
   QMap<int, T*> members_;
 };

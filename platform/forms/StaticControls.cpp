@@ -10,6 +10,7 @@
 namespace forms {
 
 QString TextoCaption(const QString& caption) {
+  if (!caption.contains(QLatin1Char('&'))) return caption;
   QString r;
   r.reserve(caption.size());
   for (qsizetype i = 0; i < caption.size(); ++i) {

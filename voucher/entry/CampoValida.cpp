@@ -86,7 +86,10 @@ bool ValidadorCampos::CampoValida(const QString& dataField, const QString& texto
 }
 
 QString ValidadorCampos::despacha(const QString& campo, QString& valor) {
-  auto es = [&](const char* n) { return stock::Igual(campo, QLatin1String(n)); };
+  // compared as Latin-1 in place: no text is built per name
+  auto es = [&](const char* n) {
+    return campo.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+  };
   if (es("TC_Origen")) return tipoOrigen(valor);
   if (es("FECHA")) return fecha(valor);
   if (es("CUENTA")) return cuenta(valor);

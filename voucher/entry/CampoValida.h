@@ -53,6 +53,8 @@ class ValidadorCampos : public ValidacionCampos {
   void cierraArticulo(bool infoStock);
   // The window's stock colours, read once per pass.
   vgrid::ColoresStock colores();
+  // An amount as the line shows it; within a pass the last one is kept (mostly the stock 0).
+  QString importeMostrado(vb::Currency c);
   QString llenaLinea(long fila, const ado::RecordsetPtr& articulo, const QString& udBase);
   QString unidad(const QString& valor);
   // base: the article's base unit when the caller has it read already.
@@ -87,6 +89,14 @@ class ValidadorCampos : public ValidacionCampos {
   QMap<QString, int> signos_;
   std::optional<vgrid::ColoresStock> colores_;
   quint64 generacionColores_ = 0;
+  struct ImporteMostrado {
+    qint64 valor = 0;
+    QString decimales;
+    int digitos = 0;
+    quint64 generacion = 0;
+    QString texto;
+  };
+  std::optional<ImporteMostrado> importe_;
 };
 
 // The sign rule's reading: a regional number; a text that is no number reads 0.

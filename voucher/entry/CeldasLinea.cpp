@@ -14,6 +14,7 @@
 #include "stock/Importacion.h"
 #include "stock/LiteralStock.h"
 #include "stock/SaldosStock.h"
+#include "ui/common/EntornoComun.h"
 #include "ui/common/Formatos.h"
 #include "ui/common/UtilArchivos.h"
 #include "voucher/entry/ExisteArticulo.h"
@@ -122,7 +123,7 @@ QString ValidadorCampos::articulo(QString& valor) {
   vb::Currency stockArt;
   SaldoLinea(g.TextMatrix(f, col::Deposito), hallado.trimmed(),
              g.TextMatrix(f, col::Unidad).trimmed(), stockArt);
-  g.SetTextMatrix(f, kColStockDisponible, Importe(stockArt));
+  g.SetTextMatrix(f, kColStockDisponible, importeMostrado(stockArt));
   if (g.TextMatrix(f, col::PideEquivalencia) == QLatin1String("-1"))
     g.SetTextMatrix(
         f, kColBultosDeposito,
@@ -140,6 +141,18 @@ vgrid::ColoresStock ValidadorCampos::colores() {
   return *colores_;
 }
 
+QString ValidadorCampos::importeMostrado(vb::Currency c) {
+  if (!ado::ReadMemory::Active()) return Importe(c);
+  // the format follows the session's decimals, which a pass does not change
+  const quint64 generacion = ado::ReadMemory::Generation();
+  const int digitos = gEntornoComun().digitosMoneda;
+  const ImporteMostrado* m = importe_ ? &*importe_ : nullptr;
+  if (!m || m->valor != c.scaled() || m->generacion != generacion || m->digitos != digitos ||
+      m->decimales != gCantidadDecimales)
+    importe_ = ImporteMostrado{c.scaled(), gCantidadDecimales, digitos, generacion, Importe(c)};
+  return importe_->texto;
+}
+
 void ValidadorCampos::cierraArticulo(bool infoStock) {
   stock::Grilla& g = v_.Grilla();
   if (infoStock) {
@@ -153,37 +166,39 @@ void ValidadorCampos::cierraArticulo(bool infoStock) {
 
 QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QString& udBase) {
   stock::Grilla& g = v_.Grilla();
-  auto leido = [&](const char* c) {
-    return gUtiles().ObtieneValorCampo(a->Fields(QLatin1String(c)));
-  };
-  auto valor = [&](const char* c) { return leido(c).trimmed(); };
-  g.SetTextMatrix(f, col::Descripcion, valor("Descripcion"));
-  g.SetTextMatrix(f, kColPresentacion, valor("Presentacion"));
-  const QString marca = DescripcionTipoArticulo(valor("idTipo"));
+  // the names as literals: no text is built per field
+  auto leido = [&](const QString& c) { return gUtiles().ObtieneValorCampo(a->Fields(c)); };
+  auto valor = [&](const QString& c) { return leido(c).trimmed(); };
+  const QString descripcion = valor(QStringLiteral("Descripcion"));
+  g.SetTextMatrix(f, col::Descripcion, descripcion);
+  const QString presentacion = valor(QStringLiteral("Presentacion"));
+  g.SetTextMatrix(f, kColPresentacion, presentacion);
+  const QString marca = DescripcionTipoArticulo(valor(QStringLiteral("idTipo")));
   g.SetTextMatrix(f, kColMarca, marca);
-  g.SetTextMatrix(f, kColCodProveedor, leido("CodigoArtProveedor"));
+  const QString proveedor = leido(QStringLiteral("CodigoArtProveedor"));
+  g.SetTextMatrix(f, kColCodProveedor, proveedor);
   if (usaTipoArt_)
-    g.SetTextMatrix(f, col::Descripcion,
-                    (valor("Descripcion") + QStringLiteral(" (") + marca.trimmed() +
-                     QStringLiteral(") ") + valor("Presentacion"))
-                        .trimmed());
+    g.SetTextMatrix(
+        f, col::Descripcion,
+        (descripcion + QStringLiteral(" (") + marca.trimmed() + QStringLiteral(") ") + presentacion)
+            .trimmed());
   g.SetTextMatrix(f, col::PideEquivalencia, BanderaArticulo(a, "PIDEEQUIVALENCIA"));
   if (udBase.trimmed().isEmpty()) {
-    g.SetTextMatrix(f, col::IdUnidadBase, leido("IdUnidad"));
+    g.SetTextMatrix(f, col::IdUnidadBase, leido(QStringLiteral("IdUnidad")));
   } else {
     g.SetTextMatrix(f, col::IdUnidadBase, udBase);
     g.SetTextMatrix(f, kColUnidadArticulo, udBase);
   }
-  g.SetTextMatrix(f, col::Costo, valor("Costo"));
+  g.SetTextMatrix(f, col::Costo, valor(QStringLiteral("Costo")));
   EscribeDatosArticulo(g, f, a);
-  if (gAsignaLoteAutomaticoIng && stock::Bandera(leido("NO_CONTROLA_STOCK")))
+  if (gAsignaLoteAutomaticoIng && stock::Bandera(leido(QStringLiteral("NO_CONTROLA_STOCK"))))
     g.SetTextMatrix(f, col::PideLote, QStringLiteral("-0"));
   if (Marca(g, f, col::EsPerecedero)) {
-    g.SetTextMatrix(f, kColLargoAnt, leido("Largo"));
+    g.SetTextMatrix(f, kColLargoAnt, leido(QStringLiteral("Largo")));
     if (gUtiles().ConvierteMoneda(g.TextMatrix(f, kColLargoAnt)) == vb::Currency())
       g.SetTextMatrix(f, kColLargoAnt, QStringLiteral("2"));
   }
-  g.SetTextMatrix(f, kColCodigoProveedor, leido("CodigoArtProveedor"));
+  g.SetTextMatrix(f, kColCodigoProveedor, proveedor);
   if (g.TextMatrix(f, col::Cantidad).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Cantidad, QStringLiteral("1"));
   g.SetTextMatrix(f, col::CantidadUD, g.TextMatrix(f, col::Cantidad));
@@ -192,8 +207,10 @@ QString ValidadorCampos::llenaLinea(long f, const ado::RecordsetPtr& a, const QS
   const QString cabecera = v_.Campo(QStringLiteral("IdDeposito"));
   if (v_.EsTransferencia() || g.TextMatrix(f, col::Deposito).trimmed().isEmpty())
     g.SetTextMatrix(f, col::Deposito, cabecera);
-  g.SetTextMatrix(f, kColPuntoMaximo, gUtiles().ConvierteMoneda(valor("PuntoMaximo")).toString());
-  g.SetTextMatrix(f, kColPuntoPedido, gUtiles().ConvierteMoneda(valor("PuntoPedido")).toString());
+  g.SetTextMatrix(f, kColPuntoMaximo,
+                  gUtiles().ConvierteMoneda(valor(QStringLiteral("PuntoMaximo"))).toString());
+  g.SetTextMatrix(f, kColPuntoPedido,
+                  gUtiles().ConvierteMoneda(valor(QStringLiteral("PuntoPedido"))).toString());
   g.SetTextMatrix(f, kColDepositoStock, g.TextMatrix(f, col::Deposito));
   return QString();
 }

@@ -108,8 +108,8 @@ class Importacion {
       CierraFila(g_);
       return;
     }
-    auto campo = [&](const char* n) {
-      return gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(n))).trimmed();
+    auto campo = [&](const QString& n) {
+      return gUtiles().ObtieneValorCampo(rs->Fields(n)).trimmed();
     };
     g_.SetTextMatrix(fila, col::Articulo, hallado.trimmed());
     if (cantidad != vb::Currency()) g_.SetTextMatrix(fila, col::Cantidad, cantidad.toString());
@@ -125,10 +125,11 @@ class Importacion {
           fila, col::NroSerie,
           QLatin1Char('|') + g_.TextMatrix(fila, col::Cantidad).trimmed() + QLatin1Char('|'));
     }
-    const QString desc = campo("Descripcion"), presentacion = campo("Presentacion");
+    const QString desc = campo(QStringLiteral("Descripcion")),
+                  presentacion = campo(QStringLiteral("Presentacion"));
     g_.SetTextMatrix(fila, col::Descripcion, desc);
     g_.SetTextMatrix(fila, kColPresentacion, presentacion);
-    const QString tipo = DescripcionTipoArticulo(campo("idTipo"));
+    const QString tipo = DescripcionTipoArticulo(campo(QStringLiteral("idTipo")));
     g_.SetTextMatrix(fila, kColTipoArticulo, tipo);
     if (c_.usaTipoArtEnDescripcion)
       g_.SetTextMatrix(
@@ -139,7 +140,8 @@ class Importacion {
       g_.SetTextMatrix(
           fila, col::PideLote,
           // "-0": no lots, and not taken for a line whose lots are numbered automatically
-          stock::Bandera(campo("NO_CONTROLA_STOCK")) ? QStringLiteral("-0") : QStringLiteral("-1"));
+          stock::Bandera(campo(QStringLiteral("NO_CONTROLA_STOCK"))) ? QStringLiteral("-0")
+                                                                     : QStringLiteral("-1"));
     if (c_.esTransferencia || g_.TextMatrix(fila, col::Deposito).trimmed().isEmpty())
       g_.SetTextMatrix(fila, col::Deposito, c_.deposito);
     CierraFila(g_);
@@ -262,6 +264,15 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   Importacion imp(c, r);
   // The grid is shown once, at the end; the notice strip keeps its progress meanwhile.
   const grid::RepaintHold sinRepintar(g);
+  struct Paneles {
+    const std::function<void(bool)>& retiene;
+    explicit Paneles(const std::function<void(bool)>& r) : retiene(r) {
+      if (retiene) retiene(true);
+    }
+    ~Paneles() {
+      if (retiene) retiene(false);
+    }
+  } paneles(c.retienePaneles);
   const MemoriaArticulos memoria;
   const MemoriaEquivalencias equivalencias;
   const QStringList lineas = vb::readLines(ruta);

@@ -39,6 +39,9 @@ struct ContextoImportacion {
   qint32 nroSolicitud = 0;
   bool usaTipoArtEnDescripcion = false;
   std::function<void(const QString&)> progreso;  // the notice strip
+  // With true while the lines go in, false at the end: the window's panels that follow the
+  // current cell wait meanwhile, as the grid's repaint does.
+  std::function<void(bool)> retienePaneles;
 };
 
 // The import of the window's voucher: its grid, warehouse, modes and request, and the

@@ -4,6 +4,8 @@
 
 #include <QHBoxLayout>
 
+#include <utility>
+
 namespace vgrid {
 
 BarraInfoStock::BarraInfoStock(QWidget* parent) : QWidget(parent) {
@@ -26,6 +28,32 @@ BarraInfoStock::BarraInfoStock(QWidget* parent) : QWidget(parent) {
 }
 
 void BarraInfoStock::Muestra(const InfoStock& info) {
+  if (retenciones_ == 0) return Pinta(info);
+  info_ = info;
+  fila_.reset();
+}
+
+void BarraInfoStock::MuestraFila(const grid::FlexGrid& g, bool usaStockUdKg) {
+  if (retenciones_ == 0) return Pinta(MuestraInfoStock(g, usaStockUdKg));
+  fila_ = LeeFilaInfoStock(g, usaStockUdKg);
+  info_.reset();
+}
+
+void BarraInfoStock::Suelta() {
+  if (--retenciones_ > 0) return;
+  if (fila_) Pinta(MuestraInfoStock(*std::exchange(fila_, std::nullopt)));
+  if (info_) Pinta(*std::exchange(info_, std::nullopt));
+}
+
+BarraInfoStock::Retencion::Retencion(BarraInfoStock* barra) : barra_(barra) {
+  if (barra_) ++barra_->retenciones_;
+}
+
+BarraInfoStock::Retencion::~Retencion() {
+  if (barra_) barra_->Suelta();
+}
+
+void BarraInfoStock::Pinta(const InfoStock& info) {
   labels_[0]->SetCaption(info.presentacion);
   labels_[1]->SetCaption(info.marca);
   labels_[2]->SetCaption(info.stock);

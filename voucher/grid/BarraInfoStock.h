@@ -4,10 +4,16 @@
 
 #include "voucher/grid/InfoStock.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace forms {
 class Label;
+}
+namespace grid {
+class FlexGrid;
 }
 
 namespace vgrid {
@@ -18,10 +24,31 @@ class BarraInfoStock : public QWidget {
  public:
   explicit BarraInfoStock(QWidget* parent = nullptr);
   void Muestra(const InfoStock& info);
+  // The grid's current row as it is now.
+  void MuestraFila(const grid::FlexGrid& g, bool usaStockUdKg);
   forms::Label* lblStockInfo(int index) const { return labels_[index]; }
 
+  // While one lives (a long run with the grid's repaint held) the labels keep what they
+  // show; at the end of the outermost the last thing asked for meanwhile is shown.
+  class Retencion {
+   public:
+    explicit Retencion(BarraInfoStock* barra);
+    ~Retencion();
+    Retencion(const Retencion&) = delete;
+    Retencion& operator=(const Retencion&) = delete;
+
+   private:
+    QPointer<BarraInfoStock> barra_;
+  };
+
  private:
+  void Pinta(const InfoStock& info);
+  void Suelta();
+
   forms::Label* labels_[4];
+  int retenciones_ = 0;
+  std::optional<InfoStock> info_;
+  std::optional<FilaInfoStock> fila_;  // read when asked, worked out when shown
 };
 
 }  // namespace vgrid

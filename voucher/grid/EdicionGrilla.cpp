@@ -17,6 +17,8 @@
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/InfoStock.h"
 
+#include <utility>
+
 namespace vgrid {
 
 using namespace grid;
@@ -51,13 +53,19 @@ void EdicionGrilla::Conecta() {
     Confirma();
   });
   connect(&g, &FlexGrid::LeaveCell, this, [this] {
-    MuestraInfoStock();
+    // held, the EnterCell that always follows shows the new cell instead
+    if (retenciones_ == 0) MuestraInfoStock();
     Confirma();
   });
   connect(&g, &FlexGrid::EnterCell, this, [this] {
     MuestraInfoStock();
-    if (!editor_->isVisible()) editor_->SetText(QString());
-    PreparaEditor();
+    if (retenciones_ > 0) {
+      servicios_->ControlActivo(editor_);
+      entrada_ = Entrada{Grilla().Col(), !editor_->isVisible()};
+    } else {
+      if (!editor_->isVisible()) editor_->SetText(QString());
+      PreparaEditor();
+    }
     const FlexGrid& gr = Grilla();
     if (gr.Row() >= 1 && gr.Row() < gr.Rows())
       servicios_->MostrarImagen(gr.TextMatrix(gr.Row(), col::Articulo).trimmed(), QString());
@@ -80,6 +88,19 @@ void EdicionGrilla::Conecta() {
   connect(ev, &forms::ControlEvents::KeyUp, this,
           [this](int& KeyCode, int) { servicios_->ActivaBusquedaCodigo(*editor_, KeyCode); });
   connect(ev, &forms::ControlEvents::Validate, this, [this](bool&) { OnEditorValidate(); });
+}
+
+EdicionGrilla::Retencion::Retencion(EdicionGrilla* edicion)
+    : edicion_(edicion), barra_(edicion ? edicion->barra_.data() : nullptr) {
+  if (edicion_) ++edicion_->retenciones_;
+}
+
+EdicionGrilla::Retencion::~Retencion() {
+  if (!edicion_ || --edicion_->retenciones_ > 0) return;
+  if (const std::optional<Entrada> e = std::exchange(edicion_->entrada_, std::nullopt)) {
+    if (e->vaciaEditor && !edicion_->editor_->isVisible()) edicion_->editor_->SetText(QString());
+    TextPropiedades(*edicion_->editor_, e->columna);
+  }
 }
 
 void EdicionGrilla::PreparaEditor() {
@@ -291,7 +312,7 @@ void EdicionGrilla::CargaMinimoMaximo(bool saltaConsulta, const QString& deposit
 }
 
 void EdicionGrilla::MuestraInfoStock() {
-  if (barra_) barra_->Muestra(vgrid::MuestraInfoStock(Grilla(), gUsaStockUdKg));
+  if (barra_) barra_->MuestraFila(Grilla(), gUsaStockUdKg);
 }
 
 }  // namespace vgrid

@@ -4,9 +4,13 @@
 // accepted cell (new lines included), Delete, Insert and End on the grid, the decimal key,
 // the type-ahead lookup and the panels that follow the current cell.
 
+#include "voucher/grid/BarraInfoStock.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -20,7 +24,6 @@ class TextBox;
 
 namespace vgrid {
 
-class BarraInfoStock;
 struct InfoStock;
 struct ColoresStock;
 
@@ -73,6 +76,21 @@ class EdicionGrilla : public QObject {
   // The editor's text into the current cell, the editor hidden (nothing when it is hidden).
   void Confirma();
 
+  // While one lives (an import, the grid's repaint held) the panels that follow the current
+  // cell catch up once, at the end of the outermost: the stock bar shows what it was last
+  // asked, the editor takes the properties of the last cell entered.
+  class Retencion {
+   public:
+    explicit Retencion(EdicionGrilla* edicion);
+    ~Retencion();
+    Retencion(const Retencion&) = delete;
+    Retencion& operator=(const Retencion&) = delete;
+
+   private:
+    QPointer<EdicionGrilla> edicion_;
+    BarraInfoStock::Retencion barra_;
+  };
+
   // Keys that leave the field: Enter, Esc, Up and Down.
   static bool EsTeclaAvance(int KeyCode);
 
@@ -94,6 +112,13 @@ class EdicionGrilla : public QObject {
   ServiciosEdicion* servicios_;
   QPointer<BarraInfoStock> barra_;
   bool moviendo_ = false;  // the focus goes to the grid after an accepted key
+  // While held: the last cell entered, and whether the editor was hidden then.
+  struct Entrada {
+    long columna;
+    bool vaciaEditor;
+  };
+  int retenciones_ = 0;
+  std::optional<Entrada> entrada_;
 };
 
 }  // namespace vgrid

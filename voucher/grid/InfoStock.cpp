@@ -123,35 +123,57 @@ qint64 ColoresStock::De(int n) const {
   return color == 0 ? 0xFFFFFF : color;
 }
 
-InfoStock MuestraInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
-  InfoStock i;
+FilaInfoStock LeeFilaInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
+  FilaInfoStock f;
   const long r = g.Row();
-  if (r < 1 || r >= g.Rows() || g.Cols() <= col::CodigoArtProveedor) return i;
-  i.presentacion = g.TextMatrix(r, col::Presentacion);
-  i.marca = g.TextMatrix(r, col::Marca);
-  const vb::Currency m = Celda(g, r, col::PuntoPedido);
-  const vb::Currency M = Celda(g, r, col::PuntoMaximo);
-  const vb::Currency d = Celda(g, r, col::StockDisponible);
-  const QString base = g.TextMatrix(r, col::IdUnidadBase).trimmed();
-  if (DistintaUnidadBase(g, r) && Celda(g, r, col::Coeficiente) > vb::Currency(0))
-    i.mensaje = QStringLiteral("(Equiv. ") + g.TextMatrix(r, col::CantidadUD).trimmed() +
-                QLatin1Char(' ') + base + QLatin1Char(')');
+  if (r < 1 || r >= g.Rows() || g.Cols() <= col::CodigoArtProveedor) return f;
+  f.valida = true;
+  f.usaStockUdKg = usaStockUdKg;
+  f.presentacion = g.TextMatrix(r, col::Presentacion);
+  f.marca = g.TextMatrix(r, col::Marca);
+  f.puntoPedido = g.TextMatrix(r, col::PuntoPedido);
+  f.puntoMaximo = g.TextMatrix(r, col::PuntoMaximo);
+  f.disponible = g.TextMatrix(r, col::StockDisponible);
+  f.unidadBase = g.TextMatrix(r, col::IdUnidadBase);
+  f.unidad = g.TextMatrix(r, col::Unidad);
+  f.coeficiente = g.TextMatrix(r, col::Coeficiente);
+  f.cantidadUD = g.TextMatrix(r, col::CantidadUD);
+  f.bultosDeposito = g.TextMatrix(r, col::BultosDeposito);
+  return f;
+}
+
+InfoStock MuestraInfoStock(const FilaInfoStock& f) {
+  InfoStock i;
+  if (!f.valida) return i;
+  const Dll_Utiles& u = gUtiles();
+  i.presentacion = f.presentacion;
+  i.marca = f.marca;
+  const vb::Currency m = u.ConvierteMoneda(f.puntoPedido);
+  const vb::Currency M = u.ConvierteMoneda(f.puntoMaximo);
+  const vb::Currency d = u.ConvierteMoneda(f.disponible);
+  const QString base = f.unidadBase.trimmed();
+  const bool distinta =
+      !base.isEmpty() && base.compare(f.unidad.trimmed(), Qt::CaseInsensitive) != 0;
+  if (distinta && u.ConvierteMoneda(f.coeficiente) > vb::Currency(0))
+    i.mensaje = QStringLiteral("(Equiv. ") + f.cantidadUD.trimmed() + QLatin1Char(' ') + base +
+                QLatin1Char(')');
   if (m + M > vb::Currency(0))
     i.mensaje = i.mensaje.trimmed() + QStringLiteral(" Stock Minimo/Maximo = ") + m.toString() +
                 QLatin1Char('/') + M.toString();
   if (M > vb::Currency(0) && d > M)
     i.mensaje = i.mensaje.trimmed() + QStringLiteral(" Supera el Maximo = ") + M.toString();
-  const QString disponible = g.TextMatrix(r, col::StockDisponible);
-  if (usaStockUdKg) {
-    i.stock = QStringLiteral(" Stock: ") + disponible + QLatin1Char(' ') + base;
-    if (Celda(g, r, col::BultosDeposito) != vb::Currency(0))
-      i.stock += QStringLiteral(" /  Stock: ") + g.TextMatrix(r, col::BultosDeposito) +
-                 QStringLiteral(" BL");
+  if (f.usaStockUdKg) {
+    i.stock = QStringLiteral(" Stock: ") + f.disponible + QLatin1Char(' ') + base;
+    if (u.ConvierteMoneda(f.bultosDeposito) != vb::Currency(0))
+      i.stock += QStringLiteral(" /  Stock: ") + f.bultosDeposito + QStringLiteral(" BL");
   } else {
-    i.stock = QStringLiteral(" Stock:  ") + disponible + QLatin1Char(' ') +
-              g.TextMatrix(r, col::Unidad).trimmed();
+    i.stock = QStringLiteral(" Stock:  ") + f.disponible + QLatin1Char(' ') + f.unidad.trimmed();
   }
   return i;
+}
+
+InfoStock MuestraInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
+  return MuestraInfoStock(LeeFilaInfoStock(g, usaStockUdKg));
 }
 
 int NivelStock(vb::Currency m, vb::Currency d) {
@@ -196,8 +218,8 @@ void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& dep
     }
     const vb::Currency cantidad = Celda(g, r, col::Cantidad);
     vb::Currency enBase = cantidad;
-    if (u.FormateaCodigo(g.TextMatrix(r, col::Unidad), 4) !=
-        u.FormateaCodigo(g.TextMatrix(r, col::IdUnidadBase), 4)) {
+    const QString unidad = g.TextMatrix(r, col::Unidad), base = g.TextMatrix(r, col::IdUnidadBase);
+    if (unidad != base && u.FormateaCodigo(unidad, 4) != u.FormateaCodigo(base, 4)) {
       const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
       if (op == QLatin1String("*") || op == QLatin1String("/"))
         enBase = Convierte(cantidad, Celda(g, r, col::Coeficiente), op);

@@ -28,6 +28,15 @@ struct ColoresStock {
   qint64 De(int nivel) const;
 };
 
+// The cells of a row that the bar shows, as they were when read.
+struct FilaInfoStock {
+  bool valida = false;  // a line row of a grid with all the columns
+  bool usaStockUdKg = false;
+  QString presentacion, marca, puntoPedido, puntoMaximo, disponible, unidadBase, unidad,
+      coeficiente, cantidadUD, bultosDeposito;
+};
+FilaInfoStock LeeFilaInfoStock(const grid::FlexGrid& g, bool usaStockUdKg);
+InfoStock MuestraInfoStock(const FilaInfoStock& fila);
 // Of the current row.
 InfoStock MuestraInfoStock(const grid::FlexGrid& g, bool usaStockUdKg);
 // The level of an available stock d against a minimum m.

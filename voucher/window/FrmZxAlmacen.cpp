@@ -346,6 +346,13 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
   c.nroSolicitud = qint32(estado_.pNroSolicitud);
   c.usaTipoArtEnDescripcion = estado_.mUsaTipoArtEnDescripcion;
   c.progreso = [this](const QString& m) { MuestraAviso(m); };
+  std::optional<vgrid::EdicionGrilla::Retencion> paneles;
+  c.retienePaneles = [&](bool retiene) {
+    if (retiene)
+      paneles.emplace(edicionGrilla_);
+    else
+      paneles.reset();
+  };
   estado_.mImportando = true;
   const MemoriaImportacion memoria;
   struct Fin {

@@ -57,7 +57,9 @@ void FrmZxAlmacen::Validacion::MuestraMotivo(const QString& texto) {
 
 void FrmZxAlmacen::Validacion::MuestraInfoStock(const vgrid::InfoStock& info) {
   f_.barraStock->Muestra(info);
-  for (int i = 0; i < 4; ++i) f_.lblStockInfo(i)->setText(f_.barraStock->lblStockInfo(i)->text());
+  // the bar's texts, also while the bar waits to show them
+  const QString* textos[4] = {&info.presentacion, &info.marca, &info.stock, &info.mensaje};
+  for (int i = 0; i < 4; ++i) f_.lblStockInfo(i)->setText(forms::TextoCaption(*textos[i]));
 }
 
 void FrmZxAlmacen::Validacion::MuestraEstado(const QString& texto) {

@@ -444,3 +444,25 @@ TEST_F(CampoValidaTest, LosColoresDelStockSeLeenUnaVezPorPasada) {
   EXPECT_EQ(color(0x555555), 0x555555);
   EXPECT_EQ(color(0x666666), 0x666666);
 }
+
+// The line's stock is shown with the session's decimals, also when they change within a
+// pass that has shown it before.
+TEST_F(CampoValidaTest, ElStockDeLaLineaSigueLosDecimalesDeLaSesion) {
+  const QString antes = gCantidadDecimales;
+  auto decimales = [&](const char* sesion) {
+    gCantidadDecimales = QString::fromLatin1(sesion);
+    EXPECT_EQ(valida("IdArticulo", "101"), QString());
+    const QString t = celda(vgrid::col::StockDisponible);
+    const qsizetype coma = std::max(t.lastIndexOf(QLatin1Char(',')), t.lastIndexOf('.'));
+    return coma < 0 ? 0 : int(t.size() - coma - 1);
+  };
+  {
+    const MemoriaArticulos pasada;
+    EXPECT_EQ(decimales("3"), 3);
+    EXPECT_EQ(decimales("3"), 3);
+    EXPECT_EQ(decimales("1"), 1);
+    EXPECT_EQ(decimales("4"), 4);
+  }
+  EXPECT_EQ(decimales("2"), 2);
+  gCantidadDecimales = antes;
+}

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vgrid;
 using forms::testing::FormDriver;
 
@@ -203,6 +205,60 @@ TEST_F(Edicion, TheInformationBarFollowsTheCurrentLine) {
   EXPECT_EQ(d.Text("lblStockInfo(3)"),
             "(Equiv. 24 UN) Stock Minimo/Maximo = 5/10 Supera el Maximo = 10");
   d.Screenshot("grilla_barra_stock");
+}
+
+QStringList Paneles(const FrmLineas& f) {
+  QStringList r;
+  for (int i = 0; i < 4; ++i) r << f.barra->lblStockInfo(i)->text();
+  return r << f.TxtEdit2->Text() << f.TxtEdit2->DataField() << f.TxtEdit2->Tag()
+           << QString::number(f.TxtEdit2->MaxLength());
+}
+
+// Held, the panels end as the same moves and writes leave them unheld, and show nothing
+// meanwhile.
+TEST_F(Edicion, HeldPanelsCatchUpOnceAsIfFollowedLineByLine) {
+  const InfoStock dicho{"Pres", "Marca", " Stock:  7 UN", "dicho"};
+  const std::function<void(FrmLineas&)> recorridos[] = {
+      [&](FrmLineas& f) {  // the last cell entered wins, its cells as they were then
+        f.g.SetCurrentCell(1, 0);
+        f.barra->Muestra(dicho);
+        f.g.SetCurrentCell(2, 8);
+        f.g.SetTextMatrix(2, 34, "99");
+        f.g.SetTextMatrix(2, 63, "Otra");
+      },
+      [&](FrmLineas& f) {  // what is said after the last move wins
+        f.g.SetCurrentCell(2, 0);
+        f.g.SetCurrentCell(1, 8);
+        f.barra->Muestra(dicho);
+        f.g.SetTextMatrix(1, 34, "3");
+      },
+  };
+  for (const auto& recorre : recorridos) {
+    ValidacionFalsa v2;
+    FrmLineas suelto(&v_), retenido(&v2);
+    for (FrmLineas* f : {&suelto, &retenido}) {
+      f->g.SetRows(3);
+      f->g.SetTextMatrix(2, 63, "Caja x 12");
+      f->g.SetTextMatrix(2, 34, "12");
+      f->g.SetTextMatrix(2, 5, "CJ");
+      f->g.SetTextMatrix(2, 44, "UN");
+      f->g.SetTextMatrix(2, 10, "12");
+      f->g.SetTextMatrix(2, 77, "24");
+      f->TxtEdit2->SetText("zz");
+    }
+    recorre(suelto);
+    const QStringList antes = Paneles(retenido);
+    {
+      const EdicionGrilla::Retencion retencion(retenido.edicion);
+      {
+        const EdicionGrilla::Retencion anidada(retenido.edicion);
+        recorre(retenido);
+      }
+      EXPECT_EQ(Paneles(retenido), antes);
+    }
+    EXPECT_EQ(Paneles(retenido), Paneles(suelto));
+    EXPECT_NE(Paneles(retenido), antes);
+  }
 }
 
 }  // namespace

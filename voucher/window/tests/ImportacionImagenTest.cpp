@@ -2,8 +2,14 @@
 
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
+#include "platform/forms/TextBox.h"
+#include "platform/grid/FlexGrid.h"
+#include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/common/EntornoComun.h"
+#include "ui/common/Formatos.h"
+#include "voucher/grid/BarraInfoStock.h"
+#include "voucher/grid/Columnas.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +50,43 @@ TEST_F(VentanaImportacion, AnImportEndsOnThePictureOfItsLastLine) {
     EXPECT_EQ(v.imglogo->isHidden(), !caso.conImagen) << caso.lineas;
     vwin::ArchivaAutosave(QString());  // the next window offers nothing back
   }
+  gEntornoComun().ejecutaArchivo = nullptr;
+}
+
+// The bar under the grid, its copies on the window and the cell editor end on the last line
+// as its entry leaves them, although they wait for the end of the import.
+TEST_F(VentanaImportacion, AnImportEndsWithThePanelsOnItsLastLine) {
+  gEntornoComun().ejecutaArchivo = [](const QString&, bool) { return true; };
+  vwin::FrmZxAlmacen& v = Abre(QString());
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  QString archivo = dir_.filePath(QStringLiteral("lineas.txt"));
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("101\tTornillo\t1\r\n108\tTuerca\t2\r\n");
+  f.close();
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Proceso Completado!"));
+  v.ImportarDatos(archivo);
+  cajas_->verify();
+  const grid::FlexGrid& g = v.Grilla();
+  ASSERT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), stock::col::Cantidad);
+  const vgrid::InfoStock esperada = vgrid::MuestraInfoStock(g, gUsaStockUdKg);
+  EXPECT_FALSE(esperada.stock.trimmed().isEmpty());
+  // the window's copies keep the stock as the article's step wrote it, in the amount format
+  const QString copia = QStringLiteral(" Stock:  ") +
+                        FmtMoneda(g.TextMatrix(2, vgrid::col::StockDisponible), -1, false, 0) +
+                        QLatin1Char(' ') + g.TextMatrix(2, vgrid::col::Unidad).trimmed();
+  const QString textos[4][2] = {{esperada.presentacion, esperada.presentacion},
+                                {esperada.marca, esperada.marca},
+                                {esperada.stock, copia},
+                                {esperada.mensaje, esperada.mensaje}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(v.barraStock->lblStockInfo(i)->text(), textos[i][0]) << i;
+    EXPECT_EQ(v.lblStockInfo(i)->text(), textos[i][1]) << i;
+  }
+  EXPECT_EQ(v.txtEdit2->DataField().toLower(), QStringLiteral("cantidad"));
+  EXPECT_TRUE(v.txtEdit2->Text().isEmpty());
+  vwin::ArchivaAutosave(QString());
   gEntornoComun().ejecutaArchivo = nullptr;
 }
 
