@@ -7,10 +7,44 @@
 
 namespace col = stock::col;
 
+namespace {
+
+bool EsEntero(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A master's flags repeat a few texts (a bit column's regional "Verdadero"/"Falso"): the last
+// one is read once.
+bool BanderaDeTexto(const QString& texto) {
+  thread_local QString ultimo;
+  thread_local bool valor = false, hay = false;
+  if (!hay || texto != ultimo) ultimo = texto, valor = stock::Bandera(texto), hay = true;
+  return valor;
+}
+
+}  // namespace
+
 QString BanderaArticulo(const ado::RecordsetPtr& a, const char* campo) {
-  return stock::Bandera(gUtiles().ObtieneValorCampo(a->Fields(QLatin1String(campo))))
-             ? QStringLiteral("-1")
-             : QStringLiteral("0");
+  const QVariant v = a->Fields(QLatin1String(campo)).Value();
+  bool verdadero;
+  // an integer's text is "0" or digits that name no false word: no text needed
+  if (EsEntero(v))
+    verdadero = v.toLongLong() != 0 || v.toULongLong() != 0;
+  else
+    verdadero = BanderaDeTexto(gUtiles().ObtieneValorCampo(v));
+  return verdadero ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
 void EscribeDatosArticulo(stock::Grilla& g, long f, const ado::RecordsetPtr& a) {
