@@ -69,7 +69,30 @@ class Reescritura {
   bool cambiado_ = false;
 };
 
+// The needle written at s[i - k], k being where the needle has its first '_', ignoring
+// ASCII case.
+bool hayEn(const char16_t* s, qsizetype n, qsizetype i, QLatin1String aguja) {
+  const qsizetype k = aguja.indexOf(QLatin1Char('_'));
+  const qsizetype desde = i - k;
+  if (k < 0 || desde < 0 || desde + aguja.size() > n) return false;
+  return QStringView(s + desde, aguja.size()).compare(aguja, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+bool TextoSQL::puedeCambiar(const QString& texto) {
+  const char16_t* s = reinterpret_cast<const char16_t*>(texto.utf16());
+  const qsizetype n = texto.size();
+  // Every name the rewrites look for holds a '_'; a letter outside ASCII may fold into one.
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] >= 0x80) return true;
+    if (s[i] != u'_') continue;
+    if (hayEn(s, n, i, QLatin1String("@Admin_")) || hayEn(s, n, i, kCuentas.tabla)) return true;
+    for (const Redireccion& d : kRedirecciones)
+      if (hayEn(s, n, i, d.tabla)) return true;
+  }
+  return false;
+}
 
 TextoSQL::TextoSQL(const QString& texto) : texto_(texto) {
   // A lexical fault (an unclosed literal) leaves the tokens read before it.
