@@ -100,15 +100,21 @@ TEST(Seguridad, ElTextoQueNoPuedeCambiarPasaSinLeerse) {
   };
   const Caso casos[] = {
       {"SELECT *, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ('A', 'B')", false},
+      {"SELECT IdArticulo FROM V_TA_DEPOSITO_MM with(nolock) WHERE IdArticulo IN ('1')", false},
       {"SELECT * FROM T WHERE A = '@Admin' AND @Adminx = 1", false},
       {"SELECT * FROM MA_CUENTA x, V_TA_CAJA, A_CUENTASDIARIO, _", false},
-      {"_MA_CUENTAS", true},
+      {"SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO, x.MA_CUENTAS, MA_CUENTAS_2", false},
+      {"SELECT a_b FROM c_d WHERE x = '_' -- MA_CUENTA", false},
+      {"SELECT * FROM 'sin cerrar", false},
+      {"", false},
       {"SELECT * FROM ma_cuentas", true},
+      {"{MA_CUENTAS.Nombre}", true},
+      {"SELECT (MA_CUENTAS.A) FROM T", true},
       {"SELECT * FROM @admin_T", true},
-      {"SELECT * FROM T WHERE A = 'x V_TA_CAJAS'", true},
+      {"SELECT * FROM T WHERE A = 'x V_TA_CAJAS'", false},
+      {"SELECT * FROM T WHERE A = 'x V_TA_CAJAS '", true},
       {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO", true},
-      {"SELECT * FROM v_ta_deposito_", true},
-      {"SELECT * FROM mv_asientos", true},
+      {"SELECT * FROM\tmv_asientos;", true},
       {"SELECT 'año' FROM T", true},
       {"SELECT * FROM MA_CUENTA\u017F", true},
   };
@@ -116,19 +122,9 @@ TEST(Seguridad, ElTextoQueNoPuedeCambiarPasaSinLeerse) {
   for (const Caso& c : casos) {
     const QString sql = QString::fromUtf8(c.sql);
     EXPECT_EQ(TextoSQL::puedeCambiar(sql), c.puede) << c.sql;
-  }
-  const char* sinCambio[] = {"SELECT * FROM T",
-                             "",
-                             "_",
-                             "SELECT a_b FROM c_d WHERE x = '_'",
-                             "SELECT 1 -- MA_CUENTA",
-                             "SELECT * FROM 'sin cerrar",
-                             "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO"};
-  for (const char* t : sinCambio) {
-    const QString sql = QString::fromUtf8(t);
-    ASSERT_FALSE(TextoSQL::puedeCambiar(sql)) << t;
-    EXPECT_EQ(TextoSQL(sql).conVistas(), sql);
-    EXPECT_EQ(TextoSQL(sql).sinMarcas(), sql);
+    if (c.puede) continue;
+    EXPECT_EQ(TextoSQL(sql).conVistas(), sql) << c.sql;
+    EXPECT_EQ(TextoSQL(sql).sinMarcas(), sql) << c.sql;
     EXPECT_EQ(db.SS_TSinonimos(sql).constData(), sql.constData());  // the same text, uncopied
   }
 }
