@@ -159,3 +159,33 @@ TEST_F(SharedLayoutTest, TakingRowsSkipsDeletedOnesAndRaisesAtEof) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field by name is the first column that QString::compare finds equal ignoring case, for
+// ASCII names and for names outside ASCII alike.
+TEST(FieldLayoutNames, FindTheFirstColumnEqualIgnoringCase) {
+  const char* names[] = {"IDARTICULO", "IdUnidad", "UDBASE",      "Año",          "AÑO",
+                         "año",        "[x]",      "{x}",         "A_B",          "Straße",
+                         "ǅ",          "Ωmega",    "CodigoBarra", "CODIGOBARRA1", "codigobarra"};
+  std::vector<ado::EngineColumn> columns;
+  for (const char* n : names) {
+    ado::EngineColumn c;
+    c.name = QString::fromUtf8(n);
+    columns.push_back(c);
+  }
+  const ado::FieldLayout layout(columns);
+  const char* asked[] = {"idarticulo", "IDUNIDAD", "udbase",     "AÑO",         "año",
+                         "[X]",        "{X}",      "a_b",        "STRASSE",     "straSSe",
+                         "ǆ",          "Ǆ",        "ωMEGA",      "CODIGOBARRA", "codigobarra1",
+                         "Codigobarr", "",         "IDARTICULOS"};
+  for (const char* a : asked) {
+    const QString name = QString::fromUtf8(a);
+    int expected = -1;
+    for (size_t i = 0; i < columns.size() && expected < 0; ++i)
+      if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) expected = int(i);
+    EXPECT_EQ(layout.indexOf(name), expected) << a;
+  }
+}
+
+}  // namespace
