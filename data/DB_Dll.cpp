@@ -402,6 +402,7 @@ bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar
 // --- Per-user security views ---
 
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
+  if (!TextoSQL::puedeCambiar(sql)) return sql;
   const TextoSQL texto(sql);
   // Ledger entries are only hidden when they are confidential; otherwise nothing of the
   // statement is redirected.

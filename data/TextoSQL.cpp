@@ -69,7 +69,36 @@ class Reescritura {
   bool cambiado_ = false;
 };
 
+// The needle written at s[i - k], k being where the needle has its first '_', ignoring
+// ASCII case; a table's name only where enSuSitio may find it (between separators, or
+// after '{').
+bool hayEn(const char16_t* s, qsizetype n, qsizetype i, QLatin1String aguja, bool tabla) {
+  const qsizetype k = aguja.indexOf(QLatin1Char('_'));
+  const qsizetype desde = i - k, hasta = desde + aguja.size();
+  if (k < 0 || desde < 0 || hasta > n) return false;
+  if (tabla && (desde == 0 || !(separaAntes(QChar(s[desde - 1])) || s[desde - 1] == u'{') ||
+                (hasta < n && !separaDespues(QChar(s[hasta])))))
+    return false;
+  return QStringView(s + desde, aguja.size()).compare(aguja, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+bool TextoSQL::puedeCambiar(const QString& texto) {
+  const char16_t* s = reinterpret_cast<const char16_t*>(texto.utf16());
+  const qsizetype n = texto.size();
+  // Every name the rewrites look for holds a '_'; a letter outside ASCII may fold into one.
+  // Without a marker the accounts' view is never renamed back, so only the tables count.
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] >= 0x80) return true;
+    if (s[i] != u'_') continue;
+    if (hayEn(s, n, i, QLatin1String("@Admin_"), false) || hayEn(s, n, i, kCuentas.tabla, true))
+      return true;
+    for (const Redireccion& d : kRedirecciones)
+      if (hayEn(s, n, i, d.tabla, true)) return true;
+  }
+  return false;
+}
 
 TextoSQL::TextoSQL(const QString& texto) : texto_(texto) {
   // A lexical fault (an unclosed literal) leaves the tokens read before it.

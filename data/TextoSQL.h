@@ -13,6 +13,10 @@ class TextoSQL {
  public:
   explicit TextoSQL(const QString& texto);
 
+  // False when the text can hold no marker and no redirected table: both rewrites then give
+  // it back as it is, and it need not be read. A quick scan, for every statement sent.
+  static bool puedeCambiar(const QString& texto);
+
   // A word equal to palabra (any case), e.g. "CREATE".
   bool tienePalabra(const char* palabra) const;
   // A word, name or variable holding parte anywhere (any case), e.g. "MV_ASIENTOS".

@@ -91,6 +91,44 @@ TEST(Seguridad, LasMarcasSeQuitanSinCopiarUnTextoQueNoLasTiene) {
             "SELECT A, 'x @Admin_B");
 }
 
+// The quick scan lets a text pass unread only where reading it would change nothing, and
+// the rewrites of the texts it reads stay as they were.
+TEST(Seguridad, ElTextoQueNoPuedeCambiarPasaSinLeerse) {
+  struct Caso {
+    const char* sql;
+    bool puede;
+  };
+  const Caso casos[] = {
+      {"SELECT *, IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ('A', 'B')", false},
+      {"SELECT IdArticulo FROM V_TA_DEPOSITO_MM with(nolock) WHERE IdArticulo IN ('1')", false},
+      {"SELECT * FROM T WHERE A = '@Admin' AND @Adminx = 1", false},
+      {"SELECT * FROM MA_CUENTA x, V_TA_CAJA, A_CUENTASDIARIO, _", false},
+      {"SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO, x.MA_CUENTAS, MA_CUENTAS_2", false},
+      {"SELECT a_b FROM c_d WHERE x = '_' -- MA_CUENTA", false},
+      {"SELECT * FROM 'sin cerrar", false},
+      {"", false},
+      {"SELECT * FROM ma_cuentas", true},
+      {"{MA_CUENTAS.Nombre}", true},
+      {"SELECT (MA_CUENTAS.A) FROM T", true},
+      {"SELECT * FROM @admin_T", true},
+      {"SELECT * FROM T WHERE A = 'x V_TA_CAJAS'", false},
+      {"SELECT * FROM T WHERE A = 'x V_TA_CAJAS '", true},
+      {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO", true},
+      {"SELECT * FROM\tmv_asientos;", true},
+      {"SELECT 'año' FROM T", true},
+      {"SELECT * FROM MA_CUENTA\u017F", true},
+  };
+  DB_Dll db;
+  for (const Caso& c : casos) {
+    const QString sql = QString::fromUtf8(c.sql);
+    EXPECT_EQ(TextoSQL::puedeCambiar(sql), c.puede) << c.sql;
+    if (c.puede) continue;
+    EXPECT_EQ(TextoSQL(sql).conVistas(), sql) << c.sql;
+    EXPECT_EQ(TextoSQL(sql).sinMarcas(), sql) << c.sql;
+    EXPECT_EQ(db.SS_TSinonimos(sql).constData(), sql.constData());  // the same text, uncopied
+  }
+}
+
 class Reescritura : public BaseDePrueba {};
 
 TEST_F(Reescritura, ConsultasYSentenciasSobreLaBase) {

@@ -54,6 +54,20 @@ size_t foldedHash(QStringView name) {
   return h;
 }
 
+// Equal as QString::compare(Qt::CaseInsensitive) finds them (which needs equal lengths),
+// without folding each character of ASCII names.
+bool sameName(QStringView a, QStringView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t ca = a[i].unicode(), cb = b[i].unicode();
+    if (ca == cb) continue;
+    if (ca >= 0x80 || cb >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+    if ((ca >= 'A' && ca <= 'Z' ? ca + 32 : ca) != (cb >= 'A' && cb <= 'Z' ? cb + 32 : cb))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FieldLayout::FieldLayout(std::vector<EngineColumn> columns) : columns_(std::move(columns)) {
@@ -65,7 +79,7 @@ FieldLayout::FieldLayout(std::vector<EngineColumn> columns) : columns_(std::move
     const QString& name = columns_[i].name;
     size_t s = foldedHash(name) & (size - 1);
     for (; slots_[s] >= 0; s = (s + 1) & (size - 1))
-      if (columns_[size_t(slots_[s])].name.compare(name, Qt::CaseInsensitive) == 0) break;
+      if (sameName(columns_[size_t(slots_[s])].name, name)) break;
     if (slots_[s] < 0) slots_[s] = int(i);  // a twin keeps the first one's place
     const QString& base = columns_[i].baseTable;
     if (base.isEmpty()) continue;
@@ -82,7 +96,7 @@ int FieldLayout::indexOf(const QString& name) const {
   const size_t mask = slots_.size() - 1;
   for (size_t s = foldedHash(name) & mask; slots_[s] >= 0; s = (s + 1) & mask) {
     const int i = slots_[s];
-    if (columns_[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (sameName(columns_[size_t(i)].name, name)) return i;
   }
   return -1;
 }

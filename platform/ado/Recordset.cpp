@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <optional>
+#include <stdexcept>
 
 namespace ado {
 
@@ -65,18 +66,56 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   open(std::move(layout), std::move(rows));
 }
 
-void Recordset::open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows) {
-  table_ = layout->table();
+void Recordset::attach(const ConnectionPtr& connection, const QString& source,
+                       FieldLayoutPtr layout, SharedRows block, std::vector<size_t> picks,
+                       int cursorType, int lockType) {
   const size_t width = layout->columns().size();
-  fields_.assign(this, std::move(layout));
+  bool fits = block && !picks.empty();
+  for (size_t p : picks) {
+    if (!block || p >= block->size()) throw std::out_of_range("Recordset::attach");
+    fits = fits && (*block)[p].size() == width;
+  }
+  if (!fits) {
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(picks.size());
+    for (size_t p : picks) rows.push_back((*block)[p]);
+    attach(connection, source, std::move(layout), std::move(rows), cursorType, lockType);
+    return;
+  }
+  Close();
+  connection_ = connection;
+  source_ = source;
+  cursorType_ = cursorType;
+  lockType_ = lockType;
+  begin(std::move(layout), picks.size());
+  block_ = std::move(block);
+  picks_ = std::move(picks);
+}
+
+void Recordset::open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows) {
+  const size_t width = layout->columns().size();
+  begin(std::move(layout), rows.size());
   // The engine's rows are taken whole, not copied row by row.
   rows_ = std::move(rows);
   for (auto& r : rows_)
     if (r.size() != width) r.resize(width);
-  deleted_.assign(rows_.size(), false);
-  live_ = long(rows_.size());
+}
+
+void Recordset::begin(FieldLayoutPtr layout, size_t rows) {
+  table_ = layout->table();
+  fields_.assign(this, std::move(layout));
+  deleted_.assign(rows, false);
+  live_ = long(rows);
   pos_ = 0;
   open_ = true;
+}
+
+void Recordset::ownRows() {
+  if (!block_) return;
+  rows_.reserve(picks_.size());
+  for (size_t p : picks_) rows_.push_back((*block_)[p]);
+  block_.reset();
+  picks_.clear();
 }
 
 void Recordset::Close() {
@@ -87,6 +126,8 @@ void Recordset::Close() {
   editTouched_.clear();
   fields_.clear();
   rows_.clear();
+  block_.reset();
+  picks_.clear();
   deleted_.clear();
   live_ = 0;
   pending_.clear();
@@ -103,19 +144,20 @@ long Recordset::RecordCount() const {
   return live_;
 }
 
-bool Recordset::EOF() const { return RecordCount() == 0 || pos_ >= long(rows_.size()); }
+bool Recordset::EOF() const { return RecordCount() == 0 || pos_ >= long(rowCount()); }
 
 bool Recordset::BOF() const { return RecordCount() == 0 || pos_ < 0; }
 
 void Recordset::requireCurrent() const {
   requireOpen();
-  if (pos_ < 0 || pos_ >= long(rows_.size()) || deleted_[size_t(pos_)]) raise(adErrNoCurrentRecord);
+  if (pos_ < 0 || pos_ >= long(rowCount()) || deleted_[size_t(pos_)]) raise(adErrNoCurrentRecord);
 }
 
 long Recordset::nextLive(long from, int step) const {
   long i = from;
-  while (i >= 0 && i < long(rows_.size()) && deleted_[size_t(i)]) i += step;
-  return i < 0 ? -1 : std::min(i, long(rows_.size()));
+  const long n = long(rowCount());
+  while (i >= 0 && i < n && deleted_[size_t(i)]) i += step;
+  return i < 0 ? -1 : std::min(i, n);
 }
 
 void Recordset::MoveFirst() {
@@ -127,8 +169,8 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
   requireOpen();
   finishEdit();
-  pos_ = nextLive(long(rows_.size()) - 1, -1);
-  if (pos_ < 0) pos_ = long(rows_.size());  // empty: BOF and EOF together
+  pos_ = nextLive(long(rowCount()) - 1, -1);
+  if (pos_ < 0) pos_ = long(rowCount());  // empty: BOF and EOF together
 }
 
 void Recordset::MoveNext() {
@@ -170,9 +212,9 @@ std::vector<std::vector<QVariant>> Recordset::GetRows() {
   if (EOF()) raise(adErrNoCurrentRecord);
   finishEdit();
   std::vector<std::vector<QVariant>> out(fields_.items_.size());
-  for (; pos_ < long(rows_.size()); ++pos_) {
+  for (; pos_ < long(rowCount()); ++pos_) {
     if (deleted_[size_t(pos_)]) continue;
-    const std::vector<QVariant>& r = rows_[size_t(pos_)];
+    const std::vector<QVariant>& r = row(size_t(pos_));
     for (size_t f = 0; f < out.size(); ++f) out[f].push_back(r[f]);
   }
   return out;
@@ -181,6 +223,7 @@ std::vector<std::vector<QVariant>> Recordset::GetRows() {
 std::vector<std::vector<QVariant>> Recordset::takeRows() {
   if (EOF()) raise(adErrNoCurrentRecord);
   finishEdit();
+  ownRows();
   std::vector<std::vector<QVariant>> out;
   out.reserve(size_t(live_));
   for (; pos_ < long(rows_.size()); ++pos_)
@@ -195,12 +238,12 @@ std::vector<std::vector<QVariant>> Recordset::takeRows() {
 QVariant Recordset::valueAt(int field) const {
   requireCurrent();
   if (editMode_ != adEditNone) return editValues_[size_t(field)];
-  return rows_[size_t(pos_)][size_t(field)];
+  return row(size_t(pos_))[size_t(field)];
 }
 
 QVariant Recordset::originalAt(int field) const {
   requireCurrent();
-  return rows_[size_t(pos_)][size_t(field)];
+  return row(size_t(pos_))[size_t(field)];
 }
 
 void Recordset::setValueAt(int field, const QVariant& value) {
@@ -223,7 +266,7 @@ void Recordset::requireUpdatable() const {
 
 void Recordset::beginEdit() {
   requireUpdatable();
-  editValues_ = rows_[size_t(pos_)];
+  editValues_ = row(size_t(pos_));
   editTouched_.assign(editValues_.size(), false);
   editMode_ = adEditInProgress;
 }
@@ -239,6 +282,7 @@ void Recordset::finishEdit() {
 void Recordset::AddNew() {
   requireUpdatable();
   finishEdit();
+  ownRows();
   editReturnPos_ = pos_;
   rows_.emplace_back(fields_.items_.size());
   deleted_.push_back(false);
@@ -288,7 +332,7 @@ QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed)
 
 bool Recordset::changeCurrentRow(const QString& head) {
   bool keyed = false;
-  const QString where = whereForRow(rows_[size_t(pos_)], &keyed);
+  const QString where = whereForRow(row(size_t(pos_)), &keyed);
   if (where.isEmpty()) {
     connection_->record({providerError(
         -2147217864,
@@ -361,6 +405,7 @@ bool Recordset::Update() {
             QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", ")))))
       return false;
   }
+  ownRows();
   rows_[size_t(pos_)] = editValues_;
   editMode_ = adEditNone;
   editValues_.clear();

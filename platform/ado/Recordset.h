@@ -26,6 +26,10 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 
 class Recordset {
  public:
+  // One read's rows, which recordsets built from that read share without copying them.
+  using RowBlock = std::vector<std::vector<QVariant>>;
+  using SharedRows = std::shared_ptr<const RowBlock>;
+
   Recordset();
   ~Recordset();
   Recordset(const Recordset&) = delete;
@@ -91,6 +95,11 @@ class Recordset {
   // other recordsets of the same read share.
   void attach(const ConnectionPtr& connection, const QString& source, FieldLayoutPtr layout,
               std::vector<std::vector<QVariant>> rows, int cursorType, int lockType);
+  // Used by read-aheads: the rows of block at picks (each as long as the layout's columns
+  // or copied to that width), shared with other recordsets of the same read until this one
+  // edits them. A pick past the block raises std::out_of_range.
+  void attach(const ConnectionPtr& connection, const QString& source, FieldLayoutPtr layout,
+              SharedRows block, std::vector<size_t> picks, int cursorType, int lockType);
   // The layout the rows are read by; null when closed.
   const FieldLayoutPtr& layout() const { return fields_.layout_; }
   // Used by read-aheads: the remaining rows from the current one, by row, moved out instead
@@ -103,6 +112,12 @@ class Recordset {
   void requireCurrent() const;
   void requireUpdatable() const;
   void open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows);
+  void begin(FieldLayoutPtr layout, size_t rows);
+  size_t rowCount() const { return block_ ? picks_.size() : rows_.size(); }
+  const std::vector<QVariant>& row(size_t i) const {
+    return block_ ? (*block_)[picks_[i]] : rows_[i];
+  }
+  void ownRows();     // copies shared rows before they change
   void finishEdit();  // a move with a pending edit writes it first, as ADO does
   void beginEdit();
   long nextLive(long from, int step) const;
@@ -120,7 +135,9 @@ class Recordset {
   int lockType_ = adLockReadOnly;
   int cursorLocation_ = adUseClient;
   ado::Fields fields_;
-  std::vector<std::vector<QVariant>> rows_;
+  std::vector<std::vector<QVariant>> rows_;  // unused while block_ holds the rows
+  SharedRows block_;
+  std::vector<size_t> picks_;  // the rows of block_, in order
   std::vector<bool> deleted_;  // per row: deleted on the server
   long live_ = 0;              // rows not deleted
   long pos_ = 0;               // index in rows_; -1 is BOF, rows_.size() is EOF

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -291,15 +292,37 @@ QString rtrimmed(const QString& s) {
 
 QString equalityKey(const QString& s) {
   QString key = rtrimmed(s);
-  for (QChar& c : key) c = folded(c);
+  for (QChar& c : key)
+    c = c.unicode() < 0x80 ? QChar(char16_t(lowerAscii(static_cast<unsigned char>(c.unicode()))))
+                           : folded(c);
   return key;
 }
 
 int compareText(const char* a, int lenA, const char* b, int lenB) {
   lenA = trimmedLength(a, lenA);
   lenB = trimmedLength(b, lenB);
-  if (isAscii(a, lenA) && isAscii(b, lenB)) return compareAscii(a, lenA, b, lenB);
-  return compareWide(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
+  // One pass over the common part: the first ASCII letters that differ ignoring case decide
+  // as the general path would (it weighs ASCII by its lower case), and so does the length
+  // when one text is the start of the other. Only a byte outside ASCII met before either
+  // needs the general path.
+  const int n = std::min(lenA, lenB);
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, a + i, 8);
+    std::memcpy(&wb, b + i, 8);
+    if (wa != wb || ((wa | wb) & kHigh)) break;
+  }
+  for (; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) & 0x80)
+      return compareWide(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
+    if (ca == cb) continue;
+    const int la = lowerAscii(ca), lb = lowerAscii(cb);
+    if (la != lb) return la < lb ? -1 : 1;
+  }
+  return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
 
 bool likeMatch(const QString& pattern, const QString& text, QChar escape) {

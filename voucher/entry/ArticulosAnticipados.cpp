@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,33 +49,50 @@ QString Seleccion(const ColumnaArticulo& c) {
          QLatin1String(c.nombre) + QStringLiteral(" IN (");
 }
 
-// One set read of a column: its fields, shared by the recordsets built from it, and rows.
+// Built once: every line's lookup starts its text with one of these.
+const QString& SeleccionDe(const ColumnaArticulo& c) {
+  static const auto textos = [] {
+    std::array<QString, kNumColumnas> t;
+    for (int i = 0; i < kNumColumnas; ++i) t[size_t(i)] = Seleccion(kColumnas[i]);
+    return t;
+  }();
+  return textos[size_t(&c - kColumnas)];
+}
+
+// A code asked ahead: its forms and their literals, the same for every column.
+struct Pedido {
+  QString codigo;
+  QStringList formas;
+  QString literales;
+};
+
+// One set read of a column: its fields and rows, shared by the recordsets built from it.
 struct Lectura {
   ado::ConnectionPtr conexion;
   int cursor = 0, bloqueo = 0;
   ado::FieldLayoutPtr campos;
-  std::vector<std::vector<QVariant>> filas;
+  ado::Recordset::SharedRows filas;
 };
 
 // The rows of one set read that answer one code asked of one column.
 struct Filas {
   std::shared_ptr<const Lectura> lectura;
   std::vector<size_t> posiciones;
+  QString literales;  // of the code's forms, for the text of its query
 
   // The text of a column of one of the rows; empty when there is no such column.
   QString valor(const char* nombre, size_t posicion) const {
     const int i = lectura->campos->indexOf(QLatin1String(nombre));
-    return i < 0 ? QString() : lectura->filas[posicion][size_t(i)].toString();
+    return i < 0 ? QString() : (*lectura->filas)[posicion][size_t(i)].toString();
   }
 
-  // The recordset that the query of that one code (sql) would have opened.
-  ado::RecordsetPtr recordset(const QString& sql) const {
+  // The recordset that the query of that one code would have opened; it reads the set
+  // read's rows until it edits them.
+  ado::RecordsetPtr recordset(const ColumnaArticulo& c) const {
     const Lectura& l = *lectura;
-    std::vector<std::vector<QVariant>> filas;
-    filas.reserve(posiciones.size());
-    for (size_t p : posiciones) filas.push_back(l.filas[p]);
     auto rs = std::make_shared<ado::Recordset>();
-    rs->attach(l.conexion, sql, l.campos, std::move(filas), l.cursor, l.bloqueo);
+    rs->attach(l.conexion, SeleccionDe(c) + literales + QLatin1Char(')'), l.campos, l.filas,
+               posiciones, l.cursor, l.bloqueo);
     return rs;
   }
 };
@@ -111,34 +129,37 @@ std::shared_ptr<const Lectura> Lee(const QString& sql) {
   l->cursor = rs->CursorType();
   l->bloqueo = rs->LockType();
   l->campos = rs->layout();
-  if (!rs->EOF()) l->filas = rs->takeRows();
+  l->filas = std::make_shared<const ado::Recordset::RowBlock>(rs->EOF() ? ado::Recordset::RowBlock()
+                                                                        : rs->takeRows());
   return l;
 }
 
 // One set read of a column for the codes; answers each of them, found or not. False when it
 // could not be read: those codes are then asked one by one.
-bool LeeColumna(int columna, const QStringList& codigos, QHash<QString, Filas>& filas) {
+bool LeeColumna(int columna, const std::vector<Pedido>& pedidos, QHash<QString, Filas>& filas) {
   const ColumnaArticulo& c = kColumnas[columna];
   QHash<QString, QStringList> porClave;
-  QStringList formas;
-  for (const QString& codigo : codigos)
-    for (const QString& f : Formas(codigo)) {
+  QString literales;
+  for (const Pedido& p : pedidos) {
+    for (const QString& f : p.formas) {
       QStringList& de = porClave[tsql::equalityKey(f)];
-      if (!de.contains(codigo)) de << codigo;
-      formas << f;
+      if (!de.contains(p.codigo)) de << p.codigo;
     }
+    if (!literales.isEmpty()) literales += QStringLiteral(", ");
+    literales += p.literales;
+  }
   std::shared_ptr<const Lectura> l;
   try {
-    l = Lee(Seleccion(c) + Literales(formas) + QLatin1Char(')'));
+    l = Lee(SeleccionDe(c) + literales + QLatin1Char(')'));
   } catch (const stock::ErrorInformado&) {
     return false;
   }
-  for (const QString& codigo : codigos) filas.insert(codigo, Filas{l, {}});
+  for (const Pedido& p : pedidos) filas.insert(p.codigo, Filas{l, {}, p.literales});
   // the first column of the name, as a field asked for by name
   const int campo = l->campos->indexOf(QLatin1String(c.nombre));
   if (campo < 0) return true;
-  for (size_t p = 0; p < l->filas.size(); ++p) {
-    const QVariant& valor = l->filas[p][size_t(campo)];
+  for (size_t p = 0; p < l->filas->size(); ++p) {
+    const QVariant& valor = (*l->filas)[p][size_t(campo)];
     if (valor.isNull()) continue;
     const auto de = porClave.constFind(tsql::equalityKey(valor.toString()));
     if (de == porClave.cend()) continue;
@@ -152,12 +173,12 @@ bool LeeColumna(int columna, const QStringList& codigos, QHash<QString, Filas>& 
 std::span<const ColumnaArticulo> ColumnasArticulo() { return kColumnas; }
 
 QString ConsultaArticulo(const ColumnaArticulo& c, const QString& codigo) {
-  return Seleccion(c) + Literales(Formas(codigo)) + QLatin1Char(')');
+  return SeleccionDe(c) + Literales(Formas(codigo)) + QLatin1Char(')');
 }
 
 ado::RecordsetPtr ArticuloAnticipado(const ColumnaArticulo& c, const QString& codigo) {
   const Filas* f = Anticipado(c, codigo);
-  return f ? f->recordset(ConsultaArticulo(c, codigo)) : nullptr;
+  return f ? f->recordset(c) : nullptr;
 }
 
 void OlvidaArticulosAnticipados() { gAdelanto().reset(); }
@@ -165,20 +186,24 @@ void OlvidaArticulosAnticipados() { gAdelanto().reset(); }
 QStringList LeeArticulosAnticipados(const QStringList& codigos) {
   std::optional<Adelanto>& a = gAdelanto();
   a.reset();
-  QStringList pendientes, hallados;
+  std::vector<Pedido> pendientes;
+  QStringList hallados;
   QSet<QString> vistos;
   for (const QString& codigo : codigos)
-    if (!codigo.trimmed().isEmpty() && !vistos.contains(codigo))
-      vistos << codigo, pendientes << codigo;
+    if (!codigo.trimmed().isEmpty() && !vistos.contains(codigo)) {
+      vistos << codigo;
+      QStringList formas = Formas(codigo);
+      pendientes.push_back({codigo, formas, Literales(formas)});
+    }
   a.emplace();
   a->generacion = ado::ReadMemory::Generation();
   // Each column is asked only for the codes that no column before it had: the search asks
   // in this order, and a code found stops it.
-  for (int c = 0; c < kNumColumnas && !pendientes.isEmpty(); ++c) {
+  for (int c = 0; c < kNumColumnas && !pendientes.empty(); ++c) {
     QHash<QString, Filas>& filas = a->porColumna[c];
     if (!LeeColumna(c, pendientes, filas)) break;
-    pendientes.removeIf([&](const QString& codigo) {
-      const Filas& f = filas[codigo];
+    std::erase_if(pendientes, [&](const Pedido& p) {
+      const Filas& f = filas[p.codigo];
       if (f.posiciones.empty()) return false;
       hallados << f.valor("IDARTICULO", f.posiciones.front());
       return true;

@@ -178,12 +178,22 @@ bool TocaMontos(const QString& codigo) {
 
 // What the search depends on. The amounts only count where the code can change them: the
 // lines of one article share one entry.
-QString ClaveMemoria(const QString& codigo, bool lector, const QString& cuenta,
+QString ClaveMemoria(const QString& codigo, bool montos, bool lector, const QString& cuenta,
                      const QString& lista, const vb::Currency& cantidad,
                      const vb::Currency& importe, const QString& lote) {
   const QChar s(0x1F);
-  QString clave = codigo + s + QLatin1Char(lector ? '1' : '0') + s + cuenta + s + lista + s + lote;
-  if (TocaMontos(codigo)) clave += s + cantidad.toString() + s + importe.toString();
+  QString clave;
+  clave.reserve(codigo.size() + cuenta.size() + lista.size() + lote.size() + 6);
+  clave += codigo;
+  clave += s;
+  clave += QLatin1Char(lector ? '1' : '0');
+  clave += s;
+  clave += cuenta;
+  clave += s;
+  clave += lista;
+  clave += s;
+  clave += lote;
+  if (montos) clave += s + cantidad.toString() + s + importe.toString();
   return clave;
 }
 
@@ -230,8 +240,8 @@ bool ExisteArticulo(QString& Codigo, ado::RecordsetPtr& RsArticulo, bool /*SoloL
   if (Codigo.trimmed().isEmpty()) return false;
   Memoria& memoria = gMemoria();
   const bool montos = TocaMontos(Codigo);
-  const QString clave = memoria.activa ? ClaveMemoria(Codigo, ModoLector, CuentaProveedor, IdLista,
-                                                      Cantidad, Importe, NroLote)
+  const QString clave = memoria.activa ? ClaveMemoria(Codigo, montos, ModoLector, CuentaProveedor,
+                                                      IdLista, Cantidad, Importe, NroLote)
                                        : QString();
   if (memoria.activa) {
     const auto it = memoria.hallados.constFind(clave);

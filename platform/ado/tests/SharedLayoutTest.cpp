@@ -2,6 +2,8 @@
 
 #include "DemoDatabase.h"
 
+#include <stdexcept>
+
 using namespace ado;
 
 namespace {
@@ -71,6 +73,72 @@ TEST_F(SharedLayoutTest, RecordsetsOverOneTablesLayoutWriteTheirOwnRow) {
   EXPECT_EQ(third->Fields(QStringLiteral("NOMBRE")).Value(), QVariant(QStringLiteral("Tuerca")));
 }
 
+RecordsetPtr fromBlock(const RecordsetPtr& read, const Recordset::SharedRows& block,
+                       std::vector<size_t> picks) {
+  auto rs = std::make_shared<Recordset>();
+  rs->attach(read->ActiveConnection(), read->Source(), read->layout(), block, std::move(picks),
+             read->CursorType(), read->LockType());
+  return rs;
+}
+
+// Recordsets reading one block of rows at their picks: each moves on its own, reads as a
+// recordset of its own rows, and an edit, a new row or taking the rows copies them first,
+// leaving the block and the other recordsets as read.
+TEST_F(SharedLayoutTest, RecordsetsOverOneBlockReadItUntilTheyChangeIt) {
+  RecordsetPtr read =
+      openOn(cnn, QStringLiteral("SELECT ID, NOMBRE FROM T_ART ORDER BY ID"), adLockOptimistic);
+  const auto block = std::make_shared<const Recordset::RowBlock>(read->takeRows());
+  RecordsetPtr last = fromBlock(read, block, {2, 0});
+  RecordsetPtr first = fromBlock(read, block, {0});
+  RecordsetPtr none = fromBlock(read, block, {});
+  EXPECT_TRUE(none->EOF() && none->BOF());
+  EXPECT_EQ(last->RecordCount(), 2);
+  EXPECT_EQ(last->Fields(QStringLiteral("id")).Value().toInt(), 3);
+  last->MoveLast();
+  EXPECT_EQ(last->Fields(0).Value().toInt(), 1);
+  EXPECT_EQ(last->AbsolutePosition(), 2);
+  last->MoveFirst();
+  const auto columns = last->GetRows();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0], (std::vector<QVariant>{3, 1}));
+  EXPECT_TRUE(last->EOF());
+
+  ASSERT_TRUE(first->updatable());
+  first->Fields(QStringLiteral("NOMBRE")) = QStringLiteral("Arandela");
+  EXPECT_EQ(first->Fields(1).OriginalValue(), QVariant(QStringLiteral("Tornillo")));
+  ASSERT_TRUE(first->Update()) << firstError(*cnn);
+  EXPECT_EQ(first->Fields(1).Value(), QVariant(QStringLiteral("Arandela")));
+  EXPECT_EQ((*block)[0][1], QVariant(QStringLiteral("Tornillo")));
+  RecordsetPtr again = fromBlock(read, block, {0});
+  EXPECT_EQ(again->Fields(1).Value(), QVariant(QStringLiteral("Tornillo")));
+
+  again->AddNew();
+  again->Fields(QStringLiteral("NOMBRE")) = QStringLiteral("Clavo");
+  again->CancelUpdate();
+  EXPECT_EQ(again->RecordCount(), 1);
+  EXPECT_EQ(again->Fields(1).Value(), QVariant(QStringLiteral("Tornillo")));
+  RecordsetPtr taken = fromBlock(read, block, {1, 0});
+  const auto rows = taken->takeRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], QVariant(QStringLiteral("Tornillo")));
+  ASSERT_EQ(block->size(), 3u);
+  EXPECT_EQ((*block)[0][0].toInt(), 1);
+  EXPECT_EQ(block.use_count(), 2);  // only `last` still reads it: the others copied or closed
+}
+
+TEST_F(SharedLayoutTest, ABlockPickPastItsRowsRaisesAndShortRowsArePadded) {
+  RecordsetPtr read = openOn(cnn, QStringLiteral("SELECT ID, NOMBRE FROM T_ART ORDER BY ID"));
+  auto block = std::make_shared<Recordset::RowBlock>(read->takeRows());
+  (*block)[0].resize(1);
+  const Recordset::SharedRows shared = block;
+  EXPECT_THROW(fromBlock(read, shared, {0, 3}), std::out_of_range);
+  EXPECT_THROW(fromBlock(read, nullptr, {0}), std::out_of_range);
+  RecordsetPtr padded = fromBlock(read, shared, {0});
+  EXPECT_EQ(padded->Fields(0).Value().toInt(), 1);
+  EXPECT_TRUE(padded->Fields(1).Value().isNull());
+  EXPECT_TRUE(fromBlock(read, nullptr, {})->EOF());
+}
+
 TEST_F(SharedLayoutTest, TakingRowsSkipsDeletedOnesAndRaisesAtEof) {
   RecordsetPtr rs =
       openOn(cnn, QStringLiteral("SELECT ID, NOMBRE FROM T_ART ORDER BY ID"), adLockOptimistic);
@@ -87,6 +155,36 @@ TEST_F(SharedLayoutTest, TakingRowsSkipsDeletedOnesAndRaisesAtEof) {
     ADD_FAILURE() << "no error at EOF";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Number(), adErrNoCurrentRecord);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A field by name is the first column that QString::compare finds equal ignoring case, for
+// ASCII names and for names outside ASCII alike.
+TEST(FieldLayoutNames, FindTheFirstColumnEqualIgnoringCase) {
+  const char* names[] = {"IDARTICULO", "IdUnidad", "UDBASE",      "Año",          "AÑO",
+                         "año",        "[x]",      "{x}",         "A_B",          "Straße",
+                         "ǅ",          "Ωmega",    "CodigoBarra", "CODIGOBARRA1", "codigobarra"};
+  std::vector<ado::EngineColumn> columns;
+  for (const char* n : names) {
+    ado::EngineColumn c;
+    c.name = QString::fromUtf8(n);
+    columns.push_back(c);
+  }
+  const ado::FieldLayout layout(columns);
+  const char* asked[] = {"idarticulo", "IDUNIDAD", "udbase",     "AÑO",         "año",
+                         "[X]",        "{X}",      "a_b",        "STRASSE",     "straSSe",
+                         "ǆ",          "Ǆ",        "ωMEGA",      "CODIGOBARRA", "codigobarra1",
+                         "Codigobarr", "",         "IDARTICULOS"};
+  for (const char* a : asked) {
+    const QString name = QString::fromUtf8(a);
+    int expected = -1;
+    for (size_t i = 0; i < columns.size() && expected < 0; ++i)
+      if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) expected = int(i);
+    EXPECT_EQ(layout.indexOf(name), expected) << a;
   }
 }
 

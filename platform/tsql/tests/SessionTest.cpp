@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 
+#include <cctype>
+#include <cstdint>
+#include <string>
+
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Translator.h"
@@ -382,14 +386,67 @@ struct Ordered {
 };
 
 TEST(Collation, ComparesCaseInsensitiveAccentsAfterLetterTrailingBlanksIgnored) {
-  const Ordered cases[] = {{"abc", "ABC", 0}, {"abc  ", "ABC", 0}, {" abc", "abc", -1},
-                           {"a", "á", -1},    {"á", "Á", 0},       {"á", "b", -1},
-                           {"n", "ñ", -1},    {"ñ", "o", -1},      {"Ñandú", "ñANDÚ", 0},
-                           {"", "   ", 0},    {"9", "10", 1},      {"abc", "abd", -1}};
+  const Ordered cases[] = {{"abc", "ABC", 0},
+                           {"abc  ", "ABC", 0},
+                           {" abc", "abc", -1},
+                           {"a", "á", -1},
+                           {"á", "Á", 0},
+                           {"á", "b", -1},
+                           {"n", "ñ", -1},
+                           {"ñ", "o", -1},
+                           {"Ñandú", "ñANDÚ", 0},
+                           {"", "   ", 0},
+                           {"9", "10", 1},
+                           {"abc", "abd", -1},
+                           // ASCII by its lower case: '[' and '_' sort before the letters
+                           {"[", "A", -1},
+                           {"_", "b", -1},
+                           {"a\t", "a", 1},
+                           {"a\tb", "a b", -1},
+                           // past the first eight bytes, and outside ASCII before, at or
+                           // after the first difference
+                           {"               12345", "               12346", -1},
+                           {"               12345", "12345", -1},
+                           {"ABCDEFGHIJ", "abcdefghik", -1},
+                           {"Código-0001  ", "CÓDIGO-0001", 0},
+                           {"abcdefghijá", "ABCDEFGHIJb", -1},
+                           {"abcdefghá", "ABCDEFGHa", 1},
+                           {"abcdefgha é", "ABCDEFGHB", -1},
+                           {"abcdefgh", "ABCDEFGHñ", -1},
+                           {"abcdefghñ", "abcdefgho", -1},
+                           {"abcdefghñ", "ABCDEFGHN", 1}};
   for (const Ordered& c : cases) {
     const QByteArray a = QByteArray(c.a), b = QByteArray(c.b);
     const int r = tsql::compareText(a.constData(), int(a.size()), b.constData(), int(b.size()));
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+  }
+}
+
+// ASCII texts against the plain rule (trailing blanks off, then byte by byte in lower case,
+// the shorter first), over lengths that cross the eight-byte steps.
+TEST(Collation, AsciiTextsCompareAsThePlainRule) {
+  auto plain = [](std::string a, std::string b) {
+    for (std::string* s : {&a, &b}) {
+      while (!s->empty() && s->back() == ' ') s->pop_back();
+      for (char& c : *s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return (a > b) - (a < b);
+  };
+  const char alphabet[] = " aAbB[_z1";
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int k = 0; k < 4000; ++k) {
+    std::string a, b;
+    const int common = int(next() % 20);
+    for (int i = 0; i < common; ++i) a += alphabet[next() % 9];
+    b = a;
+    for (int i = int(next() % 4); i > 0; --i) a += alphabet[next() % 9];
+    for (int i = int(next() % 4); i > 0; --i) b += alphabet[next() % 9];
+    if (next() % 2 && !b.empty()) b[next() % b.size()] = alphabet[next() % 9];
+    const int r = tsql::compareText(a.data(), int(a.size()), b.data(), int(b.size()));
+    const int back = tsql::compareText(b.data(), int(b.size()), a.data(), int(a.size()));
+    ASSERT_EQ((r > 0) - (r < 0), plain(a, b)) << '"' << a << "\" vs \"" << b << '"';
+    ASSERT_EQ((back > 0) - (back < 0), -plain(a, b));
   }
 }
 
