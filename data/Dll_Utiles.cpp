@@ -8,6 +8,7 @@
 #include "platform/ado/Field.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Regional.h"
 #include "platform/vb/TextFile.h"
 
 #include <QApplication>
@@ -42,6 +43,23 @@ bool esEnteroSinSigno(const QString& t) {
   for (QChar c : t)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return true;
+}
+
+// Digits with an optional leading minus and one regional decimal separator: a number as it
+// stands, which the general numeric test need not look at.
+bool esImportePlano(const QString& t) {
+  const QChar decimal = vb::Regional::current().decimalSeparator;
+  bool digito = false, separador = false;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      digito = true;
+    else if (c == decimal && !separador)
+      separador = true;
+    else if (c != QLatin1Char('-') || i > 0)
+      return false;
+  }
+  return digito;
 }
 
 // The installation's key; made once and kept in its settings when there is none.
@@ -86,6 +104,11 @@ QString Dll_Utiles::RellenaDerecha(const QString& texto, int ancho) const {
 vb::Currency Dll_Utiles::ConvierteMoneda(const QVariant& texto) const {
   if (vb::IsNull(texto)) return vb::Currency();
   if (vb::isCurrency(texto)) return texto.value<vb::Currency>();
+  if (texto.typeId() == QMetaType::QString) {
+    // most amounts are cells' plain texts
+    const QString& plano = *static_cast<const QString*>(texto.constData());
+    if (esImportePlano(plano)) return vb::Currency::fromString(plano);
+  }
   const QString t = ObtieneValorCampo(texto).trimmed();
   if (t.isEmpty() || !vb::IsNumeric(t)) return vb::Currency();
   return vb::Currency::fromString(t);
@@ -101,7 +124,12 @@ double Dll_Utiles::ConvierteDoble(const QVariant& texto) const {
   return vb::CDbl(texto);
 }
 
-bool Dll_Utiles::EsNumerico(const QVariant& valor) const { return vb::IsNumeric(valor); }
+bool Dll_Utiles::EsNumerico(const QVariant& valor) const {
+  if (valor.typeId() == QMetaType::QString &&
+      esImportePlano(*static_cast<const QString*>(valor.constData())))
+    return true;
+  return vb::IsNumeric(valor);
+}
 
 void Dll_Utiles::DescomponeRutaArchivo(const QString& ruta, QString& carpeta, QString& nombre,
                                        QString& extension, QString& nombreCompleto) const {
