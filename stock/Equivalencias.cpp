@@ -186,6 +186,11 @@ vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOr
                               vb::Currency Cantidad, const QString& UnidadDestino) {
   if (Cantidad == vb::Currency()) return Cantidad;
   if (Igual(UnidadOrigen, UnidadDestino)) return Cantidad;
+  // the article just looked up has no rows: no unit converts, whatever the base
+  const Memoria& m = gMemoria();
+  if (m.activa && !UnidadOrigen.isEmpty() && m.ultimo && *m.ultimo == IdArticulo &&
+      m.filasUltimo.isEmpty())
+    return vb::Currency();
   QString operador, base = UnidadOrigen;
   vb::Currency c;
   bool sinBase = false;

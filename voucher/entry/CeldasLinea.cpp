@@ -222,7 +222,10 @@ QString ValidadorCampos::recalculaEquivalencia(long f, const QString& baseLeida)
   if (base.trimmed().isEmpty())
     return QStringLiteral("El Articulo Informado no Tiene Informada una Unidad Base");
   const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
-  if (stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4))) return QString();
+  // the same text is the same code: the common line needs no formatting
+  if (stock::Igual(unidad, base.trimmed()) ||
+      stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)))
+    return QString();
   QString operador, unidadBase;
   vb::Currency coeficiente;
   bool sinBase = false;

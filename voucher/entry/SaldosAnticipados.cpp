@@ -26,6 +26,7 @@ struct Grupo {
 struct Saldos {
   quint64 generacion = 0;
   QString deposito;              // the literal form
+  QString depositoPedido;        // as the read ahead was given it: the same text, the same form
   QHash<QString, bool> pedidos;  // the articles' literal forms
   QHash<QString, Grupo> grupos;
 };
@@ -42,9 +43,11 @@ std::optional<QVariant> Anticipado(const QString& deposito, const QString& artic
   if (!s || !ado::ReadMemory::Active() || s->generacion != ado::ReadMemory::WriteGeneration() ||
       gUsaStockUdKg || stock::EsBlanco(deposito) || stock::EsBlanco(articulo))
     return std::nullopt;
-  const QString a = stock::Codigo(articulo, 25), u = stock::Codigo(unidad);
-  if (stock::Codigo(deposito) != s->deposito || !s->pedidos.contains(a)) return std::nullopt;
+  if (deposito != s->depositoPedido && stock::Codigo(deposito) != s->deposito) return std::nullopt;
+  const QString a = stock::Codigo(articulo, 25);
+  if (!s->pedidos.contains(a)) return std::nullopt;
   if (s->grupos.isEmpty()) return QVariant();  // most stretches: no article has stock rows
+  const QString u = stock::Codigo(unidad);
   const auto g = s->grupos.constFind(Clave(a, u));
   if (g == s->grupos.cend()) return QVariant();  // no row: SUM of nothing
   // the same codes in other letters: only the database knows whether they are one
@@ -95,6 +98,7 @@ void AnticipaSaldos(const QString& deposito, const QStringList& articulos) {
   Saldos nuevo;
   nuevo.generacion = ado::ReadMemory::WriteGeneration();
   nuevo.deposito = stock::Codigo(deposito);
+  nuevo.depositoPedido = deposito;
   QStringList pedidos;
   for (const QString& articulo : articulos) {
     const QString a = stock::Codigo(articulo.trimmed(), 25);

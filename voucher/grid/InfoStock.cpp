@@ -219,7 +219,8 @@ void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& dep
     const vb::Currency cantidad = Celda(g, r, col::Cantidad);
     vb::Currency enBase = cantidad;
     const QString unidad = g.TextMatrix(r, col::Unidad), base = g.TextMatrix(r, col::IdUnidadBase);
-    if (unidad != base && u.FormateaCodigo(unidad, 4) != u.FormateaCodigo(base, 4)) {
+    if (unidad != base && unidad.trimmed() != base.trimmed() &&
+        u.FormateaCodigo(unidad, 4) != u.FormateaCodigo(base, 4)) {
       const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
       if (op == QLatin1String("*") || op == QLatin1String("/"))
         enBase = Convierte(cantidad, Celda(g, r, col::Coeficiente), op);
