@@ -24,10 +24,13 @@ vb::Currency Celda(const grid::FlexGrid& g, long r, long c) {
 
 QString Sql(const QString& v) { return stock::Texto(v); }
 
+// Blank as trimmed() tells, without making the trimmed text.
+bool Blanco(const QString& t) { return QStringView(t).trimmed().isEmpty(); }
+
 bool DistintaUnidadBase(const grid::FlexGrid& g, long r) {
-  const QString base = g.TextMatrix(r, col::IdUnidadBase).trimmed();
-  return !base.isEmpty() &&
-         base.compare(g.TextMatrix(r, col::Unidad).trimmed(), Qt::CaseInsensitive) != 0;
+  const QString base = g.TextMatrix(r, col::IdUnidadBase), unidad = g.TextMatrix(r, col::Unidad);
+  const QStringView b = QStringView(base).trimmed();
+  return !b.isEmpty() && b.compare(QStringView(unidad).trimmed(), Qt::CaseInsensitive) != 0;
 }
 
 // The quantity by the coefficient's operator; a "/" by 0 keeps the quantity.
@@ -80,14 +83,14 @@ void AnticipaMinimoMaximo(const QString& deposito, const QStringList& articulos)
   l.reset();
   const Dll_Utiles& u = gUtiles();
   const QString w = u.FormateaCodigo(deposito, 4);
-  if (!ado::ReadMemory::Active() || w.trimmed().isEmpty()) return;
+  if (!ado::ReadMemory::Active() || Blanco(w)) return;
   Limites nuevo;
   nuevo.generacion = ado::ReadMemory::WriteGeneration();
   nuevo.deposito = w;
   QString lista;
   for (const QString& articulo : articulos) {
     const QString a = u.FormateaCodigo(articulo, 25);
-    if (a.trimmed().isEmpty() || nuevo.pedidos.contains(a)) continue;
+    if (Blanco(a) || nuevo.pedidos.contains(a)) continue;
     nuevo.pedidos.insert(a, true);
     lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Sql(a);
   }
@@ -123,22 +126,47 @@ qint64 ColoresStock::De(int n) const {
   return color == 0 ? 0xFFFFFF : color;
 }
 
+namespace {
+
+QString* CampoInfoStock(FilaInfoStock& f, long columna) {
+  switch (columna) {
+    case col::Presentacion:
+      return &f.presentacion;
+    case col::Marca:
+      return &f.marca;
+    case col::PuntoPedido:
+      return &f.puntoPedido;
+    case col::PuntoMaximo:
+      return &f.puntoMaximo;
+    case col::StockDisponible:
+      return &f.disponible;
+    case col::IdUnidadBase:
+      return &f.unidadBase;
+    case col::Unidad:
+      return &f.unidad;
+    case col::Coeficiente:
+      return &f.coeficiente;
+    case col::CantidadUD:
+      return &f.cantidadUD;
+    case col::BultosDeposito:
+      return &f.bultosDeposito;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 FilaInfoStock LeeFilaInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
   FilaInfoStock f;
   const long r = g.Row();
   if (r < 1 || r >= g.Rows() || g.Cols() <= col::CodigoArtProveedor) return f;
   f.valida = true;
   f.usaStockUdKg = usaStockUdKg;
-  f.presentacion = g.TextMatrix(r, col::Presentacion);
-  f.marca = g.TextMatrix(r, col::Marca);
-  f.puntoPedido = g.TextMatrix(r, col::PuntoPedido);
-  f.puntoMaximo = g.TextMatrix(r, col::PuntoMaximo);
-  f.disponible = g.TextMatrix(r, col::StockDisponible);
-  f.unidadBase = g.TextMatrix(r, col::IdUnidadBase);
-  f.unidad = g.TextMatrix(r, col::Unidad);
-  f.coeficiente = g.TextMatrix(r, col::Coeficiente);
-  f.cantidadUD = g.TextMatrix(r, col::CantidadUD);
-  f.bultosDeposito = g.TextMatrix(r, col::BultosDeposito);
+  // one pass over the row's texts: the bar reads the row at every move of the current cell
+  g.ForEachText(r, [&f](long c, const QString& t) {
+    if (QString* campo = CampoInfoStock(f, c)) *campo = t;
+  });
   return f;
 }
 
@@ -191,9 +219,9 @@ void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& dep
   const Dll_Utiles& u = gUtiles();
   const QString a = u.FormateaCodigo(g.TextMatrix(r, col::Articulo), 25);
   QString w = u.FormateaCodigo(g.TextMatrix(r, col::Deposito), 4);
-  if (w.trimmed().isEmpty()) w = u.FormateaCodigo(depositoCabecera, 4);
-  if (w.trimmed().isEmpty()) w = QStringLiteral("   1");
-  if (!a.trimmed().isEmpty()) {
+  if (Blanco(w)) w = u.FormateaCodigo(depositoCabecera, 4);
+  if (Blanco(w)) w = QStringLiteral("   1");
+  if (!Blanco(a)) {
     vb::Currency minimo, disponible;
     if (!saltaConsulta) {
       // The available stock keeps its decimals: a rounded figure would hide a shortfall.
@@ -219,7 +247,7 @@ void CargaMinimoMaximo(grid::FlexGrid& g, bool saltaConsulta, const QString& dep
     const vb::Currency cantidad = Celda(g, r, col::Cantidad);
     vb::Currency enBase = cantidad;
     const QString unidad = g.TextMatrix(r, col::Unidad), base = g.TextMatrix(r, col::IdUnidadBase);
-    if (unidad != base && unidad.trimmed() != base.trimmed() &&
+    if (unidad != base && QStringView(unidad).trimmed() != QStringView(base).trimmed() &&
         u.FormateaCodigo(unidad, 4) != u.FormateaCodigo(base, 4)) {
       const QString op = g.TextMatrix(r, col::TipoCoeficiente).trimmed();
       if (op == QLatin1String("*") || op == QLatin1String("/"))
