@@ -6,6 +6,8 @@
 #include "stock/Equivalencias.h"
 #include "stock/LiteralStock.h"
 
+#include <optional>
+
 using namespace stock;
 
 namespace {
@@ -50,8 +52,11 @@ void CalculaCantidadesReferencia(Grilla& g, long fila) {
   auto convierte = [&](const QString& referencia) {
     return ConvierteAUnidad(articulo, unidad.trimmed(), cantidad, referencia).toString();
   };
+  std::optional<QString> codigoEquiv;  // formatted once, when a reference unit needs it
   auto enUnidad = [&](const QString& referencia) {
-    return Igual(Codigo(equiv), Codigo(referencia)) && !EsBlanco(referencia);
+    if (EsBlanco(referencia)) return false;
+    if (!codigoEquiv) codigoEquiv = Codigo(equiv);
+    return Igual(*codigoEquiv, Codigo(referencia));
   };
   if (g.TextMatrix(fila, col::PideEquivalencia) != QLatin1String("-1"))
     g.SetTextMatrix(fila, col::Bultos,

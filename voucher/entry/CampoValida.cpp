@@ -31,7 +31,7 @@ bool ExisteCodigo(const char* tabla, const char* columna, const QString& codigo)
               ->EOF();
 }
 
-vb::Currency CantidadTecleada(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
+vb::Currency CantidadTecleada(const QString& texto) { return stock::Moneda(texto); }
 
 ValidadorCampos::ValidadorCampos(VentanaValidacion& ventana, DialogoVariantes* variantes)
     : v_(ventana),

@@ -19,7 +19,7 @@ namespace vgrid {
 namespace {
 
 vb::Currency Celda(const grid::FlexGrid& g, long r, long c) {
-  return gUtiles().ConvierteMoneda(g.TextMatrix(r, c));
+  return stock::Moneda(g.TextMatrix(r, c));
 }
 
 QString Sql(const QString& v) { return stock::Texto(v); }
@@ -173,16 +173,15 @@ FilaInfoStock LeeFilaInfoStock(const grid::FlexGrid& g, bool usaStockUdKg) {
 InfoStock MuestraInfoStock(const FilaInfoStock& f) {
   InfoStock i;
   if (!f.valida) return i;
-  const Dll_Utiles& u = gUtiles();
   i.presentacion = f.presentacion;
   i.marca = f.marca;
-  const vb::Currency m = u.ConvierteMoneda(f.puntoPedido);
-  const vb::Currency M = u.ConvierteMoneda(f.puntoMaximo);
-  const vb::Currency d = u.ConvierteMoneda(f.disponible);
+  const vb::Currency m = stock::Moneda(f.puntoPedido);
+  const vb::Currency M = stock::Moneda(f.puntoMaximo);
+  const vb::Currency d = stock::Moneda(f.disponible);
   const QString base = f.unidadBase.trimmed();
   const bool distinta =
       !base.isEmpty() && base.compare(f.unidad.trimmed(), Qt::CaseInsensitive) != 0;
-  if (distinta && u.ConvierteMoneda(f.coeficiente) > vb::Currency(0))
+  if (distinta && stock::Moneda(f.coeficiente) > vb::Currency(0))
     i.mensaje = QStringLiteral("(Equiv. ") + f.cantidadUD.trimmed() + QLatin1Char(' ') + base +
                 QLatin1Char(')');
   if (m + M > vb::Currency(0))
@@ -192,7 +191,7 @@ InfoStock MuestraInfoStock(const FilaInfoStock& f) {
     i.mensaje = i.mensaje.trimmed() + QStringLiteral(" Supera el Maximo = ") + M.toString();
   if (f.usaStockUdKg) {
     i.stock = QStringLiteral(" Stock: ") + f.disponible + QLatin1Char(' ') + base;
-    if (u.ConvierteMoneda(f.bultosDeposito) != vb::Currency(0))
+    if (stock::Moneda(f.bultosDeposito) != vb::Currency(0))
       i.stock += QStringLiteral(" /  Stock: ") + f.bultosDeposito + QStringLiteral(" BL");
   } else {
     i.stock = QStringLiteral(" Stock:  ") + f.disponible + QLatin1Char(' ') + f.unidad.trimmed();
