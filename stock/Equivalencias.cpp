@@ -229,9 +229,10 @@ void AnticipaEquivalencias(const QStringList& articulos) {
   QHash<QString, QString> deClave;  // an article's key -> its stored code
   QString lista;
   for (const QString& a : articulos) {
-    const QString codigo = Codigo(a.trimmed(), 25);
+    const QString limpio = a.trimmed();
+    const QString codigo = Codigo(limpio, 25);
     const QString clave = Clave(codigo);
-    if (a.trimmed().isEmpty() || memoria.contains(clave) || deClave.contains(clave)) continue;
+    if (limpio.isEmpty() || memoria.contains(clave) || deClave.contains(clave)) continue;
     deClave.insert(clave, codigo);
     lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Texto(codigo);
   }

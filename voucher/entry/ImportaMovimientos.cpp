@@ -252,6 +252,25 @@ ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& va
   return c;
 }
 
+namespace {
+
+// The notice of every line, written into one string.
+QString Progreso(const ResultadoImportacion& r, const QString& codigo) {
+  const QStringView cod = QStringView(codigo).trimmed();
+  const QString suma = r.suma.toString();
+  QString t;
+  t.reserve(64 + suma.size() + cod.size());
+  t += QLatin1String("LEIDOS: ");
+  t += QString::number(r.leidos);
+  t += QLatin1String(" Suma Cantidad: ");
+  t += suma;
+  t += QLatin1String(" ... ESPERE POR FAVOR...");
+  t += cod;
+  return t;
+}
+
+}  // namespace
+
 ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) {
   ResultadoImportacion r;
   QString formato, campos, separador;
@@ -286,10 +305,7 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
                        formato + QStringLiteral(" /");
     if (!SeImporta(l, c)) continue;
     imp.linea(*l);
-    if (c.progreso)
-      c.progreso(QStringLiteral("LEIDOS: ") + QString::number(r.leidos) +
-                 QStringLiteral(" Suma Cantidad: ") + r.suma.toString() +
-                 QStringLiteral(" ... ESPERE POR FAVOR...") + l->codigo.trimmed());
+    if (c.progreso) c.progreso(Progreso(r, l->codigo));
   }
   r.informe << QStringLiteral(" ") << QStringLiteral("PROCESO FINALIZADO ") + Fecha() << QString()
             << QStringLiteral("LEIDOS: ") + QString::number(r.leidos) +
