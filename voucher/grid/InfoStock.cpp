@@ -180,7 +180,8 @@ InfoStock MuestraInfoStock(const FilaInfoStock& f) {
   const vb::Currency d = stock::Moneda(f.disponible);
   const QString base = f.unidadBase.trimmed();
   const bool distinta =
-      !base.isEmpty() && base.compare(f.unidad.trimmed(), Qt::CaseInsensitive) != 0;
+      !base.isEmpty() &&
+      QStringView(base).compare(QStringView(f.unidad).trimmed(), Qt::CaseInsensitive) != 0;
   if (distinta && stock::Moneda(f.coeficiente) > vb::Currency(0))
     i.mensaje = QStringLiteral("(Equiv. ") + f.cantidadUD.trimmed() + QLatin1Char(' ') + base +
                 QLatin1Char(')');
@@ -194,7 +195,13 @@ InfoStock MuestraInfoStock(const FilaInfoStock& f) {
     if (stock::Moneda(f.bultosDeposito) != vb::Currency(0))
       i.stock += QStringLiteral(" /  Stock: ") + f.bultosDeposito + QStringLiteral(" BL");
   } else {
-    i.stock = QStringLiteral(" Stock:  ") + f.disponible + QLatin1Char(' ') + f.unidad.trimmed();
+    // written into one string: the bar's stock is worked out for every line entered
+    const QStringView unidad = QStringView(f.unidad).trimmed();
+    i.stock.reserve(10 + f.disponible.size() + unidad.size());
+    i.stock += QLatin1String(" Stock:  ");
+    i.stock += f.disponible;
+    i.stock += QLatin1Char(' ');
+    i.stock += unidad;
   }
   return i;
 }
