@@ -234,7 +234,8 @@ void AnticipaEquivalencias(const QStringList& articulos) {
     const QString clave = Clave(codigo);
     if (limpio.isEmpty() || memoria.contains(clave) || deClave.contains(clave)) continue;
     deClave.insert(clave, codigo);
-    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Texto(codigo);
+    if (!lista.isEmpty()) lista += QLatin1String(", ");
+    AgregaTexto(lista, codigo);
   }
   if (deClave.isEmpty()) return;
   QHash<QString, FilasArticulo> filas;

@@ -13,20 +13,24 @@ namespace stock {
 
 QString Codigo(const QString& codigo, int ancho) { return gUtiles().FormateaCodigo(codigo, ancho); }
 
+void AgregaTexto(QString& destino, const QString& valor) {
+  destino += QLatin1Char('\'');
+  qsizetype desde = 0;
+  for (qsizetype i = valor.indexOf(QLatin1Char('\'')); i >= 0;
+       i = valor.indexOf(QLatin1Char('\''), desde)) {
+    destino += QStringView(valor).mid(desde, i + 1 - desde);
+    destino += QLatin1Char('\'');
+    desde = i + 1;
+  }
+  destino += QStringView(valor).mid(desde);
+  destino += QLatin1Char('\'');
+}
+
 QString Texto(const QString& valor) {
   // Written in one string: a save writes some twenty of these for every line.
   QString r;
   r.reserve(valor.size() + 2);
-  r += QLatin1Char('\'');
-  qsizetype desde = 0;
-  for (qsizetype i = valor.indexOf(QLatin1Char('\'')); i >= 0;
-       i = valor.indexOf(QLatin1Char('\''), desde)) {
-    r += QStringView(valor).mid(desde, i + 1 - desde);
-    r += QLatin1Char('\'');
-    desde = i + 1;
-  }
-  r += QStringView(valor).mid(desde);
-  r += QLatin1Char('\'');
+  AgregaTexto(r, valor);
   return r;
 }
 

@@ -22,6 +22,8 @@ class ErrorInformado : public vb::RuntimeError {
 QString Codigo(const QString& codigo, int ancho = 4);
 // Text literal: between apostrophes, an apostrophe inside written twice.
 QString Texto(const QString& valor);
+// The same literal written at the end of destino (a list of them is built without a text each).
+void AgregaTexto(QString& destino, const QString& valor);
 // Number literal with a point and at most four decimals.
 QString Numero(vb::Currency valor);
 QString NumeroTexto(const QString& valor);

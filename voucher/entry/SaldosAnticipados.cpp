@@ -57,8 +57,10 @@ std::optional<QVariant> Anticipado(const QString& deposito, const QString& artic
 
 QString Lista(const QStringList& codigos) {
   QString lista;
-  for (const QString& c : codigos)
-    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + stock::Texto(c);
+  for (const QString& c : codigos) {
+    if (!lista.isEmpty()) lista += QLatin1String(", ");
+    stock::AgregaTexto(lista, c);
+  }
   return lista;
 }
 
@@ -101,8 +103,9 @@ void AnticipaSaldos(const QString& deposito, const QStringList& articulos) {
   nuevo.depositoPedido = deposito;
   QStringList pedidos;
   for (const QString& articulo : articulos) {
-    const QString a = stock::Codigo(articulo.trimmed(), 25);
-    if (articulo.trimmed().isEmpty() || nuevo.pedidos.contains(a)) continue;
+    const QString limpio = articulo.trimmed();
+    const QString a = stock::Codigo(limpio, 25);
+    if (limpio.isEmpty() || nuevo.pedidos.contains(a)) continue;
     nuevo.pedidos.insert(a, true);
     pedidos << a;
   }

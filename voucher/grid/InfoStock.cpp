@@ -92,7 +92,8 @@ void AnticipaMinimoMaximo(const QString& deposito, const QStringList& articulos)
     const QString a = u.FormateaCodigo(articulo, 25);
     if (Blanco(a) || nuevo.pedidos.contains(a)) continue;
     nuevo.pedidos.insert(a, true);
-    lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + Sql(a);
+    if (!lista.isEmpty()) lista += QLatin1String(", ");
+    stock::AgregaTexto(lista, a);
   }
   if (lista.isEmpty()) return;
   const ado::ReadMemory::NotKept adelanto;
