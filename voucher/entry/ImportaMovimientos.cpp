@@ -36,9 +36,16 @@ bool SoloDigitos(const QString& t) {
   return true;
 }
 
-vb::Currency Numero(const QString& campo) {
-  return gUtiles().ConvierteMoneda(gUtiles().DepuraTexto(campo));
+// The field as DepuraTexto leaves it; most fields have nothing it takes out and stay as read.
+QString Depurado(const QString& campo) {
+  for (const QChar c : campo) {
+    const char16_t u = c.unicode();
+    if (u < 32 || u == 0x7F || u == 0xFF || u == u'\'') return gUtiles().DepuraTexto(campo);
+  }
+  return campo;
 }
+
+vb::Currency Numero(const QString& campo) { return gUtiles().ConvierteMoneda(Depurado(campo)); }
 
 QString Fecha() { return ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
@@ -227,8 +234,8 @@ std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QStr
     return std::nullopt;
   }
   LineaImportada l;
-  l.codigo = modoSolicitud ? gUtiles().DepuraTexto(f.at(cod)) : f.at(cod);
-  if (des >= 0) l.descripcion = gUtiles().DepuraTexto(f.at(des));
+  l.codigo = modoSolicitud ? Depurado(f.at(cod)) : f.at(cod);
+  if (des >= 0) l.descripcion = Depurado(f.at(des));
   l.cantidad = Numero(f.at(can));
   if (sol >= 0) l.solicitud = qRound64(Numero(f.at(sol)).toDouble());
   return l;

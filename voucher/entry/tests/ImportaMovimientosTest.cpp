@@ -79,6 +79,7 @@ TEST(LeeLineaImportada, CadaFormatoLeeSusCampos) {
       {"CC", "+", "101+4", "101", "", "4"},
       {"CCD", ";", "5;A1;Tornillos", "A1", "Tornillos", "5"},
       {"CCD", ";", "5;A1;Torni'llos;otro", "A1", "Tornillos", "5"},
+      {"CDC", "\t", "101\tTor\x01nillo\xC3\xBF\t'3\x7F", "101", "Tornillo", "3"},
   };
   for (const Caso& c : casos) {
     const auto l = LeeLineaImportada(QString::fromUtf8(c.linea), QString::fromLatin1(c.campos),
