@@ -60,7 +60,7 @@ bool VariantesLinea::esBase(const QString& base) {
                        "ISNULL(TalleDefault, '') <> ''")));
     generacionBases_ = ado::ReadMemory::Generation();
   }
-  const bool es = !bases_->isEmpty() && bases_->contains(base.toCaseFolded());
+  const bool es = bases_->contains(base.toCaseFolded());
   if (!pasada) bases_.reset();
   return es;
 }
