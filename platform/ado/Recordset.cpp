@@ -211,7 +211,7 @@ ado::Fields& Recordset::Fields() {
 std::vector<std::vector<QVariant>> Recordset::GetRows() {
   if (EOF()) raise(adErrNoCurrentRecord);
   finishEdit();
-  std::vector<std::vector<QVariant>> out(fields_.items_.size());
+  std::vector<std::vector<QVariant>> out(size_t(fields_.Count()));
   for (; pos_ < long(rowCount()); ++pos_) {
     if (deleted_[size_t(pos_)]) continue;
     const std::vector<QVariant>& r = row(size_t(pos_));
@@ -284,7 +284,7 @@ void Recordset::AddNew() {
   finishEdit();
   ownRows();
   editReturnPos_ = pos_;
-  rows_.emplace_back(fields_.items_.size());
+  rows_.emplace_back(size_t(fields_.Count()));
   deleted_.push_back(false);
   ++live_;
   pos_ = long(rows_.size()) - 1;
@@ -309,12 +309,12 @@ void Recordset::CancelUpdate() {
 QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed) const {
   const bool embedded = connection_->embedded();
   bool haveKey = false;
-  for (const Field& f : fields_.items_)
-    haveKey = haveKey || (f.column().key && !f.column().baseTable.isEmpty());
+  for (const EngineColumn& c : fields_.layout_->columns())
+    haveKey = haveKey || (c.key && !c.baseTable.isEmpty());
   *keyed = haveKey;
   QStringList terms;
-  for (size_t i = 0; i < fields_.items_.size(); ++i) {
-    const EngineColumn& c = fields_.items_[i].column();
+  for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
+    const EngineColumn& c = fields_.layout_->columns()[i];
     if (c.baseTable.isEmpty()) continue;  // expressions are not columns of the table
     // Without a key every column that compares exactly identifies the row.
     const bool inexact = isBinaryType(c.type) || isDateType(c.type) || c.type == adDouble ||
@@ -370,9 +370,9 @@ bool Recordset::Update() {
   connection_->clearErrors();
   const bool embedded = connection_->embedded();
   QStringList names, values;
-  for (size_t i = 0; i < fields_.items_.size(); ++i) {
+  for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
     if (!editTouched_[i]) continue;
-    const EngineColumn& c = fields_.items_[i].column();
+    const EngineColumn& c = fields_.layout_->columns()[i];
     const std::optional<QString> lit = sqlLiteral(editValues_[i], c.type, embedded);
     if (!lit) {
       connection_->record({providerError(
@@ -390,8 +390,8 @@ bool Recordset::Update() {
                                               .arg(table, names.join(QLatin1Char(',')),
                                                    values.join(QLatin1Char(',')));
     if (!connection_->run(sql).errors.empty()) return false;
-    for (size_t i = 0; i < fields_.items_.size(); ++i) {
-      if (!fields_.items_[i].column().identity || editTouched_[i]) continue;
+    for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
+      if (!fields_.layout_->columns()[i].identity || editTouched_[i]) continue;
       EngineOutcome id = connection_->run(QStringLiteral("SELECT @@IDENTITY"));
       if (id.errors.empty() && !id.results.empty() && !id.results[0].rows.empty() &&
           !id.results[0].rows[0].empty())

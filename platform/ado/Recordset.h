@@ -61,8 +61,10 @@ class Recordset {
   ado::Fields& Fields();
   Field& Fields(int index) { return Fields().Item(index); }
   Field& Fields(const QString& name) { return Fields().Item(name); }
+  Field& Fields(QLatin1StringView name) { return Fields().Item(name); }
   Field& operator()(int index) { return Fields(index); }
   Field& operator()(const QString& name) { return Fields(name); }
+  Field& operator()(QLatin1StringView name) { return Fields(name); }
 
   // The remaining rows from the current one, by field then row (VB's GetRows array);
   // leaves the recordset at EOF.
