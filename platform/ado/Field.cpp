@@ -45,7 +45,7 @@ Field& Fields::Item(QLatin1StringView name) {
 }
 
 Field& Fields::at(size_t index) {
-  if (!items_) items_.reset(new Field[size_t(Count())]);
+  if (!items_) items_.reset(new Field[size_t(Count())]());  // zeroed at once
   Field& f = items_[index];
   if (!f.owner_) f.owner_ = owner_, f.index_ = int(index), f.column_ = &layout_->columns()[index];
   return f;

@@ -70,11 +70,11 @@ class Field {
 
  private:
   friend class Fields;
-  Field() = default;  // a place not yet asked for
+  Field() = default;  // a place not yet asked for: value-initialised, all zero
 
-  Recordset* owner_ = nullptr;
-  int index_ = 0;
-  const EngineColumn* column_ = nullptr;
+  Recordset* owner_;
+  int index_;
+  const EngineColumn* column_;
 };
 
 class Fields {

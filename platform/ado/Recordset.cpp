@@ -46,6 +46,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_.clear();
   cursorType_ = cursorType;
   lockType_ = lockType;
   if (results.empty()) return;
@@ -61,6 +62,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_.clear();
   cursorType_ = cursorType;
   lockType_ = lockType;
   open(std::move(layout), std::move(rows));
@@ -68,7 +70,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
 
 void Recordset::attach(const ConnectionPtr& connection, const QString& source,
                        FieldLayoutPtr layout, SharedRows block, std::vector<size_t> picks,
-                       int cursorType, int lockType) {
+                       int cursorType, int lockType, const QString& sourceTail) {
   const size_t width = layout->columns().size();
   bool fits = block && !picks.empty();
   for (size_t p : picks) {
@@ -79,12 +81,14 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
     std::vector<std::vector<QVariant>> rows;
     rows.reserve(picks.size());
     for (size_t p : picks) rows.push_back((*block)[p]);
-    attach(connection, source, std::move(layout), std::move(rows), cursorType, lockType);
+    attach(connection, source + sourceTail, std::move(layout), std::move(rows), cursorType,
+           lockType);
     return;
   }
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_ = sourceTail;
   cursorType_ = cursorType;
   lockType_ = lockType;
   begin(std::move(layout), picks.size());
@@ -434,7 +438,7 @@ RecordsetPtr Recordset::NextRecordset() {
   auto next = std::make_shared<Recordset>();
   std::vector<EngineResult> rest = std::move(pending_);
   pending_.clear();
-  next->attach(connection_, source_, std::move(rest), cursorType_, lockType_);
+  next->attach(connection_, Source(), std::move(rest), cursorType_, lockType_);
   return next;
 }
 
