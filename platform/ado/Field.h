@@ -19,7 +19,10 @@ class FieldLayout {
  public:
   explicit FieldLayout(std::vector<EngineColumn> columns);
   const std::vector<EngineColumn>& columns() const { return columns_; }
-  int indexOf(const QString& name) const;  // ignoring case; -1 when missing; the first of twins
+  // Ignoring case; -1 when missing; the first of twins. The answers of the last names asked
+  // are remembered per thread: a line's reads ask the same few names of one layout.
+  int indexOf(QStringView name) const;
+  int indexOf(QLatin1StringView name) const;
   // The one base table all plain columns come from; empty when they come from several.
   const QString& table() const { return table_; }
 
@@ -29,6 +32,8 @@ class FieldLayout {
   // and without building a folded copy of the name. Entries are indexes in columns_, -1 free.
   std::vector<int> slots_;
   QString table_;
+  quint64 id_;  // never reused, unlike the address: tells the remembered answers apart
+  int search(QStringView name) const;
 };
 using FieldLayoutPtr = std::shared_ptr<const FieldLayout>;
 
@@ -64,6 +69,9 @@ class Field {
   Field(const Field&) = default;
 
  private:
+  friend class Fields;
+  Field() = default;  // a place not yet asked for: value-initialised, all zero
+
   Recordset* owner_;
   int index_;
   const EngineColumn* column_;
@@ -71,29 +79,35 @@ class Field {
 
 class Fields {
  public:
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return layout_ ? int(layout_->columns().size()) : 0; }
   // By position from 0; raises adErrItemNotFound when out of range.
   Field& Item(int index);
   // By name, ignoring case; raises adErrItemNotFound when there is none.
   Field& Item(const QString& name);
+  Field& Item(QLatin1StringView name);
   Field& operator()(int index) { return Item(index); }
   Field& operator()(const QString& name) { return Item(name); }
+  Field& operator()(QLatin1StringView name) { return Item(name); }
   Field& operator[](int index) { return Item(index); }
   Field& operator[](const QString& name) { return Item(name); }
+  Field& operator[](QLatin1StringView name) { return Item(name); }
   int indexOf(const QString& name) const {  // -1 when missing; the first of twins
-    return layout_ ? layout_->indexOf(name) : -1;
+    return layout_ ? layout_->indexOf(QStringView(name)) : -1;
   }
+  int indexOf(QLatin1StringView name) const { return layout_ ? layout_->indexOf(name) : -1; }
 
-  std::vector<Field>::iterator begin() { return items_.begin(); }
-  std::vector<Field>::iterator end() { return items_.end(); }
+  Field* begin();
+  Field* end() { return begin() + Count(); }
 
  private:
   friend class Recordset;
   void assign(Recordset* owner, FieldLayoutPtr layout);
   void clear();
+  Field& at(size_t index);  // set up on first ask: most reads ask a few of many columns
 
+  Recordset* owner_ = nullptr;
   FieldLayoutPtr layout_;
-  std::vector<Field> items_;
+  std::unique_ptr<Field[]> items_;  // Count() places, allocated on the first ask
 };
 
 }  // namespace ado

@@ -46,6 +46,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_.clear();
   cursorType_ = cursorType;
   lockType_ = lockType;
   if (results.empty()) return;
@@ -61,6 +62,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_.clear();
   cursorType_ = cursorType;
   lockType_ = lockType;
   open(std::move(layout), std::move(rows));
@@ -68,7 +70,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
 
 void Recordset::attach(const ConnectionPtr& connection, const QString& source,
                        FieldLayoutPtr layout, SharedRows block, std::vector<size_t> picks,
-                       int cursorType, int lockType) {
+                       int cursorType, int lockType, const QString& sourceTail) {
   const size_t width = layout->columns().size();
   bool fits = block && !picks.empty();
   for (size_t p : picks) {
@@ -79,12 +81,14 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
     std::vector<std::vector<QVariant>> rows;
     rows.reserve(picks.size());
     for (size_t p : picks) rows.push_back((*block)[p]);
-    attach(connection, source, std::move(layout), std::move(rows), cursorType, lockType);
+    attach(connection, source + sourceTail, std::move(layout), std::move(rows), cursorType,
+           lockType);
     return;
   }
   Close();
   connection_ = connection;
   source_ = source;
+  sourceTail_ = sourceTail;
   cursorType_ = cursorType;
   lockType_ = lockType;
   begin(std::move(layout), picks.size());
@@ -211,7 +215,7 @@ ado::Fields& Recordset::Fields() {
 std::vector<std::vector<QVariant>> Recordset::GetRows() {
   if (EOF()) raise(adErrNoCurrentRecord);
   finishEdit();
-  std::vector<std::vector<QVariant>> out(fields_.items_.size());
+  std::vector<std::vector<QVariant>> out(size_t(fields_.Count()));
   for (; pos_ < long(rowCount()); ++pos_) {
     if (deleted_[size_t(pos_)]) continue;
     const std::vector<QVariant>& r = row(size_t(pos_));
@@ -284,7 +288,7 @@ void Recordset::AddNew() {
   finishEdit();
   ownRows();
   editReturnPos_ = pos_;
-  rows_.emplace_back(fields_.items_.size());
+  rows_.emplace_back(size_t(fields_.Count()));
   deleted_.push_back(false);
   ++live_;
   pos_ = long(rows_.size()) - 1;
@@ -309,12 +313,12 @@ void Recordset::CancelUpdate() {
 QString Recordset::whereForRow(const std::vector<QVariant>& values, bool* keyed) const {
   const bool embedded = connection_->embedded();
   bool haveKey = false;
-  for (const Field& f : fields_.items_)
-    haveKey = haveKey || (f.column().key && !f.column().baseTable.isEmpty());
+  for (const EngineColumn& c : fields_.layout_->columns())
+    haveKey = haveKey || (c.key && !c.baseTable.isEmpty());
   *keyed = haveKey;
   QStringList terms;
-  for (size_t i = 0; i < fields_.items_.size(); ++i) {
-    const EngineColumn& c = fields_.items_[i].column();
+  for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
+    const EngineColumn& c = fields_.layout_->columns()[i];
     if (c.baseTable.isEmpty()) continue;  // expressions are not columns of the table
     // Without a key every column that compares exactly identifies the row.
     const bool inexact = isBinaryType(c.type) || isDateType(c.type) || c.type == adDouble ||
@@ -370,9 +374,9 @@ bool Recordset::Update() {
   connection_->clearErrors();
   const bool embedded = connection_->embedded();
   QStringList names, values;
-  for (size_t i = 0; i < fields_.items_.size(); ++i) {
+  for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
     if (!editTouched_[i]) continue;
-    const EngineColumn& c = fields_.items_[i].column();
+    const EngineColumn& c = fields_.layout_->columns()[i];
     const std::optional<QString> lit = sqlLiteral(editValues_[i], c.type, embedded);
     if (!lit) {
       connection_->record({providerError(
@@ -390,8 +394,8 @@ bool Recordset::Update() {
                                               .arg(table, names.join(QLatin1Char(',')),
                                                    values.join(QLatin1Char(',')));
     if (!connection_->run(sql).errors.empty()) return false;
-    for (size_t i = 0; i < fields_.items_.size(); ++i) {
-      if (!fields_.items_[i].column().identity || editTouched_[i]) continue;
+    for (size_t i = 0; i < size_t(fields_.Count()); ++i) {
+      if (!fields_.layout_->columns()[i].identity || editTouched_[i]) continue;
       EngineOutcome id = connection_->run(QStringLiteral("SELECT @@IDENTITY"));
       if (id.errors.empty() && !id.results.empty() && !id.results[0].rows.empty() &&
           !id.results[0].rows[0].empty())
@@ -434,7 +438,7 @@ RecordsetPtr Recordset::NextRecordset() {
   auto next = std::make_shared<Recordset>();
   std::vector<EngineResult> rest = std::move(pending_);
   pending_.clear();
-  next->attach(connection_, source_, std::move(rest), cursorType_, lockType_);
+  next->attach(connection_, Source(), std::move(rest), cursorType_, lockType_);
   return next;
 }
 

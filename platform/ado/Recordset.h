@@ -61,8 +61,10 @@ class Recordset {
   ado::Fields& Fields();
   Field& Fields(int index) { return Fields().Item(index); }
   Field& Fields(const QString& name) { return Fields().Item(name); }
+  Field& Fields(QLatin1StringView name) { return Fields().Item(name); }
   Field& operator()(int index) { return Fields(index); }
   Field& operator()(const QString& name) { return Fields(name); }
+  Field& operator()(QLatin1StringView name) { return Fields(name); }
 
   // The remaining rows from the current one, by field then row (VB's GetRows array);
   // leaves the recordset at EOF.
@@ -82,7 +84,7 @@ class Recordset {
   RecordsetPtr NextRecordset();
 
   ConnectionPtr ActiveConnection() const { return connection_; }
-  QString Source() const { return source_; }
+  QString Source() const { return sourceTail_.isEmpty() ? source_ : source_ + sourceTail_; }
   int CursorType() const { return cursorType_; }
   int LockType() const { return lockType_; }
   int CursorLocation() const { return cursorLocation_; }
@@ -97,9 +99,11 @@ class Recordset {
               std::vector<std::vector<QVariant>> rows, int cursorType, int lockType);
   // Used by read-aheads: the rows of block at picks (each as long as the layout's columns
   // or copied to that width), shared with other recordsets of the same read until this one
-  // edits them. A pick past the block raises std::out_of_range.
+  // edits them. A pick past the block raises std::out_of_range. The source is source then
+  // sourceTail, joined only when asked for.
   void attach(const ConnectionPtr& connection, const QString& source, FieldLayoutPtr layout,
-              SharedRows block, std::vector<size_t> picks, int cursorType, int lockType);
+              SharedRows block, std::vector<size_t> picks, int cursorType, int lockType,
+              const QString& sourceTail = QString());
   // The layout the rows are read by; null when closed.
   const FieldLayoutPtr& layout() const { return fields_.layout_; }
   // Used by read-aheads: the remaining rows from the current one, by row, moved out instead
@@ -130,6 +134,7 @@ class Recordset {
   bool open_ = false;
   ConnectionPtr connection_;
   QString source_;
+  QString sourceTail_;
   QString table_;  // the one table the rows come from, empty when not updatable
   int cursorType_ = adOpenForwardOnly;
   int lockType_ = adLockReadOnly;

@@ -30,13 +30,14 @@ QStringList Formas(const QString& codigo) {
   return {guardado, tal};
 }
 
-QString Literales(const QStringList& formas) {
+// The literals of the forms and the ')' that closes the query's list.
+QString LiteralesCerrados(const QStringList& formas) {
   QString t;
   for (const QString& f : formas) {
     if (!t.isEmpty()) t += QStringLiteral(", ");
     t += stock::Texto(f);
   }
-  return t;
+  return t += QLatin1Char(')');
 }
 
 // The query by one column, up to its list of codes.
@@ -63,7 +64,7 @@ const QString& SeleccionDe(const ColumnaArticulo& c) {
 struct Pedido {
   QString codigo;
   QStringList formas;
-  QString literales;
+  QString cerrados;  // LiteralesCerrados(formas)
 };
 
 // One set read of a column: its fields and rows, shared by the recordsets built from it.
@@ -78,7 +79,7 @@ struct Lectura {
 struct Filas {
   std::shared_ptr<const Lectura> lectura;
   std::vector<size_t> posiciones;
-  QString literales;  // of the code's forms, for the text of its query
+  QString cerrados;  // of the code's forms: the end of the text of its query
 
   // The text of a column of one of the rows; empty when there is no such column.
   QString valor(const char* nombre, size_t posicion) const {
@@ -91,8 +92,8 @@ struct Filas {
   ado::RecordsetPtr recordset(const ColumnaArticulo& c) const {
     const Lectura& l = *lectura;
     auto rs = std::make_shared<ado::Recordset>();
-    rs->attach(l.conexion, SeleccionDe(c) + literales + QLatin1Char(')'), l.campos, l.filas,
-               posiciones, l.cursor, l.bloqueo);
+    rs->attach(l.conexion, SeleccionDe(c), l.campos, l.filas, posiciones, l.cursor, l.bloqueo,
+               cerrados);
     return rs;
   }
 };
@@ -146,7 +147,7 @@ bool LeeColumna(int columna, const std::vector<Pedido>& pedidos, QHash<QString, 
       if (!de.contains(p.codigo)) de << p.codigo;
     }
     if (!literales.isEmpty()) literales += QStringLiteral(", ");
-    literales += p.literales;
+    literales += QStringView(p.cerrados).chopped(1);
   }
   std::shared_ptr<const Lectura> l;
   try {
@@ -154,7 +155,7 @@ bool LeeColumna(int columna, const std::vector<Pedido>& pedidos, QHash<QString, 
   } catch (const stock::ErrorInformado&) {
     return false;
   }
-  for (const Pedido& p : pedidos) filas.insert(p.codigo, Filas{l, {}, p.literales});
+  for (const Pedido& p : pedidos) filas.insert(p.codigo, Filas{l, {}, p.cerrados});
   // the first column of the name, as a field asked for by name
   const int campo = l->campos->indexOf(QLatin1String(c.nombre));
   if (campo < 0) return true;
@@ -173,7 +174,7 @@ bool LeeColumna(int columna, const std::vector<Pedido>& pedidos, QHash<QString, 
 std::span<const ColumnaArticulo> ColumnasArticulo() { return kColumnas; }
 
 QString ConsultaArticulo(const ColumnaArticulo& c, const QString& codigo) {
-  return SeleccionDe(c) + Literales(Formas(codigo)) + QLatin1Char(')');
+  return SeleccionDe(c) + LiteralesCerrados(Formas(codigo));
 }
 
 ado::RecordsetPtr ArticuloAnticipado(const ColumnaArticulo& c, const QString& codigo) {
@@ -193,7 +194,7 @@ QStringList LeeArticulosAnticipados(const QStringList& codigos) {
     if (!codigo.trimmed().isEmpty() && !vistos.contains(codigo)) {
       vistos << codigo;
       QStringList formas = Formas(codigo);
-      pendientes.push_back({codigo, formas, Literales(formas)});
+      pendientes.push_back({codigo, formas, LiteralesCerrados(formas)});
     }
   a.emplace();
   a->generacion = ado::ReadMemory::Generation();

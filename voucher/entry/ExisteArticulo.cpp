@@ -8,9 +8,9 @@
 #include "voucher/entry/CodigoBalanza.h"
 
 #include <QHash>
+#include <QStringBuilder>
 
 #include <span>
-#include <vector>
 
 struct MemoriaArticulos::Hallado {
   QString codigo, descripcion, udBase, lote;
@@ -52,14 +52,11 @@ class Busqueda {
 
   // Article code first, then the barcodes; reader mode puts the article code last.
   bool cadena(QString& codigo, bool lectorPrimero) {
-    std::vector<const ColumnaArticulo*> orden;
-    if (!lectorPrimero) orden.push_back(&kArticulo);
-    orden.push_back(&kBarra);
-    for (const auto& b : kBarras) orden.push_back(&b);
-    if (lectorPrimero) orden.push_back(&kArticulo);
-    for (const ColumnaArticulo* c : orden)
-      if (por(*c, codigo)) return hallado(codigo);
-    return false;
+    if (!lectorPrimero && por(kArticulo, codigo)) return hallado(codigo);
+    if (por(kBarra, codigo)) return hallado(codigo);
+    for (const auto& b : kBarras)
+      if (por(b, codigo)) return hallado(codigo);
+    return lectorPrimero && por(kArticulo, codigo) && hallado(codigo);
   }
 
   bool proveedor(QString& codigo, const QString& cuenta, const QString& lista) {
@@ -182,19 +179,11 @@ QString ClaveMemoria(const QString& codigo, bool montos, bool lector, const QStr
                      const QString& lista, const vb::Currency& cantidad,
                      const vb::Currency& importe, const QString& lote) {
   const QChar s(0x1F);
-  QString clave;
-  clave.reserve(codigo.size() + cuenta.size() + lista.size() + lote.size() + 6);
-  clave += codigo;
-  clave += s;
-  clave += QLatin1Char(lector ? '1' : '0');
-  clave += s;
-  clave += cuenta;
-  clave += s;
-  clave += lista;
-  clave += s;
-  clave += lote;
-  if (montos) clave += s + cantidad.toString() + s + importe.toString();
-  return clave;
+  const QLatin1Char modo(lector ? '1' : '0');
+  // built at its full length at once: a key per line
+  if (!montos) return codigo % s % modo % s % cuenta % s % lista % s % lote;
+  return codigo % s % modo % s % cuenta % s % lista % s % lote % s % cantidad.toString() % s %
+         importe.toString();
 }
 
 }  // namespace

@@ -139,6 +139,32 @@ TEST_F(SharedLayoutTest, ABlockPickPastItsRowsRaisesAndShortRowsArePadded) {
   EXPECT_TRUE(fromBlock(read, nullptr, {})->EOF());
 }
 
+// A source given in two parts reads as the one text, over shared rows, over copied short
+// rows and after an edit; a later attach of one part leaves nothing of the old tail.
+TEST_F(SharedLayoutTest, ASourceInTwoPartsReadsAsOneText) {
+  RecordsetPtr read =
+      openOn(cnn, QStringLiteral("SELECT ID, NOMBRE FROM T_ART ORDER BY ID"), adLockOptimistic);
+  auto block = std::make_shared<Recordset::RowBlock>(read->takeRows());
+  (*block)[2].resize(1);
+  const Recordset::SharedRows shared = block;
+  const QString head = QStringLiteral("SELECT * FROM T_ART WHERE ID IN ("),
+                tail = QStringLiteral("1)");
+  for (const std::vector<size_t>& picks : {std::vector<size_t>{0}, {2}, {}}) {
+    auto rs = std::make_shared<Recordset>();
+    rs->attach(read->ActiveConnection(), head, read->layout(), shared, picks, read->CursorType(),
+               read->LockType(), tail);
+    EXPECT_EQ(rs->Source(), head + tail) << picks.size();
+    if (!rs->EOF()) {
+      rs->Fields(QStringLiteral("NOMBRE")) = QStringLiteral("Arandela");
+      ASSERT_TRUE(rs->Update()) << firstError(*cnn);
+      EXPECT_EQ(rs->Source(), head + tail);
+    }
+    rs->attach(read->ActiveConnection(), head, read->layout(), {}, read->CursorType(),
+               read->LockType());
+    EXPECT_EQ(rs->Source(), head);
+  }
+}
+
 TEST_F(SharedLayoutTest, TakingRowsSkipsDeletedOnesAndRaisesAtEof) {
   RecordsetPtr rs =
       openOn(cnn, QStringLiteral("SELECT ID, NOMBRE FROM T_ART ORDER BY ID"), adLockOptimistic);
