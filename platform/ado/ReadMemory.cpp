@@ -58,8 +58,70 @@ bool StartsWithSelect(const QString& text) {
   return QStringView(text).sliced(i).startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+// Whether the ASCII word w[0..n) is one of mayWrite()'s words, in any letters. Looked at by
+// its length and first letter: most words of a long read are codes, which no write word
+// matches.
+bool IsWriteWord(const char16_t* w, qsizetype n) {
+  auto is = [&](const char* k) {
+    for (qsizetype i = 0; i < n; ++i)
+      if ((w[i] & ~0x20) != k[i]) return false;  // digits and _ match no letter
+    return true;
+  };
+  switch (n) {
+    case 3:
+      return is("SET");
+    case 4:
+      return is("EXEC") || is("DROP") || is("INTO");
+    case 5:
+      return is("MERGE") || is("ALTER");
+    case 6:
+      return is("INSERT") || is("UPDATE") || is("DELETE") || is("CREATE");
+    case 7:
+      return is("EXECUTE");
+    case 8:
+      return is("TRUNCATE");
+    default:
+      return false;
+  }
+}
+
+// 1 for the characters of \w (ASCII letters, digits, _), 2 past ASCII.
+struct Clases {
+  unsigned char de[128] = {};
+  constexpr Clases() {
+    for (int c = 0; c < 128; ++c)
+      de[c] =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  int operator()(char16_t c) const { return c < 128 ? de[c] : 2; }
+};
+constexpr Clases kClase;
+
+// mayWrite() answered by walking the text's ASCII words; nullopt when the text holds a
+// character past ASCII, whose case folding only the expression knows. A long read-ahead
+// text passes here once per stretch.
+std::optional<bool> AsciiMayWrite(const QString& text) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    const int clase = kClase(p[i]);
+    if (clase == 2) return std::nullopt;
+    if (clase == 0) {
+      ++i;
+      continue;
+    }
+    const qsizetype from = i;
+    while (++i < n && kClase(p[i]) == 1) {
+    }
+    if (IsWriteWord(p + from, i - from)) return true;
+  }
+  return false;
+}
+
 bool IsRead(const QString& text) {
-  return StartsWithSelect(text) && !mayWrite().match(text).hasMatch();
+  if (!StartsWithSelect(text)) return false;
+  if (const std::optional<bool> writes = AsciiMayWrite(text)) return !*writes;
+  return !mayWrite().match(text).hasMatch();
 }
 
 // A read "SELECT ... FROM <table> [WITH(NOLOCK)] [WHERE ...]": one FROM, no join or union.

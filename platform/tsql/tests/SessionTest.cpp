@@ -255,6 +255,35 @@ TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
   EXPECT_EQ(plain.rows[0][1].typeId(), QMetaType::QString);
 }
 
+// Texts that repeat from row to row and texts that change, in several columns, each with its
+// own value and type: a column that stops repeating for a while and then repeats again, an
+// empty text, a NULL and a text past ASCII among them.
+TEST(Values, RepeatedAndChangingTextsComeBackAsStored) {
+  Fixture fx;
+  fx.run("CREATE TABLE ZX_TEXTOS (N INT, A VARCHAR(10), B VARCHAR(10), C VARCHAR(10))");
+  QString insert = QStringLiteral("INSERT INTO ZX_TEXTOS VALUES ");
+  QStringList expected;
+  for (int n = 0; n < 30; ++n) {
+    const QString a = n < 12 || n > 20 ? QStringLiteral("UN") : QString::number(n);
+    const QString b = n % 3 == 0 ? QStringLiteral("a\u00f1o") : QString();
+    const QString c = QString::number(n / 4);
+    if (n) insert += QStringLiteral(", ");
+    insert +=
+        QStringLiteral("(%1, '%2', %3, '%4')")
+            .arg(n)
+            .arg(a, n % 5 == 0 ? QStringLiteral("NULL") : QLatin1Char('\'') + b + QLatin1Char('\''),
+                 c);
+    expected
+        << QStringLiteral("%1|%2|%3|%4").arg(n).arg(a, n % 5 == 0 ? QStringLiteral("NULL") : b, c);
+  }
+  fx.run(insert);
+  const auto rs = fx.run("SELECT N, A, B, C FROM ZX_TEXTOS ORDER BY N").results[0];
+  EXPECT_EQ(tsql_test::render(rs), expected.join(u';'));
+  for (const auto& row : rs.rows)
+    for (size_t i = 1; i < row.size(); ++i)
+      EXPECT_TRUE(row[i].isNull() || row[i].typeId() == QMetaType::QString);
+}
+
 // More distinct moments than the connection keeps made, each one read as stored, repeats
 // and the ones read again after the keeper was emptied included.
 TEST(Values, ManyStoredDatesComeBackExactly) {
