@@ -97,10 +97,11 @@ struct Clases {
 };
 constexpr Clases kClase;
 
-// mayWrite() answered by walking the text's ASCII words; nullopt when the text holds a
-// character past ASCII, whose case folding only the expression knows. A long read-ahead
-// text passes here once per stretch.
-std::optional<bool> AsciiMayWrite(const QString& text) {
+// Calls stop(from, size) for each ASCII word of the text (\\w+) until it answers true;
+// nullopt when the text holds a character past ASCII first, whose case folding only the
+// expressions know. Long read-ahead texts pass here once per stretch.
+template <class Stop>
+std::optional<bool> AnyAsciiWord(const QString& text, Stop stop) {
   const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n;) {
@@ -113,15 +114,32 @@ std::optional<bool> AsciiMayWrite(const QString& text) {
     const qsizetype from = i;
     while (++i < n && kClase(p[i]) == 1) {
     }
-    if (IsWriteWord(p + from, i - from)) return true;
+    if (stop(p + from, i - from)) return true;
   }
   return false;
 }
 
 bool IsRead(const QString& text) {
   if (!StartsWithSelect(text)) return false;
-  if (const std::optional<bool> writes = AsciiMayWrite(text)) return !*writes;
+  if (const std::optional<bool> writes = AnyAsciiWord(text, IsWriteWord)) return !*writes;
   return !mayWrite().match(text).hasMatch();
+}
+
+// Whether the table the shape below captures can be one of tables: it is the first or the
+// second word after the first FROM ("dbo" before it). False only when it cannot.
+bool MayReadOf(const QString& text, const QStringList& tables) {
+  int after = -1;  // words seen after the first FROM
+  bool may = false;
+  const std::optional<bool> stopped = AnyAsciiWord(text, [&](const char16_t* w, qsizetype n) {
+    if (after < 0) {
+      if (n == 4 && QStringView(w, n).compare(QLatin1StringView("FROM"), Qt::CaseInsensitive) == 0)
+        after = 0;
+      return false;
+    }
+    may = tables.contains(QStringView(w, n), Qt::CaseInsensitive);
+    return may || ++after == 2;
+  });
+  return !stopped || may;
 }
 
 // A read "SELECT ... FROM <table> [WITH(NOLOCK)] [WHERE ...]": one FROM, no join or union.
@@ -131,6 +149,7 @@ bool IsPlainReadOf(const QString& text, const QStringList& tables) {
           "^\\s*SELECT\\b(?:(?!\\bFROM\\b).)*\\bFROM\\s+\\[?(?:dbo\\]?\\.\\[?)?(\\w+)\\]?"
           "(?:(?!\\b(?:FROM|JOIN|UNION|SELECT)\\b|;).)*$"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  if (!MayReadOf(text, tables)) return false;
   const QRegularExpressionMatch m = shape.match(text);
   return m.hasMatch() && tables.contains(m.captured(1), Qt::CaseInsensitive);
 }

@@ -52,6 +52,7 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
       QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"),
       QStringLiteral("  select count(*) from [dbo].[V_MA_ARTICULOS] where IDARTICULO <> 'x'"),
       QStringLiteral("\n\tSelect Count(IDARTICULO) From V_MA_ARTICULOS"),
+      QStringLiteral("SELECT COUNT(*) FROM dbo.V_MA_ARTICULOS WHERE DESCRIPCION <> 'a\u00f1o'"),
   };
   const QString asked[] = {
       QStringLiteral("SELECT COUNT(*) FROM T_ART"),
