@@ -38,6 +38,18 @@ struct Engine {
   MarkedCache marked;
   QHash<qint64, QVariant> dates;  // stored moments read before, by momentKey
   static constexpr int kMaxDates = 8192;
+  // The columns of the statement cache's statements as SQLite describes them, read once for
+  // each: a statement lives (and its pointer means it) while the cache's generation stays,
+  // and its columns change only when SQLite prepares it again (another station's DDL).
+  struct KnownColumns {
+    unsigned generation = 0;
+    int reprepared = 0;
+    std::vector<Column> columns;
+  };
+  QHash<const sqlite3_stmt*, KnownColumns> columnsOf;
+  static constexpr int kMaxColumnsOf = 512;
+  const std::vector<Column>& describedColumns(sqlite3_stmt* stmt, bool cached,
+                                              std::vector<Column>& own);
 
   void forgetSchema() {
     schema.forget();
@@ -218,7 +230,7 @@ struct Runner {
     const bool cached = stmt != nullptr;
     if (!cached && !prepare(st, stmt)) return false;
     if (!stmt) return true;
-    const bool ok = read(st, stmt, rs);
+    const bool ok = read(st, stmt, rs, cached);
     if (cached)
       d.statements.release(stmt);
     else
@@ -308,18 +320,18 @@ struct Runner {
     }
   }
 
-  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
-    const int ncol = sqlite3_column_count(stmt);
-    const bool inferred = int(st.columnKinds.size()) == ncol;
-    for (int i = 0; i < ncol; ++i) {
-      Column c;
-      c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-      if (const char* dt = sqlite3_column_decltype(stmt, i)) c.declType = QString::fromUtf8(dt);
-      if (const char* tb = sqlite3_column_table_name(stmt, i)) c.table = QString::fromUtf8(tb);
-      c.kind = kindOfDeclaredType(c.declType);
-      if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
-      rs.columns.push_back(std::move(c));
-    }
+  // cached: stmt is one of the statement cache's.
+  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs, bool cached = false) {
+    std::vector<Column> own;
+    const std::vector<Column>& described = d.describedColumns(stmt, cached, own);
+    if (&described == &own)
+      rs.columns = std::move(own);
+    else
+      rs.columns = described;
+    const int ncol = int(rs.columns.size());
+    if (int(st.columnKinds.size()) == ncol)
+      for (int i = 0; i < ncol; ++i)
+        if (rs.columns[i].kind == ColumnKind::Unknown) rs.columns[i].kind = st.columnKinds[i];
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
     std::vector<ValueForm> shapes(static_cast<size_t>(ncol));

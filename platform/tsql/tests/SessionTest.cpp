@@ -11,6 +11,7 @@
 
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
+#include "platform/tsql/SchemaCache.h"
 #include "platform/tsql/Translator.h"
 #include "platform/tsql/tests/Fixture.h"
 
@@ -282,6 +283,28 @@ TEST(Values, RepeatedAndChangingTextsComeBackAsStored) {
   for (const auto& row : rs.rows)
     for (size_t i = 1; i < row.size(); ++i)
       EXPECT_TRUE(row[i].isNull() || row[i].typeId() == QMetaType::QString);
+}
+
+// A statement run again from the prepared ones describes its columns as the table has them
+// now, after DDL the session did not run itself (another station's, met within a pass).
+TEST(Values, ColumnsFollowATableChangedOutsideTheSession) {
+  Fixture fx;
+  fx.run("CREATE TABLE ZX_COLS (N INT, A VARCHAR(10))");
+  fx.run("INSERT INTO ZX_COLS VALUES (1, 'x')");
+  const tsql::SchemaCheckHold pase;
+  auto columnas = [&](int n) {
+    const auto rs = fx.run(QStringLiteral("SELECT * FROM ZX_COLS WHERE N = %1").arg(n)).results[0];
+    QStringList c;
+    for (const tsql::Column& col : rs.columns) c << col.name + u':' + col.declType;
+    return (c.join(u',') + u'=' + tsql_test::render(rs)).toStdString();
+  };
+  EXPECT_EQ(columnas(1), "N:INT,A:VARCHAR(10)=1|x");
+  EXPECT_EQ(columnas(2), "N:INT,A:VARCHAR(10)=");
+  ASSERT_EQ(
+      sqlite3_exec(fx.db(), "ALTER TABLE ZX_COLS ADD COLUMN B DATETIME", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  columnas(1);
+  EXPECT_EQ(columnas(1), "N:INT,A:VARCHAR(10),B:DATETIME=1|x|NULL");
 }
 
 // More distinct moments than the connection keeps made, each one read as stored, repeats
