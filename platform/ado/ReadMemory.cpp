@@ -58,8 +58,88 @@ bool StartsWithSelect(const QString& text) {
   return QStringView(text).sliced(i).startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
+// Whether the ASCII word w[0..n) is one of mayWrite()'s words, in any letters. Looked at by
+// its length and first letter: most words of a long read are codes, which no write word
+// matches.
+bool IsWriteWord(const char16_t* w, qsizetype n) {
+  auto is = [&](const char* k) {
+    for (qsizetype i = 0; i < n; ++i)
+      if ((w[i] & ~0x20) != k[i]) return false;  // digits and _ match no letter
+    return true;
+  };
+  switch (n) {
+    case 3:
+      return is("SET");
+    case 4:
+      return is("EXEC") || is("DROP") || is("INTO");
+    case 5:
+      return is("MERGE") || is("ALTER");
+    case 6:
+      return is("INSERT") || is("UPDATE") || is("DELETE") || is("CREATE");
+    case 7:
+      return is("EXECUTE");
+    case 8:
+      return is("TRUNCATE");
+    default:
+      return false;
+  }
+}
+
+// 1 for the characters of \w (ASCII letters, digits, _), 2 past ASCII.
+struct Clases {
+  unsigned char de[128] = {};
+  constexpr Clases() {
+    for (int c = 0; c < 128; ++c)
+      de[c] =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  int operator()(char16_t c) const { return c < 128 ? de[c] : 2; }
+};
+constexpr Clases kClase;
+
+// Calls stop(from, size) for each ASCII word of the text (\\w+) until it answers true;
+// nullopt when the text holds a character past ASCII first, whose case folding only the
+// expressions know. Long read-ahead texts pass here once per stretch.
+template <class Stop>
+std::optional<bool> AnyAsciiWord(const QString& text, Stop stop) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    const int clase = kClase(p[i]);
+    if (clase == 2) return std::nullopt;
+    if (clase == 0) {
+      ++i;
+      continue;
+    }
+    const qsizetype from = i;
+    while (++i < n && kClase(p[i]) == 1) {
+    }
+    if (stop(p + from, i - from)) return true;
+  }
+  return false;
+}
+
 bool IsRead(const QString& text) {
-  return StartsWithSelect(text) && !mayWrite().match(text).hasMatch();
+  if (!StartsWithSelect(text)) return false;
+  if (const std::optional<bool> writes = AnyAsciiWord(text, IsWriteWord)) return !*writes;
+  return !mayWrite().match(text).hasMatch();
+}
+
+// Whether the table the shape below captures can be one of tables: it is the first or the
+// second word after the first FROM ("dbo" before it). False only when it cannot.
+bool MayReadOf(const QString& text, const QStringList& tables) {
+  int after = -1;  // words seen after the first FROM
+  bool may = false;
+  const std::optional<bool> stopped = AnyAsciiWord(text, [&](const char16_t* w, qsizetype n) {
+    if (after < 0) {
+      if (n == 4 && QStringView(w, n).compare(QLatin1StringView("FROM"), Qt::CaseInsensitive) == 0)
+        after = 0;
+      return false;
+    }
+    may = tables.contains(QStringView(w, n), Qt::CaseInsensitive);
+    return may || ++after == 2;
+  });
+  return !stopped || may;
 }
 
 // A read "SELECT ... FROM <table> [WITH(NOLOCK)] [WHERE ...]": one FROM, no join or union.
@@ -69,6 +149,7 @@ bool IsPlainReadOf(const QString& text, const QStringList& tables) {
           "^\\s*SELECT\\b(?:(?!\\bFROM\\b).)*\\bFROM\\s+\\[?(?:dbo\\]?\\.\\[?)?(\\w+)\\]?"
           "(?:(?!\\b(?:FROM|JOIN|UNION|SELECT)\\b|;).)*$"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  if (!MayReadOf(text, tables)) return false;
   const QRegularExpressionMatch m = shape.match(text);
   return m.hasMatch() && tables.contains(m.captured(1), Qt::CaseInsensitive);
 }

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "platform/forms/StaticControls.h"
+
 namespace forms {
 
 namespace {
@@ -21,6 +23,7 @@ void DoEvents(Yield yield) {
   static QElapsedTimer sinceLast;
   if (yield == Yield::Throttled && sinceLast.isValid() && sinceLast.elapsed() < kDoEventsIntervalMs)
     return;
+  Label::ShowPendingCaptions();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceLast.start();
 }

@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <utility>
 
 #include "platform/forms/ControlEvents.h"
 #include "platform/grid/VbColor.h"
@@ -26,9 +29,52 @@ Label::Label(const QString& caption, QWidget* parent, const QString& name) : QLa
   SetCaption(caption);
 }
 
+namespace {
+
+QList<QPointer<Label>>& pendingLabels() {
+  static QList<QPointer<Label>> labels;
+  return labels;
+}
+
+}  // namespace
+
+QString Label::Caption() const {
+  if (pending_ && text() == shownBefore_) return caption_;
+  return text() == TextoCaption(caption_) ? caption_ : text();
+}
+
 void Label::SetCaption(const QString& caption) {
   caption_ = caption;
+  pending_ = false;
   setText(TextoCaption(caption));
+}
+
+void Label::SetCaptionLater(const QString& caption) {
+  caption_ = caption;
+  if (pending_) return;
+  pending_ = true;
+  shownBefore_ = text();
+  pendingLabels().append(this);
+  QMetaObject::invokeMethod(this, &Label::showPending, Qt::QueuedConnection);
+}
+
+void Label::showPending() {
+  if (!pending_) return;
+  pending_ = false;
+  pendingLabels().removeAll(this);
+  if (text() == shownBefore_) setText(TextoCaption(caption_));
+  shownBefore_.clear();
+}
+
+void Label::ShowPendingCaptions() {
+  const QList<QPointer<Label>> labels = std::exchange(pendingLabels(), {});
+  for (const QPointer<Label>& l : labels)
+    if (l) l->showPending();
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+  showPending();
+  QLabel::paintEvent(event);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

@@ -21,8 +21,14 @@ class Label : public QLabel {
   explicit Label(const QString& caption = QString(), QWidget* parent = nullptr,
                  const QString& name = QString());
   // The caption as set (a text put with setText, e.g. a description, is its own caption).
-  QString Caption() const { return text() == TextoCaption(caption_) ? caption_ : text(); }
+  QString Caption() const;
   void SetCaption(const QString& caption);
+  // The caption now; the text shown follows when the window is next painted (at the next
+  // DoEvents that yields, or the next pass of the event loop): a progress text set for every
+  // line of a long pass, which is only seen when the pass yields.
+  void SetCaptionLater(const QString& caption);
+  // Shows the captions set later, before the event loop paints: for DoEvents.
+  static void ShowPendingCaptions();
 
  signals:
   void Click();
@@ -30,8 +36,12 @@ class Label : public QLabel {
 
  private:
   QString caption_;
+  bool pending_ = false;  // caption_ is not shown yet
+  QString shownBefore_;   // the text shown when it was set: a setText since then wins
+  void showPending();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

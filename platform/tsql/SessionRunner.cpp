@@ -48,6 +48,30 @@ QVariant Engine::storedDateValue(const char* text, int size) {
   return *dates.insert(momentKey(date, time), QDateTime(date, time));
 }
 
+const std::vector<Column>& Engine::describedColumns(sqlite3_stmt* stmt, bool cached,
+                                                    std::vector<Column>& own) {
+  const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (cached)
+    if (auto it = columnsOf.constFind(stmt); it != columnsOf.cend() &&
+                                             it->generation == statements.generation() &&
+                                             it->reprepared == reprepared)
+      return it->columns;
+  const int ncol = sqlite3_column_count(stmt);
+  own.reserve(size_t(ncol));
+  for (int i = 0; i < ncol; ++i) {
+    Column c;
+    c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+    if (const char* dt = sqlite3_column_decltype(stmt, i)) c.declType = QString::fromUtf8(dt);
+    if (const char* tb = sqlite3_column_table_name(stmt, i)) c.table = QString::fromUtf8(tb);
+    c.kind = kindOfDeclaredType(c.declType);
+    own.push_back(std::move(c));
+  }
+  if (!cached) return own;
+  if (columnsOf.size() >= kMaxColumnsOf) columnsOf.clear();
+  return columnsOf.insert(stmt, KnownColumns{statements.generation(), reprepared, std::move(own)})
+      ->columns;
+}
+
 void shapeOf(const std::vector<Statement>& list, BatchShape& shape) {
   for (const Statement& st : list) {
     if (st.kind == Statement::Kind::Begin || st.kind == Statement::Kind::Commit ||

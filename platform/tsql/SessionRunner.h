@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QVariant>
 
+#include <cstring>
+#include <string>
+
 #include "platform/tsql/BatchCache.h"
 #include "platform/tsql/Functions.h"
 #include "platform/tsql/MarkedCache.h"
@@ -35,6 +38,18 @@ struct Engine {
   MarkedCache marked;
   QHash<qint64, QVariant> dates;  // stored moments read before, by momentKey
   static constexpr int kMaxDates = 8192;
+  // The columns of the statement cache's statements as SQLite describes them, read once for
+  // each: a statement lives (and its pointer means it) while the cache's generation stays,
+  // and its columns change only when SQLite prepares it again (another station's DDL).
+  struct KnownColumns {
+    unsigned generation = 0;
+    int reprepared = 0;
+    std::vector<Column> columns;
+  };
+  QHash<const sqlite3_stmt*, KnownColumns> columnsOf;
+  static constexpr int kMaxColumnsOf = 512;
+  const std::vector<Column>& describedColumns(sqlite3_stmt* stmt, bool cached,
+                                              std::vector<Column>& own);
 
   void forgetSchema() {
     schema.forget();
@@ -215,7 +230,7 @@ struct Runner {
     const bool cached = stmt != nullptr;
     if (!cached && !prepare(st, stmt)) return false;
     if (!stmt) return true;
-    const bool ok = read(st, stmt, rs);
+    const bool ok = read(st, stmt, rs, cached);
     if (cached)
       d.statements.release(stmt);
     else
@@ -223,12 +238,43 @@ struct Runner {
     return ok;
   }
 
-  // Appends the value of column i, built in place in the row.
+  // The text a column gave in the row before: a master's rows repeat most of their texts
+  // (units, flags, blanks), and the same bytes share the text made for them instead of
+  // converting and allocating it again. A column whose texts keep changing stops looking.
+  struct LastText {
+    std::string bytes;
+    QString value;
+    int misses = 0;
+    static constexpr int kGiveUp = 8;
+    bool looking() const { return misses < kGiveUp; }
+  };
+
+  QString text(const char* utf8, int size, const ValueForm& form, LastText& last) {
+    if (last.looking()) {
+      if (!last.value.isNull() && size_t(size) == last.bytes.size() &&
+          std::memcmp(utf8, last.bytes.data(), size_t(size)) == 0) {
+        last.misses = 0;
+        return last.value;
+      }
+      ++last.misses;
+    }
+    QString s = QString::fromUtf8(utf8, size);
+    if (s.size() < form.padTo) s = s.leftJustified(form.padTo, QLatin1Char(' '));
+    if (last.looking()) {
+      last.bytes.assign(utf8, size_t(size));
+      last.value = s;
+    }
+    return s;
+  }
+
+  // Appends the value of column i, built in place in the row. The column's value is taken
+  // once and read from there: each sqlite3_column_* call looks the column up again.
   void append(std::vector<QVariant>& row, sqlite3_stmt* stmt, int i, bool date,
-              const ValueForm& form) {
-    switch (sqlite3_column_type(stmt, i)) {
+              const ValueForm& form, LastText& last) {
+    sqlite3_value* value = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(value)) {
       case SQLITE_INTEGER: {
-        const qlonglong v = sqlite3_column_int64(stmt, i);
+        const qlonglong v = sqlite3_value_int64(value);
         switch (form.integer) {
           case ValueForm::Integer::Int:
             row.emplace_back(int(v));
@@ -246,27 +292,26 @@ struct Runner {
         return;
       }
       case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, i);
+        const double v = sqlite3_value_double(value);
         if (form.realAsBool)
           row.emplace_back(v != 0);
         else
           row.emplace_back(v);
         return;
       }
-      case SQLITE_BLOB:
-        row.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                    sqlite3_column_bytes(stmt, i)));
+      case SQLITE_BLOB: {
+        const void* bytes = sqlite3_value_blob(value);
+        row.emplace_back(QByteArray(static_cast<const char*>(bytes), sqlite3_value_bytes(value)));
         return;
+      }
       case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const int size = sqlite3_column_bytes(stmt, i);
+        const auto* utf8 = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
         if (date) {
-          row.push_back(d.storedDateValue(text, size));
+          row.push_back(d.storedDateValue(utf8, size));
           return;
         }
-        QString s = QString::fromUtf8(text, size);
-        if (s.size() < form.padTo) s = s.leftJustified(form.padTo, QLatin1Char(' '));
-        row.emplace_back(std::move(s));
+        row.emplace_back(text(utf8, size, form, last));
         return;
       }
       default:
@@ -275,28 +320,30 @@ struct Runner {
     }
   }
 
-  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs) {
-    const int ncol = sqlite3_column_count(stmt);
-    const bool inferred = int(st.columnKinds.size()) == ncol;
-    for (int i = 0; i < ncol; ++i) {
-      Column c;
-      c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-      if (const char* dt = sqlite3_column_decltype(stmt, i)) c.declType = QString::fromUtf8(dt);
-      if (const char* tb = sqlite3_column_table_name(stmt, i)) c.table = QString::fromUtf8(tb);
-      c.kind = kindOfDeclaredType(c.declType);
-      if (c.kind == ColumnKind::Unknown && inferred) c.kind = st.columnKinds[i];
-      rs.columns.push_back(std::move(c));
-    }
+  // cached: stmt is one of the statement cache's.
+  bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs, bool cached = false) {
+    std::vector<Column> own;
+    const std::vector<Column>& described = d.describedColumns(stmt, cached, own);
+    if (&described == &own)
+      rs.columns = std::move(own);
+    else
+      rs.columns = described;
+    const int ncol = int(rs.columns.size());
+    if (int(st.columnKinds.size()) == ncol)
+      for (int i = 0; i < ncol; ++i)
+        if (rs.columns[i].kind == ColumnKind::Unknown) rs.columns[i].kind = st.columnKinds[i];
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
     std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
     if (forms) forms->decide(rs.columns, shapes);
     shapes.resize(size_t(ncol));
+    std::vector<LastText> last(static_cast<size_t>(ncol));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       std::vector<QVariant>& row = rs.rows.emplace_back();
       row.reserve(size_t(ncol));
-      for (int i = 0; i < ncol; ++i) append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)]);
+      for (int i = 0; i < ncol; ++i)
+        append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)], last[size_t(i)]);
     }
     return rc == SQLITE_DONE || failSqlite(st);
   }

@@ -2,6 +2,7 @@
 
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/StatementTranslator.h"
+#include "platform/tsql/Tokenizer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,11 +43,7 @@ void StatementTranslator::markDate(Node& n, const QString& where) {
 
 using namespace detail;
 
-bool holdsMarkers(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() >= kMark && c.unicode() <= kAsSource) return true;
-  return false;
-}
+bool holdsMarkers(const QString& text) { return holdsAnyOf(text, kMark, kAsSource); }
 
 namespace {
 

@@ -226,8 +226,7 @@ std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& o
 
 bool scanLiterals(const QString& text, LiteralScan& out) {
   // The key writes a literal as \x01..\x03: a text holding those has no key.
-  for (QChar c : text)
-    if (c.unicode() >= 1 && c.unicode() <= 3) return false;
+  if (holdsAnyOf(text, 1, 3)) return false;
   SlotCounter counter;
   // The key is never longer than the text (a literal becomes one character): it is written
   // straight into a buffer of that size, kept from the last batch.

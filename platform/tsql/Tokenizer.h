@@ -31,6 +31,24 @@ struct TokenizeError {
 // Returns the tokens, or the first lexical error (unclosed literal, name or comment).
 std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out);
 
+// Whether text holds a character from lo to hi. Looked at in blocks without stopping inside
+// one, so that the compiler reads many characters at a time: every batch passes here.
+inline bool holdsAnyOf(const QString& text, char16_t lo, char16_t hi) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  const unsigned width = unsigned(hi - lo);
+  constexpr qsizetype kBlock = 64;
+  qsizetype from = 0;
+  for (; from + kBlock <= n; from += kBlock) {
+    unsigned any = 0;
+    for (qsizetype i = 0; i < kBlock; ++i) any |= unsigned(char16_t(p[from + i] - lo)) <= width;
+    if (any) return true;
+  }
+  for (; from < n; ++from)
+    if (unsigned(char16_t(p[from] - lo)) <= width) return true;
+  return false;
+}
+
 // A batch with its literals taken out: batches that differ only in their literal values
 // have the same key, so their translation can be reused.
 struct LiteralSlot {

@@ -169,7 +169,8 @@ void DisenoVentana::MuestraLogo() {
 
 void DisenoVentana::MuestraAviso(const QString& texto) {
   if (!c_.LblMensaje) return;
-  c_.LblMensaje->SetCaption(texto);
+  // Shown when the window is next painted: an import sets it for every line.
+  c_.LblMensaje->SetCaptionLater(texto);
   lblMensaje_Change();
 }
 

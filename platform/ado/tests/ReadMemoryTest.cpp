@@ -52,6 +52,7 @@ TEST_F(ReadMemoryTest, OnlyPlainReadsOfTheNamedTablesAreKept) {
       QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"),
       QStringLiteral("  select count(*) from [dbo].[V_MA_ARTICULOS] where IDARTICULO <> 'x'"),
       QStringLiteral("\n\tSelect Count(IDARTICULO) From V_MA_ARTICULOS"),
+      QStringLiteral("SELECT COUNT(*) FROM dbo.V_MA_ARTICULOS WHERE DESCRIPCION <> 'a\u00f1o'"),
   };
   const QString asked[] = {
       QStringLiteral("SELECT COUNT(*) FROM T_ART"),
@@ -168,4 +169,31 @@ TEST_F(ReadMemoryTest, AConnectionClosedAtExitStillForgetsItsReads) {
   ASSERT_TRUE(gUltima->Open(connectionString()));
   ReadMemory memory({QStringLiteral("V_MA_ARTICULOS")}, {});
   gUltima->Execute(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS"));
+}
+
+// A read is a SELECT with none of the write words as a whole word, in any letters, inside a
+// literal too; a text past ASCII is judged the same way.
+TEST(ReadMemoryWords, AReadIsASelectWithoutAWriteWord) {
+  struct Caso {
+    const char* text;
+    bool writes;
+  };
+  const Caso casos[] = {
+      {"SELECT A FROM V_MA_ARTICULOS WHERE IDARTICULO IN ('1', '2')", false},
+      {"SELECT A FROM T WHERE B IN ('x', 'Insert')", true},
+      {"select a into t2 from t", true},
+      {"SELECT ASSET, SET_1, INTO2, _DROP FROM T", false},
+      {"SELECT 2SET FROM T", false},
+      {"SELECT A FROM T;UPDATE T SET A=1", true},
+      {"SELECT A FROM T WHERE B = 'a\u00f1o'", false},
+      {"SELECT A FROM T WHERE B = 'a\u00f1o' EXEC", true},
+      {"  UPDATE T SET A = 1", true},
+  };
+  const int c0 = 0;
+  ReadMemory memory({QStringLiteral("T")}, {});
+  for (const Caso& c : casos) {
+    const quint64 antes = ReadMemory::WriteGeneration();
+    ReadMemory::Ran(&c0, QString::fromUtf8(c.text), EngineOutcome{});
+    EXPECT_EQ(ReadMemory::WriteGeneration() != antes, c.writes) << c.text;
+  }
 }

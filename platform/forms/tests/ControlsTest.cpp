@@ -364,6 +364,44 @@ TEST(Label, AccessKeyMarkerIsNotShownAndDoubleAmpersandIsOne) {
   EXPECT_EQ(desc.Caption(), QStringLiteral("Pérez & Hijos"));
 }
 
+// A caption set later is read back at once and shown when the window is next painted: by
+// DoEvents, by the event loop, or by painting the label; a text put straight into the label
+// meanwhile wins, and a label gone before then is passed over.
+TEST(Controls, ACaptionSetLaterIsShownByTheNextYieldOrPaint) {
+  Form f;
+  Label lbl(QStringLiteral("antes"), &f);
+  lbl.SetCaptionLater(QStringLiteral("&Uno"));
+  lbl.SetCaptionLater(QStringLiteral("&Dos"));
+  EXPECT_EQ(lbl.Caption(), QStringLiteral("&Dos"));
+  EXPECT_EQ(lbl.text(), QStringLiteral("antes"));
+  DoEvents(Yield::Now);
+  EXPECT_EQ(lbl.text(), QStringLiteral("Dos"));
+
+  lbl.SetCaptionLater(QStringLiteral("tres"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lbl.text(), QStringLiteral("tres"));
+
+  lbl.SetCaptionLater(QStringLiteral("cuatro"));
+  lbl.grab();
+  EXPECT_EQ(lbl.text(), QStringLiteral("cuatro"));
+
+  lbl.SetCaptionLater(QStringLiteral("cinco"));
+  lbl.setText(QStringLiteral("puesto"));
+  EXPECT_EQ(lbl.Caption(), QStringLiteral("puesto"));
+  DoEvents(Yield::Now);
+  EXPECT_EQ(lbl.text(), QStringLiteral("puesto"));
+
+  lbl.SetCaptionLater(QStringLiteral("seis"));
+  lbl.SetCaption(QStringLiteral("siete"));
+  DoEvents(Yield::Now);
+  EXPECT_EQ(lbl.text(), QStringLiteral("siete"));
+
+  auto* ida = new Label(QString(), &f);
+  ida->SetCaptionLater(QStringLiteral("ida"));
+  delete ida;
+  DoEvents(Yield::Now);
+}
+
 namespace {
 
 // The bands of rows of a button's picture that hold the caption's dark pixels.

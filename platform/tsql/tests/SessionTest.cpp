@@ -11,6 +11,7 @@
 
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
+#include "platform/tsql/SchemaCache.h"
 #include "platform/tsql/Translator.h"
 #include "platform/tsql/tests/Fixture.h"
 
@@ -253,6 +254,57 @@ TEST(Values, DatetimeColumnsAndExpressionsComeBackAsDates) {
   EXPECT_EQ(plain.columns[0].table, "ZX_ALMACEN");
   EXPECT_EQ(plain.rows[0][0].toDateTime(), QDateTime(QDate(2024, 12, 20), QTime(9, 0)));
   EXPECT_EQ(plain.rows[0][1].typeId(), QMetaType::QString);
+}
+
+// Texts that repeat from row to row and texts that change, in several columns, each with its
+// own value and type: a column that stops repeating for a while and then repeats again, an
+// empty text, a NULL and a text past ASCII among them.
+TEST(Values, RepeatedAndChangingTextsComeBackAsStored) {
+  Fixture fx;
+  fx.run("CREATE TABLE ZX_TEXTOS (N INT, A VARCHAR(10), B VARCHAR(10), C VARCHAR(10))");
+  QString insert = QStringLiteral("INSERT INTO ZX_TEXTOS VALUES ");
+  QStringList expected;
+  for (int n = 0; n < 30; ++n) {
+    const QString a = n < 12 || n > 20 ? QStringLiteral("UN") : QString::number(n);
+    const QString b = n % 3 == 0 ? QStringLiteral("a\u00f1o") : QString();
+    const QString c = QString::number(n / 4);
+    if (n) insert += QStringLiteral(", ");
+    insert +=
+        QStringLiteral("(%1, '%2', %3, '%4')")
+            .arg(n)
+            .arg(a, n % 5 == 0 ? QStringLiteral("NULL") : QLatin1Char('\'') + b + QLatin1Char('\''),
+                 c);
+    expected
+        << QStringLiteral("%1|%2|%3|%4").arg(n).arg(a, n % 5 == 0 ? QStringLiteral("NULL") : b, c);
+  }
+  fx.run(insert);
+  const auto rs = fx.run("SELECT N, A, B, C FROM ZX_TEXTOS ORDER BY N").results[0];
+  EXPECT_EQ(tsql_test::render(rs), expected.join(u';'));
+  for (const auto& row : rs.rows)
+    for (size_t i = 1; i < row.size(); ++i)
+      EXPECT_TRUE(row[i].isNull() || row[i].typeId() == QMetaType::QString);
+}
+
+// A statement run again from the prepared ones describes its columns as the table has them
+// now, after DDL the session did not run itself (another station's, met within a pass).
+TEST(Values, ColumnsFollowATableChangedOutsideTheSession) {
+  Fixture fx;
+  fx.run("CREATE TABLE ZX_COLS (N INT, A VARCHAR(10))");
+  fx.run("INSERT INTO ZX_COLS VALUES (1, 'x')");
+  const tsql::SchemaCheckHold pase;
+  auto columnas = [&](int n) {
+    const auto rs = fx.run(QStringLiteral("SELECT * FROM ZX_COLS WHERE N = %1").arg(n)).results[0];
+    QStringList c;
+    for (const tsql::Column& col : rs.columns) c << col.name + u':' + col.declType;
+    return (c.join(u',') + u'=' + tsql_test::render(rs)).toStdString();
+  };
+  EXPECT_EQ(columnas(1), "N:INT,A:VARCHAR(10)=1|x");
+  EXPECT_EQ(columnas(2), "N:INT,A:VARCHAR(10)=");
+  ASSERT_EQ(
+      sqlite3_exec(fx.db(), "ALTER TABLE ZX_COLS ADD COLUMN B DATETIME", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  columnas(1);
+  EXPECT_EQ(columnas(1), "N:INT,A:VARCHAR(10),B:DATETIME=1|x|NULL");
 }
 
 // More distinct moments than the connection keeps made, each one read as stored, repeats

@@ -5,6 +5,7 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/testing/FormDriver.h"
@@ -293,8 +294,12 @@ TEST_F(Diseno, TheCompanyLogoIsDrawnAtItsSizeWhenItFits) {
 }
 
 TEST_F(Diseno, TheNoticeLabelShowsWhileItHasACaption) {
+  d_->MuestraAviso(QStringLiteral("LEIDOS: 1"));
   d_->MuestraAviso(QStringLiteral("PROCESANDO ESPERE...!"));
   EXPECT_TRUE(f_->LblMensaje->isVisible());
+  EXPECT_EQ(f_->LblMensaje->Caption(), QStringLiteral("PROCESANDO ESPERE...!"));
+  forms::DoEvents(forms::Yield::Now);  // what the window shows at the yield: the last text
+  EXPECT_EQ(f_->LblMensaje->text(), QStringLiteral("PROCESANDO ESPERE...!"));
   d_->MuestraAviso(QString());
   EXPECT_FALSE(f_->LblMensaje->isVisible());
 }
