@@ -41,14 +41,19 @@ bool Recordset::Open(const QString& source, const ConnectionPtr& connection, int
   return open_;
 }
 
-void Recordset::attach(const ConnectionPtr& connection, const QString& source,
-                       std::vector<EngineResult> results, int cursorType, int lockType) {
+void Recordset::reset(const ConnectionPtr& connection, const QString& source,
+                      const QString& sourceTail, int cursorType, int lockType) {
   Close();
   connection_ = connection;
   source_ = source;
-  sourceTail_.clear();
+  sourceTail_ = sourceTail;
   cursorType_ = cursorType;
   lockType_ = lockType;
+}
+
+void Recordset::attach(const ConnectionPtr& connection, const QString& source,
+                       std::vector<EngineResult> results, int cursorType, int lockType) {
+  reset(connection, source, QString(), cursorType, lockType);
   if (results.empty()) return;
   EngineResult first = std::move(results.front());
   pending_.assign(std::make_move_iterator(results.begin() + 1),
@@ -59,12 +64,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
 void Recordset::attach(const ConnectionPtr& connection, const QString& source,
                        FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows,
                        int cursorType, int lockType) {
-  Close();
-  connection_ = connection;
-  source_ = source;
-  sourceTail_.clear();
-  cursorType_ = cursorType;
-  lockType_ = lockType;
+  reset(connection, source, QString(), cursorType, lockType);
   open(std::move(layout), std::move(rows));
 }
 
@@ -85,12 +85,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
            lockType);
     return;
   }
-  Close();
-  connection_ = connection;
-  source_ = source;
-  sourceTail_ = sourceTail;
-  cursorType_ = cursorType;
-  lockType_ = lockType;
+  reset(connection, source, sourceTail, cursorType, lockType);
   begin(std::move(layout), picks.size());
   block_ = std::move(block);
   picks_ = std::move(picks);

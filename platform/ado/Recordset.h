@@ -115,6 +115,9 @@ class Recordset {
   void requireOpen() const;
   void requireCurrent() const;
   void requireUpdatable() const;
+  // closes, then takes the source and kinds of a new result
+  void reset(const ConnectionPtr& connection, const QString& source, const QString& sourceTail,
+             int cursorType, int lockType);
   void open(FieldLayoutPtr layout, std::vector<std::vector<QVariant>> rows);
   void begin(FieldLayoutPtr layout, size_t rows);
   size_t rowCount() const { return block_ ? picks_.size() : rows_.size(); }
