@@ -1,6 +1,7 @@
 #include "voucher/entry/LineaArticulo.h"
 
 #include "data/DB_Dll.h"
+#include "platform/vb/VariantKind.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
@@ -8,22 +9,6 @@
 namespace col = stock::col;
 
 namespace {
-
-bool EsEntero(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // A master's flags repeat a few texts (a bit column's regional "Verdadero"/"Falso"): the last
 // one is read once.
@@ -40,7 +25,7 @@ QString BanderaArticulo(const ado::RecordsetPtr& a, const char* campo) {
   const QVariant v = a->Fields(QLatin1String(campo)).Value();
   bool verdadero;
   // an integer's text is "0" or digits that name no false word: no text needed
-  if (EsEntero(v))
+  if (vb::kindOf(v) == vb::VariantKind::Integer)
     verdadero = v.toLongLong() != 0 || v.toULongLong() != 0;
   else
     verdadero = BanderaDeTexto(gUtiles().ObtieneValorCampo(v));
