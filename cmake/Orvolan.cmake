@@ -88,6 +88,6 @@ function(orv_tests target)
   orv_pch(${target} pruebas)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()

@@ -5,7 +5,7 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/serial/PortMapping.h"
-#include "platform/serial/tests/PtyPair.h"
+#include "platform/serial/testing/PtyPair.h"
 #include "platform/vb/Windows1252.h"
 #include "printing/ConfigComandera.h"
 #include "printing/ImprimeEnComandera.h"

@@ -8,7 +8,7 @@
 
 #include "platform/serial/MSComm.h"
 #include "platform/serial/PortMapping.h"
-#include "platform/serial/tests/PtyPair.h"
+#include "platform/serial/testing/PtyPair.h"
 #include "platform/vb/RuntimeError.h"
 
 using serial::MSComm;

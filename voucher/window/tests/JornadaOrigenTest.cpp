@@ -8,7 +8,7 @@
 #include "data/Dll_Entorno.h"
 #include "platform/forms/TextBox.h"
 #include "platform/serial/PortMapping.h"
-#include "platform/serial/tests/PtyPair.h"
+#include "platform/serial/testing/PtyPair.h"
 #include "printing/ConfigComandera.h"
 #include "printing/ImprimeEnComandera.h"
 

@@ -1,4 +1,4 @@
-#include "platform/serial/tests/PtyPair.h"
+#include "platform/serial/testing/PtyPair.h"
 
 #include <fcntl.h>
 #include <poll.h>
