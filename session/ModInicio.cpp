@@ -107,63 +107,189 @@ bool UsuarioValido(QString& Usuario, QString& Clave) {
   return valido;
 }
 
+namespace {
+
+// Each step of the start-up may fail: error 5 goes on with the next step, anything else ends
+// the run.
+template <class Body>
+void paso(Body&& cuerpo) {
+  vb::RunStep(std::forward<Body>(cuerpo), [](int) {
+    const vb::RuntimeError e = ErrorActual();
+    cartelCerrar();
+    if (e.Number != 5) terminaPrograma();
+    return vb::ErrorAnswer::Next;
+  });
+}
+
+// What the start-up connects with: the command line's keys, or those typed at the login.
+struct AccesoInicio {
+  QString linea, servidor, base, usuario, clave;
+};
+
+void MuestraCartelInicio() {
+  gServiciosSesion().cartel->Inicio(QStringLiteral("Conectando Base de Datos"));
+  gServiciosSesion().cartel->Mostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
+                                     QStringLiteral("Espere por favor"));
+}
+
+void LeeMaquinaUsuario() {
+  gMaquinaUsuario = vb::UCase(gEntorno().ObtieneNombreEquipo()) + QLatin1Char('|') +
+                    vb::UCase(gEntorno().ObtieneUsuarioSistema());
+  if (vb::Trim(gMaquinaUsuario).size() > 50) gMaquinaUsuario = vb::Trim(gMaquinaUsuario).left(50);
+}
+
+// The last connection of this machine and user, kept in the INI file, as a command line.
+QString LineaDesdeIni() {
+  const QString seccion = gMaquinaUsuario + QStringLiteral("BaseDeDatos");
+  const Dll_Utiles& u = gUtiles();
+  auto lee = [&](const char* k, const QString& def) {
+    return u.QuitaCaracteres(
+        gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion, QString::fromLatin1(k), def),
+        QStringLiteral("|"));
+  };
+  // User and password are kept enciphered in the INI file.
+  auto leeCifrado = [&](const char* k, const char* ajuste) {
+    const QString porDefecto = u.EncriptaTexto(AjusteSesion(QString::fromLatin1(ajuste)));
+    const QString leido = gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion,
+                                             QString::fromLatin1(k), porDefecto);
+    return u.QuitaCaracteres(u.DesencriptaTexto(leido), QStringLiteral("|"));
+  };
+  const QString usuarioIni = leeCifrado("Usuario", "INI_USUARIO");
+  const QString claveIni = leeCifrado("UserPassWord", "INI_CLAVE");
+  return QStringLiteral("@server=") + lee("Servidor", QString()) + QStringLiteral("; @dbname= ") +
+         lee("DbName", QString()) + QStringLiteral("; @usuario= ") + usuarioIni +
+         QStringLiteral("; @Password= ") + claveIni +
+         QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QStringLiteral("vunt@");
+}
+
+void LeeClavesSesion(AccesoInicio& a) {
+  const QString& linea = a.linea;
+  gParametroAdicional = LeeClaveLineaComando(linea, QStringLiteral("@ParametroAdicional"));
+  gMenu = LeeClaveLineaComando(linea, QStringLiteral("@Menu"));
+  a.servidor = LeeClaveLineaComando(linea, QStringLiteral("@Server"));
+  a.base = LeeClaveLineaComando(linea, QStringLiteral("@DbName"));
+  a.usuario = LeeClaveLineaComando(linea, QStringLiteral("@Usuario"));
+  const QString logeado = LeeClaveLineaComando(linea, QStringLiteral("@UsuarioLogeado"));
+  gUsuarioLogeado = vb::Trim(logeado).isEmpty() ? vb::Trim(a.usuario) : logeado;
+  bool hayClave = false;
+  a.clave = LeeClaveLineaComando(linea, QStringLiteral("@Password"), &hayClave);
+  if (hayClave) gClaveUsuario = a.clave;
+  bool hayCaja = false;
+  gCaja = LeeClaveLineaComando(linea, QStringLiteral("@Caja"), &hayCaja);
+  if (!hayCaja) gCaja = QStringLiteral("1");
+}
+
+// A server named "#..." is an Oracle data source.
+void PreparaOracle(AccesoInicio& a, QString& CadenaConexion) {
+  if (vb::Trim(a.servidor).isEmpty() || !vb::Trim(a.servidor).startsWith(QLatin1Char('#'))) return;
+  a.servidor = vb::Trim(a.servidor).mid(1);
+  if (!CadenaConexion.isEmpty()) return;
+  CadenaConexion =
+      ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("OraOLEDB.Oracle.1")) +
+      ado::connectionPair(QStringLiteral("Data Source"), a.base) +
+      ado::connectionPair(QStringLiteral("User Id"), a.usuario) +
+      ado::connectionPair(QStringLiteral("Password"), a.clave);
+}
+
+void Conecta(const AccesoInicio& a, bool tecleado, long UbicacionCursor, QString& CadenaConexion) {
+  DB_Dll& db = gDB();
+  paso([&] {
+    const LoginBaseDatos login = LoginDeBase(a.base);
+    db.gUsuario = login.usuario;
+    db.gUserPassWord = login.clave;
+    db.gDBName = a.base;
+    db.gServidor = ObtieneIP(a.servidor);
+  });
+  paso([&] {
+    const bool pide = vb::Trim(a.servidor).isEmpty() || vb::Trim(a.usuario).isEmpty();
+    db.OpenServerADODB(pide && !tecleado, UbicacionCursor, CadenaConexion, true, true);
+  });
+  if (!db.gOpenFlag) terminaPrograma();
+  paso([&] {
+    VerificaConexionKV();
+    if (db.gCnn) db.gCnn->setCommandTimeout(gTimeOut);
+    if (db.gCnn) db.gCnn->setIsolationLevel(ado::adXactReadUncommitted);
+  });
+}
+
+void PreparaServiciosBase(const QString& carpeta) {
+  DB_Dll& db = gDB();
+  const ServiciosSesion& s = gServiciosSesion();
+  if (vb::Trim(db.gDBName).isEmpty()) return;
+  gConexionODBC = ado::connectionPair(QStringLiteral("DSN"), db.gDBName) +
+                  ado::connectionPair(QStringLiteral("UID"), db.gUsuario) +
+                  ado::connectionPair(QStringLiteral("PWD"), db.gUserPassWord);
+  s.impresion->RutaAplicacion(carpeta);
+  db.gCnn->setDefaultDatabase(db.gDBName);
+  s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
+  db.gCnn->setDefaultDatabase(db.gDBName);
+  QString c = carpeta;
+  CfgMasUsadas(c);
+}
+
+// How the login dialog after a refused user ended.
+enum class Reingreso { Valido, OtraBase };
+
+// Up to three tries in the login dialog; a cancel or the third refusal ends the run.
+Reingreso PideOtroAcceso(AccesoInicio& a) {
+  DB_Dll& db = gDB();
+  for (int intento = 1; intento <= 3; ++intento) {
+    DatosConexion enMano;
+    enMano.dbName = db.gDBName;
+    enMano.servidor = db.gServidor;
+    enMano.usuario = gUsuarioLogeado;
+    enMano.clave = gClaveUsuario;
+    const std::optional<DatosConexion> tecleados = PreguntaAcceso(enMano);
+    if (!tecleados) terminaPrograma();
+    // Start again on the database and server typed in the dialog.
+    const auto vaALaBaseTecleada = [&] {
+      a.base = tecleados->dbName;
+      a.servidor = tecleados->servidor;
+      a.usuario = gUsuarioLogeado;
+      return Reingreso::OtraBase;
+    };
+    // A registration in the dialog may have closed the connection: connect again on the
+    // typed database and server, and check there.
+    if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) return vaALaBaseTecleada();
+    bool ok = false;
+    paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
+    if (ok) {
+      if (tecleados->dbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
+          tecleados->servidor.compare(db.gServidor, Qt::CaseInsensitive) == 0)
+        return Reingreso::Valido;
+      return vaALaBaseTecleada();
+    }
+    paso([&] {
+      dialogs::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), dialogs::vbInformation,
+                      QStringLiteral("Atencion"));
+      QString complemento = QStringLiteral("0");
+      GrabaBuchon(QString(), QString(), complemento, true, false, false,
+                  QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+    });
+  }
+  dialogs::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesion!") + CRLF +
+                      QStringLiteral("Comuniquese con el administrador de sistemas"),
+                  dialogs::vbCritical, QStringLiteral("Atencion!"));
+  terminaPrograma();
+}
+
+}  // namespace
+
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor) {
-  const ServiciosSesion& s = gServiciosSesion();
   DB_Dll& db = gDB();
   const QString carpeta = gUtiles().AgregaSeparadorRuta(vb::AppPath());
-  QString linea, servidor, base, usuario, clave;
-  bool pasoA11 = false;
+  AccesoInicio acceso;
 
-  // Each step may fail: error 5 goes on with the next step, anything else ends the run.
-  auto paso = [&](auto&& cuerpo) {
-    vb::RunStep(cuerpo, [](int) {
-      const vb::RuntimeError e = ErrorActual();
-      cartelCerrar();
-      if (e.Number != 5) terminaPrograma();
-      return vb::ErrorAnswer::Next;
-    });
-  };
-
-  paso([&] {
-    s.cartel->Inicio(QStringLiteral("Conectando Base de Datos"));
-    s.cartel->Mostrar(QStringLiteral("Iniciando Aplicacion"), NombreEjecutable(),
-                      QStringLiteral("Espere por favor"));
-  });
+  paso(MuestraCartelInicio);
   paso([&] {
     gColorLetra = 0;
     gColorFondo = 16777215;
   });
+  paso(LeeMaquinaUsuario);
   paso([&] {
-    gMaquinaUsuario = vb::UCase(gEntorno().ObtieneNombreEquipo()) + QLatin1Char('|') +
-                      vb::UCase(gEntorno().ObtieneUsuarioSistema());
-    if (vb::Trim(gMaquinaUsuario).size() > 50) gMaquinaUsuario = vb::Trim(gMaquinaUsuario).left(50);
-  });
-  paso([&] {
-    linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando;
-    if (vb::Trim(linea).isEmpty() && UltimoValor) {
-      const QString seccion = gMaquinaUsuario + QStringLiteral("BaseDeDatos");
-      const Dll_Utiles& u = gUtiles();
-      auto lee = [&](const char* k, const QString& def) {
-        return u.QuitaCaracteres(
-            gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion, QString::fromLatin1(k), def),
-            QStringLiteral("|"));
-      };
-      // User and password are kept enciphered in the INI file.
-      auto leeCifrado = [&](const char* k, const char* ajuste) {
-        const QString porDefecto = u.EncriptaTexto(AjusteSesion(QString::fromLatin1(ajuste)));
-        const QString leido = gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion,
-                                                 QString::fromLatin1(k), porDefecto);
-        return u.QuitaCaracteres(u.DesencriptaTexto(leido), QStringLiteral("|"));
-      };
-      const QString usuarioIni = leeCifrado("Usuario", "INI_USUARIO");
-      const QString claveIni = leeCifrado("UserPassWord", "INI_CLAVE");
-      linea = QStringLiteral("@server=") + lee("Servidor", QString()) +
-              QStringLiteral("; @dbname= ") + lee("DbName", QString()) +
-              QStringLiteral("; @usuario= ") + usuarioIni + QStringLiteral("; @Password= ") +
-              claveIni + QStringLiteral("; @ParametroAdicional=; @Caja=1;") +
-              QStringLiteral("vunt@");
-    }
+    acceso.linea = LineaComando.isEmpty() ? LineaComandoProceso() : LineaComando;
+    if (vb::Trim(acceso.linea).isEmpty() && UltimoValor) acceso.linea = LineaDesdeIni();
   });
   paso([&] {
     gFlatToolbars =
@@ -173,66 +299,15 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
 
   bool conectar = !db.gOpenFlag;
   if (conectar) {
-    paso([&] {
-      gParametroAdicional = LeeClaveLineaComando(linea, QStringLiteral("@ParametroAdicional"));
-      gMenu = LeeClaveLineaComando(linea, QStringLiteral("@Menu"));
-      servidor = LeeClaveLineaComando(linea, QStringLiteral("@Server"));
-      base = LeeClaveLineaComando(linea, QStringLiteral("@DbName"));
-      usuario = LeeClaveLineaComando(linea, QStringLiteral("@Usuario"));
-      const QString logeado = LeeClaveLineaComando(linea, QStringLiteral("@UsuarioLogeado"));
-      gUsuarioLogeado = vb::Trim(logeado).isEmpty() ? vb::Trim(usuario) : logeado;
-      bool hayClave = false;
-      clave = LeeClaveLineaComando(linea, QStringLiteral("@Password"), &hayClave);
-      if (hayClave) gClaveUsuario = clave;
-      bool hayCaja = false;
-      gCaja = LeeClaveLineaComando(linea, QStringLiteral("@Caja"), &hayCaja);
-      if (!hayCaja) gCaja = QStringLiteral("1");
-    });
-    paso([&] {
-      if (!vb::Trim(servidor).isEmpty() && vb::Trim(servidor).startsWith(QLatin1Char('#'))) {
-        servidor = vb::Trim(servidor).mid(1);
-        if (CadenaConexion.isEmpty())
-          CadenaConexion =
-              ado::connectionPair(QStringLiteral("Provider"), QStringLiteral("OraOLEDB.Oracle.1")) +
-              ado::connectionPair(QStringLiteral("Data Source"), base) +
-              ado::connectionPair(QStringLiteral("User Id"), usuario) +
-              ado::connectionPair(QStringLiteral("Password"), clave);
-      }
-    });
+    paso([&] { LeeClavesSesion(acceso); });
+    paso([&] { PreparaOracle(acceso, CadenaConexion); });
   }
 
-  for (;;) {
-    if (conectar) {
-      paso([&] {
-        const LoginBaseDatos login = LoginDeBase(base);
-        db.gUsuario = login.usuario;
-        db.gUserPassWord = login.clave;
-        db.gDBName = base;
-        db.gServidor = ObtieneIP(servidor);
-      });
-      paso([&] {
-        const bool pide = vb::Trim(servidor).isEmpty() || vb::Trim(usuario).isEmpty();
-        db.OpenServerADODB(pide && !pasoA11, UbicacionCursor, CadenaConexion, true, true);
-      });
-      if (!db.gOpenFlag) terminaPrograma();
-      paso([&] {
-        VerificaConexionKV();
-        if (db.gCnn) db.gCnn->setCommandTimeout(gTimeOut);
-        if (db.gCnn) db.gCnn->setIsolationLevel(ado::adXactReadUncommitted);
-      });
-    }
-    paso([&] {
-      if (vb::Trim(db.gDBName).isEmpty()) return;
-      gConexionODBC = ado::connectionPair(QStringLiteral("DSN"), db.gDBName) +
-                      ado::connectionPair(QStringLiteral("UID"), db.gUsuario) +
-                      ado::connectionPair(QStringLiteral("PWD"), db.gUserPassWord);
-      s.impresion->RutaAplicacion(carpeta);
-      db.gCnn->setDefaultDatabase(db.gDBName);
-      s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));
-      db.gCnn->setDefaultDatabase(db.gDBName);
-      QString c = carpeta;
-      CfgMasUsadas(c);
-    });
+  // After a refused user the login dialog may name another database: connect there and check
+  // again.
+  for (bool tecleado = false;; tecleado = true) {
+    if (conectar) Conecta(acceso, tecleado, UbicacionCursor, CadenaConexion);
+    paso([&] { PreparaServiciosBase(carpeta); });
 
     bool valido = false;
     paso([&] { valido = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
@@ -243,60 +318,11 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
                           CRLF + QStringLiteral("Intentelo nuevamente"),
                       dialogs::vbCritical, QStringLiteral("Atencion!"));
     });
-    bool otraBase = false;
-    for (int intento = 1; intento <= 3; ++intento) {
-      DatosConexion enMano;
-      enMano.dbName = db.gDBName;
-      enMano.servidor = db.gServidor;
-      enMano.usuario = gUsuarioLogeado;
-      enMano.clave = gClaveUsuario;
-      const std::optional<DatosConexion> tecleados = PreguntaAcceso(enMano);
-      if (!tecleados) terminaPrograma();
-      // Start again on the database and server typed in the dialog.
-      const auto vaALaBaseTecleada = [&] {
-        base = tecleados->dbName;
-        servidor = tecleados->servidor;
-        usuario = gUsuarioLogeado;
-        otraBase = true;
-      };
-      // A registration in the dialog may have closed the connection: connect again on the
-      // typed database and server, and check there.
-      if (!db.gCnn || db.gCnn->State() != ado::adStateOpen) {
-        vaALaBaseTecleada();
-        break;
-      }
-      bool ok = false;
-      paso([&] { ok = UsuarioValido(gUsuarioLogeado, gClaveUsuario); });
-      if (ok) {
-        if (tecleados->dbName.compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
-            tecleados->servidor.compare(db.gServidor, Qt::CaseInsensitive) == 0) {
-          valido = true;
-          break;
-        }
-        vaALaBaseTecleada();
-        break;
-      }
-      paso([&] {
-        dialogs::MsgBox(QStringLiteral("Usuario o Clave incorrecta"), dialogs::vbInformation,
-                        QStringLiteral("Atencion"));
-        QString complemento = QStringLiteral("0");
-        GrabaBuchon(QString(), QString(), complemento, true, false, false,
-                    QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
-      });
-      if (intento == 3) {
-        dialogs::MsgBox(QStringLiteral("Demasiados intentos para iniciar sesion!") + CRLF +
-                            QStringLiteral("Comuniquese con el administrador de sistemas"),
-                        dialogs::vbCritical, QStringLiteral("Atencion!"));
-        terminaPrograma();
-      }
-    }
-    if (valido) break;
-    if (!otraBase) terminaPrograma();
+    if (PideOtroAcceso(acceso) == Reingreso::Valido) break;
     // The typed database or server: a new connection and a new check there.
     if (db.gOpenFlag && db.gCnn) db.gCnn->Close();
     db.gOpenFlag = false;
     conectar = true;
-    pasoA11 = true;
   }
 
   paso([&] {
