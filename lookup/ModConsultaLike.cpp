@@ -154,6 +154,148 @@ QString General(Consulta& q, const Rama& r, bool& termina) {
   return Top(q, campos) + r.desdeConTexto + Like(busqueda, q.texto) + Y(q.filtro);
 }
 
+// The statement of the customers' list: by name or by document number.
+QString Clientes(Consulta& q, bool& termina) {
+  q.filtro = q.filtro.trimmed().isEmpty() ? QStringLiteral("Dada_De_Baja = 0")
+                                          : q.filtro + QStringLiteral(" and Dada_De_Baja = 0");
+  gConsulta().CampoDevuelto = QStringLiteral("CODIGO");
+  const QString& t = q.tabla;
+  QString campos, busqueda;
+  if (!Columnas(QStringLiteral("VT_CLIENTES"), t, campos, busqueda)) {
+    termina = true;
+    return QString();
+  }
+  if (campos == QLatin1String("*")) {
+    SinCampos(QStringLiteral("Clientes"));
+    return Top(q, QStringLiteral("*")) + QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
+  }
+  if (q.texto.isEmpty())
+    return Top(q, campos) + QStringLiteral(" FROM ") + t + QStringLiteral(" with(nolock)  ") +
+           Donde(q.filtro);
+  return Top(q, campos) + QStringLiteral(" FROM ") + t + QStringLiteral(" with(nolock)  WHERE (") +
+         Like(busqueda, q.texto) + QStringLiteral(" OR ") +
+         Like(QStringLiteral("NUMERO_DOCUMENTO"), q.texto) + QStringLiteral(") ") + Y(q.filtro);
+}
+
+QString Destinatarios(const Consulta& q) {
+  gConsulta().CampoDevuelto = QStringLiteral("ID");
+  const QString cabeza = QStringLiteral(
+      "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From "
+      "ma_destinatarios ");
+  return q.texto.isEmpty() ? cabeza + Donde(q.filtro)
+                           : cabeza + QStringLiteral("WHERE ") +
+                                 Like(QStringLiteral("Nombre"), q.texto) + Y(q.filtro);
+}
+
+// The general shape's branch of each table; any other table is read as it is.
+Rama RamaDe(const QString& t) {
+  const QString desde = QStringLiteral(" FROM ") + t;
+  const auto fija = [](const char* devuelto, const char* tabla, const char* mensaje,
+                       QString camposDefecto = {}, QString busquedaDefecto = {}) {
+    const QString desdeTabla =
+        QStringLiteral(" FROM ") + QLatin1String(tabla) + QStringLiteral("  with(nolock) ");
+    return Rama{devuelto,       QLatin1String(tabla),   desdeTabla + QStringLiteral("WHERE "),
+                desdeTabla,     QLatin1String(mensaje), camposDefecto,
+                busquedaDefecto};
+  };
+  const auto propia = [&](const char* devuelto, const QString& mensaje, const char* conTexto,
+                          const char* sinTexto, QString camposDefecto = {},
+                          QString busquedaDefecto = {}) {
+    return Rama{devuelto,
+                t,
+                desde + QLatin1String(conTexto),
+                desde + QLatin1String(sinTexto),
+                mensaje,
+                camposDefecto,
+                busquedaDefecto};
+  };
+  if (Es(t, "VT_PROVEEDORES")) return fija("CODIGO", "VT_PROVEEDORES", "Proveedores");
+  if (Es(t, "MA_CONTACTOS")) return fija("idContacto", "MA_CONTACTOS", "Contactos");
+  if (Es(t, "MA_CUENTAS"))
+    return propia("CODIGO", QStringLiteral("Cuentas"), "  with(nolock)   WHERE ",
+                  "  with(nolock) ");
+  if (Es(t, "VT_MAPINFO_CALLES"))
+    return propia("STREET", QStringLiteral("Calles"), "  with(nolock)   WHERE ", "  with(nolock) ",
+                  QStringLiteral(" STREET "), QStringLiteral(" STREET "));
+  if (Es(t, "MAPINFO_LOCALIDADES"))
+    return propia("LOCALIDAD", QStringLiteral("Localidades"), "  with(nolock)   WHERE ",
+                  "  with(nolock) ", QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal"),
+                  QStringLiteral(" LOCALIDAD "));
+  if (Es(t, "V_MA_EMAIL"))
+    return fija("EVENTO", "V_MA_EMAIL", "E-MAIL", QStringLiteral("Evento"),
+                QStringLiteral("Evento"));
+  if (Es(t, "V_MV_TROPA"))
+    return Rama{"DTE",
+                QStringLiteral("V_MV_TROPA"),
+                QStringLiteral(", id FROM ") + t + QStringLiteral("  with(nolock) WHERE "),
+                QStringLiteral(",id FROM ") + t + QStringLiteral("  with(nolock) "),
+                QStringLiteral("Tropas"),
+                {},
+                QStringLiteral("DTe")};
+  if (Es(t, "V_TA_TECNICOS"))
+    return propia("IDTECNICO", QStringLiteral("Tecnicos"), " with(nolock)    WHERE ",
+                  " with(nolock)  ");
+  return propia("", t.trimmed(), " with(nolock)    WHERE ", " with(nolock)  ");
+}
+
+// The statement of every other table, through the general shape.
+QString Otras(Consulta& q, QStringList*& cmps, bool& termina) {
+  const QString& t = q.tabla;
+  if (Es(t, "VT_PROVEEDORES") && q.filtro.trimmed().isEmpty())
+    q.filtro = QStringLiteral("Dada_De_Baja = 0");
+  const Rama r = RamaDe(t);
+  if (Es(t, "V_MV_TROPA")) {
+    Lib_ClsCons3& c = gConsulta();
+    c.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
+    cmps = &c.CmpsDevueltos;
+  }
+  QString sentencia = General(q, r, termina);
+  if (!Es(t, "V_MV_TROPA") || termina) return sentencia;
+  // The search column of the troops is always DTe.
+  QString campos, busqueda;
+  ObtieneCamposMascara(r.mascaraDe, campos, busqueda);
+  return q.texto.isEmpty() ? Top(q, campos) + r.desdeSinTexto + Donde(q.filtro)
+                           : Top(q, campos) + r.desdeConTexto +
+                                 Like(QStringLiteral("DTe"), q.texto) + Y(q.filtro);
+}
+
+// The chosen value back to the caller; an addressee's id is cut at its fixed positions before
+// any trimming.
+void Devuelve(const Consulta& q, QString& ValorElegido, QString& Auxiliar1, QString& Auxiliar2,
+              QString& Auxiliar3) {
+  const Lib_ClsCons3& c = gConsulta();
+  const QString elegido = c.ValorDevuelto;
+  if (Es(q.tabla, "MA_DESTINATARIOS")) {
+    if (elegido.trimmed().isEmpty()) return;
+    const QString id = elegido.leftJustified(26, QLatin1Char(' '));
+    ValorElegido = id.mid(4, 16).trimmed();
+    Auxiliar1 = id.mid(20, 6).trimmed();
+    Auxiliar3 = id.left(4).trimmed();
+    Auxiliar2.clear();
+    return;
+  }
+  ValorElegido = elegido.trimmed();
+  if (Es(q.tabla, "V_MV_TROPA") && !ValorElegido.isEmpty() && c.Valores && c.Valores->size() > 1)
+    Auxiliar1 = c.Valores->at(1);
+}
+
+Consulta PreparaConsulta(const QString& llamador, QString& TextoBuscado, const QString& Filtro) {
+  Consulta q;
+  q.tablaLlamador = llamador;
+  q.tabla = Es(llamador, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : llamador;
+  q.imagen = Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed() ==
+             QLatin1String("SI");
+  q.n = LimiteConsulta();
+  q.like = Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed() ==
+           QLatin1String("SI");
+  if ((!gTituloClientes.isEmpty() && TextoBuscado == gTituloClientes) ||
+      (!gTituloProveedores.isEmpty() && TextoBuscado == gTituloProveedores))
+    TextoBuscado.clear();
+  q.texto = TextoBuscado.trimmed();
+  q.filtro = Filtro;
+  return q;
+}
+
 }  // namespace
 
 void SubConsultaLike(QString& Tabla, QString& TextoBuscado, QString& ValorElegido, bool PorCodigo,
@@ -163,20 +305,7 @@ void SubConsultaLike(QString& Tabla, QString& TextoBuscado, QString& ValorElegid
   vb::RunStep(
       [&] {
         Lib_ClsCons3& c = gConsulta();
-        Consulta q;
-        q.tablaLlamador = llamador;
-        q.tabla = Es(llamador, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : llamador;
-        q.imagen =
-            Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed() ==
-            QLatin1String("SI");
-        q.n = LimiteConsulta();
-        q.like = Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed() ==
-                 QLatin1String("SI");
-        if ((!gTituloClientes.isEmpty() && TextoBuscado == gTituloClientes) ||
-            (!gTituloProveedores.isEmpty() && TextoBuscado == gTituloProveedores))
-          TextoBuscado.clear();
-        q.texto = TextoBuscado.trimmed();
-        q.filtro = Filtro;
+        Consulta q = PreparaConsulta(llamador, TextoBuscado, Filtro);
         if (!CondicionMascara(q)) return;
 
         QString sentencia;
@@ -195,144 +324,20 @@ void SubConsultaLike(QString& Tabla, QString& TextoBuscado, QString& ValorElegid
           termina = sentencia.isEmpty();
           cmps = &c.CmpsDevueltos;
         } else if (Es(t, "VT_CLIENTES") || Es(t, "VT_CLIENTESvs")) {
-          q.filtro = q.filtro.trimmed().isEmpty()
-                         ? QStringLiteral("Dada_De_Baja = 0")
-                         : q.filtro + QStringLiteral(" and Dada_De_Baja = 0");
-          c.CampoDevuelto = QStringLiteral("CODIGO");
-          QString campos, busqueda;
-          if (!Columnas(QStringLiteral("VT_CLIENTES"), t, campos, busqueda)) return;
-          if (campos == QLatin1String("*")) {
-            SinCampos(QStringLiteral("Clientes"));
-            sentencia =
-                Top(q, QStringLiteral("*")) + QStringLiteral(" FROM VT_CLIENTES  with(nolock) ");
-          } else if (q.texto.isEmpty()) {
-            sentencia = Top(q, campos) + QStringLiteral(" FROM ") + t +
-                        QStringLiteral(" with(nolock)  ") + Donde(q.filtro);
-          } else {
-            sentencia = Top(q, campos) + QStringLiteral(" FROM ") + t +
-                        QStringLiteral(" with(nolock)  WHERE (") + Like(busqueda, q.texto) +
-                        QStringLiteral(" OR ") + Like(QStringLiteral("NUMERO_DOCUMENTO"), q.texto) +
-                        QStringLiteral(") ") + Y(q.filtro);
-          }
+          sentencia = Clientes(q, termina);
+          if (termina) return;
         } else if (Es(t, "MA_DESTINATARIOS")) {
-          c.CampoDevuelto = QStringLiteral("ID");
-          const QString cabeza = QStringLiteral(
-              "SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From "
-              "ma_destinatarios ");
-          sentencia = q.texto.isEmpty() ? cabeza + Donde(q.filtro)
-                                        : cabeza + QStringLiteral("WHERE ") +
-                                              Like(QStringLiteral("Nombre"), q.texto) + Y(q.filtro);
+          sentencia = Destinatarios(q);
           cmps = &c.CmpsDevueltos;
         } else {
-          if (Es(t, "VT_PROVEEDORES") && q.filtro.trimmed().isEmpty())
-            q.filtro = QStringLiteral("Dada_De_Baja = 0");
-          const QString desde = QStringLiteral(" FROM ") + t;
-          Rama r;
-          if (Es(t, "VT_PROVEEDORES"))
-            r = {"CODIGO",
-                 QStringLiteral("VT_PROVEEDORES"),
-                 QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) WHERE "),
-                 QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) "),
-                 QStringLiteral("Proveedores"),
-                 {},
-                 {}};
-          else if (Es(t, "MA_CONTACTOS"))
-            r = {"idContacto",
-                 QStringLiteral("MA_CONTACTOS"),
-                 QStringLiteral(" FROM MA_CONTACTOS  with(nolock) WHERE "),
-                 QStringLiteral(" FROM MA_CONTACTOS  with(nolock) "),
-                 QStringLiteral("Contactos"),
-                 {},
-                 {}};
-          else if (Es(t, "MA_CUENTAS"))
-            r = {"CODIGO",
-                 t,
-                 desde + QStringLiteral("  with(nolock)   WHERE "),
-                 desde + QStringLiteral("  with(nolock) "),
-                 QStringLiteral("Cuentas"),
-                 {},
-                 {}};
-          else if (Es(t, "VT_MAPINFO_CALLES"))
-            r = {"STREET",
-                 t,
-                 desde + QStringLiteral("  with(nolock)   WHERE "),
-                 desde + QStringLiteral("  with(nolock) "),
-                 QStringLiteral("Calles"),
-                 QStringLiteral(" STREET "),
-                 QStringLiteral(" STREET ")};
-          else if (Es(t, "MAPINFO_LOCALIDADES"))
-            r = {"LOCALIDAD",
-                 t,
-                 desde + QStringLiteral("  with(nolock)   WHERE "),
-                 desde + QStringLiteral("  with(nolock) "),
-                 QStringLiteral("Localidades"),
-                 QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal"),
-                 QStringLiteral(" LOCALIDAD ")};
-          else if (Es(t, "V_MA_EMAIL"))
-            r = {"EVENTO",
-                 QStringLiteral("V_MA_EMAIL"),
-                 QStringLiteral(" FROM V_MA_EMAIL  with(nolock) WHERE "),
-                 QStringLiteral(" FROM V_MA_EMAIL  with(nolock) "),
-                 QStringLiteral("E-MAIL"),
-                 QStringLiteral("Evento"),
-                 QStringLiteral("Evento")};
-          else if (Es(t, "V_MV_TROPA")) {
-            r = {"DTE",
-                 QStringLiteral("V_MV_TROPA"),
-                 QStringLiteral(", id FROM ") + t + QStringLiteral("  with(nolock) WHERE "),
-                 QStringLiteral(",id FROM ") + t + QStringLiteral("  with(nolock) "),
-                 QStringLiteral("Tropas"),
-                 {},
-                 {}};
-            c.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
-            cmps = &c.CmpsDevueltos;
-          } else if (Es(t, "V_TA_TECNICOS"))
-            r = {"IDTECNICO",
-                 t,
-                 desde + QStringLiteral(" with(nolock)    WHERE "),
-                 desde + QStringLiteral(" with(nolock)  "),
-                 QStringLiteral("Tecnicos"),
-                 {},
-                 {}};
-          else
-            r = {"",
-                 t,
-                 desde + QStringLiteral(" with(nolock)    WHERE "),
-                 desde + QStringLiteral(" with(nolock)  "),
-                 t.trimmed(),
-                 {},
-                 {}};
-          if (Es(t, "V_MV_TROPA")) r.busquedaDefecto = QStringLiteral("DTe");
-          sentencia = General(q, r, termina);
-          if (Es(t, "V_MV_TROPA") && !termina) {
-            // The search column of the troops is always DTe.
-            QString campos, busqueda;
-            ObtieneCamposMascara(r.mascaraDe, campos, busqueda);
-            sentencia = q.texto.isEmpty() ? Top(q, campos) + r.desdeSinTexto + Donde(q.filtro)
-                                          : Top(q, campos) + r.desdeConTexto +
-                                                Like(QStringLiteral("DTe"), q.texto) + Y(q.filtro);
-          }
+          sentencia = Otras(q, cmps, termina);
         }
         if (termina || sentencia.isEmpty()) {
           c.CmpsDevueltos.clear();
           return;
         }
         c.ConsultaSearch(sentencia, cmps);
-        const QString elegido = c.ValorDevuelto;
-        if (Es(t, "MA_DESTINATARIOS")) {
-          // The id is cut at its fixed positions before any trimming.
-          if (!elegido.trimmed().isEmpty()) {
-            const QString id = elegido.leftJustified(26, QLatin1Char(' '));
-            ValorElegido = id.mid(4, 16).trimmed();
-            Auxiliar1 = id.mid(20, 6).trimmed();
-            Auxiliar3 = id.left(4).trimmed();
-            Auxiliar2.clear();
-          }
-          return;
-        }
-        ValorElegido = elegido.trimmed();
-        if (Es(t, "V_MV_TROPA") && !ValorElegido.isEmpty() && c.Valores && c.Valores->size() > 1)
-          Auxiliar1 = c.Valores->at(1);
+        Devuelve(q, ValorElegido, Auxiliar1, Auxiliar2, Auxiliar3);
       },
       [&](int) {
         return vb::AnswerOfBox(InformaError(ErrorActual(), 18, QStringLiteral("SubConsultaLike")));
