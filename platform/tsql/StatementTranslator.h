@@ -67,6 +67,11 @@ struct StatementTranslator {
   void cutToFirstType(Nodes& args, const std::vector<Range>& parts);
   void rewriteRound(Nodes& args, const std::vector<Range>& parts);
   bool rewriteCollatedCharindex(Nodes& args);
+  void rewriteSum(Nodes& v, size_t i, const std::vector<Range>& parts);
+  void rewriteConvert(Node& fn, Nodes& args, const std::vector<Range>& parts);
+  void rewriteCast(Node& fn, Nodes& args);
+  void rewriteDatePart(Node& fn, Nodes& args, const std::vector<Range>& parts);
+  void rewriteDateField(Node& fn, Nodes& args, const std::vector<Range>& parts);
   void rewriteFunction(Nodes& v, size_t i);
 
   // Operators: "+", "/", comparisons, collation and dates (Operators.cpp)
