@@ -1,6 +1,5 @@
 #include "articles/dialogs/FrmPosicionConsulta.h"
 
-#include "articles/dialogs/EditorCelda.h"
 #include "articles/dialogs/EspacioPosiciones.h"
 #include "articles/dialogs/Geometria.h"
 #include "articles/dialogs/ListasVariantes.h"
@@ -17,6 +16,7 @@
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 #include "ui/common/EstiloFormulario.h"
+#include "voucher/grid/EditorCelda.h"
 
 using namespace forms;
 
@@ -38,7 +38,8 @@ FrmPosicionConsulta::FrmPosicionConsulta(QWidget* parent) : Form(parent) {
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
   MSFlexGrid1->setGeometry(RectTwips(0, 255, 6615, 2895));
   txtEdit = new TextBox(this, QStringLiteral("txtEdit"));
-  editor_ = new EditorCelda(MSFlexGrid1, txtEdit);
+  editor_ = new vgrid::EditorCelda(MSFlexGrid1, txtEdit, vgrid::FocoEditor::ConVentanaVisible,
+                                   vgrid::EscrituraEditor::AlDejarLaCelda);
   CmdAceptar = new CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(RectTwips(1080, 3195, 1695, 255));
   CmdCancelar = new CommandButton(QStringLiteral("&Cancelar"), this, QStringLiteral("CmdCancelar"));
@@ -64,7 +65,7 @@ FrmPosicionConsulta::FrmPosicionConsulta(QWidget* parent) : Form(parent) {
     gControles().FiltraTecla(txtEdit, c);
     KeyAscii = c.unicode();
   });
-  connect(editor_, &EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
     if (!CampoValida(txtEdit)) return;
     EditKeyCode(KeyCode, Shift);
   });

@@ -6,7 +6,9 @@
 
 #include "platform/forms/Form.h"
 
+namespace vgrid {
 class EditorCelda;
+}
 namespace forms {
 class CommandButton;
 class Label;
@@ -53,7 +55,7 @@ class FrmPosicionConsulta : public forms::Form {
   forms::CommandButton* CmdCancelar;
 
  private:
-  EditorCelda* editor_ = nullptr;
+  vgrid::EditorCelda* editor_ = nullptr;
 };
 
 // For the line of the grid: the position chosen in the dialog (trimmed), or the empty text.

@@ -1,6 +1,5 @@
 #include "articles/dialogs/FrmSexoTalleColor.h"
 
-#include "articles/dialogs/EditorCelda.h"
 #include "articles/dialogs/Geometria.h"
 #include "articles/dialogs/ListasVariantes.h"
 #include "data/DB_Dll.h"
@@ -16,6 +15,7 @@
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"  // Dll_Display.h needs the whole class
 #include "ui/common/UtilArchivos.h"
+#include "voucher/grid/EditorCelda.h"
 
 using namespace forms;
 
@@ -58,7 +58,8 @@ void FrmSexoTalleColor::Construye() {
   MSFlexGrid1->setGeometry(RectTwips(45, 45, 8775, 5730));
   txtEdit = new TextBox(this, QStringLiteral("txtEdit"));
   txtEdit->SetBackColor(0xD0FFFF);
-  editor_ = new EditorCelda(MSFlexGrid1, txtEdit);
+  editor_ = new vgrid::EditorCelda(MSFlexGrid1, txtEdit, vgrid::FocoEditor::ConVentanaVisible,
+                                   vgrid::EscrituraEditor::AlDejarLaCelda);
   lbldetalle = new Label(QStringLiteral("Articulo:"), this, QStringLiteral("lbldetalle"));
   lbldetalle->setGeometry(RectTwips(45, 5820, 8775, 285));
   lbldetalle->setAutoFillBackground(true);
@@ -97,7 +98,7 @@ void FrmSexoTalleColor::Conecta() {
     const QString separador = gControles().SeparadorDecimal();
     KeyAscii = txtEdit->Text().contains(separador) ? 0 : separador.at(0).unicode();
   });
-  connect(editor_, &EditorCelda::TeclaSalida, this, &FrmSexoTalleColor::EditKeyCode);
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this, &FrmSexoTalleColor::EditKeyCode);
 }
 
 void FrmSexoTalleColor::Form_Load() {

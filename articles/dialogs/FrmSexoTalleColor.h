@@ -9,7 +9,9 @@
 
 #include <QList>
 
+namespace vgrid {
 class EditorCelda;
+}
 namespace forms {
 class CommandButton;
 class Label;
@@ -82,7 +84,7 @@ class FrmSexoTalleColor : public forms::Form {
   // The condition "idarticulo LIKE" the base code followed by sufijo, its wildcards escaped.
   QString CondicionBase(const QString& sufijo) const;
 
-  EditorCelda* editor_ = nullptr;
+  vgrid::EditorCelda* editor_ = nullptr;
 };
 
 // True when the article has variant articles that carry a size.

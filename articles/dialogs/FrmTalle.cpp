@@ -1,6 +1,5 @@
 #include "articles/dialogs/FrmTalle.h"
 
-#include "articles/dialogs/EditorCelda.h"
 #include "articles/dialogs/Geometria.h"
 #include "articles/dialogs/ListasVariantes.h"
 #include "data/DB_Dll.h"
@@ -17,6 +16,7 @@
 #include "stock/LiteralStock.h"
 #include "ui/common/EstiloFormulario.h"
 #include "ui/common/UtilArchivos.h"
+#include "voucher/grid/EditorCelda.h"
 
 using namespace forms;
 
@@ -77,7 +77,8 @@ void FrmTalle::Construye() {
   MSFlexGrid1->setGeometry(RectTwips(3600, 75, 2715, 1710));
   txtEdit = new TextBox(this, QStringLiteral("txtEdit"));
   txtEdit->SetBackColor(grid::RGB(255, 255, 224));
-  editor_ = new EditorCelda(MSFlexGrid1, txtEdit);
+  editor_ = new vgrid::EditorCelda(MSFlexGrid1, txtEdit, vgrid::FocoEditor::ConVentanaVisible,
+                                   vgrid::EscrituraEditor::AlDejarLaCelda);
   CmdAceptar = new CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(RectTwips(1991, 1950, 1095, 255));
   CmdAceptar->setToolTip(QStringLiteral("(F2) Graba la grilla"));
@@ -131,7 +132,7 @@ void FrmTalle::Conecta() {
     gControles().FiltraTecla(txtEdit, c);
     KeyAscii = c.unicode();
   });
-  connect(editor_, &EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
     if (KeyCode != grid::vbKeyEscape && !CampoValida(txtEdit, true)) return;
     EditKeyCode(KeyCode, Shift);
     ProponeCantidad();

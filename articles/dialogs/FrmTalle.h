@@ -9,7 +9,9 @@
 
 #include <QStringList>
 
+namespace vgrid {
 class EditorCelda;
+}
 namespace forms {
 class ComboBox;
 class CommandButton;
@@ -94,5 +96,5 @@ class FrmTalle : public forms::Form {
   QStringList colores_;
   QString listaRecibida_;
   QString cantidadesRecibidas_;
-  EditorCelda* editor_ = nullptr;
+  vgrid::EditorCelda* editor_ = nullptr;
 };

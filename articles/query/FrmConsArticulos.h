@@ -18,7 +18,9 @@
 #include <memory>
 
 class BarraEstado;
+namespace vgrid {
 class EditorCelda;
+}
 class ClsCmnCptes;
 class QImage;
 class QTreeWidget;
@@ -163,7 +165,7 @@ class FrmConsArticulos : public forms::Form {
   consulta::ListaArticulos lista_;
   consulta::DisenoConsulta diseno_;
   std::unique_ptr<ClsCmnCptes> cptes_;
-  EditorCelda* editor_ = nullptr;
+  vgrid::EditorCelda* editor_ = nullptr;
   consulta::Guardadas guardadas_;  // the selection kept across a draft lookup
   bool borradorCargado_ = false;
   bool ordenDescendente_ = false;

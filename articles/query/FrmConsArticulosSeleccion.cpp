@@ -1,7 +1,6 @@
 // The selection of the article query window: its layout, the quantity panel, emptying, the
 // cell editor and its moves, drafts, purchase requests and the list export.
 
-#include "articles/dialogs/EditorCelda.h"
 #include "articles/query/Borradores.h"
 #include "articles/query/Carrito.h"
 #include "articles/query/ExportaListaExcel.h"
@@ -21,6 +20,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/grid/DisposicionGrilla.h"
+#include "voucher/grid/EditorCelda.h"
 #include "voucher/grid/MedidaTexto.h"
 
 #include <QCoreApplication>
@@ -57,7 +57,8 @@ void FrmConsArticulos::InicializaGrids() {
 }
 
 void FrmConsArticulos::conectaSeleccion() {
-  editor_ = new EditorCelda(MSFlexGrid2, txtEdit2);
+  editor_ = new vgrid::EditorCelda(MSFlexGrid2, txtEdit2, vgrid::FocoEditor::ConVentanaVisible,
+                                   vgrid::EscrituraEditor::AlDejarLaCelda);
   connect(CmdAceptarCantidad, &CommandButton::Click, this,
           &FrmConsArticulos::CmdAceptarCantidad_Click);
   connect(CmdCerrarCantidad, &CommandButton::Click, this,
@@ -105,7 +106,7 @@ void FrmConsArticulos::conectaSeleccion() {
     const QString sep = gControles().SeparadorDecimal();
     KeyAscii = txtEdit2->Text().trimmed().contains(sep) ? 0 : sep.at(0).unicode();
   });
-  connect(editor_, &EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this, [this](int KeyCode, int Shift) {
     // Escape drops what was typed: it is not validated, so the line keeps its article.
     if (KeyCode != grid::vbKeyEscape) {
       CampoValida(txtEdit2);

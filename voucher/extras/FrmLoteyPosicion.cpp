@@ -63,8 +63,8 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : forms::Form(parent) {
   CmdCancelar->setAutoDefault(false);
 
   TxtEdit = new forms::TextBox(this, QStringLiteral("TxtEdit"));
-  TxtEdit->setFrame(false);
-  TxtEdit->hide();
+  editor_ = new vgrid::EditorCelda(MSFlexGrid1, TxtEdit, vgrid::FocoEditor::Siempre,
+                                   vgrid::EscrituraEditor::PorElDialogo);
 
   vb::IgnoreErrors([&] { gUtiles().AjustaFormulario(this, false); });
   AsignaIconoFormulario(this);
@@ -72,13 +72,9 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : forms::Form(parent) {
   connect(MSFlexGrid1, &FlexGridView::KeyPress, this, [this](int& k) { MsflexGridEdt(k); });
   connect(MSFlexGrid1, &FlexGridView::GotFocus, this, [this] { Confirma(); });
   connect(&modelo_, &FlexGrid::LeaveCell, this, [this] { Confirma(); });
-  forms::ControlEvents* ev = forms::Events(TxtEdit);
-  connect(ev, &forms::ControlEvents::KeyDown, this, [this](int& k, int) { EditorKeyDown(k); });
-  connect(ev, &forms::ControlEvents::KeyPress, this, [this](int& k) {
-    if (k == vbKeyReturn) {
-      k = 0;  // already acted on by the key down
-      return;
-    }
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this,
+          [this](int k, int) { EditorKeyDown(k); });
+  connect(forms::Events(TxtEdit), &forms::ControlEvents::KeyPress, this, [this](int& k) {
     QChar c(k);
     gControles().FiltraTecla(TxtEdit, c);
     k = c.unicode();
@@ -92,7 +88,7 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent) : forms::Form(parent) {
     if (Confirma()) d.BlanqueaHaciaAbajo();
   });
   connect(Boton3, &QAction::triggered, this, [this] {
-    TxtEdit->hide();  // the proposal replaces every quantity
+    editor_->Descarta();  // the proposal replaces every quantity
     d.ProponerAutomaticamente();
   });
 }
@@ -109,24 +105,23 @@ void FrmLoteyPosicion::MsflexGridEdt(int KeyAscii) {
   vgrid::TextPropiedades(*TxtEdit, 4);
   TxtEdit->SetDataField(QStringLiteral("Cantidad"));
   TxtEdit->SetMaxLength(0);
-  vgrid::AbreEditorCelda(*TxtEdit, *MSFlexGrid1, modelo_, KeyAscii);
+  editor_->Abre(KeyAscii);
 }
 
 void FrmLoteyPosicion::Desplaza() { vgrid::DesplazaSiOculta(modelo_); }
 
 bool FrmLoteyPosicion::Confirma() {
-  if (!TxtEdit->isVisible()) return true;
+  if (!editor_->Visible()) return true;
   const bool valido = d.CampoValida(modelo_.Row(), TxtEdit->Text());
   if (valido) modelo_.SetTextMatrix(modelo_.Row(), modelo_.Col(), TxtEdit->Text().trimmed());
-  TxtEdit->hide();
+  editor_->Descarta();
   return valido;
 }
 
 void FrmLoteyPosicion::EditorKeyDown(int& KeyCode) {
   if (KeyCode == vbKeyEscape) {
     KeyCode = 0;
-    TxtEdit->hide();
-    MSFlexGrid1->setFocus();
+    editor_->Cancela();
     return;
   }
   if (KeyCode != vbKeyReturn && KeyCode != vbKeyUp && KeyCode != vbKeyDown) return;
@@ -142,7 +137,7 @@ void FrmLoteyPosicion::EditorKeyDown(int& KeyCode) {
 
 void FrmLoteyPosicion::EditKeyCode(int KeyCode) {
   modelo_.SetTextMatrix(modelo_.Row(), modelo_.Col(), TxtEdit->Text().trimmed());
-  TxtEdit->hide();
+  editor_->Descarta();
   MSFlexGrid1->setFocus();
   const long r = modelo_.Row(), ultima = modelo_.Rows() - 1;
   vb::IgnoreErrors([&] {
@@ -167,7 +162,7 @@ void FrmLoteyPosicion::CmdAceptar_Click() {
 }
 
 void FrmLoteyPosicion::Cancelar() {
-  TxtEdit->hide();
+  editor_->Descarta();
   d.Posiciones.clear(), d.Lotes.clear();
   Hide();
 }

@@ -22,6 +22,9 @@ class TextBox;
 class Label;
 class CommandButton;
 }  // namespace forms
+namespace vgrid {
+class EditorCelda;
+}
 
 namespace vextras {
 
@@ -53,6 +56,7 @@ class FrmLoteyPosicion : public forms::Form {
 
  private:
   void MsflexGridEdt(int KeyAscii);
+  vgrid::EditorCelda* editor_ = nullptr;
   void EditorKeyDown(int& KeyCode);
   void EditKeyCode(int KeyCode);
   // Writes the open editor's quantity into its cell once it passes the check; a refused

@@ -62,8 +62,8 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   CmdCancelar->setAutoDefault(false);
 
   TxtEdit = new forms::TextBox(this, QStringLiteral("TxtEdit"));
-  TxtEdit->setFrame(false);
-  TxtEdit->hide();
+  editor_ = new vgrid::EditorCelda(MSFlexGrid1, TxtEdit, vgrid::FocoEditor::Siempre,
+                                   vgrid::EscrituraEditor::PorElDialogo);
 
   vb::IgnoreErrors([&] { gUtiles().AjustaFormulario(this, false); });
   AsignaIconoFormulario(this);
@@ -74,13 +74,9 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   connect(MSFlexGrid1, &FlexGridView::KeyPress, this, [this](int& k) { MsflexGridEdt(k); });
   connect(MSFlexGrid1, &FlexGridView::GotFocus, this, [this] { EscribeEditor(); });
   connect(&modelo_, &FlexGrid::LeaveCell, this, [this] { EscribeEditor(); });
-  forms::ControlEvents* ev = forms::Events(TxtEdit);
-  connect(ev, &forms::ControlEvents::KeyDown, this, [this](int& k, int) { EditorKeyDown(k); });
-  connect(ev, &forms::ControlEvents::KeyPress, this, [this](int& k) {
-    if (k == vbKeyReturn) {
-      k = 0;  // already acted on by the key down
-      return;
-    }
+  connect(editor_, &vgrid::EditorCelda::TeclaSalida, this,
+          [this](int k, int) { EditorKeyDown(k); });
+  connect(forms::Events(TxtEdit), &forms::ControlEvents::KeyPress, this, [this](int& k) {
     QChar c(k);
     gControles().FiltraTecla(TxtEdit, c);
     k = c.unicode();
@@ -115,20 +111,20 @@ void FrmCargaLotesySeries::MsflexGridEdt(int KeyAscii) {
   TxtEdit->SetMaxLength(25);
   if (d.EsConsultaDeSerieLote && (c == 2 || c == 3))
     TxtEdit->SetDataField(QStringLiteral("Cantidad")), TxtEdit->SetMaxLength(0);
-  vgrid::AbreEditorCelda(*TxtEdit, *MSFlexGrid1, modelo_, KeyAscii);
+  editor_->Abre(KeyAscii);
 }
 
 void FrmCargaLotesySeries::Desplaza() { vgrid::DesplazaSiOculta(modelo_); }
 
 void FrmCargaLotesySeries::EscribeEditor() {
-  if (!TxtEdit->isVisible()) return;
+  if (!editor_->Visible()) return;
   modelo_.SetTextMatrix(modelo_.Row(), modelo_.Col(), TxtEdit->Text());
-  TxtEdit->hide();
+  editor_->Descarta();
 }
 
 // The cell check on the open editor's text; true when it may be written.
 bool FrmCargaLotesySeries::ConfirmaEditor() {
-  if (!TxtEdit->isVisible()) return true;
+  if (!editor_->Visible()) return true;
   return d.CampoValida(modelo_.Row(), modelo_.Col(), TxtEdit->Text());
 }
 
@@ -136,8 +132,7 @@ void FrmCargaLotesySeries::EditorKeyDown(int& KeyCode) {
   if (KeyCode == vbKeyEscape) {
     // Esc leaves the cell as it was and keeps the dialog open.
     KeyCode = 0;
-    TxtEdit->hide();
-    MSFlexGrid1->setFocus();
+    editor_->Cancela();
     return;
   }
   if (KeyCode != vbKeyReturn && KeyCode != vbKeyUp && KeyCode != vbKeyDown) return;
@@ -187,7 +182,7 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
 }
 
 void FrmCargaLotesySeries::Cancelar() {
-  TxtEdit->hide();
+  editor_->Descarta();
   Hide();
 }
 

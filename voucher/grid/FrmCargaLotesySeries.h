@@ -21,6 +21,8 @@ class CommandButton;
 
 namespace vgrid {
 
+class EditorCelda;
+
 class FrmCargaLotesySeries : public forms::Form {
   Q_OBJECT
 
@@ -48,6 +50,7 @@ class FrmCargaLotesySeries : public forms::Form {
 
  private:
   void MsflexGridEdt(int KeyAscii);
+  vgrid::EditorCelda* editor_ = nullptr;
   void EditorKeyDown(int& KeyCode);
   void EditKeyCode(int KeyCode);
   bool ConfirmaEditor();
