@@ -7,6 +7,7 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/workbook/Workbook.h"
+#include "platform/workbook/testing/LecturaLibro.h"
 #include "session/ModSesion.h"
 
 #include <QFile>
@@ -21,37 +22,7 @@
 
 namespace {
 
-// Every cell of the first sheet and its look, the widths, the page set-up.
-QJsonObject Lee(const QString& ruta) {
-  const char* script = R"(
-import json, sys, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-ws = wb.worksheets[0]
-def rgb(c):
-    return c.rgb if c is not None and isinstance(c.rgb, str) else None
-cells = {}
-for row in ws.iter_rows():
-    for c in row:
-        if c.value is None and not c.font.b:
-            continue
-        v = c.value
-        cells[c.coordinate] = {"value": v.isoformat() if hasattr(v, "isoformat") else v,
-            "type": type(v).__name__, "format": c.number_format, "bold": bool(c.font.b),
-            "color": rgb(c.font.color), "size": c.font.sz,
-            "fill": rgb(c.fill.fgColor) if c.fill.fill_type == "solid" else None,
-            "border": c.border.left.style}
-widths = {k: d.width for k, d in ws.column_dimensions.items()}
-print(json.dumps({"sheets": len(wb.sheetnames), "cells": cells, "widths": widths,
-  "rows": ws.max_row, "cols": ws.max_column,
-  "orientation": ws.page_setup.orientation, "titles": ws.print_title_rows}))
-)";
-  QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"),
-          {QStringLiteral("-c"), QString::fromUtf8(script), ruta});
-  p.waitForFinished(30000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+using workbook_testing::LeeLibro;
 
 class ExportacionTest : public BaseDatosPrueba {
  protected:
@@ -85,7 +56,7 @@ TEST_F(ExportacionTest, TheWorkbookHoldsRealNumbersDatesAndTextsWithTheListsLook
   const QString ruta = dir_.filePath(QStringLiteral("lista.xlsx"));
   ASSERT_EQ(consulta::ExportaListaExcel(lista(), true, false, ruta), ruta);
   EXPECT_EQ(abiertos, QStringList{ruta}) << "shown with the desktop's program";
-  const QJsonObject w = Lee(ruta);
+  const QJsonObject w = LeeLibro(ruta);
   const QJsonObject c = w[QStringLiteral("cells")].toObject();
   const auto v = [&](const char* ref, const char* campo) {
     return c[QLatin1String(ref)].toObject()[QLatin1String(campo)].toVariant();
@@ -151,7 +122,7 @@ TEST_F(ExportacionTest, OnlyTheTickedRowsFollowEachOtherAndAnUnwritableFileIsSai
   consulta::ListaExportable l = lista();
   l.filas.push_back({{"108", "Vacía"}, true});
   ASSERT_EQ(consulta::ExportaListaExcel(l, false, true, ruta), ruta);
-  const QJsonObject c = Lee(ruta)[QStringLiteral("cells")].toObject();
+  const QJsonObject c = LeeLibro(ruta)[QStringLiteral("cells")].toObject();
   EXPECT_EQ(c[QStringLiteral("A2")].toObject()[QStringLiteral("value")].toString(),
             QStringLiteral("00124"));
   EXPECT_EQ(c[QStringLiteral("A3")].toObject()[QStringLiteral("value")].toString(),
@@ -183,7 +154,7 @@ TEST_F(ExportacionTest, TheQueryWindowExportsItsListAsShown) {
     EXPECT_EQ(l.columnas[2].ancho, 0) << "the list's hidden third column";
     d.Click(QStringLiteral("CmdExpExcel"));
     ASSERT_EQ(abiertos.size(), 1);
-    const QJsonObject w = Lee(abiertos[0]);
+    const QJsonObject w = LeeLibro(abiertos[0]);
     EXPECT_EQ(w[QStringLiteral("rows")].toInt(), filas + 1);
     EXPECT_EQ(w[QStringLiteral("cells")]
                   .toObject()[QStringLiteral("A2")]

@@ -3,6 +3,7 @@
 #include "platform/printing/Salidas.h"
 #include "platform/printing/VistaPrevia.h"
 #include "platform/vb/RuntimeError.h"
+#include "platform/workbook/testing/LecturaLibro.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -198,21 +199,12 @@ TEST_F(TestPrint, HtmlAndSpreadsheetFilesAreTablesOfTheDetailRows) {
   const QString xlsx = Ruta("testigo.xlsx");
   ArchivoEn(kArchivoLibro, xlsx);
   motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
-  QProcess p;
-  p.start("/usr/bin/python3",
-          {"-c",
-           "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
-           "for r in ws.iter_rows(values_only=True): print(repr(r))",
-           xlsx});
-  p.waitForFinished(30000);
-  const QString filas = QString::fromUtf8(p.readAllStandardOutput());
+  const QStringList filas = workbook_testing::FilasLibro(xlsx);
   EXPECT_TRUE(
-      filas.contains(QStringLiteral("('Nº', 'Artículo', 'Descripción', 'Lote / Serie', "
-                                    "'Unidad', 'Cantidad')")))
-      << filas.toStdString() << p.readAllStandardError().toStdString();
-  EXPECT_TRUE(
-      filas.contains(QStringLiteral("(3, 'ART3', 'Caja <b>chica</b> & Cía', 'L3', 'UN', 4.5)")))
-      << filas.toStdString();
+      filas.contains(QStringLiteral("Nº|Artículo|Descripción|Lote / Serie|Unidad|Cantidad")))
+      << filas.join('\n').toStdString();
+  EXPECT_TRUE(filas.contains(QStringLiteral("3|ART3|Caja <b>chica</b> & Cía|L3|UN|4.5")))
+      << filas.join('\n').toStdString();
 }
 
 // A fault names the report, prints nothing and leaves the file as it was.

@@ -19,6 +19,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/KeyCodes.h"
+#include "platform/workbook/testing/LecturaLibro.h"
 #include "services/tests/ServicioPeer.h"
 #include "session/ModSesion.h"
 
@@ -84,22 +85,6 @@ QString Codigos(QTreeWidget* lista) {
   QStringList r;
   for (int i = 0; i < lista->topLevelItemCount(); ++i) r << lista->topLevelItem(i)->text(0);
   return r.join(QLatin1Char(' '));
-}
-
-// The first two columns of the workbook's first sheet, row by row, as openpyxl reads them.
-QStringList Planilla(const QString& ruta) {
-  const char* script = R"(
-import sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-for row in ws.iter_rows(max_col=2, values_only=True):
-    print("|".join("" if v is None else str(v) for v in row))
-)";
-  QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"),
-          {QStringLiteral("-c"), QString::fromUtf8(script), ruta});
-  p.waitForFinished(30000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 class JornadaArticulos : public JornadaTrabajo {
@@ -197,7 +182,7 @@ TEST_F(JornadaArticulos, TheQueryTheQuickCreationAndTheDraftFeedTheDaysVouchers)
       EXPECT_EQ(Codigos(q->ListView1).toStdString(), "101 102 107 108");
       consulta.Click(QStringLiteral("CmdExpExcel"));
       ASSERT_EQ(planillas_.size(), 1) << "the export opens the workbook it wrote";
-      const QStringList filas = Planilla(planillas_[0]);
+      const QStringList filas = workbook_testing::FilasLibro(planillas_[0], 2);
       // The list as shown: code and description of each row under the header row.
       QStringList mostradas;
       for (int i = 0; i < q->ListView1->topLevelItemCount(); ++i)
