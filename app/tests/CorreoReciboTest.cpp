@@ -11,6 +11,7 @@
 #include "mail/CorreoAutomatico.h"
 #include "mail/DatosImpresionRecibos.h"
 #include "mail/FrmEnviar.h"
+#include "mail/testing/EnviosRegistrados.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
@@ -93,18 +94,7 @@ class CorreoRecibo : public BaseRecibos {
     return QString();
   }
   // Each send log row as "TC|status|Adjunto", in order.
-  QStringList Envios() {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(
-        QStringLiteral("SELECT TC, status, Adjunto FROM V_MA_EMAILMOV ORDER BY ID"), rs);
-    QStringList r;
-    for (; rs && !rs->EOF(); rs->MoveNext())
-      r << QStringList{gUtiles().ObtieneValorCampo(rs->Fields(0)),
-                       gUtiles().ObtieneValorCampo(rs->Fields(1)),
-                       gUtiles().ObtieneValorCampo(rs->Fields(2))}
-               .join(u'|');
-    return r;
-  }
+  QStringList Envios() { return EnviosRegistrados(QStringLiteral("TC, status, Adjunto")); }
 
   const QString kUser = QStringLiteral("tesoreria@orvolan.test");
   const QString kClave = QStringLiteral("k-9");

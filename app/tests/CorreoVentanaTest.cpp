@@ -5,6 +5,7 @@
 #include "app/tests/VentanaServicios.h"
 
 #include "mail/FrmEnviar.h"
+#include "mail/testing/EnviosRegistrados.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/KeyCodes.h"
 #include "platform/net/TrustStore.h"
@@ -71,16 +72,7 @@ class CorreoVentana : public VentanaServicios {
     f.close();
     return TextoPdf(archivo);
   }
-  QStringList Envios(const char* columna) {
-    QStringList r;
-    ado::Recordset rs;
-    if (!rs.Open(
-            QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV ORDER BY ID").arg(QLatin1String(columna)),
-            gDB().gCnn))
-      ADD_FAILURE() << "send log not read";
-    for (; !rs.EOF(); rs.MoveNext()) r << rs.Fields(0).Value().toString();
-    return r;
-  }
+  QStringList Envios(const char* columna) { return EnviosRegistrados(QLatin1String(columna)); }
 
   const QString kUser = QStringLiteral("deposito@orvolan.test");
   const QString kClave = QStringLiteral("k-9");

@@ -4,6 +4,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/testing/BaseDatosPrueba.h"
+#include "data/testing/LecturaFilas.h"
 #include "platform/ado/Recordset.h"
 
 #include <QStringList>
@@ -34,20 +35,7 @@ class VistasComprobantes : public BaseDatosPrueba {
         "('FC', '000100000504A', 0, 1, '2026-03-16', '   1', '101', 'Tornillo', '   1', -1, -1, "
         "NULL, NULL, NULL, 0)"));
   }
-  QStringList filas(const QString& sql) {
-    ado::Recordset rs;
-    QStringList r;
-    if (!rs.Open(sql, gDB().gCnn)) {
-      ADD_FAILURE() << "not read: " << sql.toStdString();
-      return r;
-    }
-    for (; !rs.EOF(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields(i).Value().toString().trimmed();
-      r << f.join('|');
-    }
-    return r;
-  }
+  QStringList filas(const QString& sql) { return FilasUnidas(sql, nullptr, TextoCelda::Recortado); }
 };
 
 TEST_F(VistasComprobantes, AStockVoucherShowsOneHeaderAndALinePerStockRow) {

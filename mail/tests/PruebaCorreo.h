@@ -3,6 +3,7 @@
 
 #include "data/GlobalesSesion.h"
 #include "data/testing/BaseDatosPrueba.h"
+#include "mail/testing/EnviosRegistrados.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QStringList>
@@ -25,14 +26,5 @@ class PruebaCorreo : public BaseDatosPrueba {
                 .arg(tipo, cuenta, clave, nombre, host));
   }
   // One column of every log row, in order.
-  QStringList log(const char* columna) {
-    QStringList r;
-    const int n = valor(QStringLiteral("SELECT count(*) FROM V_MA_EMAILMOV")).toInt();
-    for (int i = 0; i < n; ++i)
-      r << valor(QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV ORDER BY ID LIMIT 1 OFFSET %2")
-                     .arg(QString::fromLatin1(columna))
-                     .arg(i))
-               .toString();
-    return r;
-  }
+  QStringList log(const char* columna) { return EnviosRegistrados(QString::fromLatin1(columna)); }
 };

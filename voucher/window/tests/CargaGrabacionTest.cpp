@@ -3,6 +3,7 @@
 
 #include "voucher/window/tests/GrabacionPrueba.h"
 
+#include "data/testing/LecturaFilas.h"
 #include "platform/grid/FlexGrid.h"
 #include "voucher/grid/Columnas.h"
 #include "voucher/window/CargaComprobante.h"
@@ -36,17 +37,8 @@ class CargaGrabacion : public GrabacionPrueba {
     c.AsignarDatos();
   }
   QList<QStringList> guardadas(const QString& tc, const QString& numero) {
-    QList<QStringList> r;
-    ado::Recordset rs;
-    EXPECT_TRUE(rs.Open("SELECT " + kColumnas + " FROM ZX_ALMACEN WHERE TC = '" + tc +
-                            "' AND IdComprobante = '0001" + numero + "X' ORDER BY Secuencia",
-                        gDB().gCnn));
-    for (; !rs.EOF(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields(i).Value().toString();
-      r << f;
-    }
-    return r;
+    return FilasConsulta("SELECT " + kColumnas + " FROM ZX_ALMACEN WHERE TC = '" + tc +
+                         "' AND IdComprobante = '0001" + numero + "X' ORDER BY Secuencia");
   }
   QStringList columna(int c) const {
     QStringList r;

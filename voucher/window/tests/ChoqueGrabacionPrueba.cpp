@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/testing/BaseDatosPrueba.h"
+#include "data/testing/LecturaFilas.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/tsql/Collation.h"
 #include "session/ModSesion.h"
@@ -142,17 +143,7 @@ Resultado ComandoGrabar(VentanaPrueba& v, CajasAnotadas& cajas) {
 
 namespace {
 
-QList<QStringList> Filas(const QString& sql) {
-  ado::Recordset rs;
-  QList<QStringList> r;
-  if (!rs.Open(sql, gDB().gCnn)) return {{QStringLiteral("consulta rechazada: ") + sql}};
-  for (; !rs.EOF(); rs.MoveNext()) {
-    QStringList f;
-    for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields(i).Value().toString();
-    r << f;
-  }
-  return r;
-}
+QList<QStringList> Filas(const QString& sql) { return FilasConsulta(sql); }
 
 }  // namespace
 

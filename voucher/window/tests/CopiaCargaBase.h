@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/testing/BaseDatosPrueba.h"
+#include "data/testing/LecturaFilas.h"
 #include "platform/ado/Connection.h"
 #include "session/LBM_Common.h"
 #include "session/ModSesion.h"
@@ -118,21 +119,7 @@ class CopiaCargaBase : public BaseDatosPrueba {
 
   // The rows of a query on a connection, each as its columns' texts.
   static QList<QStringList> filas(DB_Dll& db, const QString& sql) {
-    QList<QStringList> r;
-    ado::Recordset rs;
-    if (!rs.Open(sql, db.gCnn)) {
-      ADD_FAILURE() << sql.toStdString();
-      return r;
-    }
-    for (; !rs.EOF(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i) {
-        const QVariant x = rs.Fields(i).Value();
-        f << (x.isNull() ? QStringLiteral("NULL") : gUtiles().ObtieneValorCampo(x).trimmed());
-      }
-      r << f;
-    }
-    return r;
+    return FilasConsulta(sql, db.gCnn, TextoCelda::ComoCampoConNulo);
   }
 
   VentanaCopia v;

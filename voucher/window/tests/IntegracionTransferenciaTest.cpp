@@ -4,6 +4,7 @@
 #include "voucher/window/tests/IntegracionPrueba.h"
 
 #include "data/DB_Dll.h"
+#include "data/testing/LecturaFilas.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/FlexGrid.h"
@@ -50,17 +51,11 @@ class IntegracionTransferencia : public IntegracionPrueba {
   // The copy's rows in the other company: warehouse, article, lot, quantity, annulled.
   QStringList copia() {
     QStringList r;
-    ado::Recordset rs;
-    EXPECT_TRUE(
-        rs.Open("SELECT IdDeposito, IdArticulo, NroLote, Cantidad, Anulado FROM "
-                "ZX_ALMACEN WHERE TC = 'TR' ORDER BY Secuencia",
-                remota()));
-    for (; !rs.EOF(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i)
-        f << gUtiles().ObtieneValorCampo(rs.Fields(i).Value()).trimmed();
+    for (const QStringList& f : FilasConsulta("SELECT IdDeposito, IdArticulo, NroLote, Cantidad, "
+                                              "Anulado FROM ZX_ALMACEN WHERE TC = 'TR' ORDER BY "
+                                              "Secuencia",
+                                              remota(), TextoCelda::ComoCampo))
       r << f.join('/');
-    }
     return r;
   }
   QString auditoriasRemotas() {
@@ -249,17 +244,10 @@ TEST_F(IntegracionTransferencia, TheCopyReceivesTheLotsAndSerialsIssuedHere) {
       "SELECT LTRIM(IdArticulo) || '/' || COALESCE(LTRIM(NroLote), '') || '/' || "
       "COALESCE(LTRIM(NroSerie), '') || '/' || ABS(Cantidad) FROM ZX_ALMACEN WHERE TC = 'TR' "
       "ORDER BY Secuencia";
-  QStringList aqui;
-  ado::Recordset rs;
-  ASSERT_TRUE(rs.Open(sql, gDB().gCnn));
-  for (; !rs.EOF(); rs.MoveNext()) aqui << rs.Fields(0).Value().toString();
+  const QStringList aqui = ColumnaConsulta(QLatin1String(sql));
   EXPECT_EQ(aqui, (QStringList{"102//SN-0001/1", "102//SN-0002/1", "103/L-2026-01//40",
                                "103/L-2026-03//5", "105/01/06/2026//120", "105/15/06/2026//10"}));
-  QStringList alla;
-  ado::Recordset remotas;
-  ASSERT_TRUE(remotas.Open(sql, remota()));
-  for (; !remotas.EOF(); remotas.MoveNext()) alla << remotas.Fields(0).Value().toString();
-  EXPECT_EQ(alla, aqui);
+  EXPECT_EQ(ColumnaConsulta(QLatin1String(sql), remota()), aqui);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "voucher/window/tests/JornadaPrueba.h"
 
 #include "mail/FrmEnviar.h"
+#include "mail/testing/EnviosRegistrados.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
@@ -95,14 +96,7 @@ class JornadaImpresion : public JornadaTrabajo {
                 .arg(QLatin1String(reporte), QLatin1String(destino)));
   }
   QStringList Log(const char* columna) {
-    QStringList r;
-    ado::Recordset rs;
-    if (!rs.Open(
-            QStringLiteral("SELECT %1 FROM V_MA_EMAILMOV ORDER BY ID").arg(QLatin1String(columna)),
-            gDB().gCnn))
-      ADD_FAILURE() << "send log not read";
-    for (; !rs.EOF(); rs.MoveNext()) r << rs.Fields(0).Value().toString().trimmed();
-    return r;
+    return EnviosRegistrados(QLatin1String(columna), TextoCelda::Recortado);
   }
   static void Contiene(const QString& texto, std::initializer_list<const char*> esperados,
                        const char* donde) {
