@@ -17,7 +17,7 @@
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 #include "platform/printing/MotorImpresion.h"
-#include "printing/tests/LecturaPdf.h"
+#include "platform/printing/testing/LecturaPdf.h"
 #include "ui/common/EntornoComun.h"
 #include "voucher/window/ImpresionComprobantes.h"
 

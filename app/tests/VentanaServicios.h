@@ -12,6 +12,7 @@
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
+#include "platform/printing/testing/LecturaPdf.h"
 #include "platform/testing/TestSupport.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/BusquedaCodigo.h"
@@ -31,13 +32,6 @@ namespace ventana_servicios {
 using forms::testing::FormDriver;
 using vwin::FrmZxAlmacen;
 namespace c = stock::col;
-
-inline QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class VentanaServicios : public VentanaAlmacenPrueba {
  protected:

@@ -5,6 +5,7 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/printing/FuenteDatos.h"
 #include "platform/printing/MotorInformes.h"
+#include "platform/printing/testing/LecturaPdf.h"
 #include "printing/ImprimirComprobante.h"
 
 #include <QProcess>
@@ -12,13 +13,6 @@
 using namespace impresion;
 
 namespace {
-
-QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class ImpresionPdf : public BaseDatosPrueba {
  protected:

@@ -8,6 +8,7 @@
 #include "platform/printing/FuenteDatos.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
+#include "platform/printing/testing/LecturaPdf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,13 +17,6 @@
 namespace {
 
 using Informes = BaseImpresion;
-
-QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 struct Motor {
   Motor() : motor(std::make_shared<printing::FuenteAdo>([] { return gDB().gCnn; })) {

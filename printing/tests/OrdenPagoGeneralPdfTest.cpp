@@ -9,7 +9,7 @@
 #include "printing/InformesImpresion.h"
 #include "printing/NombreReporte.h"
 
-#include "printing/tests/LecturaPdf.h"
+#include "platform/printing/testing/LecturaPdf.h"
 
 #include <QFileInfo>
 

@@ -8,7 +8,7 @@
 #include "printing/ImprimirComprobante.h"
 #include "printing/InformesImpresion.h"
 
-#include "printing/tests/LecturaPdf.h"
+#include "platform/printing/testing/LecturaPdf.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
+#include "platform/printing/testing/LecturaPdf.h"
 #include "session/ServiciosSesion.h"
 
 #include <QFile>
@@ -41,12 +42,7 @@ class TestigoReal : public Comandos {
                   .arg(QString::fromLatin1(tc))
                   .arg(i));
   }
-  QString Texto() const {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-  }
+  QString Texto() const { return TextoPdf(pdf_); }
 
   ServiciosSesion sesion_;
   printing::MotorInformes* motor_ = nullptr;

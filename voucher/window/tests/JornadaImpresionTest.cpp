@@ -14,6 +14,7 @@
 #include "platform/net/testing/TestCertificates.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
+#include "platform/printing/testing/LecturaPdf.h"
 #include "platform/testing/TestSupport.h"
 #include "printing/InformesImpresion.h"
 #include "session/ServiciosSesion.h"
@@ -30,13 +31,6 @@ namespace {
 
 using namespace jornada;
 using net_testing::Certificates;
-
-QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
 
 class JornadaImpresion : public JornadaTrabajo {
  protected:

@@ -1,4 +1,4 @@
-#include "printing/tests/LecturaPdf.h"
+#include "platform/printing/testing/LecturaPdf.h"
 
 #include <QProcess>
 
