@@ -67,7 +67,7 @@ bool DatosLicencia(const ado::ConnectionPtr& cnn, QString salida[4]) {
 // reads as: an empty or false word is 0, anything else 1.
 QVariant ValorCopiado(const ado::Field& f) {
   const QVariant v = f.Value();
-  if (f.Type() != ado::adBoolean || v.typeId() != QMetaType::QString) return v;
+  if (f.Type() != ado::adBoolean || v.isNull() || v.typeId() != QMetaType::QString) return v;
   return QVariant(ValorBooleano(v.toString(), true) ? 1 : 0);
 }
 
