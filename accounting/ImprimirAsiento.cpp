@@ -5,7 +5,6 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "session/ModConfiguracion.h"
-#include "session/ModSesion.h"
 
 using namespace contab;
 
@@ -51,7 +50,9 @@ void ImprimirAsiento(const QString& TC, const QString& Sucursal, const QString& 
   }
   // The company name as a literal of the report's formula: its apostrophes doubled.
   const QString empresa = QStringLiteral("EMPRESA = ") + Texto(Cfg(QStringLiteral("NOMBRE")));
-  motor.ImprimeReporte(reporte, {QString()}, seleccion, gConexionODBC,
+  // The rows come through the engine's installed source: no connection text (and no password)
+  // is handed over.
+  motor.ImprimeReporte(reporte, {QString()}, seleccion, QString(),
                        {empresa, QStringLiteral("ENQUEMONEDA = '1'")}, subreportes);
   motor.ValorCierre(10);
 }

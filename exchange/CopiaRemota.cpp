@@ -13,6 +13,7 @@
 #include "ui/codelookup/ComandoPropio.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
+#include "ui/common/UtilArchivos.h"
 
 #include <QCoreApplication>
 
@@ -62,6 +63,14 @@ bool DatosLicencia(const ado::ConnectionPtr& cnn, QString salida[4]) {
   return true;
 }
 
+// A boolean column that holds a text (an empty one above all) is written as the flag it
+// reads as: an empty or false word is 0, anything else 1.
+QVariant ValorCopiado(const ado::Field& f) {
+  const QVariant v = f.Value();
+  if (f.Type() != ado::adBoolean || v.isNull() || v.typeId() != QMetaType::QString) return v;
+  return QVariant(ValorBooleano(v.toString(), true) ? 1 : 0);
+}
+
 // Rows of tabla on the remote connection that meet w, with their column names.
 QList<FilaLocal> LeeRemotas(const QString& tabla, const QStringList& columnas, const QString& w,
                             const QVariantList& valores) {
@@ -77,7 +86,7 @@ QList<FilaLocal> LeeRemotas(const QString& tabla, const QStringList& columnas, c
     QCoreApplication::processEvents();
     FilaLocal f;
     f.columnas = columnas;
-    for (const QString& c : columnas) f.valores << rs->Fields(c).Value();
+    for (const QString& c : columnas) f.valores << ValorCopiado(rs->Fields(c));
     filas << f;
   }
   gDBRemota().gCnn->Errors().Clear();

@@ -4,7 +4,6 @@
 #include "printing/ImprimirComprobante.h"
 #include "printing/NombreReporte.h"
 #include "session/ModConfiguracion.h"
-#include "session/ModSesion.h"
 
 #include <QRegularExpression>
 
@@ -42,7 +41,8 @@ void ImprimeCierreCaja(const QString& IdCierre, const QString& archivo, int tipo
   const QString empresa =
       impresion::FormulaReporte(QStringLiteral("empresa = "), Cfg(QStringLiteral("NOMBRE")));
   motor.ImprimeReporte(
-      reporte, {QString()}, SeleccionCierre(IdCierre), gConexionODBC,
+      // the engine reads through its installed source: no password leaves the connection
+      reporte, {QString()}, SeleccionCierre(IdCierre), QString(),
       {empresa, QString(), QString(), QString(), QString()},
       {QStringLiteral("rp_cierrecajasr"), QStringLiteral("rp_cierrecajasrc"), QString()});
 }

@@ -5,6 +5,7 @@
 #include "mail/CorreoAutomatico.h"
 #include "mail/DatosImpresionRecibos.h"
 #include "mail/ImpresionCorreo.h"
+#include "printing/ConsultaImpresion.h"
 #include "session/ModConfiguracion.h"
 
 #include <QFile>
@@ -20,6 +21,16 @@ bool EsUno(const QString& tc, std::initializer_list<const char*> tipos) {
 }
 
 int Ajuste(const char* clave) { return gUtiles().ConvierteEntero(Cfg(QString::fromLatin1(clave))); }
+
+// A payment order is filled for its own account: a mail started without one (the voucher id
+// then stands in its place) takes the account the voucher holds.
+QString CuentaOrdenPago(const QString& TC, const QString& Id, const QString& Cuenta) {
+  if (!Cuenta.trimmed().isEmpty() && Cuenta != Id) return Cuenta;
+  const ado::RecordsetPtr rs = impresion::AbreConsulta(
+      QStringLiteral("SELECT CUENTA FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"),
+      {gUtiles().FormateaCodigo(TC.trimmed(), 4), Id});
+  return rs->EOF() ? QString() : impresion::TextoCampo(rs, "CUENTA").trimmed();
+}
 
 // The causes follow, each once: a failure repeats for every row the run tried.
 QString SinDatos(const QString& TC, const QString& Id, const QString& causas = QString()) {
@@ -64,7 +75,8 @@ QString ImprimeEnvio(const QString& TC, const QString& Id, const QString& Cuenta
     if (!gImpresionCorreo().GeneraDatos(TC, suc, num, letra)) return SinDatos(TC, Id);
   } else {
     QString falla;
-    const QString cuenta = familia == FamiliaCorreo::OrdenPago ? Cuenta : QString();
+    const QString cuenta =
+        familia == FamiliaCorreo::OrdenPago ? CuentaOrdenPago(TC, Id, Cuenta) : QString();
     if (!gDatosImpresionRecibos().GeneraAuxiliarRecibo_PagoCobranza(
             TC, suc, num, letra, cuenta, formulas, Ajuste("CobranzasCopiasPorPagina"),
             Ajuste("CobranzasItems"), falla))

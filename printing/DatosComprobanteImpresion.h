@@ -18,7 +18,7 @@ struct MediosDePago {
   vb::Currency ImporteEfectivo, ImporteTarjeta, ImporteCheque, ImporteOtros;
   QString TextoEfectivo, TextoTarjeta, TextoCheque, TextoOtros;
 };
-// The receipt that settled the voucher (CBFP for FP, else CBCT), its ledger lines by means.
+// The receipts applied to the voucher (CBFP for FP, else CBCT), their ledger lines by means.
 MediosDePago ObtieneMediosDePago(const QString& TC, const QString& IdComprobante);
 
 // The account's contacts that take mail of the type, joined by ";"; else its own address.

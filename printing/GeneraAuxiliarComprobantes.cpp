@@ -4,6 +4,7 @@
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Utiles.h"
 #include "data/ModErrores.h"
+#include "data/ModSentenciasSQL.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"
 #include "ui/common/ImporteEnLetras.h"
@@ -131,6 +132,8 @@ ResultadoImpresion DatosImpresion::genera(QString& TC, const QString& Sucursal,
   }
   sql_.envia();
   if (transaccion) cnn->CommitTrans();
+  // The shared field list is left empty for the next builder, as every writer leaves it.
+  gCamposSQL.clear();
   resultado.fallas = sql_.fallas();
   resultado.textosQR = textosQR_;
   resultado.correcto = resultado.fallas.isEmpty();

@@ -131,7 +131,8 @@ void Comanda::paso(int& n) {
     case 7: {
       const QString mesa = TextoCampo(cabecera_, "transporte").trimmed();
       const ado::RecordsetPtr mozo =
-          AbreConsulta(QStringLiteral("SELECT NOMBRE FROM V_TA_VENDEDORES WHERE IdVendedor = ?"),
+          AbreConsulta(QStringLiteral("SELECT NOMBRE FROM V_TA_VENDEDORES WHERE "
+                                      "LTRIM(RTRIM(IdVendedor)) = ?"),
                        {TextoCampo(cabecera_, "IdVendedor").trimmed()});
       const QString nombre = mozo->EOF() ? QString() : TextoCampo(mozo, "NOMBRE").trimmed();
       linea(QStringLiteral("MESA:") + mesa + QStringLiteral("  Mozo:") + nombre.left(15).trimmed());

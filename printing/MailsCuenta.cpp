@@ -22,15 +22,11 @@ bool Marcado(const ado::RecordsetPtr& rs, const char* campo) {
 QString ObtieneMailsCuenta(const QString& TC, const QString& Cuenta) {
   QString r;
   const ado::RecordsetPtr rs = AbreConsulta(
-      QStringLiteral("Select * from ma_contactos where mailPGCB = 1 and CuentaRel = ? and email "
-                     "<> ''"),
-      {Cuenta});
-  for (; !rs->EOF(); rs->MoveNext()) {
-    const bool cuenta = EsTipo(TC, {"OT"})   ? Marcado(rs, "MAILOT")
-                        : EsTipo(TC, {"OC"}) ? Marcado(rs, "MAILOC")
-                                             : true;
-    if (cuenta) r += TextoCampo(rs, "EMail") + u';';
-  }
+      QStringLiteral("Select * from ma_contactos where CuentaRel = ? and email <> ''"), {Cuenta});
+  // Each family has its own flag: a contact for work orders only still gets them.
+  const char* bandera = EsTipo(TC, {"OT"}) ? "MAILOT" : EsTipo(TC, {"OC"}) ? "MAILOC" : "mailPGCB";
+  for (; !rs->EOF(); rs->MoveNext())
+    if (Marcado(rs, bandera)) r += TextoCampo(rs, "EMail") + u';';
   if (r.trimmed().isEmpty()) {
     const ado::RecordsetPtr adic = AbreConsulta(
         QStringLiteral("SELECT mail FROM ma_cuentasadic WHERE LTRIM(RTRIM(Codigo)) = ?"),

@@ -13,29 +13,15 @@ struct Grupo {
   QString primera;
 };
 
-}  // namespace
+// The four groups of the result, filled line by line of the receipts' entries.
+struct Grupos {
+  explicit Grupos(MediosDePago& m)
+      : efectivo{&m.ImporteEfectivo, &m.TextoEfectivo, "EFECTIVO", {}},
+        tarjeta{&m.ImporteTarjeta, &m.TextoTarjeta, "TARJETA", {}},
+        cheque{&m.ImporteCheque, &m.TextoCheque, "CHEQUE", {}},
+        otros{&m.ImporteOtros, &m.TextoOtros, "OTROS", {}} {}
 
-// No handler of its own: a failure reaches the voucher print's.
-MediosDePago ObtieneMediosDePago(const QString& TC, const QString& IdComprobante) {
-  MediosDePago m;
-  const QString recibo = TC.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0
-                             ? QStringLiteral("CBFP")
-                             : QStringLiteral("CBCT");
-  const ado::RecordsetPtr ap = AbreConsulta(
-      QStringLiteral("select * from mv_aplicacion where (tc = ? ) and sucursal_origen = ? and "
-                     "numero_origen = ? and letra_origen = ?"),
-      {recibo, IdComprobante.left(4), IdComprobante.mid(4, 8), IdComprobante.mid(12, 1)});
-  if (ap->EOF()) return m;
-  const ado::RecordsetPtr rs = AbreConsulta(
-      QStringLiteral("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from "
-                     "mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = ? and "
-                     "sucursal = ? and numero = ? and letra = ?  and not MedioDePago is null"),
-      {recibo, TextoCampo(ap, "Sucursal"), TextoCampo(ap, "Numero"), TextoCampo(ap, "letra")});
-  Grupo efectivo{&m.ImporteEfectivo, &m.TextoEfectivo, "EFECTIVO", {}},
-      tarjeta{&m.ImporteTarjeta, &m.TextoTarjeta, "TARJETA", {}},
-      cheque{&m.ImporteCheque, &m.TextoCheque, "CHEQUE", {}},
-      otros{&m.ImporteOtros, &m.TextoOtros, "OTROS", {}};
-  for (; !rs->EOF(); rs->MoveNext()) {
+  void suma(const ado::RecordsetPtr& rs) {
     const QString medio = TextoCampo(rs, "mediodepago");
     auto es = [&](const char* c) {
       return medio.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
@@ -53,6 +39,38 @@ MediosDePago ObtieneMediosDePago(const QString& TC, const QString& IdComprobante
       *g.importe += v;
     else
       *g.importe -= v;
+  }
+
+  Grupo efectivo, tarjeta, cheque, otros;
+};
+
+}  // namespace
+
+// No handler of its own: a failure reaches the voucher print's.
+MediosDePago ObtieneMediosDePago(const QString& TC, const QString& IdComprobante) {
+  MediosDePago m;
+  const QString recibo = TC.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("CBFP")
+                             : QStringLiteral("CBCT");
+  const ado::RecordsetPtr ap = AbreConsulta(
+      QStringLiteral("select * from mv_aplicacion where (tc = ? ) and sucursal_origen = ? and "
+                     "numero_origen = ? and letra_origen = ?"),
+      {recibo, IdComprobante.left(4), IdComprobante.mid(4, 8), IdComprobante.mid(12, 1)});
+  Grupos grupos(m);
+  // Every receipt applied to the voucher paid part of it; each one counts once.
+  QStringList vistos;
+  for (; !ap->EOF(); ap->MoveNext()) {
+    const QString sucursal = TextoCampo(ap, "Sucursal"), numero = TextoCampo(ap, "Numero"),
+                  letra = TextoCampo(ap, "letra");
+    const QString clave = sucursal + u'|' + numero + u'|' + letra;
+    if (vistos.contains(clave)) continue;
+    vistos << clave;
+    const ado::RecordsetPtr rs = AbreConsulta(
+        QStringLiteral("Select cuenta,importe, mediodepago, [DEBE-HABER], DESCRIPCION  from "
+                       "mv_asientos INNER JOIN ma_cuentas on cuenta = codigo where tc = ? and "
+                       "sucursal = ? and numero = ? and letra = ?  and not MedioDePago is null"),
+        {recibo, sucursal, numero, letra});
+    for (; !rs->EOF(); rs->MoveNext()) grupos.suma(rs);
   }
   return m;
 }

@@ -58,9 +58,12 @@ ResultadoMaestro ConsultaMaestro(const QString& direccion, const QString& codigo
     error = r.error;
     return r.sinConexion ? ResultadoMaestro::SinConexion : ResultadoMaestro::Fallo;
   }
-  if (!LeeMaestro(QString::fromUtf8(r.body), datos, error)) {
-    if (r.status != 200) error = QStringLiteral("HTTP Status = ") + QString::number(r.status);
+  // An error page is no description, whatever it carries: nothing of it is read.
+  if (r.status < 200 || r.status > 299) {
+    datos = DatosMaestro();
+    error = QStringLiteral("HTTP Status = ") + QString::number(r.status);
     return ResultadoMaestro::Fallo;
   }
+  if (!LeeMaestro(QString::fromUtf8(r.body), datos, error)) return ResultadoMaestro::Fallo;
   return ResultadoMaestro::Leido;
 }

@@ -19,6 +19,7 @@ enum class ResultadoMaestro { Leido, SinConexion, Fallo };
 // 50 characters, as the master tables hold them.
 bool LeeMaestro(const QString& text, DatosMaestro& datos, QString& error);
 
-// GET direccion + the code (escaped). SinConexion when the server could not be reached.
+// GET direccion + the code (escaped). SinConexion when the server could not be reached; Fallo
+// with "HTTP Status = " and the status for an answer that is not a success.
 ResultadoMaestro ConsultaMaestro(const QString& direccion, const QString& codigo,
                                  const net::Options& opciones, DatosMaestro& datos, QString& error);

@@ -127,7 +127,8 @@ class Impresion : public BaseContable {
   void SetUp() override {
     BaseContable::SetUp();
     printing::InstalaMotorImpresion(std::make_unique<printing::MotorImpresionGrabador>());
-    gConexionODBC = "DSN=demo";
+    // As the session builds it: the password must not reach the report engine.
+    gConexionODBC = "DSN=demo;UID=ana;PWD=secreta;";
   }
   void TearDown() override {
     printing::InstalaMotorImpresion(nullptr);
@@ -150,7 +151,8 @@ TEST_F(Impresion, SelectionReportAndCallsOfALedgerEntryPrint) {
             "{MV_ASIENTOS.LETRA} = 'X' AND {MV_ASIENTOS.MES_OPERATIVO} = 3 AND "
             "{MV_ASIENTOS.NUMERO ASIENTO} = 45");
   EXPECT_EQ(r.formulas, QStringList({"EMPRESA = 'Orvolan D''Or'", "ENQUEMONEDA = '1'"}));
-  EXPECT_EQ(r.conexion, "DSN=demo");
+  EXPECT_FALSE(r.conexion.contains("PWD=", Qt::CaseInsensitive)) << r.conexion.toStdString();
+  EXPECT_FALSE(r.conexion.contains("secreta"));
   EXPECT_EQ(r.listaFormulas, QStringList({""}));
   EXPECT_EQ(r.subreportes, QStringList({"", "", ""}));
 

@@ -10,6 +10,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/imaging/Fit.h"
 #include "platform/imaging/Picture.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "services/Rt_ImgThumbs.h"
 #include "ui/common/UtilArchivos.h"
@@ -31,13 +32,16 @@ std::function<bool(const QUrl&)> FrmArtAlta::gAbreDireccion = [](const QUrl& url
 namespace {
 
 // Only a web page is opened: a file, a share or a program named by an offer never is.
-bool AbreWeb(const QString& direccion) {
+bool EsWeb(const QString& direccion) {
   const QUrl url(direccion.trimmed(), QUrl::StrictMode);
   const QString esquema = url.scheme().toLower();
-  if (!url.isValid() || url.host().isEmpty() ||
-      (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
-    return false;
-  return FrmArtAlta::gAbreDireccion(url);
+  return url.isValid() && !url.host().isEmpty() &&
+         (esquema == QLatin1String("http") || esquema == QLatin1String("https"));
+}
+
+bool AbreWeb(const QString& direccion) {
+  if (!EsWeb(direccion)) return false;
+  return FrmArtAlta::gAbreDireccion(QUrl(direccion.trimmed(), QUrl::StrictMode));
 }
 
 // A file stem of letters, digits, "_" and "-" only: a code never names another folder.
@@ -146,11 +150,19 @@ void FrmArtAlta::ListView1_DblClick() {
         dialogs::vbCritical, QStringLiteral("Aviso al operador"));
     return;
   }
-  if (!AbreWeb(item->text(5)))
+  const QString direccion = item->text(5).trimmed();
+  if (!EsWeb(direccion)) {
     dialogs::MsgBox(QStringLiteral("La dirección de la oferta no es una página web (http o "
                                    "https) y no se abre:\n") +
-                        item->text(5),
+                        direccion,
                     dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+    return;
+  }
+  // The address comes from the service: the operator sees where it leads before it opens.
+  if (dialogs::MsgBox(QStringLiteral("¿Abrir la oferta en el navegador?\n") + direccion,
+                      dialogs::vbYesNo | dialogs::vbQuestion,
+                      QStringLiteral("Aviso al operador")) == dialogs::vbYes)
+    AbreWeb(direccion);
 }
 
 void FrmArtAlta::AddGetPriceListItem(const QString& comercio, const QDate& fecha, double precio,
@@ -158,7 +170,7 @@ void FrmArtAlta::AddGetPriceListItem(const QString& comercio, const QDate& fecha
   auto* item = new QTreeWidgetItem(ListView1);
   item->setText(0, comercio);
   item->setText(1, fecha.toString(QStringLiteral("dd/MM/yy")));
-  item->setText(2, QStringLiteral("$ ") + QString::number(precio, 'f', 2));
+  item->setText(2, QStringLiteral("$ ") + vb::Format(precio, QStringLiteral("########0.00")));
   item->setText(3, QString::number(qRound64(cantidad)));
   item->setText(4, disponible ? QStringLiteral("SI") : QStringLiteral("NO"));
   item->setText(5, url);

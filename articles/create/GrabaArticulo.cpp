@@ -158,36 +158,24 @@ void Imagen(const DatosArticulo& w, const AjustesAlta& a, const QString& codigo2
   }
 }
 
-}  // namespace
-
-QString ClasePrecioConfigurada(const QString& clave) {
-  const QString c = Cfg(clave).trimmed();
-  if (c.isEmpty()) return QStringLiteral("1");
-  return c.size() == 1 && c[0] >= QLatin1Char('1') && c[0] <= QLatin1Char('8') ? c : QString();
+// The price classes of the settings; false, with the message, when one cannot be used.
+bool LeeClases(const AjustesAlta& a, Clases& k) {
+  k = Clases{ClasePrecioConfigurada(QStringLiteral("ClasePrecioVenta")), QString()};
+  if (a.esRetail) k.proveedor = ClasePrecioConfigurada(QStringLiteral("ClasePrecioListaProv"));
+  if (!k.venta.isEmpty() && (!a.esRetail || !k.proveedor.isEmpty())) return true;
+  Avisa(
+      QStringLiteral("La clase de precio configurada (ClasePrecioVenta o "
+                     "ClasePrecioListaProv) debe ser un número del 1 al 8. No se grabó el "
+                     "artículo."));
+  return false;
 }
 
-ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
-                                 const std::function<void(const QString&)>& progreso) {
-  ResultadoGrabacion r;
-  Clases k{ClasePrecioConfigurada(QStringLiteral("ClasePrecioVenta")), QString()};
-  if (a.esRetail) k.proveedor = ClasePrecioConfigurada(QStringLiteral("ClasePrecioListaProv"));
-  if (k.venta.isEmpty() || (a.esRetail && k.proveedor.isEmpty())) {
-    Avisa(
-        QStringLiteral("La clase de precio configurada (ClasePrecioVenta o "
-                       "ClasePrecioListaProv) debe ser un número del 1 al 8. No se grabó el "
-                       "artículo."));
-    return r;
-  }
-  r.lista = Cfg(QStringLiteral("Sabo_ListaPR"));
+// The save in its transaction (over existente, or new when it is empty: again with another
+// code while other workstations take it), then the picture and the replication.
+ResultadoGrabacion Graba(DatosArticulo& d, const AjustesAlta& a, const Clases& k,
+                         ResultadoGrabacion r, const QString& existente,
+                         const std::function<void(const QString&)>& progreso) {
   try {
-    const QString existente = ArticuloExistente(d);
-    if (existente.isEmpty() && MismaDescripcion(d)) return r;
-    if (!existente.isEmpty() && !PuedeModificarArticulos()) {
-      Avisa(QStringLiteral("No tiene permiso para modificar artículos ni precios: el artículo ") +
-            existente.trimmed() + QStringLiteral(" no se modificó."));
-      return r;
-    }
-    r.existente = !existente.isEmpty();
     for (int vez = 1;; ++vez) {
       DatosArticulo w = d;
       if (r.existente) w.idArticulo = existente.trimmed();
@@ -220,4 +208,46 @@ ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
                                  QString(), QString(), QString(), QString(), QString(), QString()},
                      false);
   return r;
+}
+
+}  // namespace
+
+QString ClasePrecioConfigurada(const QString& clave) {
+  const QString c = Cfg(clave).trimmed();
+  if (c.isEmpty()) return QStringLiteral("1");
+  return c.size() == 1 && c[0] >= QLatin1Char('1') && c[0] <= QLatin1Char('8') ? c : QString();
+}
+
+ResultadoGrabacion ActualizarDatos(DatosArticulo& d, const AjustesAlta& a,
+                                   const QString& existente) {
+  ResultadoGrabacion r;
+  Clases k;
+  if (!LeeClases(a, k)) return r;
+  r.lista = Cfg(QStringLiteral("Sabo_ListaPR"));
+  if (!PuedeModificarArticulos()) {
+    Avisa(QStringLiteral("No tiene permiso para modificar artículos ni precios: el artículo ") +
+          existente.trimmed() + QStringLiteral(" no se modificó."));
+    return r;
+  }
+  r.existente = true;
+  return Graba(d, a, k, r, existente, {});
+}
+
+ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
+                                 const std::function<void(const QString&)>& progreso) {
+  ResultadoGrabacion r;
+  Clases k;
+  if (!LeeClases(a, k)) return r;
+  r.lista = Cfg(QStringLiteral("Sabo_ListaPR"));
+  QString existente;
+  try {
+    existente = ArticuloExistente(d);
+    if (existente.isEmpty() && MismaDescripcion(d)) return r;
+  } catch (const FalloSentencia& f) {
+    Deshace();
+    InformaFallo(f);
+    return r;
+  }
+  if (!existente.isEmpty()) return ActualizarDatos(d, a, existente);
+  return Graba(d, a, k, r, QString(), progreso);
 }

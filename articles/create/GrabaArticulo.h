@@ -10,9 +10,15 @@
 #include <functional>
 
 // d receives the codes the save gave (category, brand, unit, article, weight barcode) only
-// when it succeeded. progreso hears the code search.
+// when it succeeded. progreso hears the code search. An article the form stands for already
+// is saved over by ActualizarDatos.
 ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
                                  const std::function<void(const QString&)>& progreso = {});
+
+// The form saved over the article whose code, as stored, is existente (refused without the
+// right to change articles).
+ResultadoGrabacion ActualizarDatos(DatosArticulo& d, const AjustesAlta& a,
+                                   const QString& existente);
 
 // A price class of the settings ("1" when blank); empty when it is not 1 to 8.
 QString ClasePrecioConfigurada(const QString& clave);

@@ -38,8 +38,9 @@ class CopiaRemota : public BaseDatosPrueba {
     EjecutaEn(
         remota_,
         QStringLiteral(
-            "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, Nombre, COMENTARIOS) "
-            "VALUES ('RM', '0001000000010', 0, 'CLI1', 'O''Brien', 'null');"
+            "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, Nombre, COMENTARIOS, "
+            "ANULADA, APROBADO) VALUES ('RM', '0001000000010', 0, 'CLI1', 'O''Brien', 'null', '', "
+            "'SI');"
             "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, Nombre) "
             "VALUES ('RM', '0001000000010', 1, 'OTRA', 'Otro cliente');"
             "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, "
@@ -81,6 +82,12 @@ TEST_F(CopiaRemota, CopiesHeaderAndOnlyItsOwnLinesKeepingTexts) {
                       "SELECT COMENTARIOS FROM V_MV_CPTE WHERE IDCOMPROBANTE = '0001000000010'"))
                 .toString(),
             QStringLiteral("null"));
+  // Booleans the remote kept as texts arrive as flags: empty is 0.
+  EXPECT_EQ(valor(QStringLiteral("SELECT CAST(ANULADA AS varchar(5)) + '|' + CAST(APROBADO AS "
+                                 "varchar(5)) FROM V_MV_CPTE WHERE IDCOMPROBANTE = "
+                                 "'0001000000010'"))
+                .toString(),
+            QStringLiteral("0|1"));
   // The central server gave no FTP account: the stored one stays.
   EXPECT_EQ(CfgKV(QStringLiteral("FTP_PASS")), QStringLiteral("buena"));
   EXPECT_EQ(CfgKV(QStringLiteral("COD_CLIENTE_TPV")), QStringLiteral("CLI1"));

@@ -7,6 +7,7 @@
 #include "platform/printing/FuenteDatos.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/printing/MotorInformes.h"
+#include "session/ModSesion.h"
 
 using namespace mail;
 
@@ -61,8 +62,13 @@ TEST_F(CorreoFamilias, RecibosYPagosSalenConLosDatosDeSuRellenador) {
       {"CB", "CLI01", "", "Recibido de cobranza"},
       {"CBFP", "", "", "Recibido de cobranza"},
       {"OPG", "PROV01", "PROV01", "Recibido de PROV01"},
-      {"GAN", "", "000300000012B", "Recibido de 000300000012B"},
+      // Without an account, a payment order is filled for the one its voucher holds.
+      {"GAN", "", "PROV02", "Recibido de PROV02"},
+      {"OPG", "", "", "Recibido de cobranza"},
   };
+  ejecuta(
+      QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA) "
+                     "VALUES ('GAN', '000300000012B', 0, 'PROV02')"));
   int n = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.tc);
@@ -89,7 +95,7 @@ TEST_F(CorreoFamilias, RecibosYPagosSalenConLosDatosDeSuRellenador) {
     EXPECT_EQ(mails.back().info["headers"].toObject()["Subject"].toString(),
               QStringLiteral("Comprobante(%1 000300000012B)").arg(tc));
   }
-  EXPECT_EQ(log("status"), QStringList(4, QStringLiteral("OK")));
+  EXPECT_EQ(log("status"), QStringList(5, QStringLiteral("OK")));
 }
 
 TEST_F(CorreoFamilias, SinRellenadorDeRecibosNoSaleNadaYSeAvisa) {
@@ -113,7 +119,11 @@ TEST_F(CorreoFamilias, ElCierreDeCajaImprimeSuReporteYSaleSinAdjunto) {
   printing::InstalaMotorImpresion(std::move(motor));
   fijaCfg(QStringLiteral("NOMBRE"), QStringLiteral("O'Higgins SA"));
   activador("@CJA", 0, "1", "Cierre");
+  // The session's connection text carries the database password: the engine never gets it.
+  const QString conexion = gConexionODBC;
+  gConexionODBC = QStringLiteral("DSN=demo;UID=ana;PWD=secreta;");
   verifica(QStringLiteral("@CJA"), QString(), QStringLiteral("  27"));
+  gConexionODBC = conexion;
 
   const auto mails = peer_->mails(1);
   ASSERT_EQ(mails.size(), 1);
@@ -128,6 +138,8 @@ TEST_F(CorreoFamilias, ElCierreDeCajaImprimeSuReporteYSaleSinAdjunto) {
   EXPECT_EQ(r.seleccion, QStringLiteral("{V_MV_CIERRECAJA.IDCIERRE}= 27"));
   EXPECT_EQ(r.formulas.value(0), QStringLiteral("empresa = 'O''Higgins SA'"));
   EXPECT_EQ(r.subreportes, QStringList({"rp_cierrecajasr", "rp_cierrecajasrc", QString()}));
+  EXPECT_FALSE(r.conexion.contains(QStringLiteral("PWD="), Qt::CaseInsensitive))
+      << r.conexion.toStdString();
   EXPECT_TRUE(grabador->llamadas.contains(QStringLiteral("DestinoSalida=3")));
   EXPECT_TRUE(archivosEnvio().isEmpty());  // the preview file went
   EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});

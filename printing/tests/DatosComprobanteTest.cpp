@@ -84,6 +84,17 @@ TEST_F(DatosComprobante, PaymentMeansOfTheSettlingReceiptByGroup) {
   EXPECT_EQ(m.ImporteOtros, vb::Currency(7));
   EXPECT_EQ(m.TextoOtros, "Retencion");
   EXPECT_TRUE(m.TextoTarjeta.isEmpty());
+  // A second receipt applied to the same voucher adds its means (applied twice, counted once).
+  ejecuta(
+      "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, SUCURSAL_ORIGEN, "
+      "NUMERO_ORIGEN, LETRA_ORIGEN) VALUES ('CBCT', '   1', '00000078', 'X', '   1', "
+      "'00000045', 'A'), ('CBCT', '   1', '00000078', 'X', '   1', '00000045', 'A')");
+  ejecuta(
+      QString::fromLatin1(linea).replace("00000077", "00000078").arg(++n).arg("111", "100", "D"));
+  const MediosDePago dos = ObtieneMediosDePago("FC", "   100000045A");
+  EXPECT_EQ(dos.ImporteEfectivo, vb::Currency(175));
+  EXPECT_EQ(dos.TextoEfectivo, "Caja");
+  EXPECT_EQ(dos.ImporteCheque, vb::Currency(50));
   // FP looks for CBFP receipts: none.
   const MediosDePago fp = ObtieneMediosDePago("FP", "   100000045A");
   EXPECT_EQ(fp.ImporteEfectivo, vb::Currency());
@@ -101,8 +112,9 @@ TEST_F(DatosComprobante, MailRecipientsByVoucherFamily) {
   } casos[] = {
       {"CB", "C1", "a@x.com;b@x.com"},
       {"IR", "C1", "a@x.com;b@x.com"},
-      {"ot", "C1", "b@x.com"},
-      {"OC", "C1", ""},
+      // work and purchase orders go to the contacts of their own flag, whatever mailPGCB says
+      {"ot", "C1", "b@x.com;c@x.com"},
+      {"OC", "C1", "c@x.com"},
       {"OC", "C2", "o'neil@x.com"},
       {"IR", "C3", "cuenta@x.com"},
       {"IR", "C9", ""},

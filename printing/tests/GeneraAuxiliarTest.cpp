@@ -4,6 +4,7 @@
 #include "printing/tests/BaseImpresion.h"
 
 #include "data/Dll_Entorno.h"
+#include "data/ModSentenciasSQL.h"
 #include "platform/dialogs/MsgBox.h"
 #include "ui/common/ImporteEnLetras.h"
 
@@ -76,9 +77,12 @@ TEST_F(Corrida, KeepsOrClearsTheWorkstationsRows) {
   imprime(QStringLiteral("IR"), QStringLiteral("   100000046A"));
   imprime(QStringLiteral("IR"), QStringLiteral("   100000047A"), estacion_, {}, true);
   EXPECT_EQ(impresos(), (QStringList{"   100000046A", "   100000047A"}));
-  // no voucher selected: the workstation's rows go all the same
+  // no voucher selected: the workstation's rows go all the same, and the shared field list is
+  // left empty for the next statement
+  gCamposSQL = {{QStringLiteral("TC"), QStringLiteral("'IR'")}};
   imprime(QStringLiteral("IR"), QStringLiteral("   199999999A"));
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE")).toInt(), 0);
+  EXPECT_TRUE(gCamposSQL.isEmpty());
 }
 
 TEST_F(Corrida, TwoWorkstationsKeepTheirOwnRowsAndImages) {

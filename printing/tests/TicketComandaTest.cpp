@@ -15,10 +15,12 @@ using namespace impresion;
 
 namespace {
 
+// The waiter is stored right-aligned in the master and otherwise on the voucher: they are
+// compared trimmed.
 const char kFixture[] = R"sql(
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, transporte, IdVendedor, Nombre, Importe)
   VALUES ('PE', '   100000007A', ' 12 ', '  1', ' JUAN PEREZ ', 1500);
-INSERT INTO V_TA_VENDEDORES (idvendedor, NOMBRE) VALUES ('1', 'MOZO UNO CON NOMBRE LARGO');
+INSERT INTO V_TA_VENDEDORES (idvendedor, NOMBRE) VALUES ('   1', 'MOZO UNO CON NOMBRE LARGO');
 INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TalleDefault, Pesable)
   VALUES ('MIL', 'MILANESA', 'C', 0), ('CER', 'CERVEZA', 'B', 0), ('QUE', 'QUESO', 'CB', 1);
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD,

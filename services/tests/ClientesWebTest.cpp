@@ -183,6 +183,11 @@ TEST_F(ClientesWeb, MasterDataAnswers) {
   peer.pon(QStringLiteral("maestro"), QStringLiteral("vacio"), "");
   peer.pon(QStringLiteral("maestro"), QStringLiteral("html"), "<html>error</html>");
   peer.pon(QStringLiteral("maestro"), QStringLiteral("nulo"), R"({"descripcion":null})");
+  // An error page that carries JSON is still an error page.
+  peer.pon(QStringLiteral("maestro"), QStringLiteral("roto"),
+           R"({"descripcion":"Error interno","descRubro":"Excepciones","descMarca":"",
+"descFamilia":"","descUnidad":""})");
+  peer.pon(QStringLiteral("maestro"), QStringLiteral("roto.status"), "500");
   const QString dir = peer.base() + QStringLiteral("/maestro/");
   DatosMaestro d;
   QString err;
@@ -195,6 +200,10 @@ TEST_F(ClientesWeb, MasterDataAnswers) {
   EXPECT_TRUE(d.descripcion.isEmpty());
   EXPECT_EQ(ConsultaMaestro(dir, QStringLiteral("html"), {}, d, err), ResultadoMaestro::Fallo);
   EXPECT_EQ(ConsultaMaestro(dir, QStringLiteral("nulo"), {}, d, err), ResultadoMaestro::Fallo);
+  EXPECT_EQ(ConsultaMaestro(dir, QStringLiteral("roto"), {}, d, err), ResultadoMaestro::Fallo);
+  EXPECT_EQ(err, QStringLiteral("HTTP Status = 500"));
+  EXPECT_TRUE(d.descripcion.isEmpty());
+  EXPECT_TRUE(d.descRubro.isEmpty());
   EXPECT_EQ(ConsultaMaestro(QStringLiteral("http://127.0.0.1:1/maestro/"), QStringLiteral("A1"), {},
                             d, err),
             ResultadoMaestro::SinConexion);

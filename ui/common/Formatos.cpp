@@ -71,10 +71,17 @@ double Numero(const QString& texto) {
   }
 }
 
+// Hours typed with the regional decimal comma ("1,5") count as typed; the point always counts,
+// as the decimal hours the program writes carry it.
+double Horas(const QString& texto) {
+  if (vb::Regional::current().decimalSeparator != QLatin1Char(',')) return Numero(texto);
+  return Numero(QString(texto).replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
 double MinutosDeDuracion(const QString& texto) {
   const int dosPuntos = texto.indexOf(QLatin1Char(':'));
-  if (dosPuntos < 0) return Numero(texto) * 60;
-  return Numero(texto.left(dosPuntos)) * 60 + Numero(texto.mid(dosPuntos + 1));
+  if (dosPuntos < 0) return Horas(texto) * 60;
+  return Horas(texto.left(dosPuntos)) * 60 + Numero(texto.mid(dosPuntos + 1));
 }
 
 }  // namespace

@@ -32,14 +32,16 @@ vb::Currency SaldoAbierto(ado::Recordset& rs, vb::Currency cantidad) {
   return gUtiles().ConvierteMoneda(gUtiles().ObtieneValorCampo(s->Fields(QStringLiteral("Saldo"))));
 }
 
-// Columns 19, 22, 23, 43, 49, 64 and 71 from the article, as the line entry writes them; an
-// article the master no longer has asks for nothing.
+// Columns 19, 22, 23, 43, 49, 64, 71 and 100 from the article, as the line entry writes them;
+// an article the master no longer has asks for nothing.
 void DatosArticulo(grid::FlexGrid& g, long fila, const QString& articulo) {
   const ado::RecordsetPtr a = stock::Consulta(
       QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
       stock::Texto(gUtiles().FormateaCodigo(articulo, 25)));
   if (!a->EOF()) {
     EscribeDatosArticulo(g, fila, a);
+    g.SetTextMatrix(fila, col::CodigoArtProveedor,
+                    gUtiles().ObtieneValorCampo(a->Fields(QStringLiteral("CodigoArtProveedor"))));
     return;
   }
   for (int c : {col::PideSerie, col::PideLote, col::EsPerecedero, col::PideTalle,
@@ -122,6 +124,8 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucio
   pon(col::CantidadUD, cantidadUD.toString());
   pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
   pon(col::Costo, ValorFila(rs, "Costo").trimmed());
+  // The packages come back as they were entered, so that saving again keeps them.
+  pon(col::Bultos, vb::Abs(CantidadFila(rs, "CANT_BL")).toString());
   pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());
   QString lotes, series;
   ListasDeFila(ValorFila(rs, "NroLote").trimmed(), ValorFila(rs, "NroSerie").trimmed(), cantidad,

@@ -5,7 +5,6 @@
 #include "platform/printing/MotorInformes.h"
 #include "platform/vb/RuntimeError.h"
 #include "session/ModConfiguracion.h"
-#include "session/ModSesion.h"
 #include "session/ServiciosSesion.h"
 
 namespace vwin {
@@ -42,7 +41,8 @@ void ImpresionTestigo::ImprimirComprobante(const QString&, const QString&, const
   formulas.prepend(QStringLiteral("NombreEmpresa = '") + EnFormula(Cfg(QStringLiteral("NOMBRE"))) +
                    u'\'');
   try {
-    motor.ImprimeReporte(Reporte, {QString(), QString()}, Seleccion, gConexionODBC, formulas,
+    // The engine reads through its installed source: no password leaves the connection.
+    motor.ImprimeReporte(Reporte, {QString(), QString()}, Seleccion, QString(), formulas,
                          {QString(), QString(), QString()});
     motor.ValorCierre(30);
   } catch (const vb::RuntimeError& e) {

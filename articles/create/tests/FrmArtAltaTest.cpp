@@ -10,6 +10,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
+#include "platform/vb/Regional.h"
 #include "session/ModSesion.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ TEST_F(FrmArtAltaBase, SinDescripcionNoSeGrabaYElFormularioSigue) {
   EXPECT_EQ(d.Text(QStringLiteral("txtFields(2)")), QStringLiteral("70,00"));
 }
 
-TEST_F(FrmArtAltaBase, SoloSeAbrenDireccionesWeb) {
+TEST_F(FrmArtAltaBase, SoloSeAbrenDireccionesWebQueElOperadorVioYAcepto) {
   abre();
   form_->AddGetPriceListItem(QStringLiteral("Tienda"), QDate(2024, 3, 5), 12.5, 3, true,
                              QStringLiteral("https://tienda.example/oferta?id=1"));
@@ -133,11 +134,16 @@ TEST_F(FrmArtAltaBase, SoloSeAbrenDireccionesWeb) {
                              QStringLiteral("file:///etc/passwd"));
   QTreeWidgetItem* primera = form_->ListView1->topLevelItem(0);
   EXPECT_EQ(primera->text(1), QStringLiteral("05/03/24"));
-  EXPECT_EQ(primera->text(2), QStringLiteral("$ 12.50"));
   EXPECT_EQ(primera->text(4), QStringLiteral("SI"));
   driver_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Debe seleccionar un item"));
   form_->ListView1_DblClick();
   form_->ListView1->setCurrentItem(primera);
+  // The address is shown first: declined, nothing opens; accepted, it opens.
+  driver_->Boxes().expectMsgBox(dialogs::vbNo,
+                                QStringLiteral("https://tienda.example/oferta?id=1"));
+  form_->ListView1_DblClick();
+  EXPECT_TRUE(abiertas_.isEmpty());
+  driver_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("¿Abrir la oferta"));
   form_->ListView1_DblClick();
   form_->ListView1->setCurrentItem(form_->ListView1->topLevelItem(1));
   driver_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("no es una página web"));
@@ -147,6 +153,22 @@ TEST_F(FrmArtAltaBase, SoloSeAbrenDireccionesWeb) {
   ASSERT_EQ(abiertas_.size(), 2);
   EXPECT_EQ(abiertas_[0], QStringLiteral("https://tienda.example/oferta?id=1"));
   EXPECT_EQ(abiertas_[1], QStringLiteral("https://www.google.com/search?q=Vino+%26+soda++tinto"));
+}
+
+TEST_F(FrmArtAltaBase, ElPrecioDeUnaOfertaLlevaElSeparadorDecimalRegional) {
+  abre();
+  const struct {
+    vb::Regional regional;
+    const char* esperado;
+  } casos[] = {{vb::Regional::spanish(), "$ 1234,50"},
+               {vb::Regional::spanishWithPoint(), "$ 1234.50"}};
+  for (const auto& c : casos) {
+    vb::ScopedRegional ambito(c.regional);
+    form_->AddGetPriceListItem(QStringLiteral("Tienda"), QDate(2024, 3, 5), 1234.5, 1, true,
+                               QString());
+    EXPECT_EQ(form_->ListView1->topLevelItem(form_->ListView1->topLevelItemCount() - 1)->text(2),
+              QString::fromUtf8(c.esperado));
+  }
 }
 
 TEST_F(FrmArtAltaBase, ModoControlDePrecioVuelveAlCodigo) {

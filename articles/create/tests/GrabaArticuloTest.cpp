@@ -129,6 +129,28 @@ TEST_F(GrabaArticuloBase, SinPermisoNoSeModificaElArticulo) {
   EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_PRECIOS"), 0);
 }
 
+// The save over a known article: no code is searched, the article keeps its code and goes out
+// to the group; without the right to change articles nothing is written.
+TEST_F(GrabaArticuloBase, ActualizarDatosGrabaSobreElArticuloDado) {
+  articulo(P("7"), QStringLiteral("Yerba vieja"));
+  articulo(P("8"), QStringLiteral("Otro"));
+  d_.codigoBarra.clear();
+  const ResultadoGrabacion r = ActualizarDatos(d_, a_, P("7"));
+  ASSERT_TRUE(r.grabado);
+  EXPECT_TRUE(r.existente);
+  EXPECT_EQ(r.codigo, P("7"));
+  EXPECT_EQ(d_.idArticulo, QStringLiteral("7"));
+  EXPECT_EQ(articulos(), 2);
+  EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + P("7") + "'"),
+            QStringLiteral("Yerba 1 kg"));
+  EXPECT_EQ(replicas_.llamadas, QStringList{"V_MA_ARTICULOS 2 '" + P("7") + "'"});
+  gDB().gEsAdmin = false;
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No tiene permiso"));
+  EXPECT_FALSE(ActualizarDatos(d_, a_, P("8")).grabado);
+  EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + P("8") + "'"),
+            QStringLiteral("Otro"));
+}
+
 // Without a barcode, a description that an article has does not make the save overwrite it.
 TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
   articulo(P("7"), QStringLiteral("Yerba 1 kg"));

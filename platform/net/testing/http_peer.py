@@ -117,8 +117,13 @@ class Handler(BaseHTTPRequestHandler):
         root = os.path.realpath(CONFIG.get("files") or "/nonexistent")
         path = os.path.realpath(os.path.join(root, kind, name))
         if path.startswith(root + os.sep) and os.path.isfile(path):
+            # A file "<name>.status" beside the answer gives its HTTP status (200 without it).
+            status = 200
+            if os.path.isfile(path + ".status"):
+                with open(path + ".status") as f:
+                    status = int(f.read().strip())
             with open(path, "rb") as f:
-                return self.answer(200, f.read(), "application/json" if kind != "UPC" else
+                return self.answer(status, f.read(), "application/json" if kind != "UPC" else
                                    "image/png")
         return self.answer(404, b"no existe", "text/plain")
 

@@ -126,6 +126,27 @@ TEST_F(FormatosTest, HoraAMinutosReadsTimesDurationsAndParts) {
   }
 }
 
+// Hours typed with the decimal separator of the workstation: "1,5" is an hour and a half
+// under the comma; the point the program writes always reads as one.
+TEST_F(FormatosTest, HoraAMinutosReadsDecimalHoursAsTyped) {
+  const struct {
+    vb::Regional regional;
+    const char* texto;
+    double esperado;
+  } casos[] = {
+      {vb::Regional::spanish(), "1,5", 90},          {vb::Regional::spanish(), "1.5", 90},
+      {vb::Regional::spanish(), "0,25:10", 25},      {vb::Regional::spanishWithPoint(), "1.5", 90},
+      {vb::Regional::spanishWithPoint(), "1,5", 60},
+  };
+  for (const auto& c : casos) {
+    vb::ScopedRegional ambito(c.regional);
+    EXPECT_EQ(HoraAMinutos(QString::fromUtf8(c.texto), QStringLiteral("HHHH"), QStringLiteral("MM"),
+                           true),
+              c.esperado)
+        << c.texto << " " << NombreRegional(c.regional);
+  }
+}
+
 struct CasoMinutos {
   const char* separador;  // the setting SeparadorHora
   bool forzar;

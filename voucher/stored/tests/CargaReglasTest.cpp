@@ -79,6 +79,20 @@ TEST_F(PruebaGuardados, CorreccionesDeUnPedidoEnSuPropiaTablaYEnUnaTransaccion) 
   EXPECT_EQ(valor("SELECT count(*) FROM C_MV_CPTEINSUMOS WHERE impuestos <> 0").toInt(), 0);
 }
 
+// A line comes back with its article's supplier code and, when the packages are asked for, its
+// packages as stored (none stays 0).
+TEST_F(PruebaGuardados, BultosYCodigoDelProveedorDeLaLinea) {
+  fijaCfg("PideBultosAPP", "SI");
+  ponCabecera("V_", "RM", "000100000006X");
+  ponLinea("V_", "RM", "000100000006X",
+           {{"IDARTICULO", kArt}, {"CANTIDAD", "1"}, {"CANT_BL", "0"}});
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("RM", "000100000006X", "FC");
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 66), "0");
+  EXPECT_EQ(lineas_.TextMatrix(1, 100), "TS-YOG1");
+}
+
 TEST_F(PruebaGuardados, PrecioFinalDeUnaLineaSinCantidadNoDivide) {
   fijaCfg("PreciosFinales", "SI");
   ponCabecera("V_", "RM", "000100000003X");

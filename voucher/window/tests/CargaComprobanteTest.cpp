@@ -11,10 +11,10 @@ using vwin::testing::VentanaCopia;
 
 const QChar kPar(0xFF);
 // The columns a loaded line gets back.
-const int kColumnas[] = {0, 1, 4, 5, 6, 8, 10, 17, 18, 22, 23, 24, 25, 44, 64, 71, 77};
+const int kColumnas[] = {0, 1, 4, 5, 6, 8, 10, 17, 18, 22, 23, 24, 25, 44, 64, 66, 71, 77, 100};
 const QString kFilas = QStringLiteral(
     "IdArticulo, NroLote, NroSerie, Cantidad, CantidadUD, IdDeposito, IDDEPOSITO_DESTINO, "
-    "IdPosicion, IdUnidad, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock");
+    "IdPosicion, IdUnidad, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, CANT_BL");
 
 class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
  protected:
@@ -28,16 +28,22 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
     c.AsignarDatos();
   }
   // A full line of the demo article with its flags, as the line entry leaves it.
+  // Each demo article with its supplier's code, 101 entered with packages.
   void lineaCompleta(const QString& articulo, const QString& cantidad, const QString& lotes,
                      const QString& series, bool serie = false, bool lote = false) {
+    const bool con = articulo == QLatin1String("101");
+    const QHash<QString, QString> proveedor = {
+        {"101", "TA-8X1"}, {"102", "AC-TP750"}, {"103", "CL-LAT4"}, {"108", "TH-8"}};
     lineaArticulo(articulo, cantidad, lotes, series,
-                  {{4, articulo == QLatin1String("101") ? QStringLiteral("A0101") : QString()},
+                  {{4, con ? QStringLiteral("A0101") : QString()},
                    {17, QStringLiteral("0")},
                    {18, QStringLiteral("0")},
                    {22, serie ? QStringLiteral("-1") : QStringLiteral("0")},
                    {23, lote ? QStringLiteral("-1") : QStringLiteral("0")},
                    {64, QStringLiteral("0")},
-                   {71, QStringLiteral("0")}});
+                   {66, con ? QStringLiteral("2") : QStringLiteral("0")},
+                   {71, QStringLiteral("0")},
+                   {100, proveedor.value(articulo)}});
   }
   QList<QStringList> guardadas(const QString& tc, const QString& numero) {
     return filas(gDB(), QStringLiteral("SELECT ") + kFilas +

@@ -4,9 +4,11 @@
 
 #include "platform/dialogs/MsgBox.h"
 
+#include "platform/printing/MotorImpresion.h"
 #include "platform/printing/MotorInformes.h"
 #include "platform/printing/VistaPrevia.h"
 #include "platform/printing/testing/LecturaPdf.h"
+#include "session/ModSesion.h"
 #include "session/ServiciosSesion.h"
 
 #include <QFile>
@@ -97,6 +99,28 @@ TEST_F(TestigoReal, AReportThatCannotPrintIsToldInABoxAndWritesNothing) {
       false, false, vwin::DestinoImpresion::Pantalla);
   cajas_->verify();
   EXPECT_FALSE(QFile::exists(pdf_));
+}
+
+}  // namespace
+
+namespace {
+
+// The session's connection text carries the database password: the engine never gets it.
+TEST_F(TestigoReal, ThePrintHandsTheEngineNoPassword) {
+  auto grabador = std::make_unique<printing::MotorImpresionGrabador>();
+  printing::MotorImpresionGrabador* motor = grabador.get();
+  printing::InstalaMotorImpresion(std::move(grabador));
+  const QString antes = gConexionODBC;
+  gConexionODBC = QStringLiteral("DSN=demo;UID=ana;PWD=secreta;");
+  QStringList formulas, encabezado;
+  QString seleccion = QStringLiteral("{ZX_ALMACEN.TC} = 'IR'");
+  vwin::gImpresionComprobantes().ImprimirComprobante(
+      "IR", "000100001234A", "0", "STK5", formulas, seleccion, encabezado, true, false, {}, {},
+      false, false, vwin::DestinoImpresion::Pantalla);
+  gConexionODBC = antes;
+  ASSERT_EQ(motor->reportes.size(), 1);
+  EXPECT_FALSE(motor->reportes[0].conexion.contains(QStringLiteral("PWD="), Qt::CaseInsensitive))
+      << motor->reportes[0].conexion.toStdString();
 }
 
 }  // namespace
