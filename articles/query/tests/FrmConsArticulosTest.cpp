@@ -168,12 +168,18 @@ TEST_F(FrmConsArticulosTest, CatalogueModeMovesTheListBesideThePictureFrame) {
   EXPECT_FALSE(f->frmImgCatalogo->isVisible());
 }
 
-TEST_F(FrmConsArticulosTest, APriceClassOutsideTheEightPricesStopsTheSearch) {
-  f->txtFields(3)->SetText(QStringLiteral("9"));
-  d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
+TEST_F(FrmConsArticulosTest, APriceClassAboveFiveOrFractionalStopsTheSearch) {
+  for (const char* clase : {"6", "9", "2.5"}) {
+    f->txtFields(3)->SetText(QLatin1String(clase));
+    d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
+    d->Click(QStringLiteral("CmdBuscar"));
+    EXPECT_EQ(f->txtFields(3)->Text(), QLatin1String(clase));
+    EXPECT_EQ(f->ListView1->topLevelItemCount(), 0) << clase;
+  }
+  f->txtFields(3)->SetText(QStringLiteral("05"));
   d->Click(QStringLiteral("CmdBuscar"));
-  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("9"));
-  EXPECT_EQ(f->ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("5"));
+  EXPECT_GT(f->ListView1->topLevelItemCount(), 0);
 }
 
 }  // namespace
