@@ -168,6 +168,22 @@ TEST_F(FrmConsArticulosTest, CatalogueModeMovesTheListBesideThePictureFrame) {
   EXPECT_FALSE(f->frmImgCatalogo->isVisible());
 }
 
+TEST_F(FrmConsArticulosTest, EnterOnTheEmptyLastSimilarRowOpensNoPanel) {
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  clicEn(f->ListView1, f->ListView1->topLevelItem(0));
+  grid::FlexGrid& g = f->MSFlexGrid1->model();
+  ASSERT_EQ(g.Rows(), 3);  // header, 108, the empty last row
+  d->Focus(QStringLiteral("MSFlexGrid1"));
+  g.SetRow(2);
+  d->Press(grid::vbKeyReturn);
+  EXPECT_FALSE(f->FrmCantidad->isVisible());
+  d->Focus(QStringLiteral("MSFlexGrid1"));
+  g.SetRow(1);
+  d->Press(grid::vbKeyReturn);
+  EXPECT_TRUE(f->FrmCantidad->isVisible());
+  EXPECT_EQ(f->LblDescripcion->Caption(), QStringLiteral("Tuerca hexagonal 8 mm"));
+}
+
 TEST_F(FrmConsArticulosTest, APriceClassAboveFiveOrFractionalStopsTheSearch) {
   for (const char* clase : {"6", "9", "2.5"}) {
     f->txtFields(3)->SetText(QLatin1String(clase));
