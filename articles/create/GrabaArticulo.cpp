@@ -88,13 +88,14 @@ struct Transaccion {
   bool nuevo;
   QString codigo25;
   const std::function<void(const QString&)>& progreso;
+  alta::FilasEscritas escritas;
 
   // False when the new code was refused (told already).
   bool Corre() {
     alta::Ejecuta(QStringLiteral("BEGIN TRANSACTION"));
     Bloquea();
     if (nuevo && !CodigoNuevo()) return false;
-    alta::FilasReferencia(w);
+    alta::FilasReferencia(w, escritas);
     if (w.pesable && w.codigoBarra.trimmed().isEmpty())
       w.codigoBarra = BarraPesable(w.idArticulo, a.digitosCodigo);
     if (auto antes = gAntesDeInsertarArticulo) antes();
@@ -102,8 +103,9 @@ struct Transaccion {
       alta::InsertaArticulo(w, codigo25, k);
     else
       alta::ActualizaArticulo(w, codigo25, k);
-    if (!lista.trimmed().isEmpty()) alta::FilaPrecio(w, codigo25, lista, k, nuevo);
-    if (nuevo) alta::CopiaEquivalencias(w, codigo25);
+    escritas.Anota(QStringLiteral("V_MA_ARTICULOS"), {codigo25});
+    if (!lista.trimmed().isEmpty()) alta::FilaPrecio(w, codigo25, lista, k, nuevo, escritas);
+    if (nuevo) alta::CopiaEquivalencias(w, codigo25, escritas);
     // the barcode typed or scanned is kept: only an article without one gets its number
     if (stock_Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")).trimmed(), "SI") &&
         w.codigoBarra.trimmed().isEmpty())
@@ -169,6 +171,7 @@ QString ClasePrecioConfigurada(const QString& clave) {
 ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
                                  const std::function<void(const QString&)>& progreso) {
   ResultadoGrabacion r;
+  alta::FilasEscritas escritas;
   Clases k{ClasePrecioConfigurada(QStringLiteral("ClasePrecioVenta")), QString()};
   if (a.esRetail) k.proveedor = ClasePrecioConfigurada(QStringLiteral("ClasePrecioListaProv"));
   if (k.venta.isEmpty() || (a.esRetail && k.proveedor.isEmpty())) {
@@ -191,7 +194,7 @@ ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
     for (int vez = 1;; ++vez) {
       DatosArticulo w = d;
       if (r.existente) w.idArticulo = existente.trimmed();
-      Transaccion t{w, a, k, r.lista, !r.existente, existente, progreso};
+      Transaccion t{w, a, k, r.lista, !r.existente, existente, progreso, {}};
       try {
         if (!t.Corre()) return r;
       } catch (const FalloSentencia& f) {
@@ -206,6 +209,7 @@ ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
       }
       d = w;
       r.codigo = t.codigo25;
+      escritas = t.escritas;
       break;
     }
   } catch (const FalloSentencia& f) {
@@ -215,9 +219,10 @@ ResultadoGrabacion AltaArticulos(DatosArticulo& d, const AjustesAlta& a,
   }
   r.grabado = true;
   Imagen(d, a, r.codigo);
-  ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                     QStringList{QLatin1Char('\'') + r.codigo + QLatin1Char('\''), QString(),
-                                 QString(), QString(), QString(), QString(), QString(), QString()},
-                     false);
+  // Every row the save wrote goes to the group, the rows it refers to first.
+  for (alta::FilasEscritas::Fila& f : escritas.filas) {
+    while (f.claves.size() < 8) f.claves << QString();
+    ActualizaGEmpresas(f.tabla, 2, f.claves, false);
+  }
   return r;
 }

@@ -15,7 +15,11 @@ struct Replicas : ReplicacionArticulos {
   QStringList llamadas;
   void ActualizaGEmpresas(const QString& tabla, int accion, const QStringList& claves,
                           bool) override {
-    llamadas << tabla + QLatin1Char(' ') + QString::number(accion) + QLatin1Char(' ') + claves[0];
+    EXPECT_EQ(claves.size(), 8);
+    QStringList dadas = claves;
+    while (!dadas.isEmpty() && dadas.back().isEmpty()) dadas.removeLast();
+    llamadas << tabla + QLatin1Char(' ') + QString::number(accion) + QLatin1Char(' ') +
+                    dadas.join(QLatin1Char(','));
   }
 };
 
@@ -81,7 +85,12 @@ TEST_F(GrabaArticuloBase, ArticuloNuevoConPrecioReferenciasYEquivalencias) {
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_UNIDAD WHERE IDUNIDAD = 'UD'"),
             QStringLiteral("UNIDAD"));
   EXPECT_EQ(cuenta("SELECT COUNT(*) FROM S_TA_EQUIV WHERE IdArticulo = '" + P("42") + "'"), 1);
-  EXPECT_EQ(replicas_.llamadas, QStringList{"V_MA_ARTICULOS 2 '" + P("42") + "'"});
+  // Every row written goes to the group, the rows the article refers to first.
+  const QString a42 = "'" + P("42") + "'";
+  EXPECT_EQ(replicas_.llamadas,
+            (QStringList{"V_TA_RUBROS 2 '1000'", "V_TA_TipoArticulo 2 '1000'", "V_TA_UNIDAD 2 'UD'",
+                         "V_MA_ARTICULOS 2 " + a42, "V_MA_PRECIOS 2 '   1',," + a42,
+                         "S_TA_EQUIV 2 " + a42 + ",'UD','CJ'"}));
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
@@ -118,6 +127,9 @@ TEST_F(GrabaArticuloBase, SobreElArticuloDelCodigoDeBarrasConPermiso) {
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS"), QStringLiteral("Yerba 1 kg"));
   EXPECT_EQ(valor("SELECT PRECIO1 FROM V_MA_PRECIOS").toDouble(), 130.5);
   EXPECT_EQ(texto("SELECT NOMBRE FROM V_MA_PRECIOS"), QStringLiteral("Minorista"));
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_ARTICULOS 2 '" + P("7") + "'"));
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_PRECIOS 2 '   1',,'" + P("7") + "'"))
+      << replicas_.llamadas.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(GrabaArticuloBase, SinPermisoNoSeModificaElArticulo) {
