@@ -110,11 +110,11 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
   w.idRubro = w.idRubro.trimmed().isEmpty() ? QString() : Cuatro(w.idRubro);
   w.idTipo = w.idTipo.trimmed().isEmpty() ? QString() : Cuatro(w.idTipo);
   w.idUnidad = Cuatro(w.idUnidad);
-  Referencia(QStringLiteral("V_TA_RUBROS"), QStringLiteral("idrubro"), w.idRubro, w.descRubro,
+  Referencia(QStringLiteral("v_ta_rubros"), QStringLiteral("idrubro"), w.idRubro, w.descRubro,
              escritas);
-  Referencia(QStringLiteral("V_TA_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo,
+  Referencia(QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo,
              escritas);
-  Referencia(QStringLiteral("V_TA_UNIDAD"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad,
+  Referencia(QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad,
              escritas);
 }
 

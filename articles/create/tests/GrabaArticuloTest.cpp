@@ -88,7 +88,7 @@ TEST_F(GrabaArticuloBase, ArticuloNuevoConPrecioReferenciasYEquivalencias) {
   // Every row written goes to the group, the rows the article refers to first.
   const QString a42 = "'" + P("42") + "'";
   EXPECT_EQ(replicas_.llamadas,
-            (QStringList{"V_TA_RUBROS 2 '1000'", "V_TA_TipoArticulo 2 '1000'", "V_TA_UNIDAD 2 'UD'",
+            (QStringList{"v_ta_rubros 2 '1000'", "v_ta_TipoArticulo 2 '1000'", "v_ta_unidad 2 'UD'",
                          "V_MA_ARTICULOS 2 " + a42, "V_MA_PRECIOS 2 '   1',," + a42,
                          "S_TA_EQUIV 2 " + a42 + ",'UD','CJ'"}));
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
