@@ -105,6 +105,7 @@ QString URLDecode(const QString& text, bool flag) {
 QImage DescargaImagenCodigo(const QString& base, const QString& barcode,
                             const net::Options& opciones, QString& error) {
   error.clear();
+  if (!DireccionImagenSegura(base, error)) return QImage();
   if (!CodigoValido(barcode)) {
     error = QString::fromUtf8(kCodigoNoValido);
     return QImage();

@@ -28,8 +28,8 @@ QString ObtieneCarpetaDescarga();
 QString URLEncode(const QString& text, bool flag);
 QString URLDecode(const QString& text, bool flag);
 
-// The picture of a barcode from the image host (base + "/UPC/" + barcode + ".png").
-// A null image, with the reason in error, when there is none.
+// The picture of a barcode from the image host (base + "/UPC/" + barcode + ".png"), an
+// https address only. A null image, with the reason in error, when there is none.
 QImage DescargaImagenCodigo(const QString& base, const QString& barcode,
                             const net::Options& opciones, QString& error);
 

@@ -26,6 +26,18 @@ QString SinConsulta(const QString& texto) {
   return t;
 }
 
+bool DireccionImagenSegura(const QString& url, QString& error) {
+  const QUrl u(url.trimmed(), QUrl::StrictMode);
+  if (u.isValid() && u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+      !u.host().isEmpty()) {
+    error.clear();
+    return true;
+  }
+  error = QStringLiteral("Las imágenes solo se descargan de una dirección https:// (") +
+          SinConsulta(url.trimmed()) + QLatin1Char(')');
+  return false;
+}
+
 RespuestaWeb GetWeb(const QString& url, const QString& apiKey, const net::Options& opciones,
                     qint64 maxBytes) {
   RespuestaWeb r;

@@ -24,6 +24,10 @@ QString CodigoEnDireccion(const QString& codigo);
 // A text with every address in it cut before its query or fragment (keys travel there).
 QString SinConsulta(const QString& texto);
 
+// Pictures come only from an https address: over a plain one they can be read and changed
+// on the way. False, with the reason for the operator in error, for any other address.
+bool DireccionImagenSegura(const QString& url, QString& error);
+
 struct RespuestaWeb {
   int status = 0;  // 0 when no answer came
   QByteArray body;

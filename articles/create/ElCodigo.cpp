@@ -158,8 +158,8 @@ QString CodigoSexo(const QString& descripcion) {
 }
 
 QString ElCodigo(const QString& kind, QString& descripcion) {
-  descripcion = gUtiles().QuitaCaracteres(descripcion, QStringLiteral("'"), QStringLiteral("\""),
-                                          QStringLiteral(","));
+  // The description is stored as typed: every value goes bound, so "D'Oro" needs no
+  // cleaning.
   for (const Tabla& t : kTablas)
     if (Es(kind, t.tipo)) return CodigoTabla(kind, t, descripcion);
   if (Es(kind, "v_ta_familias")) return CodigoFamilias(kind, descripcion);

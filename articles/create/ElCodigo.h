@@ -5,8 +5,8 @@
 #include <QString>
 
 // kind: "v_ta_rubros", "v_ta_tipoarticulo", "v_ta_unidad", "v_ta_familias", "Color",
-// "Talle" or "Sexo" (any case). descripcion loses its apostrophes, double quotes and commas
-// (families: it ends holding the last level). Empty when the kind is none of these, the
+// "Talle" or "Sexo" (any case). descripcion is kept as typed (families: it ends holding the
+// last level, trimmed). Empty when the kind is none of these, the
 // description is blank, no code is free, or the row could not be added (told to the user).
 QString ElCodigo(const QString& kind, QString& descripcion);
 

@@ -2,6 +2,7 @@
 
 #include "articles/create/ElCodigo.h"
 #include "articles/create/SentenciaAlta.h"
+#include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
 #include "session/ModServidor.h"
 
@@ -17,7 +18,7 @@ double Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).to
 int Marca(bool on) { return on ? 1 : 0; }
 
 void Referencia(const QString& tabla, const QString& campo, const QString& codigo,
-                const QString& descripcion) {
+                const QString& descripcion, FilasEscritas& escritas) {
   if (codigo.trimmed().isEmpty()) return;
   const bool existe =
       !Valor(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(campo, tabla), {codigo}).isNull();
@@ -27,6 +28,9 @@ void Referencia(const QString& tabla, const QString& campo, const QString& codig
   else if (!descripcion.trimmed().isEmpty())
     Ejecuta(QStringLiteral("UPDATE %1 SET descripcion = ? WHERE %2 = ?").arg(tabla, campo),
             {descripcion, codigo});
+  else
+    return;
+  escritas.Anota(tabla, {codigo});
 }
 
 struct Columnas {
@@ -81,7 +85,16 @@ QString NombreLista(const QString& lista) {
 
 }  // namespace
 
-void FilasReferencia(DatosArticulo& w) {
+void FilasEscritas::Anota(const QString& tabla, const QVariantList& claves) {
+  Fila f{tabla, {}};
+  for (const QVariant& v : claves)
+    f.claves << (v.isNull() ? QString() : gDB().SQLValue(v, QStringLiteral("'")));
+  for (const Fila& e : filas)
+    if (e.tabla.compare(f.tabla, Qt::CaseInsensitive) == 0 && e.claves == f.claves) return;
+  filas << f;
+}
+
+void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
   struct Caso {
     const char* tipo;
     QString* codigo;
@@ -97,9 +110,12 @@ void FilasReferencia(DatosArticulo& w) {
   w.idRubro = w.idRubro.trimmed().isEmpty() ? QString() : Cuatro(w.idRubro);
   w.idTipo = w.idTipo.trimmed().isEmpty() ? QString() : Cuatro(w.idTipo);
   w.idUnidad = Cuatro(w.idUnidad);
-  Referencia(QStringLiteral("v_ta_rubros"), QStringLiteral("idrubro"), w.idRubro, w.descRubro);
-  Referencia(QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo);
-  Referencia(QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad);
+  Referencia(QStringLiteral("v_ta_rubros"), QStringLiteral("idrubro"), w.idRubro, w.descRubro,
+             escritas);
+  Referencia(QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo,
+             escritas);
+  Referencia(QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad,
+             escritas);
 }
 
 void InsertaArticulo(const DatosArticulo& w, const QString& codigo25, const Clases& k) {
@@ -123,8 +139,10 @@ void ActualizaArticulo(const DatosArticulo& w, const QString& codigo25, const Cl
 }
 
 void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& lista,
-                const Clases& k, bool nuevo) {
+                const Clases& k, bool nuevo, FilasEscritas& escritas) {
   const QString lista4 = Cuatro(lista);
+  // Keys of the group: the list, its type (any) and the article.
+  escritas.Anota(QStringLiteral("V_MA_PRECIOS"), {lista4, QVariant(), codigo25});
   Columnas c;
   c.add(QStringLiteral("NOMBRE"), NombreLista(lista4));
   c.add(QStringLiteral("COSTO"), Numero(w.costo));
@@ -156,7 +174,7 @@ void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& 
   Ejecuta(c.insert(QStringLiteral("V_MA_PRECIOS")), c.valores);
 }
 
-void CopiaEquivalencias(const DatosArticulo& w, const QString& codigo25) {
+void CopiaEquivalencias(const DatosArticulo& w, const QString& codigo25, FilasEscritas& escritas) {
   const QString unidad = Cuatro(w.idUnidad);
   ado::RecordsetPtr rs = Consulta(
       QStringLiteral("SELECT DISTINCT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV "
@@ -173,6 +191,7 @@ void CopiaEquivalencias(const DatosArticulo& w, const QString& codigo25) {
     Ejecuta(QStringLiteral("INSERT INTO S_TA_EQUIV (IdArticulo, IdUnidad, IDUNIDAD_EQUIV, "
                            "Coeficiente, PARATODOS) VALUES (?, ?, ?, ?, 1)"),
             {codigo25, f[0], f[1], f[2]});
+    escritas.Anota(QStringLiteral("S_TA_EQUIV"), {codigo25, f[0], f[1]});
   }
 }
 

@@ -88,13 +88,14 @@ struct Transaccion {
   bool nuevo;
   QString codigo25;
   const std::function<void(const QString&)>& progreso;
+  alta::FilasEscritas escritas;
 
   // False when the new code was refused (told already).
   bool Corre() {
     alta::Ejecuta(QStringLiteral("BEGIN TRANSACTION"));
     Bloquea();
     if (nuevo && !CodigoNuevo()) return false;
-    alta::FilasReferencia(w);
+    alta::FilasReferencia(w, escritas);
     if (w.pesable && w.codigoBarra.trimmed().isEmpty())
       w.codigoBarra = BarraPesable(w.idArticulo, a.digitosCodigo);
     if (auto antes = gAntesDeInsertarArticulo) antes();
@@ -102,8 +103,9 @@ struct Transaccion {
       alta::InsertaArticulo(w, codigo25, k);
     else
       alta::ActualizaArticulo(w, codigo25, k);
-    if (!lista.trimmed().isEmpty()) alta::FilaPrecio(w, codigo25, lista, k, nuevo);
-    if (nuevo) alta::CopiaEquivalencias(w, codigo25);
+    escritas.Anota(QStringLiteral("V_MA_ARTICULOS"), {codigo25});
+    if (!lista.trimmed().isEmpty()) alta::FilaPrecio(w, codigo25, lista, k, nuevo, escritas);
+    if (nuevo) alta::CopiaEquivalencias(w, codigo25, escritas);
     // the barcode typed or scanned is kept: only an article without one gets its number
     if (stock_Igual(Cfg(QStringLiteral("CodigoBarraAutomatico")).trimmed(), "SI") &&
         w.codigoBarra.trimmed().isEmpty())
@@ -175,11 +177,12 @@ bool LeeClases(const AjustesAlta& a, Clases& k) {
 ResultadoGrabacion Graba(DatosArticulo& d, const AjustesAlta& a, const Clases& k,
                          ResultadoGrabacion r, const QString& existente,
                          const std::function<void(const QString&)>& progreso) {
+  alta::FilasEscritas escritas;
   try {
     for (int vez = 1;; ++vez) {
       DatosArticulo w = d;
       if (r.existente) w.idArticulo = existente.trimmed();
-      Transaccion t{w, a, k, r.lista, !r.existente, existente, progreso};
+      Transaccion t{w, a, k, r.lista, !r.existente, existente, progreso, {}};
       try {
         if (!t.Corre()) return r;
       } catch (const FalloSentencia& f) {
@@ -194,6 +197,7 @@ ResultadoGrabacion Graba(DatosArticulo& d, const AjustesAlta& a, const Clases& k
       }
       d = w;
       r.codigo = t.codigo25;
+      escritas = t.escritas;
       break;
     }
   } catch (const FalloSentencia& f) {
@@ -203,10 +207,11 @@ ResultadoGrabacion Graba(DatosArticulo& d, const AjustesAlta& a, const Clases& k
   }
   r.grabado = true;
   Imagen(d, a, r.codigo);
-  ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                     QStringList{QLatin1Char('\'') + r.codigo + QLatin1Char('\''), QString(),
-                                 QString(), QString(), QString(), QString(), QString(), QString()},
-                     false);
+  // Every row the save wrote goes to the group, the rows it refers to first.
+  for (alta::FilasEscritas::Fila& f : escritas.filas) {
+    while (f.claves.size() < 8) f.claves << QString();
+    ActualizaGEmpresas(f.tabla, 2, f.claves, false);
+  }
   return r;
 }
 

@@ -215,10 +215,14 @@ void InformacionProductoWeb::DescargarImagen(FrmArtAlta& form) {
     form.lblMensaje->SetCaption(QString::fromUtf8(kBusquedaNoConfigurada));
     return;
   }
+  QString err;
+  if (!DireccionImagenSegura(host, err)) {
+    form.lblMensaje->SetCaption(err);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   form.lblMensaje->SetCaption(QStringLiteral("Descargando imagen..."));
   form.lblMensaje->repaint();
-  QString err;
   const QImage img = DescargaImagenCodigo(host, codigo, opciones, err);
   QApplication::restoreOverrideCursor();
   if (img.isNull()) {

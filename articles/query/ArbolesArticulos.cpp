@@ -77,19 +77,16 @@ std::vector<NodoArbol> ArmaArbolFamilias(const std::vector<FilaFamilia>& filas) 
     const QString textoNodo = codigo.isEmpty()
                                   ? QStringLiteral("(Sin Familia Asociada)")
                                   : codigo + QStringLiteral(" - ") + texto(f.descripcion);
-    while (clave.size() < camino.back().size() && camino.size() > 1) camino.pop_back();
     if (claves.contains(clave)) continue;  // the current node stays; the next row follows
-    QString padre;
-    if (clave.size() == camino.back().size()) {
-      // Next sibling of the current node: same parent. A sibling of the root is a root.
-      padre = camino.size() > 1 ? camino[camino.size() - 2] : QString();
-      camino.back() = clave;
-    } else {
-      padre = camino.back();
-      camino.push_back(clave);
-    }
+    // The parent is the nearest node of the chain whose code begins this one: a family whose
+    // parent level is missing (0201 without 02) stands under the root, not under the family
+    // read before it.
+    while (camino.size() > 1 && !(camino.back().size() < clave.size() &&
+                                  clave.startsWith(camino.back(), Qt::CaseInsensitive)))
+      camino.pop_back();
     claves.insert(clave);
-    nodos.push_back({clave, textoNodo, padre, 1});
+    nodos.push_back({clave, textoNodo, camino.back(), 1});
+    camino.push_back(clave);
   }
   return nodos;
 }

@@ -77,10 +77,11 @@ bool esNull(const QString& s) {
 QString NormalizaClase(const QString& texto) { return numeroEscrito(vb::Val(texto)).trimmed(); }
 
 bool ClaseAdmitida(const QString& texto) {
-  // A class names one of the eight price columns, or the cost (0): nothing in between.
+  // The search offers the cost (0) and the first five prices; a fraction names no price
+  // column at all.
   bool entero = false;
   const int clase = texto.trimmed().toInt(&entero);
-  return entero && clase >= 0 && clase <= 8;
+  return entero && clase >= 0 && clase <= 5;
 }
 
 CondicionArbol CondicionesArbol(const PedidoArticulos& p) {

@@ -44,7 +44,7 @@ Condicion CondicionCodigoBarra(const QString& texto);
 // The price class box as the filter search rewrites it: its numeric value, trimmed ("03"
 // gives "3", "abc" gives "0", "2.5" stays "2.5").
 QString NormalizaClase(const QString& texto);
-// The filter search runs only for a whole class 0 (the cost) to 8.
+// The filter search runs only for a whole class 0 (the cost) to 5.
 bool ClaseAdmitida(const QString& texto);
 
 // What cargarArticulos is handed.

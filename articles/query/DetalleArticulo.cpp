@@ -136,13 +136,15 @@ std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QStr
   ado::RecordsetPtr rs = abre(s.texto, valores);
   while (hayFila(rs)) {
     ArticuloSimilar a;
-    a.codigo = v(*rs, "IdArticulo").trimmed();
+    const QString almacenado = v(*rs, "IdArticulo");
+    a.codigo = almacenado.trimmed();
     a.descripcion = v(*rs, "Descripcion");
     const QVariant p = rs->Fields(QStringLiteral("PRECIO")).Value();
     a.precio = TextoPrecio(p.isNull() ? vb::Currency() : vb::CCur(p), recargo, false);
     if (!lista.isEmpty()) {
-      ado::RecordsetPtr iva =
-          abre(QStringLiteral("SELECT ConIva FROM V_MA_PRECIOS WHERE IDArticulo = ?"), {a.codigo});
+      // The code as stored: a right-aligned code trimmed finds no price row.
+      ado::RecordsetPtr iva = abre(
+          QStringLiteral("SELECT ConIva FROM V_MA_PRECIOS WHERE IDArticulo = ?"), {almacenado});
       if (!hayFila(iva))
         a.precio.clear();
       else if (verdadero(gUtiles().ObtieneValorCampo(iva->Fields(0).Value())))

@@ -140,13 +140,15 @@ ListaExportable LeeLista(const QTreeWidget& lista) {
 
 void ArmaLibro(const ListaExportable& lista, bool vistaPrevia, bool soloMarcados,
                workbook::Workbook& libro) {
-  // The columns shown, in display order, one sheet column each: a hidden column leaves no gap.
-  std::vector<int> orden;
+  // Every column goes to the sheet column of its display position: a hidden one keeps its
+  // place, empty and of width 0, so the titles after it stay over their own data.
+  std::vector<int> visibles;
+  int ultima = 0;  // the last position shown; hidden columns after it leave nothing
   for (int c = 0; c < int(lista.columnas.size()); ++c)
-    if (lista.columnas[size_t(c)].ancho > kAnchoOculto) orden.push_back(c);
-  std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-    return lista.columnas[size_t(a)].posicion < lista.columnas[size_t(b)].posicion;
-  });
+    if (lista.columnas[size_t(c)].ancho > kAnchoOculto) {
+      visibles.push_back(c);
+      ultima = std::max(ultima, lista.columnas[size_t(c)].posicion);
+    }
   workbook::Worksheet* hoja = libro.AddSheet(QStringLiteral("Hoja1"));
   libro.AddSheet(QStringLiteral("Hoja2"));
   workbook::CellStyle titulo;
@@ -154,21 +156,23 @@ void ArmaLibro(const ListaExportable& lista, bool vistaPrevia, bool soloMarcados
   titulo.border = true;
   titulo.fill = QColor(0x00, 0x00, 0xFF);
   titulo.fontColor = Qt::white;
-  for (int j = 0; j < int(orden.size()); ++j) {
-    const ListaExportable::Columna& col = lista.columnas[size_t(orden[size_t(j)])];
-    workbook::Cell& c = hoja->Cells(1, j + 1);
-    c.value = col.titulo;
+  for (const ListaExportable::Columna& col : lista.columnas) {
+    if (col.posicion < 1 || col.posicion > ultima) continue;
+    const bool visible = col.ancho > kAnchoOculto;
+    workbook::Cell& c = hoja->Cells(1, col.posicion);
+    c.value = visible ? QVariant(col.titulo) : QVariant();
     c.style = titulo;
-    hoja->SetColumnWidth(j + 1, col.ancho / kTwipsPorCaracter);
+    hoja->SetColumnWidth(col.posicion, visible ? col.ancho / kTwipsPorCaracter : 0);
   }
   int fila = 1;
   for (const ListaExportable::Fila& f : lista.filas) {
     if (soloMarcados && !f.marcada) continue;
     ++fila;
-    for (int j = 0; j < int(orden.size()); ++j) {
-      const int c = orden[size_t(j)];
+    for (const int c : visibles) {
+      const int posicion = lista.columnas[size_t(c)].posicion;
+      if (posicion < 1) continue;
       const QString t = c < f.textos.size() ? recortado(f.textos[c]) : QString();
-      workbook::Cell& celda = hoja->Cells(fila, j + 1);
+      workbook::Cell& celda = hoja->Cells(fila, posicion);
       // The first column is the row's own text (the article code): always text.
       if (c == 0)
         celda.value = t;

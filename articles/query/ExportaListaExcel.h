@@ -21,7 +21,7 @@ namespace consulta {
 struct ListaExportable {
   struct Columna {
     QString titulo;
-    int ancho = 0;     // twips; 50 or less is a hidden column, not exported
+    int ancho = 0;     // twips; 50 or less is a hidden column: its place stays, empty
     int posicion = 0;  // display position, from 1
   };
   struct Fila {

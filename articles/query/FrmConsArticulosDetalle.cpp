@@ -81,13 +81,15 @@ void FrmConsArticulos::conectaEventos() {
   connect(Events(ListView1), &ControlEvents::KeyPress, this, [this](int& KeyAscii) {
     if (KeyAscii == 13) MuestraCantidad(false);
   });
-  connect(MSFlexGrid1, &grid::FlexGridView::DblClick, this, [this] {
+  // The trailing empty row holds no article to take.
+  const auto tomaSimilar = [this] {
     grid::FlexGrid& g = MSFlexGrid1->model();
     if (g.TextMatrix(g.Row(), 1).trimmed().isEmpty()) return;
     MuestraCantidad(true);
-  });
-  connect(MSFlexGrid1, &grid::FlexGridView::KeyPress, this, [this](int& KeyAscii) {
-    if (KeyAscii == 13) MuestraCantidad(true);
+  };
+  connect(MSFlexGrid1, &grid::FlexGridView::DblClick, this, tomaSimilar);
+  connect(MSFlexGrid1, &grid::FlexGridView::KeyPress, this, [tomaSimilar](int& KeyAscii) {
+    if (KeyAscii == 13) tomaSimilar();
   });
   connect(CmdFichaStock, &CommandButton::Click, this, [this] { AbrePrograma(true); });
   connect(CmdMaestroart, &CommandButton::Click, this, [this] { AbrePrograma(false); });

@@ -15,6 +15,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/vb/AppPath.h"
 #include "services/Rt_ImgThumbs.h"
+#include "services/ServicioWeb.h"
 #include "session/ModConfiguracion.h"
 #include "ui/codelookup/ComandoPropio.h"
 #include "ui/common/Dll_Display.h"
@@ -98,7 +99,7 @@ bool FrmConsArticulos::fijaImagen(const QString& id, const QString& codigo, cons
   Escalar_Imagen(imagen, PctImagen);
   QFile::remove(fuente);
   const QString archivo = carpetaMasiva(CarpetaImagenes) + codigo + QStringLiteral(".jpg");
-  if (!imaging::SavePictureBmp(imagen, archivo)) return false;
+  if (!imaging::SavePictureJpeg(imagen, archivo)) return false;
   QString carpeta = CarpetaImagenes, ruta;
   if (!GeneraMiniaturas(carpeta, archivo, codigo, 0, ruta, true)) return false;
   marcaImagen(id, ruta);
@@ -114,6 +115,11 @@ void FrmConsArticulos::cmdDescargar_Click() {
         "SELECT * FROM V_MA_ARTICULOS WHERE CODIGOBARRA<>'' AND SUSPENDIDO=0 AND SUSPENDIDOV=0"));
   });
   if (filas.empty() || base.isEmpty()) return;
+  QString rechazo;
+  if (!DireccionImagenSegura(base, rechazo)) {
+    dialogs::MsgBox(rechazo, dialogs::vbExclamation, QStringLiteral("Aviso al operador..."));
+    return;
+  }
   gDisplay().CartelInicio(QStringLiteral("Cargando"), 0);
   const QString carpeta = carpetaMasiva(CarpetaImagenes);
   QDir().mkpath(carpeta);  // the downloads land there before they are filed
@@ -167,7 +173,7 @@ void FrmConsArticulos::cmdAsignarImagenes_Click() {
       if (imagen.isNull()) return;
       Escalar_Imagen(imagen, PctImagen);
       const QString archivo = carpeta + f.codigo + QStringLiteral(".jpg");
-      if (!imaging::SavePictureBmp(imagen, archivo)) return;
+      if (!imaging::SavePictureJpeg(imagen, archivo)) return;
       QString c = CarpetaImagenes, ruta;
       if (!GeneraMiniaturas(c, archivo, f.codigo, 0, ruta, true)) return;
       marcaImagen(f.id, ruta);

@@ -9,6 +9,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGridView.h"
+#include "platform/vb/Numeric.h"
 #include "session/ModConfiguracion.h"
 #include "ui/codelookup/ComandoPropio.h"
 
@@ -75,7 +76,8 @@ bool FrmConsArticulos::CampoValida(TextBox* caja) {
       LblDescClasePrecio->SetCaption(Cfg(QStringLiteral("NOM_PCLASE") + valor));
       if (valor.isEmpty()) return;
       const vb::Currency clase = gUtiles().ConvierteMoneda(valor);
-      if (clase < vb::Currency() || clase > vb::Currency(8))
+      // A fraction names no price column: the list would fail on every row.
+      if (clase < vb::Currency() || clase > vb::Currency(8) || vb::Round(clase) != clase)
         avisoValidacion(caja, QStringLiteral("Clase de Precio incorrecta!"));
     } else if (campo == QLatin1String("CVENTA")) {
       LblDescCondicionVenta->SetCaption(QString());

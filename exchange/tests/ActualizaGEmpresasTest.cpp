@@ -1,3 +1,4 @@
+#include "articles/create/GrabaArticulo.h"
 #include "articles/create/ServiciosAlta.h"
 #include "data/DB_Dll.h"
 #include "data/testing/BaseDatosPrueba.h"
@@ -129,6 +130,37 @@ TEST_F(Replica, QuickCreationReachesTheGroupThroughTheInstalledService) {
   InstalaReplicacionArticulos(nullptr);
   EXPECT_EQ(descripcion(pos1_), QStringLiteral("Mesa D'Alba"));
   EXPECT_EQ(descripcion(grupo_), QStringLiteral("Mesa D'Alba"));
+}
+
+TEST_F(Replica, AQuickCreationSendsItsPriceRowWithTheArticle) {
+  ejecuta(
+      QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '|V_MA_ARTICULOS|V_MA_PRECIOS|' "
+                     "WHERE CLAVE = 'GRP_Tablas'"));
+  fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
+  exchange::InstalaReplicacionGrupo();
+  DatosArticulo d;
+  d.codigoBarra = QStringLiteral("7790009990001");
+  d.descripcion = QStringLiteral("Silla D'Alba");
+  d.costo = QStringLiteral("100");
+  d.margen = QStringLiteral("30");
+  d.precio = QStringLiteral("130");
+  d.tasaIVA = QStringLiteral("21");
+  const ResultadoGrabacion r = AltaArticulos(d, AjustesAlta{});
+  InstalaReplicacionArticulos(nullptr);
+  ASSERT_TRUE(r.grabado);
+  for (const QString& b : {pos1_, grupo_}) {
+    EXPECT_EQ(en(b, QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '%1'")
+                        .arg(r.codigo))
+                  .toString(),
+              QStringLiteral("Silla D'Alba"))
+        << b.toStdString();
+    EXPECT_DOUBLE_EQ(en(b, QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDLISTA = "
+                                          "'   1' AND IDARTICULO = '%1'")
+                               .arg(r.codigo))
+                         .toDouble(),
+                     130)
+        << b.toStdString();
+  }
 }
 
 }  // namespace

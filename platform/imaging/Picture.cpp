@@ -57,16 +57,28 @@ QImage LoadPicture(const QByteArray& bytes) {
   return readAs(&buffer, PictureFormatOf(bytes.left(16)));
 }
 
-bool SavePictureBmp(const QImage& picture, const QString& path) {
+namespace {
+
+bool saveAs(const QImage& picture, const QString& path, const char* format) {
   if (picture.isNull()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "bmp");
+  QImageWriter writer(&file, format);
   if (!writer.write(onWhite(picture))) {
     file.cancelWriting();
     return false;
   }
   return file.commit();
+}
+
+}  // namespace
+
+bool SavePictureBmp(const QImage& picture, const QString& path) {
+  return saveAs(picture, path, "bmp");
+}
+
+bool SavePictureJpeg(const QImage& picture, const QString& path) {
+  return saveAs(picture, path, "jpeg");
 }
 
 }  // namespace imaging

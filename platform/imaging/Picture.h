@@ -1,6 +1,6 @@
 #pragma once
 // Picture files: BMP, JPEG, GIF, ICO and PNG read by their content, whatever the name says;
-// bitmaps written as .bmp.
+// written as bitmaps or JPEG.
 
 #include <QByteArray>
 #include <QImage>
@@ -19,5 +19,7 @@ QImage LoadPicture(const QByteArray& bytes);
 // Writes the picture as a Windows bitmap, replacing the file only once the whole bitmap is
 // written; transparency is laid on white. False when it could not be written.
 bool SavePictureBmp(const QImage& picture, const QString& path);
+// The same as a JPEG, for the files named ".jpg".
+bool SavePictureJpeg(const QImage& picture, const QString& path);
 
 }  // namespace imaging

@@ -150,12 +150,43 @@ TEST_F(ClientesWeb, PictureByBarcode) {
   peer.pon(QStringLiteral("UPC"), QStringLiteral("779.png"), ServicioPeer::imagen("PNG"));
   peer.pon(QStringLiteral("UPC"), QStringLiteral("falsa.png"), "GIF89a pero no");
   QString err;
-  const QImage i = DescargaImagenCodigo(peer.base(), QStringLiteral("779"), {}, err);
+  const QString base = peer.baseImagenes();
+  ASSERT_TRUE(base.startsWith(QStringLiteral("https://"))) << base.toStdString();
+  const QImage i = DescargaImagenCodigo(base, QStringLiteral("779"), {}, err);
   EXPECT_EQ(i.size(), QSize(40, 30)) << err.toStdString();
   for (const char* c : {"falsa", "nada", "a b"}) {
-    EXPECT_TRUE(DescargaImagenCodigo(peer.base(), QString::fromLatin1(c), {}, err).isNull());
+    EXPECT_TRUE(DescargaImagenCodigo(base, QString::fromLatin1(c), {}, err).isNull());
     EXPECT_FALSE(err.isEmpty()) << c;
   }
+}
+
+TEST_F(ClientesWeb, PicturesComeOnlyFromAnHttpsAddress) {
+  // The plain peer holds the picture: it is refused before any request, in our words.
+  peer.pon(QStringLiteral("UPC"), QStringLiteral("779.png"), ServicioPeer::imagen("PNG"));
+  QString err;
+  EXPECT_TRUE(
+      DescargaImagenCodigo(peer.base() + QStringLiteral("/files"), QStringLiteral("779"), {}, err)
+          .isNull());
+  EXPECT_TRUE(
+      err.startsWith(QStringLiteral("Las imágenes solo se descargan de una dirección "
+                                    "https://")))
+      << err.toStdString();
+  const struct {
+    const char* url;
+    bool segura;
+  } casos[] = {{"https://img.example/base", true},
+               {"HTTPS://img.example", true},
+               {"http://img.example", false},
+               {"ftp://img.example", false},
+               {"file:///etc", false},
+               {"https://", false},
+               {"img.example/UPC", false},
+               {"", false}};
+  for (const auto& c : casos)
+    EXPECT_EQ(DireccionImagenSegura(QString::fromLatin1(c.url), err), c.segura) << c.url;
+  // No key or query of the address reaches the message.
+  DireccionImagenSegura(QStringLiteral("http://h/x?clave=123"), err);
+  EXPECT_FALSE(err.contains(QStringLiteral("123"))) << err.toStdString();
 }
 
 TEST_F(ClientesWeb, DownloadFolderIsMadeUnderTheProgramWithoutTemp) {

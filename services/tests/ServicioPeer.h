@@ -8,9 +8,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "platform/net/TrustStore.h"
 #include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
+#include "platform/net/testing/TestCertificates.h"
 #include "services/ServicioWeb.h"
+
+#include <memory>
 
 inline const char* const kClavePrueba = "clave-de-prueba-123";
 
@@ -24,8 +28,23 @@ class ServicioPeer {
     for (const char* k : {"ProductInfo", "ProductImage", "CommerceFavIcon", "UPC", "maestro"})
       QDir(dir_.path()).mkpath(QString::fromLatin1(k));
   }
+  ~ServicioPeer() {
+    if (imagenes_) net::SetInstallationCaFile(QString());
+  }
   bool ready() const { return peer_.ready(); }
   QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(peer_.port()); }
+  // The image host of the barcode pictures (files/UPC/<barcode>.png): pictures come only over
+  // https, so a second peer with the tests' certificate serves the same folder, and the
+  // installation trusts the tests' authority while this peer lives. Empty when it failed.
+  QString baseImagenes() const {
+    if (!imagenes_) {
+      const net_testing::TestCertificates& c = net_testing::Certificates();
+      if (!c.ok) return QString();
+      imagenes_ = std::make_unique<net_testing::HttpPeer>(c.serverCert, c.serverKey, dir_.path());
+      net::SetInstallationCaFile(c.caFile);
+    }
+    return imagenes_->ready() ? imagenes_->url(QStringLiteral("/files")) : QString();
+  }
   ServicioProducto servicio() const {
     ServicioProducto s;
     s.url = base() + QStringLiteral("/api/v1");
@@ -44,7 +63,7 @@ class ServicioPeer {
     fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), base() + QStringLiteral("/api/v1/"));
     fijaCfg(QStringLiteral("WSArticulos"), base() + QStringLiteral("/maestro/"));
     qputenv("ORVOLAN_WS_PRODUCTINFO_API_KEY", kClavePrueba);
-    qputenv("ORVOLAN_URL_IMAGENES_UPC", base().toUtf8());
+    qputenv("ORVOLAN_URL_IMAGENES_UPC", baseImagenes().toUtf8());
   }
   void pon(const QString& kind, const QString& name, const QByteArray& bytes) {
     net_testing::WriteBytes(dir_.path() + QLatin1Char('/') + kind + QLatin1Char('/') + name, bytes);
@@ -63,4 +82,5 @@ class ServicioPeer {
  private:
   QTemporaryDir dir_;
   net_testing::PythonPeer peer_;
+  mutable std::unique_ptr<net_testing::HttpPeer> imagenes_;
 };

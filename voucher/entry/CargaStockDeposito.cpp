@@ -37,23 +37,24 @@ bool EscribeLinea(stock::Grilla& g, const QString& articulo, const QString& unid
 
 }  // namespace
 
-long CargaStockDeposito(stock::Grilla& g, const QString& deposito, bool esTransferencia) {
+CargaStock CargaStockDeposito(stock::Grilla& g, const QString& deposito, bool esTransferencia) {
   const ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT IdArticulo, Equivalencia, Stock FROM STK_SALDOS_UNIDADES "
                      "with(nolock) WHERE IDDEPOSITO = ") +
       stock::Texto(stock::Codigo(deposito.trimmed(), 4)) + QStringLiteral(" AND Stock > 0"));
-  long lineas = 0;
+  CargaStock carga;
   for (; !rs->EOF(); rs->MoveNext()) {
+    ++carga.saldos;
     auto valor = [&](const char* c) {
       return gUtiles().ObtieneValorCampo(rs->Fields(QLatin1String(c)));
     };
     if (EscribeLinea(g, valor("IdArticulo").trimmed(), valor("Equivalencia"),
                      gUtiles().ConvierteMoneda(rs->Fields(QStringLiteral("Stock")).Value()),
                      deposito, esTransferencia))
-      ++lineas;
+      ++carga.lineas;
     forms::DoEvents();
   }
-  return lineas;
+  return carga;
 }
 
 bool CmdCargar(stock::Grilla& g, const QString& deposito, bool esTransferencia,
@@ -66,17 +67,19 @@ bool CmdCargar(stock::Grilla& g, const QString& deposito, bool esTransferencia,
   if (inicializaGrids) inicializaGrids();
   gUtiles().MuestraReloj(1);
   const long inicio = g.Rows();
+  CargaStock carga;
   // a retry starts the load again, not on top of half of it
-  vb::RunStep(
+  const bool cargado = vb::RunStep(
       [&] {
         g.SetRows(inicio);
-        CargaStockDeposito(g, deposito, esTransferencia);
+        carga = CargaStockDeposito(g, deposito, esTransferencia);
       },
       [](int) {
         return stock::ReintentaTrasError(QStringLiteral("Especial")) ? vb::ErrorAnswer::Retry
                                                                      : vb::ErrorAnswer::Leave;
       });
   gUtiles().MuestraReloj(0);
-  dialogs::MsgBox(QStringLiteral("Proceso Completado!"));
+  // A warehouse without stock ends quietly, and so does a load the operator left.
+  if (cargado && carga.saldos > 0) dialogs::MsgBox(QStringLiteral("Proceso Completado!"));
   return true;
 }

@@ -8,11 +8,17 @@
 
 #include <functional>
 
-// Writes the lines (without field validation; the check before saving still applies) and
-// ends them with one empty row. Answers the number of lines written.
-long CargaStockDeposito(stock::Grilla& grilla, const QString& deposito, bool esTransferencia);
+struct CargaStock {
+  long saldos = 0;  // balance rows read
+  long lineas = 0;  // lines written
+};
 
-// The command: asks, lays the grid out anew (inicializaGrids), loads, and tells when done.
+// Writes the lines (without field validation; the check before saving still applies) and
+// ends them with one empty row.
+CargaStock CargaStockDeposito(stock::Grilla& grilla, const QString& deposito, bool esTransferencia);
+
+// The command: asks, lays the grid out anew (inicializaGrids), loads, and tells when done
+// (a warehouse without stock gives no line and no message).
 // False when the operator said No.
 bool CmdCargar(stock::Grilla& grilla, const QString& deposito, bool esTransferencia,
                const std::function<void()>& inicializaGrids);

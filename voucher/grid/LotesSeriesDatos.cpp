@@ -87,8 +87,9 @@ void LotesSeriesDatos::CargaDatos(const MedidaTexto& medida) {
 
 void LotesSeriesDatos::GrillaEntrada(const MedidaTexto& medida) {
   grid::FlexGrid& g = MSFlexGrid1;
-  // One row per unit; halves go to the even number. A negative quantity counts its units.
-  const long n = long(std::fabs(vb::Round(Cantidad)));
+  // One row per unit: the row count is the quantity plus the header, halves to the even
+  // number (2.5 gives 3 units, 1.5 gives 1). A negative quantity counts its units.
+  const long n = long(vb::Round(std::fabs(Cantidad) + 1)) - 1;
   g.Clear();
   g.SetCols(2);
   g.SetRows(n + 1);

@@ -196,6 +196,14 @@ TEST_F(AltaDesdeServicio, LaImagenPorCodigoMuestraSoloUnaImagenReal) {
   servicio_.DescargarImagen(f);
   EXPECT_EQ(f.lblMensaje->Caption(), QStringLiteral("No se encontro la imagen para el Codigo 222"));
   EXPECT_TRUE(f.PicLogo->Picture().isNull());
+  // A plain address is refused, though that server holds the picture.
+  qputenv("ORVOLAN_URL_IMAGENES_UPC", (peer_.base() + QStringLiteral("/files")).toUtf8());
+  f.Box(QStringLiteral("Codigo"))->SetText(QStringLiteral("111"));
+  servicio_.DescargarImagen(f);
+  EXPECT_TRUE(f.lblMensaje->Caption().startsWith(
+      QStringLiteral("Las imágenes solo se descargan de una dirección https://")))
+      << f.lblMensaje->Caption().toStdString();
+  EXPECT_TRUE(f.PicLogo->Picture().isNull());
 }
 
 }  // namespace

@@ -61,16 +61,21 @@ TEST(CodigoSexo, PalabrasSinImportarMayusculas) {
 
 class ElCodigoBase : public BaseAlta {};
 
-TEST_F(ElCodigoBase, RubroNuevoExistenteYLimpio) {
+TEST_F(ElCodigoBase, RubroNuevoExistenteYComoSeTipeo) {
   QString d = QStringLiteral("Bebidas");
   EXPECT_EQ(ElCodigo(QStringLiteral("v_ta_rubros"), d), QStringLiteral("1000"));
   d = QStringLiteral("BEBIDAS");  // the database compares without regard to case
   EXPECT_EQ(ElCodigo(QStringLiteral("V_TA_RUBROS"), d), QStringLiteral("1000"));
-  d = QStringLiteral("Vino's \"tinto\", seco");
-  EXPECT_EQ(ElCodigo(QStringLiteral("v_ta_rubros"), d), QStringLiteral("1001"));
-  EXPECT_EQ(d, QStringLiteral("Vinos tinto seco"));
-  EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_RUBROS WHERE IDRUBRO = '1001'"), d);
-  EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_TA_RUBROS"), 2);
+  // Apostrophes, quotes and commas are stored as typed, and found again.
+  for (const char* tipeada : {"D'Oro", "Vino's \"tinto\", seco"}) {
+    d = QString::fromUtf8(tipeada);
+    const QString codigo = ElCodigo(QStringLiteral("v_ta_rubros"), d);
+    ASSERT_FALSE(codigo.isEmpty()) << tipeada;
+    EXPECT_EQ(d, QString::fromUtf8(tipeada));
+    EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_RUBROS WHERE IDRUBRO = '" + codigo + "'"), d);
+    EXPECT_EQ(ElCodigo(QStringLiteral("v_ta_rubros"), d), codigo) << tipeada;
+  }
+  EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_TA_RUBROS"), 3);
 }
 
 TEST_F(ElCodigoBase, MarcaYUnidadConRangoEnBlanco) {

@@ -15,7 +15,11 @@ struct Replicas : ReplicacionArticulos {
   QStringList llamadas;
   void ActualizaGEmpresas(const QString& tabla, int accion, const QStringList& claves,
                           bool) override {
-    llamadas << tabla + QLatin1Char(' ') + QString::number(accion) + QLatin1Char(' ') + claves[0];
+    EXPECT_EQ(claves.size(), 8);
+    QStringList dadas = claves;
+    while (!dadas.isEmpty() && dadas.back().isEmpty()) dadas.removeLast();
+    llamadas << tabla + QLatin1Char(' ') + QString::number(accion) + QLatin1Char(' ') +
+                    dadas.join(QLatin1Char(','));
   }
 };
 
@@ -81,7 +85,12 @@ TEST_F(GrabaArticuloBase, ArticuloNuevoConPrecioReferenciasYEquivalencias) {
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_UNIDAD WHERE IDUNIDAD = 'UD'"),
             QStringLiteral("UNIDAD"));
   EXPECT_EQ(cuenta("SELECT COUNT(*) FROM S_TA_EQUIV WHERE IdArticulo = '" + P("42") + "'"), 1);
-  EXPECT_EQ(replicas_.llamadas, QStringList{"V_MA_ARTICULOS 2 '" + P("42") + "'"});
+  // Every row written goes to the group, the rows the article refers to first.
+  const QString a42 = "'" + P("42") + "'";
+  EXPECT_EQ(replicas_.llamadas,
+            (QStringList{"v_ta_rubros 2 '1000'", "v_ta_TipoArticulo 2 '1000'", "v_ta_unidad 2 'UD'",
+                         "V_MA_ARTICULOS 2 " + a42, "V_MA_PRECIOS 2 '   1',," + a42,
+                         "S_TA_EQUIV 2 " + a42 + ",'UD','CJ'"}));
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
 }
 
@@ -118,6 +127,9 @@ TEST_F(GrabaArticuloBase, SobreElArticuloDelCodigoDeBarrasConPermiso) {
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS"), QStringLiteral("Yerba 1 kg"));
   EXPECT_EQ(valor("SELECT PRECIO1 FROM V_MA_PRECIOS").toDouble(), 130.5);
   EXPECT_EQ(texto("SELECT NOMBRE FROM V_MA_PRECIOS"), QStringLiteral("Minorista"));
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_ARTICULOS 2 '" + P("7") + "'"));
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_PRECIOS 2 '   1',,'" + P("7") + "'"))
+      << replicas_.llamadas.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(GrabaArticuloBase, SinPermisoNoSeModificaElArticulo) {
@@ -143,7 +155,9 @@ TEST_F(GrabaArticuloBase, ActualizarDatosGrabaSobreElArticuloDado) {
   EXPECT_EQ(articulos(), 2);
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + P("7") + "'"),
             QStringLiteral("Yerba 1 kg"));
-  EXPECT_EQ(replicas_.llamadas, QStringList{"V_MA_ARTICULOS 2 '" + P("7") + "'"});
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_ARTICULOS 2 '" + P("7") + "'"));
+  EXPECT_TRUE(replicas_.llamadas.contains("V_MA_PRECIOS 2 '   1',,'" + P("7") + "'"))
+      << replicas_.llamadas.join(QLatin1Char('|')).toStdString();
   gDB().gEsAdmin = false;
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No tiene permiso"));
   EXPECT_FALSE(ActualizarDatos(d_, a_, P("8")).grabado);

@@ -58,10 +58,19 @@ TEST(ArbolesArticulos, FamiliesNestByTheLengthOfTheirCodes) {
       {"0102", "Repetida"}, {"02", "Lácteos"},     {QVariant(), QVariant()}};
   const auto nodos = ArmaArbolFamilias(filas);
   EXPECT_EQ(claves(nodos), (QStringList{"A<", "A01<A", "A0101<A01", "A0102<A01", "A010201<A0102",
-                                        "A02<A", "ANULL<A02"}));
+                                        "A02<A", "ANULL<A"}));
   EXPECT_EQ(nodos[1].texto, QStringLiteral("01 - Ferretería"));
-  // Longer than the code before it, the family-less node goes under it, as the lengths say.
+  // The family-less node is no child of the family read before it.
   EXPECT_EQ(nodos.back().texto, QStringLiteral("(Sin Familia Asociada)"));
+}
+
+TEST(ArbolesArticulos, AFamilyWhoseParentLevelIsMissingHangsUnderNoOtherFamily) {
+  const std::vector<FilaFamilia> filas{
+      {"01", "Ferretería"}, {"0101", "Tornillos"}, {"0201", "Quesos"}, {"020101", "Duros"},
+      {"0301", "Sueltos"},  {"03", "Bazar"},       {"04", "Limpieza"}};
+  EXPECT_EQ(claves(ArmaArbolFamilias(filas)),
+            (QStringList{"A<", "A01<A", "A0101<A01", "A0201<A", "A020101<A0201", "A0301<A", "A03<A",
+                         "A04<A"}));
 }
 
 TEST(ArbolesArticulos, RubroKeySplitsIntoRubroBrandAndSupplier) {
@@ -146,10 +155,12 @@ TEST(BusquedaArticulos, PriceClassRewriteLimitAndPriceField) {
     const char *texto, *normal;
     bool admitida;
     const char* campo;
-  } casos[] = {
-      {"03", "3", true, "Precio3"}, {"abc", "0", true, "Costo"}, {"2.5", "2.5", false, "Precio2.5"},
-      {"7", "7", true, "Precio7"},  {"9", "9", false, "Costo"},  {"", "0", true, "Costo"},
-      {"0", "0", true, "Costo"},    {"8", "8", true, "Precio8"}, {"-1", "-1", false, "Costo"}};
+  } casos[] = {{"03", "3", true, "Precio3"},       {"abc", "0", true, "Costo"},
+               {"2.5", "2.5", false, "Precio2.5"}, {"5", "5", true, "Precio5"},
+               {"6", "6", false, "Precio6"},       {"7", "7", false, "Precio7"},
+               {"9", "9", false, "Costo"},         {"", "0", true, "Costo"},
+               {"0", "0", true, "Costo"},          {"8", "8", false, "Precio8"},
+               {"-1", "-1", false, "Costo"}};
   for (const Caso& c : casos) {
     EXPECT_EQ(NormalizaClase(QString::fromUtf8(c.texto)), QString::fromUtf8(c.normal)) << c.texto;
     EXPECT_EQ(ClaseAdmitida(NormalizaClase(QString::fromUtf8(c.texto))), c.admitida) << c.texto;

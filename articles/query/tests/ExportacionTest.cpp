@@ -42,10 +42,12 @@ class ExportacionTest : public BaseDatosPrueba {
 
 consulta::ListaExportable lista() {
   consulta::ListaExportable l;
-  // The third column is hidden; the last two are shown in swapped order.
+  // The third column is hidden, and so is the last; the two before it are shown in swapped
+  // order.
   l.columnas = {{QStringLiteral("Código"), 1800, 1}, {QStringLiteral("Descripción"), 3600, 2},
                 {QStringLiteral("Oculta"), 0, 3},    {QStringLiteral("Precio"), 900, 4},
-                {QStringLiteral("Fecha"), 1350, 6},  {QStringLiteral("Cod.Prov."), 1170, 5}};
+                {QStringLiteral("Fecha"), 1350, 6},  {QStringLiteral("Cod.Prov."), 1170, 5},
+                {QStringLiteral("Al final"), 0, 7}};
   l.filas = {{{"00124", "Tornillo", "x", "1.234,5", "5/03/2024", "00077"}, true},
              {{"101", "Tuerca", "y", "0", "15/03/2024", "-3"}, false},
              {{"7790001000103", "Pintura", "z", "-12,5", "no es fecha", "7790001000103"}, true}};
@@ -62,16 +64,14 @@ TEST_F(ExportacionTest, TheWorkbookHoldsRealNumbersDatesAndTextsWithTheListsLook
     return c[QLatin1String(ref)].toObject()[QLatin1String(campo)].toVariant();
   };
   EXPECT_EQ(w[QStringLiteral("sheets")].toInt(), 2);
-  // The header: shown columns only, in display order, styled.
-  EXPECT_EQ(w[QStringLiteral("cols")].toInt(), 5);
+  // The header: every column at its display position, the hidden one (C) kept there empty,
+  // styled as the others.
+  EXPECT_EQ(w[QStringLiteral("cols")].toInt(), 6) << "a hidden column after the last leaves none";
   EXPECT_EQ(w[QStringLiteral("rows")].toInt(), 4) << "data right under the header";
-  const char* titulos[][2] = {{"A1", "Código"},
-                              {"B1", "Descripción"},
-                              {"C1", "Precio"},
-                              {"D1", "Cod.Prov."},
-                              {"E1", "Fecha"}};
+  const char* titulos[][2] = {{"A1", "Código"}, {"B1", "Descripción"}, {"C1", ""},
+                              {"D1", "Precio"}, {"E1", "Cod.Prov."},   {"F1", "Fecha"}};
   for (const auto& t : titulos) {
-    EXPECT_EQ(v(t[0], "value").toString(), QString::fromUtf8(t[1]));
+    EXPECT_EQ(v(t[0], "value").toString(), QString::fromUtf8(t[1])) << t[0];
     EXPECT_TRUE(v(t[0], "bold").toBool());
     EXPECT_EQ(v(t[0], "fill").toString(), QStringLiteral("FF0000FF"));
     EXPECT_EQ(v(t[0], "color").toString(), QStringLiteral("FFFFFFFF"));
@@ -83,17 +83,17 @@ TEST_F(ExportacionTest, TheWorkbookHoldsRealNumbersDatesAndTextsWithTheListsLook
     const char *ref, *tipo, *valor, *formato;
   } celdas[] = {{"A2", "str", "00124", "General"},
                 {"B2", "str", "Tornillo", "General"},
-                {"C2", "float", "1234.5", "#,##0.00"},
-                {"D2", "str", "00077", "General"},
-                {"E2", "datetime", "2024-03-05T00:00:00", "dd/mm/yyyy"},
+                {"D2", "float", "1234.5", "#,##0.00"},
+                {"E2", "str", "00077", "General"},
+                {"F2", "datetime", "2024-03-05T00:00:00", "dd/mm/yyyy"},
                 {"A3", "str", "101", "General"},
-                {"C3", "float", "0", "General"},
-                {"D3", "float", "-3", "General"},
-                {"E3", "datetime", "2024-03-15T00:00:00", "dd/mm/yyyy"},
+                {"D3", "float", "0", "General"},
+                {"E3", "float", "-3", "General"},
+                {"F3", "datetime", "2024-03-15T00:00:00", "dd/mm/yyyy"},
                 {"A4", "str", "7790001000103", "General"},
-                {"C4", "float", "-12.5", "General"},
-                {"D4", "str", "7790001000103", "General"},
-                {"E4", "str", "no es fecha", "General"}};
+                {"D4", "float", "-12.5", "General"},
+                {"E4", "str", "7790001000103", "General"},
+                {"F4", "str", "no es fecha", "General"}};
   for (const Celda& e : celdas) {
     const QString tipo = v(e.ref, "type").toString();
     EXPECT_TRUE(tipo == QLatin1String(e.tipo) ||
@@ -106,12 +106,16 @@ TEST_F(ExportacionTest, TheWorkbookHoldsRealNumbersDatesAndTextsWithTheListsLook
           << e.ref;
     EXPECT_EQ(v(e.ref, "format").toString(), QLatin1String(e.formato)) << e.ref;
   }
-  // Every column its width (twips / 90), landscape, the header on every page.
+  for (const char* oculta : {"C2", "C3", "C4"}) EXPECT_FALSE(c.contains(QLatin1String(oculta)));
+  // Every column its width (twips / 90), the hidden one none; landscape, the header on every
+  // page.
   const QJsonObject anchos = w[QStringLiteral("widths")].toObject();
   const std::pair<const char*, double> esperados[] = {
-      {"A", 20}, {"B", 40}, {"C", 10}, {"D", 13}, {"E", 15}};
+      {"A", 20}, {"B", 40}, {"D", 10}, {"E", 13}, {"F", 15}};
   for (const auto& [col, ancho] : esperados)
     EXPECT_NEAR(anchos[QLatin1String(col)].toDouble(), ancho, 0.75) << col;
+  ASSERT_TRUE(anchos.contains(QStringLiteral("C")));
+  EXPECT_EQ(anchos[QStringLiteral("C")].toDouble(), 0.0) << "width 0 hides the column";
   EXPECT_EQ(w[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
   EXPECT_EQ(w[QStringLiteral("titles")].toString(), QStringLiteral("$1:$1"));
 }

@@ -168,12 +168,34 @@ TEST_F(FrmConsArticulosTest, CatalogueModeMovesTheListBesideThePictureFrame) {
   EXPECT_FALSE(f->frmImgCatalogo->isVisible());
 }
 
-TEST_F(FrmConsArticulosTest, APriceClassOutsideTheEightPricesStopsTheSearch) {
-  f->txtFields(3)->SetText(QStringLiteral("9"));
-  d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
+TEST_F(FrmConsArticulosTest, EnterOnTheEmptyLastSimilarRowOpensNoPanel) {
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  clicEn(f->ListView1, f->ListView1->topLevelItem(0));
+  grid::FlexGrid& g = f->MSFlexGrid1->model();
+  ASSERT_EQ(g.Rows(), 3);  // header, 108, the empty last row
+  d->Focus(QStringLiteral("MSFlexGrid1"));
+  g.SetRow(2);
+  d->Press(grid::vbKeyReturn);
+  EXPECT_FALSE(f->FrmCantidad->isVisible());
+  d->Focus(QStringLiteral("MSFlexGrid1"));
+  g.SetRow(1);
+  d->Press(grid::vbKeyReturn);
+  EXPECT_TRUE(f->FrmCantidad->isVisible());
+  EXPECT_EQ(f->LblDescripcion->Caption(), QStringLiteral("Tuerca hexagonal 8 mm"));
+}
+
+TEST_F(FrmConsArticulosTest, APriceClassAboveFiveOrFractionalStopsTheSearch) {
+  for (const char* clase : {"6", "9", "2.5"}) {
+    f->txtFields(3)->SetText(QLatin1String(clase));
+    d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
+    d->Click(QStringLiteral("CmdBuscar"));
+    EXPECT_EQ(f->txtFields(3)->Text(), QLatin1String(clase));
+    EXPECT_EQ(f->ListView1->topLevelItemCount(), 0) << clase;
+  }
+  f->txtFields(3)->SetText(QStringLiteral("05"));
   d->Click(QStringLiteral("CmdBuscar"));
-  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("9"));
-  EXPECT_EQ(f->ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(f->txtFields(3)->Text(), QStringLiteral("5"));
+  EXPECT_GT(f->ListView1->topLevelItemCount(), 0);
 }
 
 }  // namespace

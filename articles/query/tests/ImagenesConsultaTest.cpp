@@ -4,7 +4,10 @@
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/testing/FormDriver.h"
+#include "platform/imaging/Picture.h"
+#include "platform/net/TrustStore.h"
 #include "platform/net/testing/Peers.h"
+#include "platform/net/testing/TestCertificates.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,7 @@ class ImagenesConsultaTest : public BaseDatosPrueba {
   }
   void TearDown() override {
     d.reset();
+    net::SetInstallationCaFile(QString());
     delete ConsultaArticulosAbierta();
     InstalaConsultaArticulosBorrador(nullptr);
     qunsetenv("ORVOLAN_CLAVE_CARGA_IMAGENES");
@@ -41,6 +45,11 @@ class ImagenesConsultaTest : public BaseDatosPrueba {
     QImage i(w, h, QImage::Format_RGB32);
     i.fill(Qt::blue);
     ASSERT_TRUE(i.save(ruta, formato)) << ruta.toStdString();
+  }
+  // What the file's bytes are, whatever its name says.
+  static QString formatoDe(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? imaging::PictureFormatOf(f.peek(16)) : QString();
   }
   QString ruta(const char* codigo) {
     return valor(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IDARTICULO = '%1'")
@@ -61,13 +70,27 @@ TEST_F(ImagenesConsultaTest, PicturesAreDownloadedByBarcodeCheckedAndFiledWithTh
   ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
   texto.write("<html>no es una imagen</html>");
   texto.close();
-  net_testing::HttpPeer peer(QString(), QString(), servidor.path());
+  // Pictures come only over https: the plain server is refused before any download.
+  net_testing::HttpPeer plano(QString(), QString(), servidor.path());
+  ASSERT_TRUE(plano.ready()) << plano.log().toStdString();
+  fijaCfg(QStringLiteral("URL_IMAGENES_CODIGO_BARRA"), plano.url(QStringLiteral("/files/")));
+  d->Boxes().expectMsgBox(
+      1, QStringLiteral("Las imágenes solo se descargan de una dirección https:// (") +
+             plano.url(QStringLiteral("/files/")) + QLatin1Char(')'));
+  d->Click(QStringLiteral("cmdDescargar"));
+  EXPECT_FALSE(QFile::exists(fotos + QStringLiteral("101.jpg")));
+  EXPECT_TRUE(ruta("101").isEmpty());
+
+  const net_testing::TestCertificates& certs = net_testing::Certificates();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  net::SetInstallationCaFile(certs.caFile);
+  net_testing::HttpPeer peer(certs.serverCert, certs.serverKey, servidor.path());
   ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
   fijaCfg(QStringLiteral("URL_IMAGENES_CODIGO_BARRA"), peer.url(QStringLiteral("/files/")));
 
   d->Click(QStringLiteral("cmdDescargar"));
 
-  EXPECT_TRUE(QFile::exists(fotos + QStringLiteral("101.jpg")));
+  EXPECT_EQ(formatoDe(fotos + QStringLiteral("101.jpg")), QStringLiteral("jpeg"));
   EXPECT_EQ(QImage(fotos + QStringLiteral("thumbs3/101.bmp")).size(), QSize(200, 100));
   EXPECT_TRUE(QFile::exists(fotos + QStringLiteral("thumbs0/102.bmp")));
   EXPECT_EQ(ruta("101"), QStringLiteral("Imagenes/ImagenesWeb/101.jpg"));
@@ -104,7 +127,9 @@ TEST_F(ImagenesConsultaTest, BulkLoaderRunsOnlyWithTheInstallationKeyAndKeepsUnp
   d->Boxes().expectMsgBox(1, QStringLiteral("Finalizado"));
   d->Click(QStringLiteral("cmdAsignarImagenes"));
   EXPECT_FALSE(QFile::exists(fotos + QStringLiteral("105.bmp")));
-  EXPECT_TRUE(QFile::exists(fotos + QStringLiteral("105.jpg")));
+  // The ".jpg" holds a JPEG, not the bitmap it came from.
+  EXPECT_EQ(formatoDe(fotos + QStringLiteral("105.jpg")), QStringLiteral("jpeg"));
+  EXPECT_EQ(imaging::LoadPicture(fotos + QStringLiteral("105.jpg")).size(), QSize(90, 120));
   EXPECT_EQ(QImage(fotos + QStringLiteral("thumbs4/105.bmp")).size(), QSize(90, 120));
   EXPECT_EQ(ruta("105"), QStringLiteral("Imagenes/ImagenesWeb/105.jpg"));
   EXPECT_TRUE(ruta("106").isEmpty());

@@ -209,4 +209,22 @@ TEST_F(ListaArticulosTest, DetailStockByWarehouseAndSimilarArticles) {
   EXPECT_TRUE(CargaArticulosSimilares(QStringLiteral("103"), jPrecio, {}, {}).empty());
 }
 
+TEST_F(ListaArticulosTest, SimilarPriceWithAListReadsTheRightAlignedStoredCode) {
+  ejecuta(
+      QStringLiteral("UPDATE V_MA_PRECIOS SET ConIVA = 1 WHERE IdArticulo = "
+                     "'                      108'"));
+  QString jPrecio;
+  const auto similares =
+      CargaArticulosSimilares(QStringLiteral("101"), jPrecio, {}, QStringLiteral("1"));
+  ASSERT_EQ(similares.size(), 1u);
+  EXPECT_EQ(similares[0].codigo, QStringLiteral("108"));
+  EXPECT_TRUE(similares[0].precio.endsWith(QStringLiteral(" c/iva")))
+      << similares[0].precio.toStdString();
+  // No price row at all: the cell stays empty.
+  ejecuta(
+      QStringLiteral("DELETE FROM V_MA_PRECIOS WHERE IdArticulo = '                      108'"));
+  EXPECT_TRUE(CargaArticulosSimilares(QStringLiteral("101"), jPrecio, {}, QStringLiteral("1"))[0]
+                  .precio.isEmpty());
+}
+
 }  // namespace

@@ -225,6 +225,7 @@ TEST_F(SeleccionTest, HeaderBoxesAreValidatedByTheirField) {
                {3, "8", true, ""},
                {3, "0", true, ""},
                {3, "9", false, "Clase de Precio incorrecta!"},
+               {3, "2,5", false, "Clase de Precio incorrecta!"},
                {8, "2", true, ""},
                {8, "7", false, "Condicion de Venta inexistente!!!"},
                {9, "no existe", true, ""}};

@@ -121,6 +121,22 @@ TEST(SavePictureBmp, WritesABitmapOnWhiteAndNeverAHalfFile) {
   EXPECT_EQ(LoadPicture(path).pixelColor(0, 0), QColor(Qt::red));  // the old file stays
 }
 
+TEST(SavePictureJpeg, WritesAJpegOnWhite) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.jpg"));
+  QImage clear(16, 16, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  ASSERT_TRUE(SavePictureJpeg(clear, path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(PictureFormatOf(f.peek(16)), QStringLiteral("jpeg"));
+  f.close();
+  const QImage back = LoadPicture(path);
+  ASSERT_EQ(back.size(), QSize(16, 16));
+  EXPECT_GT(back.pixelColor(8, 8).lightness(), 245);  // transparency laid on white
+  EXPECT_FALSE(SavePictureJpeg(clear, dir.filePath(QStringLiteral("falta/a.jpg"))));
+}
+
 TEST(Thumbnail, FittedIntoItsBoxAndWrittenAsBitmap) {
   QTemporaryDir dir;
   struct Case {

@@ -28,7 +28,8 @@ TEST_F(CargasTest, StockDelDepositoEnSuUnidadBase) {
   movimiento(3, QStringLiteral("                      105"), QStringLiteral("   1"), -2);
   movimiento(4, QStringLiteral("                      108"), QStringLiteral("   1"), 0);
   grilla_.SetRows(2);
-  EXPECT_EQ(CargaStockDeposito(grilla_, QStringLiteral("9"), true), 2);
+  const CargaStock carga = CargaStockDeposito(grilla_, QStringLiteral("9"), true);
+  EXPECT_EQ(carga.lineas, 2);
   ASSERT_EQ(grilla_.Rows(), 4);  // header, two lines, the empty last row
   QStringList arts;
   for (long f = 1; f <= 2; ++f) arts << grilla_.TextMatrix(f, col::Articulo);
@@ -64,6 +65,20 @@ TEST_F(CargasTest, ElComandoPreguntaYNoTocaNadaConNo) {
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QStringLiteral("101"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::PideLote), QStringLiteral("-1"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::Deposito), QString());
+}
+
+TEST_F(CargasTest, UnDepositoSinStockNoDaLineasNiMensaje) {
+  movimiento(1, QStringLiteral("                      101"), QStringLiteral("   1"), 0);
+  movimiento(2, QStringLiteral("                      103"), QStringLiteral("   4"), -3);
+  // Only the question: a "Proceso Completado!" box would fail the test as unexpected.
+  cajas_->expectMsgBox(6, QStringLiteral("Confirma"));
+  EXPECT_TRUE(CmdCargar(grilla_, QStringLiteral("9"), false, [&] {
+    grilla_.SetRows(1);
+    grilla_.SetRows(2);
+  }));
+  cajas_->verify();
+  EXPECT_EQ(grilla_.Rows(), 2);
+  EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QString());
 }
 
 TEST(NombreModelo, TodasLasApariciones) {

@@ -67,7 +67,7 @@ TEST_F(LotesSeries, IncomingDataRulesWithoutAWindow) {
   d.CargaDatos(medida_);
   EXPECT_EQ(g.TextMatrix(1, 1), "S1");
   EXPECT_EQ(g.TextMatrix(3, 1), "");
-  d.Cantidad = 2.5;
+  d.Cantidad = 2;
   d.SeriesAnteriores = "|S1|S2";
   d.CargaDatos(medida_);
   EXPECT_EQ(g.Rows(), 3);
@@ -111,6 +111,22 @@ TEST_F(LotesSeries, IncomingDataRulesWithoutAWindow) {
   s.BlanqueaHaciaAbajo(2, 1);
   EXPECT_EQ(g.TextMatrix(5, 1), "");
   EXPECT_EQ(g.TextMatrix(2, 1), "X");
+}
+
+TEST_F(LotesSeries, IncomingRowsAreTheQuantityPlusTheHeaderRoundedToEven) {
+  // The row count (quantity + 1) is rounded, not the quantity: 2.5 makes 3.5 rows, hence 4.
+  const struct {
+    double cantidad;
+    long unidades;
+  } casos[] = {{2, 2}, {2.5, 3}, {1.5, 1}, {0.5, 1}, {0.4, 0}, {-2.5, 3}};
+  for (const auto& c : casos) {
+    grid::FlexGrid g;
+    LotesSeriesDatos d(g);
+    d.EsLote = true;
+    d.Cantidad = c.cantidad;
+    d.CargaDatos(medida_);
+    EXPECT_EQ(g.Rows() - 1, c.unidades) << c.cantidad;
+  }
 }
 
 TEST_F(LotesSeries, OutgoingProposesLotsInLotNumberOrder) {
