@@ -216,9 +216,9 @@ void PreparaServiciosBase(const QString& carpeta) {
   DB_Dll& db = gDB();
   const ServiciosSesion& s = gServiciosSesion();
   if (vb::Trim(db.gDBName).isEmpty()) return;
+  // The data source and user only: the password stays in the connection.
   gConexionODBC = ado::connectionPair(QStringLiteral("DSN"), db.gDBName) +
-                  ado::connectionPair(QStringLiteral("UID"), db.gUsuario) +
-                  ado::connectionPair(QStringLiteral("PWD"), db.gUserPassWord);
+                  ado::connectionPair(QStringLiteral("UID"), db.gUsuario);
   s.impresion->RutaAplicacion(carpeta);
   db.gCnn->setDefaultDatabase(db.gDBName);
   s.consultas->Prepara(db.gConnString, carpeta + QStringLiteral("consultas.qdx"));

@@ -154,7 +154,7 @@ TEST_F(Inicio, CommandLineOpensTheSessionWithItsValues) {
   const QString maquina = gEntorno().ObtieneNombreEquipo().toUpper() + QLatin1Char('|') +
                           gEntorno().ObtieneUsuarioSistema().toUpper();
   EXPECT_EQ(gMaquinaUsuario, maquina.left(50));
-  EXPECT_EQ(gConexionODBC, QStringLiteral("DSN=%1;UID=%1;PWD=%1;").arg(base_));
+  EXPECT_EQ(gConexionODBC, QStringLiteral("DSN=%1;UID=%1;").arg(base_));
   EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
   EXPECT_EQ(gUnidadNegocio, QStringLiteral("   1"));
   EXPECT_EQ(dialogos_, 0);
