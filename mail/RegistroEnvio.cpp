@@ -99,4 +99,11 @@ void InformaEnvioFallido(FormularioEnviar& f, const QString& TextoError) {
   RegistrarEnvio(f, true, TextoError, QString());
 }
 
+void InformaEnvioIncierto(FormularioEnviar& f, const QString& Texto) {
+  f.lblProgress.clear();
+  gUtiles().MuestraReloj(0);
+  f.cmdSendHabilitado = true;
+  RegistrarEnvio(f, true, Texto, QString());
+}
+
 }  // namespace mail

@@ -9,6 +9,7 @@
 #include "platform/net/testing/TestCertificates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -69,8 +70,9 @@ class EnvioSmtp : public PruebaCorreo {
   }
   std::unique_ptr<SmtpPeer> peer(SmtpMode modo = SmtpMode::StartTls,
                                  const QString& cert = Certificates().serverCert,
-                                 const QString& key = Certificates().serverKey) {
-    auto p = std::make_unique<SmtpPeer>(modo, kUser, kClave, cert, key);
+                                 const QString& key = Certificates().serverKey,
+                                 net_testing::SmtpStall silencio = {}) {
+    auto p = std::make_unique<SmtpPeer>(modo, kUser, kClave, cert, key, silencio);
     EXPECT_TRUE(p->ready()) << p->log().toStdString();
     return p;
   }
@@ -221,6 +223,57 @@ TEST_F(EnvioSmtp, LoQueNoPuedeSalirNoSeEnviaNiSeRegistraComoEnviado) {
   ASSERT_EQ(estados.size(), 2);
   EXPECT_NE(estados[0], QStringLiteral("OK"));
   EXPECT_NE(estados[1], QStringLiteral("OK"));
+}
+
+// A server that keeps the mail and says nothing after the final dot: the wait ends at the
+// limit and the mail is neither sent nor failed, but may have gone.
+class EnvioSinRespuesta : public EnvioSmtp {
+ protected:
+  std::unique_ptr<SmtpPeer> callado(int veces) {
+    return peer(SmtpMode::StartTls, Certificates().serverCert, Certificates().serverKey,
+                {net_testing::SmtpStall::At::Data, 20, veces});
+  }
+  FormularioEnviar formularioConLimite(const SmtpPeer& p) {
+    FormularioEnviar f = formulario(p);
+    f.limites.stallTimeoutMs = 1000;
+    f.MostrarAntes = true;
+    return f;
+  }
+};
+
+TEST_F(EnvioSinRespuesta, QuedaRegistradoComoQuePuedeHaberseEnviado) {
+  auto servidor = callado(0);
+  FormularioEnviar f = formularioConLimite(*servidor);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Puede haberse enviado"),
+                       QStringLiteral("Estado de envío"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("Puede haberse enviado"));
+  QElapsedTimer reloj;
+  reloj.start();
+  cmdSend_Click(f);
+  EXPECT_LT(reloj.elapsed(), 4000);
+  EXPECT_EQ(servidor->mails(1).size(), 1);  // the server kept it
+  EXPECT_FALSE(f.seEnvio);
+  EXPECT_TRUE(f.cmdSendHabilitado);
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 1);
+  EXPECT_TRUE(estados[0].startsWith(QStringLiteral("Puede haberse enviado")))
+      << estados[0].toStdString();
+  EXPECT_EQ(f.lstStatus, QStringList{estados[0]});  // the same words on screen and in the log
+}
+
+TEST_F(EnvioSinRespuesta, ReintentarQueSaleQuedaComoEnviado) {
+  auto servidor = callado(1);
+  FormularioEnviar f = formularioConLimite(*servidor);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Puede haberse enviado"),
+                       QStringLiteral("Estado de envío"));
+  cajas_->expectMsgBox(dialogs::vbRetry);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Mensaje enviado correctamente"),
+                       QStringLiteral("Estado de envío"));
+  cmdSend_Click(f);
+  EXPECT_EQ(servidor->mails(2).size(), 2);
+  EXPECT_TRUE(f.seEnvio);
+  EXPECT_EQ(f.lstStatus, QStringList{QStringLiteral("Mensaje enviado!")});
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
 }
 
 }  // namespace

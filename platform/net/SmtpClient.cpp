@@ -112,7 +112,20 @@ bool isServerRefusal(const QString& line) {
          line[1].isDigit() && line[2].isDigit();
 }
 
-[[noreturn]] void raiseFailure(const Failure& f) {
+// The server asked for the content (354) and gave no answer after it: the final dot may
+// have reached it, and with it the mail.
+bool contentWithoutAnswer(const Failure& f, const QList<QByteArray>& lines) {
+  return (f.code == kTimeout || f.code == kConnectionAborted) && !lines.isEmpty() &&
+         lines.last().startsWith("354");
+}
+
+[[noreturn]] void raiseFailure(const Failure& f, const QList<QByteArray>& lines) {
+  if (contentWithoutAnswer(f, lines))
+    raise(kErrOutcomeUnknown,
+          QStringLiteral("Puede haberse enviado: el servidor de correo no confirmó la recepción "
+                         "del mensaje (%1). Revise si llegó antes de enviarlo de nuevo")
+              .arg(f.code == kTimeout ? QStringLiteral("se agotó el tiempo de espera")
+                                      : QStringLiteral("se cortó la conexión")));
   switch (f.code) {
     case kCannotConnect:
     case kNameNotResolved:
@@ -177,6 +190,7 @@ void SmtpClient::Send(const MailMessage& message) {
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
 
   const Failure f = transfer_.perform();
+  const QList<QByteArray> lines = transfer_.headerLines();
   curl_slist_free_all(rcpt);
   // Nothing of the account may stay in the handle once the mail is gone.
   transfer_.reset();
@@ -185,7 +199,7 @@ void SmtpClient::Send(const MailMessage& message) {
           QStringLiteral("El servidor de correo no ofrece una conexión cifrada (STARTTLS) y la "
                          "contraseña de la cuenta no se envía sin cifrar. Configure la cuenta "
                          "con conexión segura"));
-  if (f) raiseFailure(f);
+  if (f) raiseFailure(f, lines);
 }
 
 }  // namespace net

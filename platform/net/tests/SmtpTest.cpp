@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/net/SmtpClient.h"
 #include "platform/net/testing/Files.h"
@@ -246,6 +249,60 @@ TEST_F(SmtpTest, UnreachableAndSilentServers) {
                    QString(), QString()},
                   quick);
   EXPECT_EQ(sendError(slow, simpleMail()).Number, net::HResultOf(net::kTimeout));
+}
+
+TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
+  using Stall = net_testing::SmtpStall;
+  struct Case {
+    const char* what;
+    Stall stall;
+    int limitMs;
+    long number;  // 0: sent
+    int mailsKept;
+  };
+  const Case cases[] = {
+      {"silent after RCPT: not sent",
+       {Stall::At::Rcpt, 20},
+       1000,
+       net::HResultOf(net::kTimeout),
+       0},
+      {"silent after the final dot", {Stall::At::Data, 20}, 1000, net::kErrOutcomeUnknown, 1},
+      {"a slow answer within the limit", {Stall::At::Data, 1}, 3000, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SmtpPeer peer(SmtpMode::StartTls, kUser, kPassword, Certificates().serverCert,
+                  Certificates().serverKey, c.stall);
+    ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+    net::Options limits = trusting();
+    limits.stallTimeoutMs = c.limitMs;
+    QElapsedTimer clock;
+    clock.start();
+    vb::RuntimeError e(0, QString());
+    {
+      SmtpClient client(account(peer, SmtpSecurity::StartTls), limits);
+      e = sendError(client, simpleMail());
+    }
+    const qint64 tookMs = clock.elapsed();
+    EXPECT_EQ(e.Number, c.number) << c.what << ": " << e.Description.toStdString();
+    EXPECT_LT(tookMs, c.limitMs + 2500) << c.what;  // the goodbye included
+    EXPECT_EQ(peer.mails(c.mailsKept, 1000).size(), c.mailsKept) << c.what;
+    if (c.number == net::kErrOutcomeUnknown) {
+      EXPECT_TRUE(e.Description.startsWith(QStringLiteral("Puede haberse enviado")));
+    }
+    if (c.number == 0) continue;
+    // The connection is dropped at the limit, while the server is still silent.
+    qint64 silentSince = 0, closedAt = 0;
+    const QDeadlineTimer patience(3000);
+    while (!closedAt && !patience.hasExpired()) {
+      for (const auto& ev : peer.events()) {
+        if (ev.what.startsWith(QStringLiteral("stall"))) silentSince = ev.atMs;
+        if (ev.what == QStringLiteral("closed") && silentSince) closedAt = ev.atMs;
+      }
+      QThread::msleep(50);
+    }
+    ASSERT_GT(closedAt, 0) << c.what;
+    EXPECT_LT(closedAt - silentSince, c.limitMs + 1500) << c.what;
+  }
 }
 
 }  // namespace
