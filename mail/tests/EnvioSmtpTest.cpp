@@ -134,6 +134,22 @@ TEST_F(EnvioSmtp, UnEnvioLlegaConCuerpoImagenesYAdjuntosYQuedaRegistrado) {
             QStringList{QStringLiteral("Entrega del lunes\r\n\r\n\r\nAdjuntamos el remito.")});
 }
 
+TEST_F(EnvioSmtp, UnNombreDeAdjuntoNoAgregaEncabezados) {
+  auto servidor = peer();
+  const QString nombre = QStringLiteral("vale\r\nX-Inyectado: si\r\n.pdf");
+  FormularioEnviar f = formulario(*servidor);
+  f.txtAttach = archivo(nombre, "%PDF-1.4");
+  cmdSend_Click(f);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QJsonObject pdf = parte(mails[0].info, QStringLiteral("application/pdf"));
+  EXPECT_EQ(pdf["filename"].toString(), nombre);
+  EXPECT_EQ(datos(pdf), QByteArray("%PDF-1.4"));
+  EXPECT_FALSE(mails[0].raw.contains("\nX-Inyectado"));
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(log("Adjunto"), QStringList{f.txtAttach});
+}
+
 TEST_F(EnvioSmtp, CadaDestinoDeLaSeleccionMultipleRecibeElMismoCuerpo) {
   auto servidor = peer();
   FormularioEnviar f = formulario(*servidor);

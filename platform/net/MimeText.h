@@ -24,4 +24,10 @@ QByteArray EncodeHeaderText(const QString& text);
 // "Name" <addr> or <addr>, ready for a header.
 QByteArray FormatMailAddress(const MailAddress& a);
 
+// The Content-Disposition header of a file part ("attachment" or "inline"). A name of plain
+// ASCII without quotes or backslashes goes quoted as it is; any other (line breaks, quotes,
+// non-ASCII) goes encoded (RFC 2231, UTF-8) in short folded pieces, so that no text of a
+// file name can end the header or start another one.
+QByteArray ContentDisposition(const char* kind, const QString& fileName);
+
 }  // namespace net

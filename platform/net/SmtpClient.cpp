@@ -52,16 +52,18 @@ QByteArray mimeTypeOf(const QString& path) {
 void addFilePart(curl_mime* mime, const MailFilePart& file) {
   curl_mimepart* part = curl_mime_addpart(mime);
   curl_mime_filedata(part, QFileInfo(file.path).absoluteFilePath().toLocal8Bit().constData());
+  // libcurl would quote the name as it is, line breaks and all: the header is ours.
+  curl_mime_filename(part, nullptr);
   curl_mime_type(part, mimeTypeOf(file.path).constData());
   curl_mime_encoder(part, "base64");
-  if (file.contentId.isEmpty()) return;
+  const bool inlined = !file.contentId.isEmpty();
   curl_slist* headers = nullptr;
-  headers =
-      curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
-  headers =
-      curl_slist_append(headers, ("Content-Disposition: inline; filename=\"" +
-                                  QFileInfo(file.path).fileName().toUtf8().replace('"', '_') + "\"")
-                                     .constData());
+  if (inlined)
+    headers =
+        curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
+  headers = curl_slist_append(headers, ContentDisposition(inlined ? "inline" : "attachment",
+                                                          QFileInfo(file.path).fileName())
+                                           .constData());
   curl_mime_headers(part, headers, 1);
 }
 

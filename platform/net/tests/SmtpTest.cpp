@@ -122,6 +122,46 @@ TEST_F(SmtpTest, StartTlsLoginSendsHtmlPicturesAndAttachmentsToEveryRecipient) {
   EXPECT_FALSE(mails[0].raw.contains(kPassword.toUtf8()));
 }
 
+TEST_F(SmtpTest, FileNamesThatCouldBreakAHeaderArriveWholeAndAddNone) {
+  SmtpPeer peer(SmtpMode::Plain, QString(), QString());
+  ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+  QTemporaryDir dir;
+  const QStringList names = {
+      QStringLiteral("IR 00000045.pdf"),
+      QStringLiteral("vale\r\nX-Inyectado: si\r\n.pdf"),
+      QStringLiteral("comillas \"dobles\" y \\barra.pdf"),
+      QStringLiteral("Remito Nº 45 – depósito.pdf"),
+      QString(100, QChar(0x00F1)) + QStringLiteral(".pdf"),  // 204 bytes, in pieces
+  };
+  MailMessage m = simpleMail();
+  m.AddRelatedBodyPart(writeFile(dir, QStringLiteral("logo\nX-Inyectado: si.png"), "png"),
+                       QStringLiteral("logo0"));
+  for (const QString& name : names) m.AddAttachment(writeFile(dir, name, name.toUtf8()));
+  SmtpClient client({QStringLiteral("127.0.0.1"), QString::number(peer.port()), SmtpSecurity::None,
+                     QString(), QString()});
+  ASSERT_EQ(sendError(client, m).Number, 0);
+  const auto mails = peer.mails(1);
+  ASSERT_EQ(mails.size(), 1);
+
+  QStringList received;
+  for (const QJsonValue& v : mails[0].info["parts"].toArray()) {
+    const QJsonObject part = v.toObject();
+    if (!part["filename"].toString().isEmpty()) received << part["filename"].toString();
+    for (const QJsonValue& h : part["header_names"].toArray())
+      EXPECT_NE(h.toString(), QStringLiteral("X-Inyectado"));
+  }
+  EXPECT_EQ(received.join(QLatin1Char('|')).toStdString(),
+            (QStringList{QStringLiteral("logo\nX-Inyectado: si.png")} + names)
+                .join(QLatin1Char('|'))
+                .toStdString());
+  EXPECT_FALSE(mails[0].info["headers"].toObject().contains(QStringLiteral("X-Inyectado")));
+  EXPECT_TRUE(mails[0].raw.contains("filename=\"IR 00000045.pdf\""));
+  for (const QByteArray& line : mails[0].raw.split('\n')) {
+    EXPECT_FALSE(line.startsWith("X-Inyectado")) << line.toStdString();
+    EXPECT_LE(line.size(), 100) << line.toStdString();
+  }
+}
+
 TEST_F(SmtpTest, TlsFromTheStartAndPlainWithoutLogin) {
   SmtpPeer tls(SmtpMode::Tls, kUser, kPassword, Certificates().serverCert,
                Certificates().serverKey);
