@@ -150,6 +150,42 @@ TEST_F(EnvioSmtp, UnNombreDeAdjuntoNoAgregaEncabezados) {
   EXPECT_EQ(log("Adjunto"), QStringList{f.txtAttach});
 }
 
+TEST_F(EnvioSmtp, UnNuloEnAsuntoParaOAdjuntoSeNombraYQuedaUnaFilaFallida) {
+  auto servidor = peer();
+  const QString nul(QChar(0));
+  struct Caso {
+    const char* campo;
+    std::function<void(FormularioEnviar&)> cambia;
+    QString escrito;  // the column as the log keeps it
+  };
+  const QString pdf = archivo(QStringLiteral("IR 45.pdf"), "%PDF-1.4");
+  const Caso casos[] = {
+      {"Asunto", [&](FormularioEnviar& f) { f.Asunto = QStringLiteral("Remito") + nul + "45"; },
+       QStringLiteral("Remito\\045")},
+      {"Para", [&](FormularioEnviar& f) { f.Para = QStringLiteral("compras@cliente.test") + nul; },
+       QStringLiteral("compras@cliente.test\\0")},
+      {"Adjunto", [&](FormularioEnviar& f) { f.txtAttach = pdf + nul + QStringLiteral(".exe"); },
+       pdf + QStringLiteral("\\0.exe")},
+  };
+  for (const Caso& c : casos) {
+    ejecuta(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+    FormularioEnviar f = formulario(*servidor);
+    c.cambia(f);
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carácter nulo"),
+                         QStringLiteral(" No se envió el correo. "));
+    cajas_->expectMsgBox(dialogs::vbIgnore);
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carácter nulo"),
+                         QStringLiteral(" Error al enviar el amil "));
+    cmdSend_Click(f);
+    const QStringList estados = log("status");
+    ASSERT_EQ(estados.size(), 1) << c.campo;
+    EXPECT_TRUE(estados[0].contains(QStringLiteral("carácter nulo (código 0)")))
+        << c.campo << ": " << estados[0].toStdString();
+    EXPECT_EQ(log(c.campo), QStringList{c.escrito}) << c.campo;
+  }
+  EXPECT_TRUE(servidor->mails(0, 300).isEmpty());
+}
+
 TEST_F(EnvioSmtp, CadaDestinoDeLaSeleccionMultipleRecibeElMismoCuerpo) {
   auto servidor = peer();
   FormularioEnviar f = formulario(*servidor);

@@ -25,9 +25,15 @@ bool HasLineBreak(const QString& text) {
          text.contains(QChar(0));
 }
 
+QString LineBreakKind(const QString& text) {
+  if (text.contains(QChar(0))) return QStringLiteral("un carácter nulo (código 0)");
+  if (HasLineBreak(text)) return QStringLiteral("saltos de línea");
+  return QString();
+}
+
 bool ParseMailAddress(const QString& text, MailAddress* out, QString* error) {
   if (HasLineBreak(text)) {
-    *error = QStringLiteral("La dirección de correo no puede llevar saltos de línea");
+    *error = QStringLiteral("La dirección de correo no puede llevar ") + LineBreakKind(text);
     return false;
   }
   const QString t = text.trimmed();

@@ -13,6 +13,9 @@ struct MailAddress {
 
 // True when the text holds a line break (or NUL) that would start a header of its own.
 bool HasLineBreak(const QString& text);
+// What of that the text holds, as a message says it after "no puede llevar": "un carácter
+// nulo (código 0)" or "saltos de línea"; empty when it holds neither.
+QString LineBreakKind(const QString& text);
 
 // "addr", "Name<addr>" or "\"Name\" <addr>"; false with the reason (Spanish) otherwise.
 bool ParseMailAddress(const QString& text, MailAddress* out, QString* error);

@@ -27,7 +27,7 @@ Envelope checkedEnvelope(const MailMessage& m) {
   QString error;
   if (HasLineBreak(m.Subject))
     raise(vb::vbErrInvalidCall,
-          QStringLiteral("El asunto del correo no puede llevar saltos de línea"));
+          QStringLiteral("El asunto del correo no puede llevar ") + LineBreakKind(m.Subject));
   if (m.From.trimmed().isEmpty())
     raise(kErrMissingData, QStringLiteral("Falta el remitente del correo"));
   if (!ParseMailAddress(m.From, &e.from, &error) || !ParseAddressList(m.To, &e.to, &error))
