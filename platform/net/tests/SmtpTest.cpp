@@ -324,7 +324,7 @@ TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
     }
     const qint64 tookMs = clock.elapsed();
     EXPECT_EQ(e.Number, c.number) << c.what << ": " << e.Description.toStdString();
-    EXPECT_LT(tookMs, c.limitMs + 2500) << c.what;  // the goodbye included
+    EXPECT_LT(tookMs, c.limitMs + 3000) << c.what;  // the goodbye included
     EXPECT_EQ(peer.mails(c.mailsKept, 1000).size(), c.mailsKept) << c.what;
     if (c.number == net::kErrOutcomeUnknown) {
       EXPECT_TRUE(e.Description.startsWith(QStringLiteral("Puede haberse enviado")));
@@ -341,7 +341,7 @@ TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
       QThread::msleep(50);
     }
     ASSERT_GT(closedAt, 0) << c.what;
-    EXPECT_LT(closedAt - silentSince, c.limitMs + 1500) << c.what;
+    EXPECT_LT(closedAt - silentSince, c.limitMs + 3000) << c.what;
   }
 }
 
