@@ -16,14 +16,12 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr long kAvisoDeCierre = 3621;
+}  // namespace
 
-// A NUL would make the server refuse the row itself: it is written as the two characters
-// "\0", so that every refused batch keeps its record.
-QString sinNul(QString texto) {
+QString TextoSinNul(QString texto) {
   if (texto.contains(QChar(0))) texto.replace(QChar(0), QStringLiteral("\\0"));
   return texto;
 }
-}  // namespace
 
 QString ListaErroresLote(const ado::Errors& errs, long& nro) {
   // SQL Server closes a failed statement with the notice 3621 ("The statement has been
@@ -202,7 +200,7 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
       return;
     }
     rs.AddNew();
-    rs.Fields(QStringLiteral("Proceso")).setValue(sinNul(Proceso));
+    rs.Fields(QStringLiteral("Proceso")).setValue(TextoSinNul(Proceso));
     // The moment to the minute, as a date: a dd/mm/yy text would be read month first by a
     // server with another date order, and the row would be lost.
     QDateTime ahora = QDateTime::currentDateTime();
@@ -210,8 +208,8 @@ void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString
     rs.Fields(QStringLiteral("fecha")).setValue(ahora);
     rs.Fields(QStringLiteral("Error")).setValue(static_cast<qlonglong>(Error));
     rs.Fields(QStringLiteral("Descripcion"))
-        .setValue(gUtiles().RellenaDerecha(sinNul(Descripcion), 250));
-    rs.Fields(QStringLiteral("sql")).setValue(sinNul(sql));
+        .setValue(gUtiles().RellenaDerecha(TextoSinNul(Descripcion), 250));
+    rs.Fields(QStringLiteral("sql")).setValue(TextoSinNul(sql));
     rs.Fields(QStringLiteral("PC")).setValue(gEntorno().ObtieneNombreEquipo());
     rs.Fields(QStringLiteral("Usuario")).setValue(gUsuarioLogeado);
     if (!rs.Update()) {

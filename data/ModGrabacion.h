@@ -22,6 +22,9 @@ int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo);
 // each, SQL Server's closing notice 3621 left out beside a real error; nro: the number of
 // the first one listed (unchanged when there is none).
 QString ListaErroresLote(const ado::Errors& errs, long& nro);
+// A NUL would make the server refuse a record row itself: it is written as the two
+// characters "\0", so that the row of what failed is kept.
+QString TextoSinNul(QString texto);
 // One row in AUX_ERR for a refused batch; never reports a failure of its own. A blank
 // Proceso becomes the executable's name, also in the caller's variable.
 void GrabaAuxErr(const QString& sql, QString& Proceso, long Error, const QString& Descripcion);

@@ -44,6 +44,10 @@ void MuestraErrorEnvio(const vb::RuntimeError& e) {
       titulo = QStringLiteral(" No se envió el correo ");
       texto = QStringLiteral("La dirección de correo y/o la contraseña\r\nno son correctas.");
       break;
+    case net::kErrOutcomeUnknown:
+      // Not "not sent": the server may well have kept it.
+      dialogs::MsgBox(texto, dialogs::vbExclamation, QStringLiteral("Estado de envío"));
+      return;
     default:
       break;
   }
@@ -114,16 +118,21 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
     return true;
   }
   QString error;
+  bool incierto = false;  // the server may have kept it
   vb::ErrorAnswer respuesta = vb::ErrorAnswer::Next;
   vb::RunStep(
       [&] {
+        // A repeat that goes out owes nothing to the attempt before it.
+        error.clear();
+        incierto = false;
         const net::MailMessage m = Mensaje(f, mensaje);
         f.Mensaje = f.TxtComen + QStringLiteral("\r\n\r\n\r\n") + mensaje;
-        net::SmtpClient(ServidorSmtp(f.cuenta)).Send(m);
+        net::SmtpClient(ServidorSmtp(f.cuenta), f.limites).Send(m);
       },
       [&](int) {
         const vb::RuntimeError e = ErrorActual();
         error = e.Description;
+        incierto = e.Number == net::kErrOutcomeUnknown;
         MuestraErrorEnvio(e);
         gUtiles().MuestraReloj(0);
         respuesta = vb::AnswerOfBox(InformaError(e));
@@ -140,6 +149,11 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
   }
   f.Mensaje = f.TxtComen + QStringLiteral("\r\n\r\n\r\n") + mensaje;
   f.seEnvio = false;
+  if (incierto) {
+    f.lstStatus = {error};
+    InformaEnvioIncierto(f, error);
+    return seguir;
+  }
   if (seguir)
     dialogs::MsgBox(error, dialogs::vbCritical, QStringLiteral(" Error al enviar el amil "));
   // Leaving the error box still logs the failure and gives the button back.

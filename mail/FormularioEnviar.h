@@ -27,6 +27,8 @@ struct FormularioEnviar {
   QString UidlContestado, CuentaContestada;
 
   CuentaCorreo cuenta;
+  // The limits of every wait of a send: to connect, and for a silent server (30 s).
+  net::Options limites;
 
   QStringList lstStatus;
   QString lblProgress;

@@ -4,6 +4,7 @@
 #include "data/Dll_Utiles.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
+#include "data/ModGrabacion.h"
 #include "platform/dialogs/MsgBox.h"
 #include "session/ModServidor.h"
 
@@ -53,7 +54,10 @@ void RegistrarEnvio(const FormularioEnviar& f, bool HayError, const QString& Tex
           n = ultimo;  // no new row: nothing may be written over another one
         } else if (n <= int(columnas.size())) {
           const auto& [campo, valor] = columnas[size_t(n - 1)];
-          rs->Fields(QString::fromLatin1(campo)) = valor;
+          // A failed send may be failed by a NUL of its own texts: the row still goes.
+          rs->Fields(QString::fromLatin1(campo)) = valor.typeId() == QMetaType::QString
+                                                       ? QVariant(TextoSinNul(valor.toString()))
+                                                       : valor;
         } else if (n == ultimo - 1) {
           if (!rs->Update()) LanzaErrorDe(*gDB().gCnn, 3704);
         } else {
@@ -97,6 +101,13 @@ void InformaEnvioFallido(FormularioEnviar& f, const QString& TextoError) {
   gUtiles().MuestraReloj(0);
   f.cmdSendHabilitado = true;
   RegistrarEnvio(f, true, TextoError, QString());
+}
+
+void InformaEnvioIncierto(FormularioEnviar& f, const QString& Texto) {
+  f.lblProgress.clear();
+  gUtiles().MuestraReloj(0);
+  f.cmdSendHabilitado = true;
+  RegistrarEnvio(f, true, Texto, QString());
 }
 
 }  // namespace mail

@@ -14,5 +14,8 @@ void ActualizaContestado(const QString& Usuario, const QString& UIDL, const QStr
 
 void InformaEnvioCorrecto(FormularioEnviar& f);
 void InformaEnvioFallido(FormularioEnviar& f, const QString& TextoError);
+// A mail the server may have kept (it took the content and never answered): logged with
+// that text, neither as sent nor as failed.
+void InformaEnvioIncierto(FormularioEnviar& f, const QString& Texto);
 
 }  // namespace mail

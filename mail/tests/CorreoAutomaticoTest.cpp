@@ -62,6 +62,22 @@ TEST_F(CorreoAutomatico, SinAdjuntoElCorreoNoSaleYQuedaComoFallido) {
   for (const QString& s : log("status")) EXPECT_NE(s, QStringLiteral("OK"));
 }
 
+TEST_F(CorreoAutomatico, UnNuloEnElAsuntoDelActivadorSeNombraYElEnvioQuedaRegistrado) {
+  activador("RM", 0, "1", "Remito");
+  EjecutaEnArchivo(dir_.filePath(QStringLiteral("correo.db")),
+                   "UPDATE V_MA_EMAIL SET Asunto = 'Remito' || char(0) || 'x'");
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("un carácter nulo (código 0)"),
+                       QStringLiteral(" No se envió el correo. "));
+  cajas_->expectMsgBox(dialogs::vbIgnore);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carácter nulo"),
+                       QStringLiteral(" Error al enviar el amil "));
+  verifica(QStringLiteral("RM"));
+  EXPECT_TRUE(peer_->mails(0, 300).isEmpty());
+  EXPECT_EQ(log("Asunto"), QStringList{QStringLiteral("Remito\\0x(RM 000100000045A)")});
+  ASSERT_EQ(log("status").size(), 1);
+  EXPECT_TRUE(log("status")[0].contains(QStringLiteral("carácter nulo")));
+}
+
 // The account's contacts for the voucher family, else its own address, else the trigger's.
 TEST_F(CorreoAutomatico, ParaSaleDeLosContactosDeLaCuenta) {
   activador("RM", 0, "NULL", "Remito");

@@ -9,6 +9,7 @@
 #include "platform/net/testing/TestCertificates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUrl>
 
@@ -69,8 +70,9 @@ class EnvioSmtp : public PruebaCorreo {
   }
   std::unique_ptr<SmtpPeer> peer(SmtpMode modo = SmtpMode::StartTls,
                                  const QString& cert = Certificates().serverCert,
-                                 const QString& key = Certificates().serverKey) {
-    auto p = std::make_unique<SmtpPeer>(modo, kUser, kClave, cert, key);
+                                 const QString& key = Certificates().serverKey,
+                                 net_testing::SmtpStall silencio = {}) {
+    auto p = std::make_unique<SmtpPeer>(modo, kUser, kClave, cert, key, silencio);
     EXPECT_TRUE(p->ready()) << p->log().toStdString();
     return p;
   }
@@ -130,6 +132,58 @@ TEST_F(EnvioSmtp, UnEnvioLlegaConCuerpoImagenesYAdjuntosYQuedaRegistrado) {
   EXPECT_EQ(log("IdComprobante"), QStringList{QStringLiteral("000100000045A")});
   EXPECT_EQ(log("mensaje"),
             QStringList{QStringLiteral("Entrega del lunes\r\n\r\n\r\nAdjuntamos el remito.")});
+}
+
+TEST_F(EnvioSmtp, UnNombreDeAdjuntoNoAgregaEncabezados) {
+  auto servidor = peer();
+  const QString nombre = QStringLiteral("vale\r\nX-Inyectado: si\r\n.pdf");
+  FormularioEnviar f = formulario(*servidor);
+  f.txtAttach = archivo(nombre, "%PDF-1.4");
+  cmdSend_Click(f);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QJsonObject pdf = parte(mails[0].info, QStringLiteral("application/pdf"));
+  EXPECT_EQ(pdf["filename"].toString(), nombre);
+  EXPECT_EQ(datos(pdf), QByteArray("%PDF-1.4"));
+  EXPECT_FALSE(mails[0].raw.contains("\nX-Inyectado"));
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(log("Adjunto"), QStringList{f.txtAttach});
+}
+
+TEST_F(EnvioSmtp, UnNuloEnAsuntoParaOAdjuntoSeNombraYQuedaUnaFilaFallida) {
+  auto servidor = peer();
+  const QString nul(QChar(0));
+  struct Caso {
+    const char* campo;
+    std::function<void(FormularioEnviar&)> cambia;
+    QString escrito;  // the column as the log keeps it
+  };
+  const QString pdf = archivo(QStringLiteral("IR 45.pdf"), "%PDF-1.4");
+  const Caso casos[] = {
+      {"Asunto", [&](FormularioEnviar& f) { f.Asunto = QStringLiteral("Remito") + nul + "45"; },
+       QStringLiteral("Remito\\045")},
+      {"Para", [&](FormularioEnviar& f) { f.Para = QStringLiteral("compras@cliente.test") + nul; },
+       QStringLiteral("compras@cliente.test\\0")},
+      {"Adjunto", [&](FormularioEnviar& f) { f.txtAttach = pdf + nul + QStringLiteral(".exe"); },
+       pdf + QStringLiteral("\\0.exe")},
+  };
+  for (const Caso& c : casos) {
+    ejecuta(QStringLiteral("DELETE FROM V_MA_EMAILMOV"));
+    FormularioEnviar f = formulario(*servidor);
+    c.cambia(f);
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carácter nulo"),
+                         QStringLiteral(" No se envió el correo. "));
+    cajas_->expectMsgBox(dialogs::vbIgnore);
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carácter nulo"),
+                         QStringLiteral(" Error al enviar el amil "));
+    cmdSend_Click(f);
+    const QStringList estados = log("status");
+    ASSERT_EQ(estados.size(), 1) << c.campo;
+    EXPECT_TRUE(estados[0].contains(QStringLiteral("carácter nulo (código 0)")))
+        << c.campo << ": " << estados[0].toStdString();
+    EXPECT_EQ(log(c.campo), QStringList{c.escrito}) << c.campo;
+  }
+  EXPECT_TRUE(servidor->mails(0, 300).isEmpty());
 }
 
 TEST_F(EnvioSmtp, CadaDestinoDeLaSeleccionMultipleRecibeElMismoCuerpo) {
@@ -221,6 +275,57 @@ TEST_F(EnvioSmtp, LoQueNoPuedeSalirNoSeEnviaNiSeRegistraComoEnviado) {
   ASSERT_EQ(estados.size(), 2);
   EXPECT_NE(estados[0], QStringLiteral("OK"));
   EXPECT_NE(estados[1], QStringLiteral("OK"));
+}
+
+// A server that keeps the mail and says nothing after the final dot: the wait ends at the
+// limit and the mail is neither sent nor failed, but may have gone.
+class EnvioSinRespuesta : public EnvioSmtp {
+ protected:
+  std::unique_ptr<SmtpPeer> callado(int veces) {
+    return peer(SmtpMode::StartTls, Certificates().serverCert, Certificates().serverKey,
+                {net_testing::SmtpStall::At::Data, 20, veces});
+  }
+  FormularioEnviar formularioConLimite(const SmtpPeer& p) {
+    FormularioEnviar f = formulario(p);
+    f.limites.stallTimeoutMs = 1000;
+    f.MostrarAntes = true;
+    return f;
+  }
+};
+
+TEST_F(EnvioSinRespuesta, QuedaRegistradoComoQuePuedeHaberseEnviado) {
+  auto servidor = callado(0);
+  FormularioEnviar f = formularioConLimite(*servidor);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Puede haberse enviado"),
+                       QStringLiteral("Estado de envío"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, QStringLiteral("Puede haberse enviado"));
+  QElapsedTimer reloj;
+  reloj.start();
+  cmdSend_Click(f);
+  EXPECT_LT(reloj.elapsed(), 4000);
+  EXPECT_EQ(servidor->mails(1).size(), 1);  // the server kept it
+  EXPECT_FALSE(f.seEnvio);
+  EXPECT_TRUE(f.cmdSendHabilitado);
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 1);
+  EXPECT_TRUE(estados[0].startsWith(QStringLiteral("Puede haberse enviado")))
+      << estados[0].toStdString();
+  EXPECT_EQ(f.lstStatus, QStringList{estados[0]});  // the same words on screen and in the log
+}
+
+TEST_F(EnvioSinRespuesta, ReintentarQueSaleQuedaComoEnviado) {
+  auto servidor = callado(1);
+  FormularioEnviar f = formularioConLimite(*servidor);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Puede haberse enviado"),
+                       QStringLiteral("Estado de envío"));
+  cajas_->expectMsgBox(dialogs::vbRetry);
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Mensaje enviado correctamente"),
+                       QStringLiteral("Estado de envío"));
+  cmdSend_Click(f);
+  EXPECT_EQ(servidor->mails(2).size(), 2);
+  EXPECT_TRUE(f.seEnvio);
+  EXPECT_EQ(f.lstStatus, QStringList{QStringLiteral("Mensaje enviado!")});
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
 }
 
 }  // namespace

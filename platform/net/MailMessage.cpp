@@ -10,6 +10,13 @@ namespace net {
 namespace {
 
 void requireFile(const QString& path) {
+  // No file system name holds one: saying the file is missing would send the user looking.
+  const qsizetype nul = path.indexOf(QChar(0));
+  if (nul >= 0)
+    vb::Raise(vb::vbErrBadFileName,
+              QStringLiteral("El nombre del archivo a adjuntar lleva un carácter nulo (código 0) "
+                             "después de \"%1\"")
+                  .arg(path.left(nul)));
   const QFileInfo info(path);
   if (path.trimmed().isEmpty() || !info.isFile() || !info.isReadable())
     vb::Raise(vb::vbErrFileNotFound,

@@ -25,9 +25,15 @@ bool HasLineBreak(const QString& text) {
          text.contains(QChar(0));
 }
 
+QString LineBreakKind(const QString& text) {
+  if (text.contains(QChar(0))) return QStringLiteral("un carácter nulo (código 0)");
+  if (HasLineBreak(text)) return QStringLiteral("saltos de línea");
+  return QString();
+}
+
 bool ParseMailAddress(const QString& text, MailAddress* out, QString* error) {
   if (HasLineBreak(text)) {
-    *error = QStringLiteral("La dirección de correo no puede llevar saltos de línea");
+    *error = QStringLiteral("La dirección de correo no puede llevar ") + LineBreakKind(text);
     return false;
   }
   const QString t = text.trimmed();
@@ -90,6 +96,29 @@ QByteArray FormatMailAddress(const MailAddress& a) {
       !a.name.contains(QLatin1Char('\\')))
     return "\"" + a.name.toLatin1() + "\" " + addr;
   return EncodeHeaderText(a.name) + " " + addr;
+}
+
+QByteArray ContentDisposition(const char* kind, const QString& fileName) {
+  const QByteArray head = QByteArray("Content-Disposition: ") + kind;
+  constexpr qsizetype kPlainMax = 60;
+  if (fileName.size() <= kPlainMax && isPlainAscii(fileName) &&
+      !fileName.contains(QLatin1Char('"')) && !fileName.contains(QLatin1Char('\\')))
+    return head + "; filename=\"" + fileName.toLatin1() + "\"";
+  // Every byte but the attribute characters as %XX, in pieces of at most 60 characters (a
+  // %XX never cut).
+  const QByteArray encoded = fileName.toUtf8().toPercentEncoding("!#$&+^`|");
+  QList<QByteArray> pieces{QByteArray()};
+  for (qsizetype i = 0; i < encoded.size();) {
+    const qsizetype n = encoded[i] == '%' ? 3 : 1;
+    if (pieces.last().size() + n > kPlainMax) pieces.append(QByteArray());
+    pieces.last() += encoded.mid(i, n);
+    i += n;
+  }
+  if (pieces.size() == 1) return head + ";\r\n filename*=UTF-8''" + pieces[0];
+  QByteArray out = head;
+  for (qsizetype i = 0; i < pieces.size(); ++i)
+    out += ";\r\n filename*" + QByteArray::number(i) + "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i];
+  return out;
 }
 
 }  // namespace net

@@ -27,7 +27,7 @@ Envelope checkedEnvelope(const MailMessage& m) {
   QString error;
   if (HasLineBreak(m.Subject))
     raise(vb::vbErrInvalidCall,
-          QStringLiteral("El asunto del correo no puede llevar saltos de línea"));
+          QStringLiteral("El asunto del correo no puede llevar ") + LineBreakKind(m.Subject));
   if (m.From.trimmed().isEmpty())
     raise(kErrMissingData, QStringLiteral("Falta el remitente del correo"));
   if (!ParseMailAddress(m.From, &e.from, &error) || !ParseAddressList(m.To, &e.to, &error))
@@ -52,16 +52,18 @@ QByteArray mimeTypeOf(const QString& path) {
 void addFilePart(curl_mime* mime, const MailFilePart& file) {
   curl_mimepart* part = curl_mime_addpart(mime);
   curl_mime_filedata(part, QFileInfo(file.path).absoluteFilePath().toLocal8Bit().constData());
+  // libcurl would quote the name as it is, line breaks and all: the header is ours.
+  curl_mime_filename(part, nullptr);
   curl_mime_type(part, mimeTypeOf(file.path).constData());
   curl_mime_encoder(part, "base64");
-  if (file.contentId.isEmpty()) return;
+  const bool inlined = !file.contentId.isEmpty();
   curl_slist* headers = nullptr;
-  headers =
-      curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
-  headers =
-      curl_slist_append(headers, ("Content-Disposition: inline; filename=\"" +
-                                  QFileInfo(file.path).fileName().toUtf8().replace('"', '_') + "\"")
-                                     .constData());
+  if (inlined)
+    headers =
+        curl_slist_append(headers, ("Content-ID: <" + file.contentId.toLatin1() + ">").constData());
+  headers = curl_slist_append(headers, ContentDisposition(inlined ? "inline" : "attachment",
+                                                          QFileInfo(file.path).fileName())
+                                           .constData());
   curl_mime_headers(part, headers, 1);
 }
 
@@ -112,7 +114,20 @@ bool isServerRefusal(const QString& line) {
          line[1].isDigit() && line[2].isDigit();
 }
 
-[[noreturn]] void raiseFailure(const Failure& f) {
+// The server asked for the content (354) and gave no answer after it: the final dot may
+// have reached it, and with it the mail.
+bool contentWithoutAnswer(const Failure& f, const QList<QByteArray>& lines) {
+  return (f.code == kTimeout || f.code == kConnectionAborted) && !lines.isEmpty() &&
+         lines.last().startsWith("354");
+}
+
+[[noreturn]] void raiseFailure(const Failure& f, const QList<QByteArray>& lines) {
+  if (contentWithoutAnswer(f, lines))
+    raise(kErrOutcomeUnknown,
+          QStringLiteral("Puede haberse enviado: el servidor de correo no confirmó la recepción "
+                         "del mensaje (%1). Revise si llegó antes de enviarlo de nuevo")
+              .arg(f.code == kTimeout ? QStringLiteral("se agotó el tiempo de espera")
+                                      : QStringLiteral("se cortó la conexión")));
   switch (f.code) {
     case kCannotConnect:
     case kNameNotResolved:
@@ -177,6 +192,7 @@ void SmtpClient::Send(const MailMessage& message) {
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
 
   const Failure f = transfer_.perform();
+  const QList<QByteArray> lines = transfer_.headerLines();
   curl_slist_free_all(rcpt);
   // Nothing of the account may stay in the handle once the mail is gone.
   transfer_.reset();
@@ -185,7 +201,7 @@ void SmtpClient::Send(const MailMessage& message) {
           QStringLiteral("El servidor de correo no ofrece una conexión cifrada (STARTTLS) y la "
                          "contraseña de la cuenta no se envía sin cifrar. Configure la cuenta "
                          "con conexión segura"));
-  if (f) raiseFailure(f);
+  if (f) raiseFailure(f, lines);
 }
 
 }  // namespace net

@@ -26,6 +26,9 @@ inline constexpr long kErrLoginFailed = -2147220975L;     // 0x80040211
 inline constexpr long kErrServerRejected = -2147220977L;  // 0x8004020F
 inline constexpr long kErrConnectionLost = -2147220974L;  // 0x80040212
 inline constexpr long kErrNoConnection = -2147220973L;    // 0x80040213
+// Ours: the server took the mail's content and the answer never came, so the mail may
+// have gone. Not a failure to log as one.
+inline constexpr long kErrOutcomeUnknown = -2147220972L;  // 0x80040214
 
 class SmtpClient {
  public:

@@ -26,6 +26,7 @@ struct TransferCallbacks {
   static size_t write(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     const size_t n = size * count;
+    t->moved();
     t->received_ += static_cast<qint64>(n);
     if (t->options_.maxBytes > 0 && t->received_ > t->options_.maxBytes) {
       t->tooLarge_ = true;
@@ -40,6 +41,7 @@ struct TransferCallbacks {
 
   static size_t read(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
+    t->moved();
     if (!t->source_) return 0;
     const qint64 n = t->source_(data, size * count);
     if (n < 0) {
@@ -51,6 +53,7 @@ struct TransferCallbacks {
 
   static size_t header(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
+    t->moved();
     QByteArray line(data, static_cast<qsizetype>(size * count));
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     t->headers_.append(line);
@@ -60,6 +63,17 @@ struct TransferCallbacks {
   static int progress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                       curl_off_t ulNow) {
     auto* t = static_cast<Transfer*>(self);
+    // Once stopped, every later wait of the call (the goodbye of a pingpong protocol) ends.
+    if (t->stopped_) return 1;
+    if (dlNow != t->lastDown_ || ulNow != t->lastUp_) {
+      t->lastDown_ = dlNow;
+      t->lastUp_ = ulNow;
+      t->moved();
+    }
+    if (t->silentTooLong()) {
+      t->timedOut_ = t->stopped_ = true;
+      return 1;
+    }
     if (t->options_.cancel && t->options_.cancel->cancelled()) {
       t->stopped_ = true;
       return 1;
@@ -97,10 +111,13 @@ void Transfer::applyCommon() {
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(options_.connectTimeoutMs));
   curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(options_.totalTimeoutMs));
-  // A stalled peer: less than one byte a second for the whole stall time.
+  // The progress callback ends a silence at the stall limit. libcurl's own limits stay as a
+  // second line: a slow trickle of data, and the answer to a command (FTP, SMTP), which it
+  // would otherwise wait for 60 s or more, also after the final dot of a mail.
+  const long stallSeconds = long(std::max(1, (options_.stallTimeoutMs + 999) / 1000));
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME,
-                   long(std::max(1, (options_.stallTimeoutMs + 999) / 1000)));
+  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+  curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, stallSeconds);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
   const QString ca = options_.caFile.isEmpty() ? InstallationCaFile() : options_.caFile;
@@ -160,10 +177,17 @@ QString Transfer::lastServerLine() const {
   return QString();
 }
 
+bool Transfer::silentTooLong() const {
+  return options_.stallTimeoutMs > 0 && std::chrono::steady_clock::now() - lastMove_ >
+                                            std::chrono::milliseconds(options_.stallTimeoutMs);
+}
+
 Failure Transfer::perform() {
   headers_.clear();
   received_ = 0;
-  tooLarge_ = sinkFailed_ = sourceFailed_ = stopped_ = false;
+  lastDown_ = lastUp_ = 0;
+  moved();
+  tooLarge_ = sinkFailed_ = sourceFailed_ = stopped_ = timedOut_ = false;
   errorBuffer_[0] = '\0';
   if (options_.cancel && options_.cancel->cancelled()) return MakeFailure(kCancelled);
   Failure f = failureOf(curl_easy_perform(curl_));
@@ -218,7 +242,7 @@ Failure Transfer::failureOf(int code) const {
     case CURLE_TOO_MANY_REDIRECTS:
       return MakeFailure(kRedirectFailed);
     case CURLE_ABORTED_BY_CALLBACK:
-      return MakeFailure(kCancelled);
+      return MakeFailure(timedOut_ ? kTimeout : kCancelled);
     case CURLE_WRITE_ERROR:
       if (tooLarge_)
         return MakeFailure(

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -32,7 +33,7 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 struct Options {
   int connectTimeoutMs = 15000;  // name resolution and connection
-  int stallTimeoutMs = 30000;    // no byte moved for this long ends the call
+  int stallTimeoutMs = 30000;    // no byte either way for this long ends the call
   int totalTimeoutMs = 0;        // 0: no limit beyond the two above
   QString caFile;                // empty: the installation's (TrustStore)
   std::shared_ptr<CancelToken> cancel;
@@ -67,6 +68,8 @@ class Transfer {
   void setSink(std::function<bool(const char*, size_t)> sink);
   void setSource(std::function<qint64(char*, size_t)> source);
 
+  // Every wait of the call is bounded by the stall limit: a reply to a command as much as
+  // the data, and the goodbye after a failure does not wait once more.
   Failure perform();
 
   // Header lines (HTTP) or server answers (FTP, SMTP) of the last perform, CR LF removed.
@@ -78,6 +81,8 @@ class Transfer {
  private:
   friend struct TransferCallbacks;
   void applyCommon();
+  void moved() { lastMove_ = std::chrono::steady_clock::now(); }
+  bool silentTooLong() const;
   Failure failureOf(int curlCode) const;
   Failure certificateFailure() const;
 
@@ -91,6 +96,9 @@ class Transfer {
   bool sinkFailed_ = false;
   bool sourceFailed_ = false;
   bool stopped_ = false;
+  bool timedOut_ = false;
+  std::chrono::steady_clock::time_point lastMove_;
+  qint64 lastDown_ = 0, lastUp_ = 0;
   char errorBuffer_[256] = {};
 };
 

@@ -83,16 +83,23 @@ QString HttpPeer::url(const QString& path) const {
 }
 
 SmtpPeer::SmtpPeer(SmtpMode mode, const QString& user, const QString& password, const QString& cert,
-                   const QString& key)
-    : PythonPeer(QStringLiteral("smtp_peer.py"),
-                 QJsonObject{{QStringLiteral("mode"), mode == SmtpMode::Plain      ? "plain"
-                                                      : mode == SmtpMode::StartTls ? "starttls"
-                                                                                   : "tls"},
-                             {QStringLiteral("user"), user},
-                             {QStringLiteral("password"), password},
-                             {QStringLiteral("cert"), cert},
-                             {QStringLiteral("key"), key},
-                             {QStringLiteral("outdir"), tempFolder()}}),
+                   const QString& key, SmtpStall stall)
+    : PythonPeer(
+          QStringLiteral("smtp_peer.py"),
+          QJsonObject{{QStringLiteral("mode"), mode == SmtpMode::Plain      ? "plain"
+                                               : mode == SmtpMode::StartTls ? "starttls"
+                                                                            : "tls"},
+                      {QStringLiteral("user"), user},
+                      {QStringLiteral("password"), password},
+                      {QStringLiteral("cert"), cert},
+                      {QStringLiteral("key"), key},
+                      {QStringLiteral("stall"),
+                       QJsonObject{{QStringLiteral("at"), stall.at == SmtpStall::At::Rcpt   ? "rcpt"
+                                                          : stall.at == SmtpStall::At::Data ? "data"
+                                                                                            : ""},
+                                   {QStringLiteral("seconds"), stall.seconds},
+                                   {QStringLiteral("times"), stall.times}}},
+                      {QStringLiteral("outdir"), tempFolder()}}),
       folder_(config().value(QStringLiteral("outdir")).toString()) {}
 
 SmtpPeer::~SmtpPeer() { QDir(folder_).removeRecursively(); }
@@ -108,6 +115,25 @@ QList<ReceivedMail> SmtpPeer::mails(int atLeast, int timeoutMs) const {
       if (!info.open(QIODevice::ReadOnly) || !raw.open(QIODevice::ReadOnly)) break;
       found.append({QJsonDocument::fromJson(info.readAll()).object(), raw.readAll()});
     }
+    if (found.size() >= atLeast) break;
+    QThread::msleep(50);
+  } while (!deadline.hasExpired());
+  return found;
+}
+
+QList<SmtpPeer::Event> SmtpPeer::events(int atLeast, int timeoutMs) const {
+  const QDeadlineTimer deadline(timeoutMs);
+  QList<Event> found;
+  do {
+    found.clear();
+    QFile f(folder_ + QStringLiteral("/events.log"));
+    if (f.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+          found.append(
+              {qint64(line.left(space).toDouble() * 1000), QString::fromUtf8(line.mid(space + 1))});
+      }
     if (found.size() >= atLeast) break;
     QThread::msleep(50);
   } while (!deadline.hasExpired());

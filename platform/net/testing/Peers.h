@@ -50,13 +50,28 @@ struct ReceivedMail {
 
 enum class SmtpMode { Plain, StartTls, Tls };
 
+// A server that keeps silent before one of its answers: after RCPT, or after the final dot
+// (the mail already stored, as a server that accepted it and is slow to say so).
+struct SmtpStall {
+  enum class At { None, Rcpt, Data } at = At::None;
+  double seconds = 0;
+  int times = 0;  // the first n times; 0: every time
+};
+
 class SmtpPeer : public PythonPeer {
  public:
   SmtpPeer(SmtpMode mode, const QString& user, const QString& password,
-           const QString& cert = QString(), const QString& key = QString());
+           const QString& cert = QString(), const QString& key = QString(), SmtpStall stall = {});
   ~SmtpPeer() override;
   // The mails received so far, in order; waits up to timeoutMs for at least `atLeast`.
   QList<ReceivedMail> mails(int atLeast = 0, int timeoutMs = 5000) const;
+  // "open", "closed" and "stall rcpt"/"stall data" as they happened, each with its time
+  // (ms since the epoch); waits up to timeoutMs for at least `atLeast` lines.
+  struct Event {
+    qint64 atMs;
+    QString what;
+  };
+  QList<Event> events(int atLeast = 0, int timeoutMs = 5000) const;
 
  private:
   QString folder_;

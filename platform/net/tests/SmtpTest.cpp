@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/net/SmtpClient.h"
 #include "platform/net/testing/Files.h"
@@ -117,6 +120,46 @@ TEST_F(SmtpTest, StartTlsLoginSendsHtmlPicturesAndAttachmentsToEveryRecipient) {
   EXPECT_EQ(attachment["disposition"].toString(), QStringLiteral("attachment"));
   EXPECT_EQ(data(attachment), pdf);
   EXPECT_FALSE(mails[0].raw.contains(kPassword.toUtf8()));
+}
+
+TEST_F(SmtpTest, FileNamesThatCouldBreakAHeaderArriveWholeAndAddNone) {
+  SmtpPeer peer(SmtpMode::Plain, QString(), QString());
+  ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+  QTemporaryDir dir;
+  const QStringList names = {
+      QStringLiteral("IR 00000045.pdf"),
+      QStringLiteral("vale\r\nX-Inyectado: si\r\n.pdf"),
+      QStringLiteral("comillas \"dobles\" y \\barra.pdf"),
+      QStringLiteral("Remito Nº 45 – depósito.pdf"),
+      QString(100, QChar(0x00F1)) + QStringLiteral(".pdf"),  // 204 bytes, in pieces
+  };
+  MailMessage m = simpleMail();
+  m.AddRelatedBodyPart(writeFile(dir, QStringLiteral("logo\nX-Inyectado: si.png"), "png"),
+                       QStringLiteral("logo0"));
+  for (const QString& name : names) m.AddAttachment(writeFile(dir, name, name.toUtf8()));
+  SmtpClient client({QStringLiteral("127.0.0.1"), QString::number(peer.port()), SmtpSecurity::None,
+                     QString(), QString()});
+  ASSERT_EQ(sendError(client, m).Number, 0);
+  const auto mails = peer.mails(1);
+  ASSERT_EQ(mails.size(), 1);
+
+  QStringList received;
+  for (const QJsonValue& v : mails[0].info["parts"].toArray()) {
+    const QJsonObject part = v.toObject();
+    if (!part["filename"].toString().isEmpty()) received << part["filename"].toString();
+    for (const QJsonValue& h : part["header_names"].toArray())
+      EXPECT_NE(h.toString(), QStringLiteral("X-Inyectado"));
+  }
+  EXPECT_EQ(received.join(QLatin1Char('|')).toStdString(),
+            (QStringList{QStringLiteral("logo\nX-Inyectado: si.png")} + names)
+                .join(QLatin1Char('|'))
+                .toStdString());
+  EXPECT_FALSE(mails[0].info["headers"].toObject().contains(QStringLiteral("X-Inyectado")));
+  EXPECT_TRUE(mails[0].raw.contains("filename=\"IR 00000045.pdf\""));
+  for (const QByteArray& line : mails[0].raw.split('\n')) {
+    EXPECT_FALSE(line.startsWith("X-Inyectado")) << line.toStdString();
+    EXPECT_LE(line.size(), 100) << line.toStdString();
+  }
 }
 
 TEST_F(SmtpTest, TlsFromTheStartAndPlainWithoutLogin) {
@@ -246,6 +289,60 @@ TEST_F(SmtpTest, UnreachableAndSilentServers) {
                    QString(), QString()},
                   quick);
   EXPECT_EQ(sendError(slow, simpleMail()).Number, net::HResultOf(net::kTimeout));
+}
+
+TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
+  using Stall = net_testing::SmtpStall;
+  struct Case {
+    const char* what;
+    Stall stall;
+    int limitMs;
+    long number;  // 0: sent
+    int mailsKept;
+  };
+  const Case cases[] = {
+      {"silent after RCPT: not sent",
+       {Stall::At::Rcpt, 20},
+       1000,
+       net::HResultOf(net::kTimeout),
+       0},
+      {"silent after the final dot", {Stall::At::Data, 20}, 1000, net::kErrOutcomeUnknown, 1},
+      {"a slow answer within the limit", {Stall::At::Data, 1}, 3000, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SmtpPeer peer(SmtpMode::StartTls, kUser, kPassword, Certificates().serverCert,
+                  Certificates().serverKey, c.stall);
+    ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+    net::Options limits = trusting();
+    limits.stallTimeoutMs = c.limitMs;
+    QElapsedTimer clock;
+    clock.start();
+    vb::RuntimeError e(0, QString());
+    {
+      SmtpClient client(account(peer, SmtpSecurity::StartTls), limits);
+      e = sendError(client, simpleMail());
+    }
+    const qint64 tookMs = clock.elapsed();
+    EXPECT_EQ(e.Number, c.number) << c.what << ": " << e.Description.toStdString();
+    EXPECT_LT(tookMs, c.limitMs + 3000) << c.what;  // the goodbye included
+    EXPECT_EQ(peer.mails(c.mailsKept, 1000).size(), c.mailsKept) << c.what;
+    if (c.number == net::kErrOutcomeUnknown) {
+      EXPECT_TRUE(e.Description.startsWith(QStringLiteral("Puede haberse enviado")));
+    }
+    if (c.number == 0) continue;
+    // The connection is dropped at the limit, while the server is still silent.
+    qint64 silentSince = 0, closedAt = 0;
+    const QDeadlineTimer patience(3000);
+    while (!closedAt && !patience.hasExpired()) {
+      for (const auto& ev : peer.events()) {
+        if (ev.what.startsWith(QStringLiteral("stall"))) silentSince = ev.atMs;
+        if (ev.what == QStringLiteral("closed") && silentSince) closedAt = ev.atMs;
+      }
+      QThread::msleep(50);
+    }
+    ASSERT_GT(closedAt, 0) << c.what;
+    EXPECT_LT(closedAt - silentSince, c.limitMs + 3000) << c.what;
+  }
 }
 
 }  // namespace
