@@ -121,7 +121,8 @@ TEST_F(VentanaFtp, ServersNamesWithFoldersAreSavedInsideTheChosenFolder) {
     ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QString::fromLatin1(f)), corto));
   net_testing::FtpPeerExtras extras;
   extras.listedNames = {QStringLiteral("../../x"), QStringLiteral("../x2"),
-                        QStringLiteral("/abs/y"), QStringLiteral("..\\..")};
+                        QStringLiteral("/abs/y"), QStringLiteral("..\\.."),
+                        QStringLiteral("fantasma")};
   const auto& cert = net_testing::Certificates();
   net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), cert.serverCert, cert.serverKey,
                             extras);
@@ -156,6 +157,11 @@ TEST_F(VentanaFtp, ServersNamesWithFoldersAreSavedInsideTheChosenFolder) {
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no sirve como nombre de archivo"));
   v->cmdDownload_Click();
   EXPECT_EQ(propuestos.size(), 3);
+  // A listed file the server does not have is said so, never an empty box.
+  selecciona(*v, QStringLiteral("fantasma"));
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral("El archivo fantasma no está en el servidor."));
+  v->cmdDownload_Click();
   // Nothing above the chosen folder.
   EXPECT_EQ(QDir(dir.filePath(QStringLiteral("uno/dos"))).entryList(QDir::Files | QDir::Hidden),
             QStringList());
