@@ -12,15 +12,17 @@ constexpr long kSoloLectura = 3906;
 constexpr long kBaseInexistente = 4060;
 constexpr long kBaseNoExiste = 911;
 
-// The reason in words, or empty when the error is of no known kind.
-QString Motivo(long nativo, const QString& descripcion) {
+// The reason in words, or empty when the error is of no known kind. espera: the seconds a
+// busy base was waited for, 0 when not known.
+QString Motivo(long nativo, const QString& descripcion, int espera) {
   if (nativo == kBaseInexistente || nativo == kBaseNoExiste)
     return QStringLiteral("no se encontró la base de datos, o el usuario no tiene acceso a ella");
-  if (nativo == kBloqueo)
+  if (nativo == kBloqueo && espera > 0)
     return QStringLiteral(
                "otro puesto está grabando en la base de datos y no la liberó en %1 "
                "segundos")
-        .arg(kEsperaDestino);
+        .arg(espera);
+  if (nativo == kBloqueo) return QStringLiteral("otro puesto está grabando en la base de datos");
   if (nativo == kSoloLectura ||
       descripcion.contains(QLatin1String("readonly database"), Qt::CaseInsensitive))
     return QStringLiteral("la base de datos es de solo lectura");
@@ -52,7 +54,7 @@ QString TextoSinConexion(const QString& nombre, const QString& base, const QStri
                          const ado::Errors& errores) {
   const long nativo = errores.Count() ? errores.Item(0).NativeError() : 0;
   const QString descripcion = errores.Count() ? errores.Item(0).Description() : QString();
-  QString motivo = Motivo(nativo, descripcion);
+  QString motivo = Motivo(nativo, descripcion, 0);
   if (motivo.isEmpty())
     motivo = QStringLiteral("no se pudo abrir la base de datos") +
              (descripcion.isEmpty() ? QString() : QStringLiteral(" (") + descripcion + ')');
@@ -62,7 +64,7 @@ QString TextoSinConexion(const QString& nombre, const QString& base, const QStri
 
 QString TextoRechazo(const Rechazo& r, const QString& nombre, const QString& base,
                      const QString& servidor) {
-  const QString motivo = Motivo(r.nativo, r.descripcion);
+  const QString motivo = Motivo(r.nativo, r.descripcion, kEsperaDestino);
   if (motivo.isEmpty()) return QString();
   return QStringLiteral("No se pudo grabar en el ") + nombre + QStringLiteral(": ") + motivo +
          Cola(base, servidor);
