@@ -26,8 +26,6 @@ QString normalized(const QStringList& parts) {
   return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
 
-// libcurl 7.87 and 7.88 leave the data connection of an active transfer without its TLS
-// layer: the server's handshake fails and the transfer breaks. Such transfers go passive.
 // "234": the server took AUTH TLS (RFC 4217).
 bool tookTls(const QList<QByteArray>& answers) {
   for (const QByteArray& line : answers)
@@ -35,6 +33,9 @@ bool tookTls(const QList<QByteArray>& answers) {
   return false;
 }
 
+// libcurl 7.87 and 7.88 leave the data connection of an active transfer without its TLS
+// layer: the server's handshake fails and every such transfer breaks (12030). Transfers of an
+// encrypted session then go passive.
 bool activeDataLosesTls() {
   const unsigned v = curl_version_info(CURLVERSION_NOW)->version_num;
   return v >= 0x075700 && v < 0x080000;
