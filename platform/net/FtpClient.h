@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/net/FtpListing.h"
@@ -26,6 +27,8 @@ class FtpClient {
 
   Options& options() { return options_; }
   void SetModePassive() { passive_ = true; }
+  // An encrypted session's transfers stay passive on libcurl 7.87 and 7.88, whose active data
+  // connections go without TLS.
   void SetModeActive() { passive_ = false; }
   void SetTransferBinary() { binary_ = true; }
   void SetTransferASCII() { binary_ = false; }
