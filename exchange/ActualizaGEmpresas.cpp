@@ -5,6 +5,7 @@
 #include "data/ModErrores.h"
 #include "exchange/CambioLocal.h"
 #include "exchange/ColumnasGrupo.h"
+#include "exchange/FallaDestino.h"
 #include "exchange/ReplicaDestino.h"
 #include "exchange/TablasGrupo.h"
 #include "platform/ado/Connection.h"
@@ -138,23 +139,25 @@ std::vector<std::function<Resultado()>> Destinos(const QString& tabla,
       }
       QString srv = p.servidor, base = p.base, us = p.usuario, cl = p.clave, codigo = p.codigo,
               puerto;
+      const QString nombre = QStringLiteral("Punto de ventas ") + p.descripcion;
       if (!ConexionBaseRemota(srv, base, us, cl, codigo, puerto, true)) {
-        dialogs::MsgBox(QStringLiteral("No se pudo conectar al Punto de ventas ") + p.descripcion,
+        dialogs::MsgBox(TextoSinConexion(nombre, p.base, p.servidor, gDBRemota().gCnn->Errors()),
                         dialogs::vbInformation, QStringLiteral("Aviso al operador"));
         return Resultado::Fallido;
       }
       vb::IgnoreErrors([] { gDBRemota().gCnn->Close(); });
       gDBRemota().gOpenFlag = false;
       return ReplicaEnDestino(cambio, {ObtieneIP(p.servidor.trimmed()), p.base, p.usuario, p.clave,
-                                       QStringLiteral("111")});
+                                       QStringLiteral("111"), nombre});
     });
   }
   if (EsTablaReplicable(tabla))
     destinos.push_back([&cambio] {
-      return ReplicaEnDestino(cambio, {Cfg(QStringLiteral("GRP_Server")).trimmed(),
-                                       Cfg(QStringLiteral("GRP_Base")).trimmed(),
-                                       Cfg(QStringLiteral("GRP_User")).trimmed(), QString(),
-                                       Cfg(QStringLiteral("GRP_Tipos")).trimmed()});
+      return ReplicaEnDestino(
+          cambio,
+          {Cfg(QStringLiteral("GRP_Server")).trimmed(), Cfg(QStringLiteral("GRP_Base")).trimmed(),
+           Cfg(QStringLiteral("GRP_User")).trimmed(), QString(),
+           Cfg(QStringLiteral("GRP_Tipos")).trimmed(), QStringLiteral("servidor del grupo")});
     });
   return destinos;
 }

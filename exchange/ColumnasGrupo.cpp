@@ -50,7 +50,8 @@ QString VerificaCampos(const QString& tabla, DB_Dll& conexion, const QStringList
   return VerificaCampos(tabla, conexion, excluir, entreCorchetes, tipos);
 }
 
-bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QString& Password) {
+bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QString& Password,
+                       bool MuestraError) {
   if (Servidor.trimmed().isEmpty()) Servidor = Cfg(QStringLiteral("GRP_Server")).trimmed();
   if (Base.trimmed().isEmpty()) Base = Cfg(QStringLiteral("GRP_Base")).trimmed();
   if (Usuario.trimmed().isEmpty()) Usuario = Cfg(QStringLiteral("GRP_User")).trimmed();
@@ -73,7 +74,7 @@ bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QStri
   g.gDBName = Base;
   g.gUsuario = Usuario;
   g.gUserPassWord = Password;
-  g.OpenServerADODB(false, ado::adUseClient, QString(), true, true);
+  g.OpenServerADODB(false, ado::adUseClient, QString(), true, MuestraError);
   return g.gOpenFlag && g.gCnn && g.gCnn->State() == ado::adStateOpen;
 }
 

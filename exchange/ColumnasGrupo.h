@@ -23,7 +23,9 @@ QString VerificaCampos(const QString& tabla, DB_Dll& conexion, const QStringList
 // Points gDBGrupo at one target. Empty values come from GRP_Server, GRP_Base and GRP_User
 // (also in the caller's variables) and an empty password from the installation key
 // kClaveGrupo; without a password nothing is opened and the reason is shown. True when
-// gDBGrupo is connected afterwards.
-bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QString& Password);
+// gDBGrupo is connected afterwards. MuestraError false: a failed open shows nothing and its
+// errors stay in gDBGrupo's connection, for the caller's own words.
+bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QString& Password,
+                       bool MuestraError = true);
 
 }  // namespace exchange

@@ -5,6 +5,7 @@
 #include "data/ModGrabacion.h"
 #include "exchange/ColumnasGrupo.h"
 #include "exchange/EscrituraDestino.h"
+#include "exchange/FallaDestino.h"
 #include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/tsql/SchemaCache.h"
@@ -16,9 +17,14 @@ namespace exchange {
 
 namespace {
 
-void Informa(const Rechazo& r) {
+void Informa(const Rechazo& r, const Destino& d) {
   gDisplay().CartelCerrar();
   DB_Dll& g = gDBGrupo();
+  const QString propio = TextoRechazo(r, d.nombre, g.gDBName, g.gServidor);
+  if (!propio.isEmpty()) {
+    dialogs::MsgBox(propio, dialogs::vbExclamation, QStringLiteral("Atención"));
+    return;
+  }
   if (r.enInsert) {
     dialogs::MsgBox(QStringLiteral("Error en base de datos ") + r.descripcion,
                     dialogs::vbInformation, QStringLiteral("Atencion"));
@@ -88,13 +94,19 @@ QString SinCorchetes(const QString& nombre) {
 }
 
 Resultado ReplicaEnDestino(const Cambio& c, Destino d) {
-  if (!AbreConexionGrupo(d.servidor, d.base, d.usuario, d.clave)) return Resultado::Fallido;
   DB_Dll& g = gDBGrupo();
+  if (!AbreConexionGrupo(d.servidor, d.base, d.usuario, d.clave, false)) {
+    if (!d.clave.isEmpty())
+      dialogs::MsgBox(TextoSinConexion(d.nombre, g.gDBName, g.gServidor, g.gCnn->Errors()),
+                      dialogs::vbInformation, QStringLiteral("Aviso al operador"));
+    return Resultado::Fallido;
+  }
   const ado::ConnectionPtr cnn = g.gCnn;
+  LimitaEspera(cnn);
   Rechazo rechazo;
   QStringList todas;
   if (!ColumnasDelDestino(c, g, todas, rechazo)) {
-    Informa(rechazo);
+    Informa(rechazo, d);
     return Resultado::Fallido;
   }
   try {
@@ -114,7 +126,7 @@ Resultado ReplicaEnDestino(const Cambio& c, Destino d) {
     throw;
   }
   Deshace(cnn);
-  Informa(rechazo);
+  Informa(rechazo, d);
   return Resultado::Fallido;
 }
 

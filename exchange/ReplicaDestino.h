@@ -34,7 +34,8 @@ struct Cambio {
 
 struct Destino {
   QString servidor, base, usuario, clave;
-  QString flags;  // insert, update, delete: "1" allows
+  QString flags;   // insert, update, delete: "1" allows
+  QString nombre;  // for the messages: "Punto de ventas X", "servidor del grupo"
 };
 
 enum class Resultado { Escrito, Fallido };

@@ -1,5 +1,6 @@
 #include "exchange/cFTP.h"
 
+#include "data/AjustesInstalacion.h"
 #include "exchange/FrmMsg.h"
 #include "exchange/FrmNotificacionRecepcioon.h"
 
@@ -71,6 +72,7 @@ bool cFTP::OpenConnection(const QString& server, const QString& user, const QStr
           ? QString()
           : pProxyPass.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts)
                 .join(QLatin1Char(','));
+  ftp_.SetHostsAllowedInClear(AjusteInstalacion(QLatin1String(net::kFtpClearHostsSetting)));
   return registra(ftp_.OpenConnection(server, user, password, port));
 }
 
@@ -133,6 +135,12 @@ bool cFTP::FTPDownloadFile(const QString& local, const QString& remoto) {
   const QString l = local.trimmed(), r = remoto.trimmed();
   if (l.isEmpty() || r.isEmpty()) return false;
   const qint64 total = GetFTPFileSize(r);
+  // Said in words: a caller that shows the error text would otherwise show nothing.
+  if (total == -1)
+    errorLocal_ = QStringLiteral("El archivo ") + r + QStringLiteral(" no está en el servidor.");
+  if (total == 0)
+    errorLocal_ = QStringLiteral("El archivo ") + r +
+                  QStringLiteral(" está vacío en el servidor: no se bajó.");
   if (total <= 0) return false;
   iniciaBarra(total);
   const bool bien = conProgreso([&] { return ftp_.Download(r, l); }, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The FTP client of the exchange: one session over the platform's FTP layer (binary
-// transfers by default, TLS where the server offers it), the last listing, and the
-// progress of the block transfers.
+// transfers by default, the login over TLS unless the installation setting FTP_SIN_CIFRAR
+// names the host), the last listing, and the progress of the block transfers.
 
 #include "platform/net/FtpClient.h"
 
@@ -60,6 +60,7 @@ class cFTP : public QObject {
 
   const cDirList& Directory() const { return directory_; }
   QString GetLastErrorMessage() const;
+  const net::Failure& lastFailure() const { return ftp_.lastFailure(); }
   void CloseConnection() { ftp_.CloseConnection(); }
   bool OpenConnection(const QString& server, const QString& user, const QString& password,
                       int port = 21);

@@ -2,6 +2,7 @@
 
 #include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/net/LocalName.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -142,8 +143,12 @@ void frmMainFTP::arma() {
 
 void frmMainFTP::cmdConnect_Click() {
   if (!mFTP->OpenConnection(txtServer->text(), txtUser->text(), txtPassword->text(), puerto)) {
-    dialogs::MsgBox(QStringLiteral("No se pudo conectar"), dialogs::vbCritical,
-                    QStringLiteral("Aviso al Operador"));
+    // A server without TLS is told as such: the operator cannot guess it.
+    const bool inseguro = mFTP->lastFailure().code == net::kSecureFailure;
+    dialogs::MsgBox(
+        QStringLiteral("No se pudo conectar") +
+            (inseguro ? QStringLiteral("\n\n") + mFTP->GetLastErrorMessage() : QString()),
+        dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     return;
   }
   mFTP->SetFTPDirectory(QStringLiteral("/"));
@@ -219,7 +224,22 @@ void frmMainFTP::cmdDownload_Click() {
   bool carpeta = false;
   const QString nombre = seleccion(&carpeta);
   if (nombre.isEmpty() || carpeta) return;
-  const QString local = pideArchivoGuardar(nombre).trimmed();
+  // The server's name may carry folders or ".." that would write elsewhere: only its plain
+  // file name is proposed.
+  const QString propuesto = net::PlainFileName(nombre);
+  if (propuesto.isEmpty()) {
+    dialogs::MsgBox(QStringLiteral("El nombre \"") + nombre +
+                        QStringLiteral("\" que da el servidor no sirve como nombre de archivo."),
+                    dialogs::vbExclamation);
+    return;
+  }
+  if (propuesto != nombre)
+    dialogs::MsgBox(QStringLiteral("El nombre \"") + nombre +
+                        QStringLiteral("\" que da el servidor lleva carpetas o caracteres que "
+                                       "no puede llevar un archivo: se propone guardarlo como \"") +
+                        propuesto + QStringLiteral("\"."),
+                    dialogs::vbInformation);
+  const QString local = pideArchivoGuardar(propuesto).trimmed();
   pb->show();
   QElapsedTimer reloj;
   reloj.start();

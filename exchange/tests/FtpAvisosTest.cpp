@@ -62,6 +62,8 @@ class AvisosFtp : public BaseDatosPrueba {
  protected:
   void SetUp() override {
     BaseDatosPrueba::SetUp();
+    // These servers have no TLS: the installation allows them in the clear.
+    qputenv("ORVOLAN_FTP_SIN_CIFRAR", "127.0.0.1");
     bytes_ = net_testing::PatternBytes(70000, 13, 10);
     ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("a.bin")), bytes_));
     local_ = QDir(dir_.path()).filePath(QStringLiteral("local.bin"));
@@ -71,6 +73,10 @@ class AvisosFtp : public BaseDatosPrueba {
     ASSERT_TRUE(peer.ready());
     ASSERT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUsuario, kClave, peer.port()))
         << ftp.GetLastErrorMessage().toStdString();
+  }
+  void TearDown() override {
+    qunsetenv("ORVOLAN_FTP_SIN_CIFRAR");
+    BaseDatosPrueba::TearDown();
   }
   QTemporaryDir home_;
   QByteArray bytes_;

@@ -35,6 +35,7 @@ class VentanaFtp : public BaseDatosPrueba {
     ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("a.bin")), bytes_));
   }
   void TearDown() override {
+    qunsetenv("ORVOLAN_FTP_SIN_CIFRAR");
     net::SetInstallationCaFile(QString());
     BaseDatosPrueba::TearDown();
   }
@@ -99,6 +100,7 @@ TEST_F(VentanaFtp, ListsGetsAndPutsBinaryFilesAndRemembersTheLogin) {
 }
 
 TEST_F(VentanaFtp, BrokenDownloadIsReportedAndLeavesNoFile) {
+  qputenv("ORVOLAN_FTP_SIN_CIFRAR", "127.0.0.1");
   net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), QString(), QString(), 1000);
   auto v = conecta(peer);
   selecciona(*v, QStringLiteral("a.bin"));
@@ -108,6 +110,80 @@ TEST_F(VentanaFtp, BrokenDownloadIsReportedAndLeavesNoFile) {
   v->cmdDownload_Click();
   EXPECT_FALSE(QFile::exists(bajado));
   EXPECT_FALSE(cajas_->shown().last().prompt.contains(QStringLiteral("completada")));
+}
+
+// A server's listing may name files with folders or ".."; accepting what the window proposes
+// writes only inside the chosen folder, and the changed name is said.
+TEST_F(VentanaFtp, ServersNamesWithFoldersAreSavedInsideTheChosenFolder) {
+  const QByteArray corto = "abc";
+  ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("abs")));
+  for (const char* f : {"x", "x2", "abs/y"})
+    ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QString::fromLatin1(f)), corto));
+  net_testing::FtpPeerExtras extras;
+  extras.listedNames = {QStringLiteral("../../x"), QStringLiteral("../x2"),
+                        QStringLiteral("/abs/y"), QStringLiteral("..\\.."),
+                        QStringLiteral("fantasma")};
+  const auto& cert = net_testing::Certificates();
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), cert.serverCert, cert.serverKey,
+                            extras);
+  auto v = conecta(peer);
+  const QDir dir(dir_.path());
+  ASSERT_TRUE(dir.mkpath(QStringLiteral("uno/dos/elegida")));
+  const QString elegida = dir.filePath(QStringLiteral("uno/dos/elegida"));
+  QStringList propuestos;
+  // The operator accepts the proposed name in the chosen folder.
+  v->pideArchivoGuardar = [&](const QString& nombre) {
+    propuestos << nombre;
+    return QDir(elegida).filePath(nombre);
+  };
+  const struct {
+    const char* listado;
+    const char* guardado;
+  } casos[] = {{"../../x", "x"}, {"../x2", "x2"}, {"/abs/y", "y"}};
+  for (const auto& c : casos) {
+    selecciona(*v, QString::fromLatin1(c.listado));
+    cajas_->expectMsgBox(
+        dialogs::vbOK,
+        QStringLiteral("se propone guardarlo como \"%1\"").arg(QLatin1String(c.guardado)));
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Bajada completada en "));
+    v->cmdDownload_Click();
+    EXPECT_EQ(net_testing::ReadBytes(QDir(elegida).filePath(QLatin1String(c.guardado))), corto)
+        << c.listado;
+  }
+  EXPECT_EQ(propuestos,
+            (QStringList{QStringLiteral("x"), QStringLiteral("x2"), QStringLiteral("y")}));
+  // A name with no part that can be a file's is refused before any dialog.
+  selecciona(*v, QStringLiteral("..\\.."));
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no sirve como nombre de archivo"));
+  v->cmdDownload_Click();
+  EXPECT_EQ(propuestos.size(), 3);
+  // A listed file the server does not have is said so, never an empty box.
+  selecciona(*v, QStringLiteral("fantasma"));
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral("El archivo fantasma no está en el servidor."));
+  v->cmdDownload_Click();
+  // Nothing above the chosen folder.
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("uno/dos"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("uno"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x"))));
+  EXPECT_EQ(QDir(elegida).entryList(QDir::Files).size(), 3);
+}
+
+// A server without TLS gets no login, and the operator is told why and what allows it.
+TEST_F(VentanaFtp, ServerWithoutTlsIsRefusedWithItsReason) {
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path());
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral("No se pudo conectar\n\nInternetConnect error code: 12175"),
+                       QStringLiteral("Aviso al Operador"));
+  auto v = conecta(peer);
+  EXPECT_TRUE(cajas_->shown().last().prompt.contains(QStringLiteral("FTP_SIN_CIFRAR")));
+  EXPECT_FALSE(v->ftp().GetFTPDirectory().size());
+  // Named by the installation, the same server is reached.
+  qputenv("ORVOLAN_FTP_SIN_CIFRAR", "ftp.empresa.com;127.0.0.1");
+  v->cmdConnect_Click();
+  EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1")));
 }
 
 }  // namespace

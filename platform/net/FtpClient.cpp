@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -25,6 +26,21 @@ QString normalized(const QStringList& parts) {
   return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
 
+// "234": the server took AUTH TLS (RFC 4217).
+bool tookTls(const QList<QByteArray>& answers) {
+  for (const QByteArray& line : answers)
+    if (line.startsWith("234")) return true;
+  return false;
+}
+
+// libcurl 7.87 and 7.88 leave the data connection of an active transfer without its TLS
+// layer: the server's handshake fails and every such transfer breaks (12030). Transfers of an
+// encrypted session then go passive.
+bool activeDataLosesTls() {
+  const unsigned v = curl_version_info(CURLVERSION_NOW)->version_num;
+  return v >= 0x075700 && v < 0x080000;
+}
+
 }  // namespace
 
 FtpClient::FtpClient(Options options) : options_(std::move(options)) {}
@@ -38,10 +54,15 @@ void FtpClient::begin() {
   CURL* h = transfer_->handle();
   transfer_->setProtocols("ftp,ftps");
   transfer_->setCredentials(user_, password_);
-  curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+  // Login and data over TLS; without it the login is not even sent, unless allowed.
+  curl_easy_setopt(h, CURLOPT_USE_SSL, long(clearAllowed_ ? CURLUSESSL_TRY : CURLUSESSL_ALL));
   curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
-  if (!passive_) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+  if (!passive_ && !(encrypted_ && activeDataLosesTls())) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+}
+
+void FtpClient::SetHostsAllowedInClear(const QString& hosts) {
+  clearHosts_ = hosts.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts);
 }
 
 bool FtpClient::fail(const QString& step, const Failure& f) {
@@ -94,10 +115,21 @@ bool FtpClient::OpenConnection(const QString& server, const QString& user, const
   user_ = user;
   password_ = password;
   port_ = port > 0 ? port : 21;
+  clearAllowed_ = password.isEmpty() || clearHosts_.contains(server_, Qt::CaseInsensitive);
+  encrypted_ = false;
   begin();
   transfer_->setUrl(QStringLiteral("ftp://%1:%2/").arg(server_).arg(port_));
   curl_easy_setopt(transfer_->handle(), CURLOPT_NOBODY, 1L);
-  if (!run(QStringLiteral("InternetConnect"))) {
+  const bool ok = run(QStringLiteral("InternetConnect"));
+  encrypted_ = tookTls(transfer_->headerLines());
+  if (!ok) {
+    if (last_.code == kSecureFailure && !encrypted_)
+      fail(QStringLiteral("InternetConnect"),
+           MakeFailure(kSecureFailure,
+                       QStringLiteral("el servidor %1 no ofrece TLS, y el usuario y la clave no "
+                                      "se envían sin cifrar; para permitirlo con este servidor, "
+                                      "nómbrelo en el ajuste de instalación %2")
+                           .arg(server_, QLatin1String(kFtpClearHostsSetting))));
     CloseConnection();  // nothing of a refused login is kept
     return false;
   }
@@ -111,6 +143,7 @@ bool FtpClient::OpenConnection(const QString& server, const QString& user, const
 void FtpClient::CloseConnection() {
   transfer_.reset();
   open_ = false;
+  encrypted_ = false;
   password_.clear();
   cwd_ = QStringLiteral("/");
 }

@@ -1,17 +1,24 @@
 #pragma once
 // An FTP session: connect with a login, move between folders, list, fetch and send files
 // (binary by default, progress reported, sizes past 4 GB), delete, rename, make and remove
-// folders; passive or active; TLS whenever the server offers it, certificate checked.
-// Each operation answers true or false and keeps the reason for GetLastErrorMessage.
+// folders; passive or active; TLS on the login and the data, certificate checked. A password
+// goes only over TLS: a server without it is refused, unless the installation names the
+// host as allowed in the clear. Each operation answers true or false and keeps the reason
+// for GetLastErrorMessage.
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/net/FtpListing.h"
 #include "platform/net/Transfer.h"
 
 namespace net {
+
+// The installation setting that names the FTP hosts a password may reach without TLS
+// (separated by ";", "," or blanks); empty by default.
+inline constexpr const char* kFtpClearHostsSetting = "FTP_SIN_CIFRAR";
 
 class FtpClient {
  public:
@@ -20,9 +27,14 @@ class FtpClient {
 
   Options& options() { return options_; }
   void SetModePassive() { passive_ = true; }
+  // An encrypted session's transfers stay passive on libcurl 7.87 and 7.88, whose active data
+  // connections go without TLS.
   void SetModeActive() { passive_ = false; }
   void SetTransferBinary() { binary_ = true; }
   void SetTransferASCII() { binary_ = false; }
+
+  // Hosts a password may reach without TLS, for the following OpenConnection.
+  void SetHostsAllowedInClear(const QString& hosts);
 
   bool OpenConnection(const QString& server, const QString& user, const QString& password,
                       int port = 21);
@@ -69,6 +81,9 @@ class FtpClient {
   bool open_ = false;
   bool passive_ = true;
   bool binary_ = true;
+  QStringList clearHosts_;
+  bool clearAllowed_ = false;  // this login may go without TLS
+  bool encrypted_ = false;     // the server took TLS for this session
   QString cwd_ = QStringLiteral("/");
   Failure last_;
   QString lastMessage_;

@@ -19,6 +19,7 @@
 #include "voucher/window/GrabacionAjusteSI.h"
 #include "voucher/window/GrabacionLote.h"
 #include "voucher/window/GrabacionSentencias.h"
+#include "voucher/window/ModAutoSaveCarga.h"
 #include "voucher/window/VentanaComprobante.h"
 
 namespace vwin {
@@ -164,6 +165,9 @@ bool GrabacionComprobante::TomaNumeroLibre(DatosComprobante& d, Lote& lote,
   d = LeeDatosComprobante(v_);
   // Told after the save, as a number taken by another station always was.
   e.mNumeroAsignado = d.Sucursal + QLatin1Char(' ') + d.Numero + d.Letra;
+  // The entry's mark names the number this transaction writes, not the one it held: a
+  // program ended after the commit then finds this voucher stored.
+  MarcaGrabacionAutosave(v_);
   return true;
 }
 

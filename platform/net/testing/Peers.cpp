@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
@@ -142,13 +143,27 @@ QList<SmtpPeer::Event> SmtpPeer::events(int atLeast, int timeoutMs) const {
 
 FtpPeer::FtpPeer(const QString& user, const QString& password, const QString& home,
                  const QString& cert, const QString& key, int cutAfter)
-    : PythonPeer(QStringLiteral("ftp_peer.py"),
-                 QJsonObject{{QStringLiteral("user"), user},
-                             {QStringLiteral("password"), password},
-                             {QStringLiteral("home"), home},
-                             {QStringLiteral("cert"), cert},
-                             {QStringLiteral("key"), key},
-                             {QStringLiteral("cut_after"), cutAfter}}) {}
+    : FtpPeer(user, password, home, cert, key, FtpPeerExtras{cutAfter, QString(), {}}) {}
+
+FtpPeer::FtpPeer(const QString& user, const QString& password, const QString& home,
+                 const QString& cert, const QString& key, const FtpPeerExtras& extras)
+    : PythonPeer(
+          QStringLiteral("ftp_peer.py"),
+          QJsonObject{{QStringLiteral("user"), user},
+                      {QStringLiteral("password"), password},
+                      {QStringLiteral("home"), home},
+                      {QStringLiteral("cert"), cert},
+                      {QStringLiteral("key"), key},
+                      {QStringLiteral("cut_after"), extras.cutAfter},
+                      {QStringLiteral("record"), extras.commandsFile},
+                      {QStringLiteral("listed"), QJsonArray::fromStringList(extras.listedNames)}}),
+      commandsFile_(extras.commandsFile) {}
+
+QStringList FtpPeer::commands() const {
+  QFile f(commandsFile_);
+  if (commandsFile_.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 SilentPeer::SilentPeer() {
   bypassProxyForLoopback();

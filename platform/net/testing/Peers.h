@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace net_testing {
@@ -77,11 +78,23 @@ class SmtpPeer : public PythonPeer {
   QString folder_;
 };
 
+struct FtpPeerExtras {
+  int cutAfter = 0;         // > 0: every download's data connection drops after that many bytes
+  QString commandsFile;     // every command line received is appended to this file
+  QStringList listedNames;  // extra names in the root's listing, as a hostile server sends
+};
+
 class FtpPeer : public PythonPeer {
  public:
-  // cutAfter > 0: every download's data connection drops after that many bytes.
   FtpPeer(const QString& user, const QString& password, const QString& home,
           const QString& cert = QString(), const QString& key = QString(), int cutAfter = 0);
+  FtpPeer(const QString& user, const QString& password, const QString& home, const QString& cert,
+          const QString& key, const FtpPeerExtras& extras);
+  // The command lines received so far (the commands file's lines).
+  QStringList commands() const;
+
+ private:
+  QString commandsFile_;
 };
 
 // Accepts connections (the system does) and never says a word: for time limits.

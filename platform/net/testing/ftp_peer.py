@@ -1,8 +1,11 @@
 """FTP peer over pyftpdlib: one user with a folder; TLS required when a certificate is given;
-a download can be cut after a number of bytes (the data connection drops)."""
+a download can be cut after a number of bytes (the data connection drops); every command line
+received can be written to a file; the root's listing can carry extra names (a hostile
+server's), which the server never checks."""
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -37,6 +40,26 @@ class EarlyTlsDTPHandler(TLS_DTPHandler):
         return super().readable()
 
 
+def recording(base, path):
+    class Recorded(base):
+        def pre_process_command(self, line, cmd, arg):
+            with open(path, "a", encoding="utf-8", errors="replace") as f:
+                f.write(line + "\n")
+            return base.pre_process_command(self, line, cmd, arg)
+    return Recorded
+
+
+def listing_also(names):
+    class Listed(AbstractedFS):
+        def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+            yield from AbstractedFS.format_mlsx(self, basedir, listing, perms, facts, ignore_err)
+            if os.path.realpath(basedir) != os.path.realpath(self.root):
+                return
+            for name in names:
+                yield ("type=file;size=3;modify=20240101000000; %s\r\n" % name).encode("utf8")
+    return Listed
+
+
 def main():
     cfg = peer_common.read_config()
     authorizer = DummyAuthorizer()
@@ -53,6 +76,10 @@ def main():
     if cfg.get("cut_after"):
         dtp = cutting(dtp, int(cfg["cut_after"]))
     handler.dtp_handler = dtp
+    if cfg.get("record"):
+        handler = recording(handler, cfg["record"])
+    if cfg.get("listed"):
+        handler.abstracted_fs = listing_also(cfg["listed"])
     handler.authorizer = authorizer
     handler.passive_ports = None
     handler.banner = "Orvolan test FTP"

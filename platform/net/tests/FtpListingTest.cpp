@@ -53,4 +53,27 @@ TEST(FtpListingTest, LocalNameStaysInsideTheFolder) {
   }
 }
 
+TEST(FtpListingTest, PlainNameOfAServersName) {
+  const struct {
+    const char* listed;
+    const char* plain;
+  } cases[] = {{"ventas 1.dat", "ventas 1.dat"},
+               {"../../x", "x"},
+               {"../x2", "x2"},
+               {"/abs/y", "y"},
+               {"a\\b\\c.txt", "c.txt"},
+               {"x/..", "x"},
+               {"a\r\nb.pdf", "a__b.pdf"},
+               {"..", ""},
+               {"/", ""},
+               {"", ""}};
+  for (const auto& c : cases) {
+    const QString plain = net::PlainFileName(QString::fromLatin1(c.listed));
+    EXPECT_EQ(plain, QString::fromLatin1(c.plain)) << c.listed;
+    if (!plain.isEmpty()) {
+      EXPECT_TRUE(net::IsPlainFileName(plain)) << c.listed;
+    }
+  }
+}
+
 }  // namespace

@@ -41,6 +41,9 @@ class FtpTest : public ::testing::Test {
   }
   void connect(FtpClient& ftp, FtpPeer& peer) {
     ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+    // A peer without a certificate is reached in the clear, as an installation may allow.
+    if (peer.config().value(QStringLiteral("cert")).toString().isEmpty())
+      ftp.SetHostsAllowedInClear(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, peer.port()))
         << ftp.GetLastErrorMessage().toStdString();
   }
@@ -130,6 +133,7 @@ TEST_F(FtpTest, RefusedLoginAndUnreachableServerKeepNoSecret) {
   FtpPeer peer(kUser, kPassword, home.path());
   ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
   FtpClient ftp;
+  ftp.SetHostsAllowedInClear(QStringLiteral("127.0.0.1"));
   EXPECT_FALSE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUser, QStringLiteral("mala-clave"),
                                   peer.port()));
   EXPECT_FALSE(ftp.isOpen());
@@ -248,6 +252,65 @@ TEST_F(FtpTest, TlsWhenOfferedWithTheCertificateChecked) {
   EXPECT_FALSE(
       refused.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, selfSigned.port()));
   EXPECT_EQ(refused.lastFailure().code, net::kInvalidCa);
+}
+
+// A server without TLS never sees the login, unless the installation names it.
+TEST_F(FtpTest, PasswordGoesOnlyOverTls) {
+  net_testing::FtpPeerExtras extras;
+  extras.commandsFile = local.filePath(QStringLiteral("comandos.txt"));
+  FtpPeer peer(kUser, kPassword, home.path(), QString(), QString(), extras);
+  ASSERT_TRUE(peer.ready()) << peer.log().toStdString();
+  FtpClient ftp;
+  ftp.SetHostsAllowedInClear(QStringLiteral("ftp.empresa.com; 10.0.0.1"));
+  EXPECT_FALSE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, peer.port()));
+  EXPECT_FALSE(ftp.isOpen());
+  EXPECT_EQ(ftp.lastFailure().code, net::kSecureFailure);
+  EXPECT_TRUE(ftp.GetLastErrorMessage().contains(
+      QStringLiteral("el servidor 127.0.0.1 no ofrece TLS, y el usuario y la clave no se envían "
+                     "sin cifrar")))
+      << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_TRUE(ftp.GetLastErrorMessage().contains(QLatin1String(net::kFtpClearHostsSetting)));
+  const QStringList before = peer.commands();
+  ASSERT_FALSE(before.isEmpty());  // it asked for TLS
+  for (const QString& line : before) {
+    EXPECT_FALSE(line.startsWith(QStringLiteral("USER"), Qt::CaseInsensitive))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
+  }
+
+  ftp.SetHostsAllowedInClear(QStringLiteral("ftp.empresa.com, 127.0.0.1"));
+  ASSERT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), kUser, kPassword, peer.port()))
+      << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_TRUE(peer.commands().contains(QStringLiteral("USER ") + kUser));
+}
+
+// Passive and active, each upload whole: libcurl 7.87 and 7.88 send an active data connection
+// without its TLS layer, which broke every active upload with 12030.
+TEST_F(FtpTest, FiftyTlsUploadsInARowInEitherMode) {
+  const auto& certs = Certificates();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  FtpPeer peer(kUser, kPassword, home.path(), certs.serverCert, certs.serverKey);
+  for (const bool active : {false, true}) {
+    net::Options options;
+    options.caFile = certs.caFile;
+    FtpClient ftp(options);
+    if (active) ftp.SetModeActive();
+    connect(ftp, peer);
+    for (int i = 0; i < 50; ++i) {
+      const QByteArray bytes = binaryBytes(1000 + i * 997);
+      writeFile(local.filePath(QStringLiteral("u.bin")), bytes);
+      const QString name = QStringLiteral("u%1-%2.bin").arg(active).arg(i);
+      ASSERT_TRUE(ftp.Upload(local.filePath(QStringLiteral("u.bin")), name))
+          << (active ? "active " : "passive ") << i << ": "
+          << ftp.GetLastErrorMessage().toStdString();
+      EXPECT_EQ(fileBytes(home.filePath(name)), bytes) << i;
+    }
+    // The data connection's other way, downloads, too.
+    ASSERT_TRUE(ftp.Download(QStringLiteral("u%1-49.bin").arg(active),
+                             local.filePath(QStringLiteral("d.bin"))))
+        << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(fileBytes(local.filePath(QStringLiteral("d.bin"))), binaryBytes(1000 + 49 * 997));
+  }
 }
 
 }  // namespace
