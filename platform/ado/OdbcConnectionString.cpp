@@ -162,6 +162,129 @@ QString maskConnectionPasswords(const QString& text) {
   return masked;
 }
 
+namespace {
+
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+// An OLE DB text for SQL Server as the driver's keys: server (with its port or instance),
+// database, the login or the trusted one, application and workstation names.
+void mapSqlServer(const Pairs& pairs, const OdbcSettings& settings,
+                  OdbcConnectionMapping& mapping) {
+  mapping.target = OdbcTarget::SqlServer;
+  QString server, database, user, password, app, workstation;
+  bool trusted = false;
+  for (const auto& [key, value] : pairs) {
+    if (keyIs(key, {"Server", "Data Source", "Address", "Addr", "Network Address"})) {
+      server = value;
+    } else if (keyIs(key, {"Database", "Initial Catalog"})) {
+      database = value;
+    } else if (keyIs(key, {"UId", "User ID", "User"})) {
+      user = value;
+    } else if (keyIs(key, {"Pwd", "Password"})) {
+      password = value;
+    } else if (keyIs(key, {"Application Name", "App"})) {
+      app = value;
+    } else if (keyIs(key, {"Workstation ID", "WSID"})) {
+      workstation = value;
+    } else if (keyIs(key, {"Integrated Security", "Trusted_Connection"})) {
+      trusted = value.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
+                value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+                value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+  }
+  const ServerParts parts = parseServer(server);
+  if (!parts.ok) {
+    mapping.error = QStringLiteral("El puerto indicado en el servidor \"%1\" no es válido.")
+                        .arg(server.trimmed());
+    return;
+  }
+  QString out;
+  out += QLatin1String("Driver={") + settings.sqlServerDriver + QLatin1String("};");
+  // FreeTDS takes a named instance inside Server; a given port makes the instance moot,
+  // as it does for SQL Server's own clients.
+  if (!parts.port.isEmpty()) {
+    append(out, QStringLiteral("Server"), parts.host);
+    append(out, QStringLiteral("Port"), parts.port);
+  } else if (!parts.instance.isEmpty()) {
+    append(out, QStringLiteral("Server"), parts.host + QLatin1Char('\\') + parts.instance);
+  } else {
+    append(out, QStringLiteral("Server"), parts.host);
+  }
+  if (!database.trimmed().isEmpty()) append(out, QStringLiteral("Database"), database.trimmed());
+  if (trusted) {
+    append(out, QStringLiteral("Trusted_Connection"), QStringLiteral("Yes"));
+  } else {
+    append(out, QStringLiteral("UID"), user);
+    append(out, QStringLiteral("PWD"), password);
+  }
+  if (!app.isEmpty()) append(out, QStringLiteral("APP"), app);
+  if (!workstation.isEmpty()) append(out, QStringLiteral("WSID"), workstation);
+  if (!settings.tdsVersion.isEmpty())
+    append(out, QStringLiteral("TDS_Version"), settings.tdsVersion);
+  mapping.connectionString = withExtra(out, settings.extra);
+  mapping.ok = true;
+}
+
+// An Oracle text through the installed Oracle driver, which must be named.
+void mapOracle(const Pairs& pairs, const OdbcSettings& settings, OdbcConnectionMapping& mapping) {
+  mapping.target = OdbcTarget::Oracle;
+  if (settings.oracleDriver.isEmpty()) {
+    mapping.error = QStringLiteral(
+        "No está configurado el controlador ODBC de Oracle: indique su nombre en la variable de "
+        "entorno ORVOLAN_ODBC_ORACLE_DRIVER.");
+    return;
+  }
+  QString dataSource, user, password;
+  for (const auto& [key, value] : pairs) {
+    if (keyIs(key, {"Data Source", "DBQ", "Server"})) {
+      dataSource = value;
+    } else if (keyIs(key, {"User Id", "UId", "User"})) {
+      user = value;
+    } else if (keyIs(key, {"Password", "Pwd"})) {
+      password = value;
+    }
+  }
+  QString out = QLatin1String("Driver={") + settings.oracleDriver + QLatin1String("};");
+  append(out, QStringLiteral("DBQ"), dataSource.trimmed());
+  append(out, QStringLiteral("UID"), user);
+  append(out, QStringLiteral("PWD"), password);
+  mapping.connectionString = withExtra(out, settings.extra);
+  mapping.ok = true;
+}
+
+// An ODBC text goes to the driver as it is, but for ADO's own names and keys.
+void mapPassthrough(const Pairs& pairs, const OdbcSettings& settings,
+                    OdbcConnectionMapping& mapping) {
+  QString out;
+  for (const auto& [key, value] : pairs) {
+    // Provider and the timeout belong to ADO, not to the driver.
+    if (keyIs(key, {"Provider"}) || isTimeoutKey(key)) continue;
+    // ADO's own names for what ODBC calls UID, PWD, DSN and DATABASE.
+    if (keyIs(key, {"User ID"})) {
+      append(out, QStringLiteral("UID"), value);
+    } else if (keyIs(key, {"Password"})) {
+      append(out, QStringLiteral("PWD"), value);
+    } else if (keyIs(key, {"Data Source"})) {
+      append(out, QStringLiteral("DSN"), value);
+    } else if (keyIs(key, {"Initial Catalog"})) {
+      append(out, QStringLiteral("DATABASE"), value);
+    } else if (keyIs(key, {"Driver"})) {
+      out += key + QLatin1String("={") +
+             QString(value).replace(QLatin1String("}"), QLatin1String("}}")) + QLatin1String("};");
+    } else {
+      append(out, key, value);
+    }
+    if (keyIs(key, {"Driver"}) &&
+        value.compare(settings.sqlServerDriver, Qt::CaseInsensitive) == 0) {
+      mapping.target = OdbcTarget::SqlServer;
+    }
+  }
+  mapping.connectionString = out;
+  mapping.ok = true;
+}
+
+}  // namespace
+
 OdbcConnectionMapping mapToOdbc(const QString& connectionString, const OdbcSettings& settings) {
   OdbcConnectionMapping mapping;
   const auto pairs = splitConnectionString(connectionString);
@@ -185,125 +308,18 @@ OdbcConnectionMapping mapToOdbc(const QString& connectionString, const OdbcSetti
       upper.startsWith(QLatin1String("MSDASQL")) || (provider.isEmpty() && namesDriver);
 
   if (sqlServer) {
-    mapping.target = OdbcTarget::SqlServer;
-    QString server, database, user, password, app, workstation;
-    bool trusted = false;
-    for (const auto& [key, value] : pairs) {
-      if (keyIs(key, {"Server", "Data Source", "Address", "Addr", "Network Address"})) {
-        server = value;
-      } else if (keyIs(key, {"Database", "Initial Catalog"})) {
-        database = value;
-      } else if (keyIs(key, {"UId", "User ID", "User"})) {
-        user = value;
-      } else if (keyIs(key, {"Pwd", "Password"})) {
-        password = value;
-      } else if (keyIs(key, {"Application Name", "App"})) {
-        app = value;
-      } else if (keyIs(key, {"Workstation ID", "WSID"})) {
-        workstation = value;
-      } else if (keyIs(key, {"Integrated Security", "Trusted_Connection"})) {
-        trusted = value.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
-                  value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
-                  value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-      }
-    }
-    const ServerParts parts = parseServer(server);
-    if (!parts.ok) {
-      mapping.error = QStringLiteral("El puerto indicado en el servidor \"%1\" no es válido.")
-                          .arg(server.trimmed());
-      return mapping;
-    }
-    QString out;
-    out += QLatin1String("Driver={") + settings.sqlServerDriver + QLatin1String("};");
-    // FreeTDS takes a named instance inside Server; a given port makes the instance moot,
-    // as it does for SQL Server's own clients.
-    if (!parts.port.isEmpty()) {
-      append(out, QStringLiteral("Server"), parts.host);
-      append(out, QStringLiteral("Port"), parts.port);
-    } else if (!parts.instance.isEmpty()) {
-      append(out, QStringLiteral("Server"), parts.host + QLatin1Char('\\') + parts.instance);
-    } else {
-      append(out, QStringLiteral("Server"), parts.host);
-    }
-    if (!database.trimmed().isEmpty()) append(out, QStringLiteral("Database"), database.trimmed());
-    if (trusted) {
-      append(out, QStringLiteral("Trusted_Connection"), QStringLiteral("Yes"));
-    } else {
-      append(out, QStringLiteral("UID"), user);
-      append(out, QStringLiteral("PWD"), password);
-    }
-    if (!app.isEmpty()) append(out, QStringLiteral("APP"), app);
-    if (!workstation.isEmpty()) append(out, QStringLiteral("WSID"), workstation);
-    if (!settings.tdsVersion.isEmpty())
-      append(out, QStringLiteral("TDS_Version"), settings.tdsVersion);
-    mapping.connectionString = withExtra(out, settings.extra);
-    mapping.ok = true;
-    return mapping;
+    mapSqlServer(pairs, settings, mapping);
+  } else if (oracle) {
+    mapOracle(pairs, settings, mapping);
+  } else if (passthrough) {
+    mapPassthrough(pairs, settings, mapping);
+  } else {
+    mapping.error =
+        provider.isEmpty()
+            ? QStringLiteral("La cadena de conexión no indica proveedor ni controlador ODBC.")
+            : QStringLiteral("El proveedor \"%1\" no está disponible en esta instalación.")
+                  .arg(provider);
   }
-
-  if (oracle) {
-    mapping.target = OdbcTarget::Oracle;
-    if (settings.oracleDriver.isEmpty()) {
-      mapping.error = QStringLiteral(
-          "No está configurado el controlador ODBC de Oracle: indique su nombre en la variable de "
-          "entorno ORVOLAN_ODBC_ORACLE_DRIVER.");
-      return mapping;
-    }
-    QString dataSource, user, password;
-    for (const auto& [key, value] : pairs) {
-      if (keyIs(key, {"Data Source", "DBQ", "Server"})) {
-        dataSource = value;
-      } else if (keyIs(key, {"User Id", "UId", "User"})) {
-        user = value;
-      } else if (keyIs(key, {"Password", "Pwd"})) {
-        password = value;
-      }
-    }
-    QString out = QLatin1String("Driver={") + settings.oracleDriver + QLatin1String("};");
-    append(out, QStringLiteral("DBQ"), dataSource.trimmed());
-    append(out, QStringLiteral("UID"), user);
-    append(out, QStringLiteral("PWD"), password);
-    mapping.connectionString = withExtra(out, settings.extra);
-    mapping.ok = true;
-    return mapping;
-  }
-
-  if (passthrough) {
-    QString out;
-    for (const auto& [key, value] : pairs) {
-      // Provider and the timeout belong to ADO, not to the driver.
-      if (keyIs(key, {"Provider"}) || isTimeoutKey(key)) continue;
-      // ADO's own names for what ODBC calls UID, PWD, DSN and DATABASE.
-      if (keyIs(key, {"User ID"})) {
-        append(out, QStringLiteral("UID"), value);
-      } else if (keyIs(key, {"Password"})) {
-        append(out, QStringLiteral("PWD"), value);
-      } else if (keyIs(key, {"Data Source"})) {
-        append(out, QStringLiteral("DSN"), value);
-      } else if (keyIs(key, {"Initial Catalog"})) {
-        append(out, QStringLiteral("DATABASE"), value);
-      } else if (keyIs(key, {"Driver"})) {
-        out += key + QLatin1String("={") +
-               QString(value).replace(QLatin1String("}"), QLatin1String("}}")) +
-               QLatin1String("};");
-      } else {
-        append(out, key, value);
-      }
-      if (keyIs(key, {"Driver"}) &&
-          value.compare(settings.sqlServerDriver, Qt::CaseInsensitive) == 0) {
-        mapping.target = OdbcTarget::SqlServer;
-      }
-    }
-    mapping.connectionString = out;
-    mapping.ok = true;
-    return mapping;
-  }
-
-  mapping.error =
-      provider.isEmpty()
-          ? QStringLiteral("La cadena de conexión no indica proveedor ni controlador ODBC.")
-          : QStringLiteral("El proveedor \"%1\" no está disponible en esta instalación.")
-                .arg(provider);
   return mapping;
 }
 
