@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Numeric.h"
+#include "session/ModConfiguracion.h"
 #include "stock/ListaSeriesLotes.h"
 #include "stock/LiteralStock.h"
 #include "voucher/entry/LineaArticulo.h"
@@ -142,6 +143,11 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucio
   pon(col::IdCpteOrigen, devolucion ? ValorFila(rs, "id") : OrigenFila(rs));
   pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
   pon(col::CantidadUD, figura("CantidadUD").toString());
+  // With the equivalent unit shown, the save posts the stock-unit figures from its columns.
+  if (stock::Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")).trimmed(), QStringLiteral("SI"))) {
+    pon(col::UDEquiv, ValorFila(rs, "IdUnidadBase"));
+    pon(col::CantEquiv, figura("CantidadUD").toString());
+  }
   pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
   pon(col::Costo, ValorFila(rs, "Costo").trimmed());
   // Packages, volume and weight come back as they were entered, so that saving again keeps

@@ -11,8 +11,8 @@ using vwin::testing::VentanaCopia;
 
 const QChar kPar(0xFF);
 // The columns a loaded line gets back.
-const int kColumnas[] = {0,  1,  4,  5,  6,  8,  10, 14, 15, 16, 17, 18, 20, 22, 23, 24,
-                         25, 36, 44, 48, 64, 65, 66, 67, 71, 77, 83, 84, 88, 91, 100};
+const int kColumnas[] = {0,  1,  4,  5,  6,  8,  10, 11, 12, 14, 15, 16, 17, 18, 20, 22, 23,
+                         24, 25, 36, 44, 48, 64, 65, 66, 67, 71, 77, 83, 84, 88, 91, 100};
 const QString kFilas = QStringLiteral(
     "IdArticulo, NroLote, NroSerie, Cantidad, CantidadUD, IdDeposito, IDDEPOSITO_DESTINO, "
     "IdPosicion, IdUnidad, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, CANT_BL, CANT_M3, "
@@ -57,6 +57,11 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
                                        {88, "1"},    {91, "1"}};
     for (auto it = ventas.begin(); it != ventas.end(); ++it)
       g.SetTextMatrix(f, it.key(), it.value());
+    // With the equivalent unit shown, each line has it: 101 in boxes of six.
+    if (equivalente_) {
+      g.SetTextMatrix(f, 11, con ? QStringLiteral("3") : QStringLiteral("1"));
+      g.SetTextMatrix(f, 12, con ? QStringLiteral("0,5") : cantidad);
+    }
   }
   QList<QStringList> guardadas(const QString& tc, const QString& numero) {
     return filas(gDB(), QStringLiteral("SELECT ") + kFilas +
@@ -64,12 +69,16 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
                             QStringLiteral("' AND IdComprobante = '0001") + numero +
                             QStringLiteral("X' ORDER BY Secuencia"));
   }
+  bool equivalente_ = false;  // the setting that shows the equivalent unit and quantity
   void comparaLineas(grid::FlexGrid& original, grid::FlexGrid& cargada) {
     ASSERT_EQ(cargada.Rows(), original.Rows());
     for (long f = 1; f < original.Rows(); ++f)
       for (int c : kColumnas)
-        EXPECT_EQ(cargada.TextMatrix(f, c), original.TextMatrix(f, c))
-            << "line " << f << " col " << c;
+        // The row keeps the stock-unit figures of the equivalent unit only.
+        if (!equivalente_ || (c != 44 && c != 77)) {
+          EXPECT_EQ(cargada.TextMatrix(f, c), original.TextMatrix(f, c))
+              << "line " << f << " col " << c;
+        }
   }
 };
 
@@ -77,10 +86,16 @@ TEST_F(CargaComprobanteTest, AnIssueAndAReceiptComeBackCellForCellAndPostTheSame
   const struct {
     const char* tc;
     QString serial25;  // the serial article's list of column 25: a receipt reads it there
-  } casos[] = {{"VS", QStringLiteral("|1|")}, {"AJP", QStringLiteral("|S1|")}};
+    bool equivalente;  // the stock-unit figures are those of the equivalent unit
+  } casos[] = {{"VS", QStringLiteral("|1|"), false},
+               {"AJP", QStringLiteral("|S1|"), false},
+               {"VS", QStringLiteral("|1|"), true}};
   for (const auto& c : casos) {
     const QString tc = QString::fromLatin1(c.tc);
-    SCOPED_TRACE(c.tc);
+    SCOPED_TRACE(c.tc + std::string(c.equivalente ? " with the equivalent unit" : ""));
+    equivalente_ = c.equivalente;
+    fijaCfg(QStringLiteral("ConfirmaUDEquiv"), c.equivalente ? QStringLiteral("SI") : QString());
+    ejecuta(QStringLiteral("DELETE ZX_ALMACEN"));
     v.Grilla().SetRows(2);
     for (int col = 0; col < v.Grilla().Cols(); ++col) v.Grilla().SetTextMatrix(1, col, QString());
     cabecera(tc, QStringLiteral("00000007"));
