@@ -14,7 +14,7 @@ namespace {
 
 bool Descarga(const ServicioProducto& s, const QString& url, const QString& filename,
               QString& errMessage) {
-  errMessage.clear();
+  if (!DireccionImagenSegura(url, errMessage)) return false;
   const RespuestaWeb r = GetWeb(url, s.apiKey, s.opciones, imaging::kMaxPictureBytes + 1);
   if (r.status == 0) {
     errMessage = r.error;

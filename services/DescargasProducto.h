@@ -8,11 +8,13 @@
 
 #include "services/ServicioWeb.h"
 
-// The product picture of barcode into filename. False, with the reason in errMessage ("HTTP
-// Status: 404", a refused barcode, not a picture...), leaves filename as it was.
+// The product picture of barcode into filename, from an https service only. False, with the
+// reason in errMessage ("HTTP Status: 404", a refused barcode or address, not a picture...),
+// leaves filename as it was.
 bool DownloadProductImage(const ServicioProducto& servicio, const QString& barcode,
                           const QString& filename, QString& errMessage, bool formato = true);
-// The icon of a shop; the shop name is escaped with the whole address.
+// The icon of a shop, from an https service only; the shop name is escaped with the whole
+// address.
 bool DownloadCommerceFavIcon(const ServicioProducto& servicio, const QString& commerce,
                              const QString& filename, QString& errMessage, bool formato = true);
 // True when iconFile is already there, else the download.

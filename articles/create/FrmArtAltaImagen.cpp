@@ -96,7 +96,7 @@ void FrmArtAlta::CmdPegar_Click() {
             ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
             break;
           case 3:
-            if (!imaging::SavePictureBmp(imglogo->Picture(), ruta))
+            if (!imaging::SavePictureJpeg(imglogo->Picture(), ruta))
               vb::Raise(75, QStringLiteral("No se pudo grabar ") + ruta);
             break;
           case 4:

@@ -14,8 +14,15 @@ bool hasLineBreak(const QString& s) {
   return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
 }
 
+bool isSecure(const QString& url) {
+  return url.trimmed().startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 void prepare(Transfer& t, const QString& method, const QString& url) {
   t.setProtocols("http,https");
+  // A call begun over https never follows a redirect to plain http, where the answer could be
+  // read and changed on the way (the Windows HTTP objects refuse it too).
+  if (isSecure(url)) curl_easy_setopt(t.handle(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
   t.setUrl(url);
   curl_easy_setopt(t.handle(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(t.handle(), CURLOPT_MAXREDIRS, 10L);
@@ -25,6 +32,14 @@ void prepare(Transfer& t, const QString& method, const QString& url) {
     curl_easy_setopt(t.handle(), CURLOPT_NOBODY, 1L);
   else
     curl_easy_setopt(t.handle(), CURLOPT_CUSTOMREQUEST, method.toLatin1().constData());
+}
+
+// The transfer's failure; a secure call refused the protocol only of a redirect it was sent.
+Failure perform(Transfer& t, const QString& url) {
+  Failure f = t.perform();
+  if (f.code == kUnrecognizedScheme && isSecure(url))
+    f = MakeFailure(kRedirectFailed, QStringLiteral("de una dirección https:// a una http://"));
+  return f;
 }
 
 // The status line of the last answer: redirects leave earlier ones in the list.
@@ -84,7 +99,7 @@ void HttpRequest::send(const QByteArray& body) {
     body_.append(data, static_cast<qsizetype>(n));
     return true;
   });
-  const Failure f = transfer_.perform();
+  const Failure f = perform(transfer_, url_);
   curl_slist_free_all(headers);
   status_ = 0;
   if (f) {
@@ -151,7 +166,7 @@ int DownloadToFile(const QString& url, const QString& path, const Options& optio
   transfer.setSink([&file](const char* data, size_t n) {
     return file.write(data, static_cast<qint64>(n)) == static_cast<qint64>(n);
   });
-  const Failure f = transfer.perform();
+  const Failure f = perform(transfer, url);
   if (f) {
     file.cancelWriting();
     if (error) *error = f.description;

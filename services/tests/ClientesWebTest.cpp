@@ -184,6 +184,22 @@ TEST_F(ClientesWeb, PicturesComeOnlyFromAnHttpsAddress) {
                {"", false}};
   for (const auto& c : casos)
     EXPECT_EQ(DireccionImagenSegura(QString::fromLatin1(c.url), err), c.segura) << c.url;
+  // The product service's pictures too: the plain peer has them, the file is never made.
+  peer.pon(QStringLiteral("ProductImage"), QStringLiteral("1"), ServicioPeer::imagen("JPG"));
+  peer.pon(QStringLiteral("CommerceFavIcon"), QStringLiteral("Uno"), ServicioPeer::imagen("BMP"));
+  ServicioProducto plano = peer.servicio();
+  plano.url = peer.base() + QStringLiteral("/api/v1");
+  const QString f = archivo(QStringLiteral("1.jpg"));
+  for (bool icono : {false, true}) {
+    err.clear();
+    EXPECT_FALSE(icono ? DownloadCommerceFavIcon(plano, QStringLiteral("Uno"), f, err)
+                       : DownloadProductImage(plano, QStringLiteral("1"), f, err));
+    EXPECT_TRUE(
+        err.startsWith(QStringLiteral("Las imágenes solo se descargan de una dirección "
+                                      "https://")))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(f)) << icono;
+  }
   // No key or query of the address reaches the message.
   DireccionImagenSegura(QStringLiteral("http://h/x?clave=123"), err);
   EXPECT_FALSE(err.contains(QStringLiteral("123"))) << err.toStdString();

@@ -1,6 +1,8 @@
 #pragma once
-// The product-information services of the tests: the HTTP peer on 127.0.0.1 answering from
-// a folder (files/<Kind>/<name>), wanting the key in the "ApiKey" header.
+// The product-information services of the tests: HTTP peers on 127.0.0.1 answering from
+// a folder (files/<Kind>/<name>), wanting the key in the "ApiKey" header. Pictures come only
+// over https, so the service is reached over https, on a peer with the tests' certificate that
+// the installation trusts while this object lives; a plain peer serves the same folder.
 
 #include <QBuffer>
 #include <QDir>
@@ -14,40 +16,27 @@
 #include "platform/net/testing/TestCertificates.h"
 #include "services/ServicioWeb.h"
 
-#include <memory>
-
 inline const char* const kClavePrueba = "clave-de-prueba-123";
 
 class ServicioPeer {
  public:
   ServicioPeer()
-      : peer_(QStringLiteral("http_peer.py"),
-              QJsonObject{{QStringLiteral("files"), dir_.path()},
-                          {QStringLiteral("apikey"), QString::fromLatin1(kClavePrueba)},
-                          {QStringLiteral("slow_ms"), 1500}}) {
+      : peer_(QStringLiteral("http_peer.py"), configuracion(false)),
+        seguro_(QStringLiteral("http_peer.py"), configuracion(true)) {
     for (const char* k : {"ProductInfo", "ProductImage", "CommerceFavIcon", "UPC", "maestro"})
       QDir(dir_.path()).mkpath(QString::fromLatin1(k));
+    net::SetInstallationCaFile(net_testing::Certificates().caFile);
   }
-  ~ServicioPeer() {
-    if (imagenes_) net::SetInstallationCaFile(QString());
-  }
-  bool ready() const { return peer_.ready(); }
+  ~ServicioPeer() { net::SetInstallationCaFile(QString()); }
+  bool ready() const { return net_testing::Certificates().ok && peer_.ready() && seguro_.ready(); }
+  // The plain peer.
   QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(peer_.port()); }
-  // The image host of the barcode pictures (files/UPC/<barcode>.png): pictures come only over
-  // https, so a second peer with the tests' certificate serves the same folder, and the
-  // installation trusts the tests' authority while this peer lives. Empty when it failed.
-  QString baseImagenes() const {
-    if (!imagenes_) {
-      const net_testing::TestCertificates& c = net_testing::Certificates();
-      if (!c.ok) return QString();
-      imagenes_ = std::make_unique<net_testing::HttpPeer>(c.serverCert, c.serverKey, dir_.path());
-      net::SetInstallationCaFile(c.caFile);
-    }
-    return imagenes_->ready() ? imagenes_->url(QStringLiteral("/files")) : QString();
-  }
+  QString baseSegura() const { return QStringLiteral("https://127.0.0.1:%1").arg(seguro_.port()); }
+  // The image host of the barcode pictures (files/UPC/<barcode>.png).
+  QString baseImagenes() const { return baseSegura() + QStringLiteral("/files"); }
   ServicioProducto servicio() const {
     ServicioProducto s;
-    s.url = base() + QStringLiteral("/api/v1");
+    s.url = baseSegura() + QStringLiteral("/api/v1");
     s.apiKey = QString::fromLatin1(kClavePrueba);
     s.opciones.stallTimeoutMs = 700;
     s.opciones.connectTimeoutMs = 2000;
@@ -60,7 +49,7 @@ class ServicioPeer {
     fijaCfg(QStringLiteral("ArticulosPermitealtaAutomatica"), QStringLiteral("SI"));
     fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
     fijaCfg(QStringLiteral("Sabo_ListaPR"), QStringLiteral("1"));
-    fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), base() + QStringLiteral("/api/v1/"));
+    fijaCfg(QStringLiteral("WS_PRODUCTINFO_URL"), baseSegura() + QStringLiteral("/api/v1/"));
     fijaCfg(QStringLiteral("WSArticulos"), base() + QStringLiteral("/maestro/"));
     qputenv("ORVOLAN_WS_PRODUCTINFO_API_KEY", kClavePrueba);
     qputenv("ORVOLAN_URL_IMAGENES_UPC", baseImagenes().toUtf8());
@@ -80,7 +69,19 @@ class ServicioPeer {
   }
 
  private:
+  QJsonObject configuracion(bool seguro) const {
+    QJsonObject c{{QStringLiteral("files"), dir_.path()},
+                  {QStringLiteral("apikey"), QString::fromLatin1(kClavePrueba)},
+                  {QStringLiteral("slow_ms"), 1500}};
+    if (seguro) {
+      const net_testing::TestCertificates& t = net_testing::Certificates();
+      c.insert(QStringLiteral("cert"), t.serverCert);
+      c.insert(QStringLiteral("key"), t.serverKey);
+    }
+    return c;
+  }
+
   QTemporaryDir dir_;
   net_testing::PythonPeer peer_;
-  mutable std::unique_ptr<net_testing::HttpPeer> imagenes_;
+  net_testing::PythonPeer seguro_;
 };

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Numeric.h"
+#include "session/ModConfiguracion.h"
 #include "stock/ListaSeriesLotes.h"
 #include "stock/LiteralStock.h"
 #include "voucher/entry/LineaArticulo.h"
@@ -48,6 +49,21 @@ void DatosArticulo(grid::FlexGrid& g, long fila, const QString& articulo) {
                 col::InsumosPorPorcentaje})
     g.SetTextMatrix(fila, c, QStringLiteral("0"));
 }
+
+// The stored fields the save posts from these columns and that no other step fills.
+constexpr struct {
+  int columna;
+  const char* campo;
+} kCifrasVenta[] = {{col::Dto, "DtoItem"},
+                    {col::UdPrecio, "Ud_Pr"},
+                    {col::ImporteUd, "Importe_Ud"},
+                    {col::PrecioSinIVA, "Importe_S_Iva"},
+                    {col::IVA, "IVARI"},
+                    {col::IVARNI, "IVARNI"},
+                    {col::IdInsert, "IDINSERT"},
+                    {col::IdCompulsa, "IDCOMPULSA"},
+                    {col::Oferta, "Oferta"},
+                    {col::EnComodato, "EnComodato"}};
 
 // The stored origin row of a row: none (empty) for 0 or Null.
 QString OrigenFila(ado::Recordset& rs) {
@@ -106,27 +122,42 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucio
   pon(col::Cantidad, vb::Abs(cantidad).toString());
   pon(col::Importe, ValorFila(rs, "PrecioVenta").trimmed());
   pon(vgrid::col::Total, (vb::Abs(cantidad) * precio).toString());
-  vb::Currency cantidadUD = vb::Abs(CantidadFila(rs, "CantidadUD"));
   // Only a return offers what is still open of its part; the part itself shows its own.
-  if (devolucion && stock::Igual(ValorFila(rs, "TC").trimmed(), QStringLiteral("PE"))) {
-    const vb::Currency saldo = vb::Abs(SaldoAbierto(rs, cantidad));
+  const bool abierto =
+      devolucion && stock::Igual(ValorFila(rs, "TC").trimmed(), QStringLiteral("PE"));
+  vb::Currency saldo = vb::Abs(cantidad);
+  if (abierto) {
+    saldo = vb::Abs(SaldoAbierto(rs, cantidad));
     pon(col::Cantidad, saldo.toString());
     pon(26, saldo.toString());
-    // Only what is still open comes back: its stock-unit quantity in the same proportion, or
-    // a return saved as loaded would give back the whole part.
-    if (vb::Abs(cantidad) != vb::Currency()) cantidadUD = cantidadUD * saldo / vb::Abs(cantidad);
   }
+  // A figure of the row without the movement's sign. Of a return only what is still open comes
+  // back, in the same proportion, or a return saved as loaded would give back the whole part.
+  auto figura = [&](const char* campo) {
+    const vb::Currency x = vb::Abs(CantidadFila(rs, campo));
+    return abierto && cantidad != vb::Currency() ? x * saldo / vb::Abs(cantidad) : x;
+  };
   pon(col::Coeficiente, ValorFila(rs, "Equiv_UDBase"));
   // A return names the part's row it gives back; any other line keeps the origin it has, so
   // that saving it unchanged never points it at its own former rows.
   pon(col::IdCpteOrigen, devolucion ? ValorFila(rs, "id") : OrigenFila(rs));
   pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
-  pon(col::CantidadUD, cantidadUD.toString());
+  pon(col::CantidadUD, figura("CantidadUD").toString());
+  // With the equivalent unit shown, the save posts the stock-unit figures from its columns.
+  if (stock::Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")).trimmed(), QStringLiteral("SI"))) {
+    pon(col::UDEquiv, ValorFila(rs, "IdUnidadBase"));
+    pon(col::CantEquiv, figura("CantidadUD").toString());
+  }
   pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
   pon(col::Costo, ValorFila(rs, "Costo").trimmed());
-  // The packages come back as they were entered, so that saving again keeps them.
-  pon(col::Bultos, vb::Abs(CantidadFila(rs, "CANT_BL")).toString());
+  // Packages, volume and weight come back as they were entered, so that saving again keeps
+  // them; packages stay whole, as they are posted.
+  pon(col::Bultos, (abierto ? vb::Round(figura("CANT_BL"), 0) : figura("CANT_BL")).toString());
+  pon(col::CantM3, figura("CANT_M3").toString());
+  pon(col::CantKG, figura("CANT_KG").toString());
   pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());
+  // What a line brought from a sales voucher carries, posted again as it was stored.
+  for (const auto& [c, campo] : kCifrasVenta) pon(c, ValorFila(rs, campo).trimmed());
   QString lotes, series;
   ListasDeFila(ValorFila(rs, "NroLote").trimmed(), ValorFila(rs, "NroSerie").trimmed(), cantidad,
                stock::Bandera(g.TextMatrix(fila, col::PideSerie)),

@@ -10,12 +10,14 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
+#include "platform/imaging/Picture.h"
 #include "platform/vb/Regional.h"
 #include "session/ModSesion.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 #include <QUrl>
@@ -182,7 +184,8 @@ TEST_F(FrmArtAltaBase, ModoControlDePrecioVuelveAlCodigo) {
 
 namespace {
 
-// The pasted picture's working file stays in the picture folder whatever the code holds.
+// The pasted picture's working file stays in the picture folder whatever the code holds, and
+// holds the JPEG its name says.
 TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
   fijaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("imagenes"));
   QDir(dir_.path()).mkpath(QStringLiteral("imagenes"));
@@ -195,6 +198,10 @@ TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
   const QString ruta = form_->Box(QStringLiteral("RutaImagen"))->Text();
   EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(dir_.filePath("imagenes")).absolutePath());
   EXPECT_TRUE(QFileInfo::exists(ruta)) << ruta.toStdString();
+  EXPECT_TRUE(QFileInfo(ruta).fileName().endsWith(QStringLiteral(".jpg")));
+  QFile archivo(ruta);
+  ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(imaging::PictureFormatOf(archivo.readAll()), QStringLiteral("jpeg"));
   EXPECT_FALSE(form_->imglogo->Picture().isNull());
   EXPECT_FALSE(form_->PicLogo->Picture().isNull());
   d.Click(QStringLiteral("CmdQuitar1"));

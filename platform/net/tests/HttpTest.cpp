@@ -226,4 +226,44 @@ TEST(HttpsTest, CertificateIsCheckedAndAnInstallationAuthorityTrusted) {
   }
 }
 
+// Begun on https, a call stays on https: a redirect to plain http is refused, and a download
+// leaves the file as it was; a redirect from https to https is followed.
+TEST(HttpsTest, ARedirectToPlainHttpIsRefused) {
+  const auto& certs = Certificates();
+  ASSERT_TRUE(certs.ok) << certs.error.toStdString();
+  HttpPeer segura(certs.serverCert, certs.serverKey), plana;
+  ASSERT_TRUE(segura.ready() && plana.ready());
+  const QString aPlana =
+      segura.url(QStringLiteral("/redirect?to=") + plana.url(QStringLiteral("/bytes?size=10")));
+  net::Options o;
+  o.caFile = certs.caFile;
+
+  HttpRequest r;
+  r.options() = o;
+  r.open(QStringLiteral("GET"), aPlana);
+  const vb::RuntimeError e = sendError(r);
+  EXPECT_EQ(e.Number, net::HResultOf(net::kRedirectFailed)) << e.Description.toStdString();
+  EXPECT_TRUE(e.Description.contains(QStringLiteral("http://"))) << e.Description.toStdString();
+  EXPECT_TRUE(r.responseBody().isEmpty());
+  r.open(QStringLiteral("GET"), segura.url(QStringLiteral("/redirect?to=/bytes?size=10")));
+  r.send();
+  EXPECT_EQ(r.status(), 200);
+  EXPECT_EQ(r.responseBody(), PatternBytes(10));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("foto.jpg"));
+  ASSERT_TRUE(net_testing::WriteBytes(path, "buena"));
+  QString error;
+  EXPECT_EQ(net::DownloadToFile(aPlana, path, o, &error), 0);
+  EXPECT_EQ(error, net::MakeFailure(net::kRedirectFailed, QStringLiteral("de una dirección "
+                                                                         "https:// a una http://"))
+                       .description);
+  EXPECT_EQ(ReadBytes(path), QByteArray("buena"));
+  // From plain http, redirects go on as before.
+  EXPECT_EQ(net::DownloadToFile(plana.url(QStringLiteral("/redirect?to=/bytes?size=10")), path, {},
+                                &error),
+            200);
+  EXPECT_EQ(ReadBytes(path), PatternBytes(10));
+}
+
 }  // namespace

@@ -11,10 +11,13 @@ using vwin::testing::VentanaCopia;
 
 const QChar kPar(0xFF);
 // The columns a loaded line gets back.
-const int kColumnas[] = {0, 1, 4, 5, 6, 8, 10, 17, 18, 22, 23, 24, 25, 44, 64, 66, 71, 77, 100};
+const int kColumnas[] = {0,  1,  4,  5,  6,  8,  10, 11, 12, 14, 15, 16, 17, 18, 20, 22, 23,
+                         24, 25, 36, 44, 48, 64, 65, 66, 67, 71, 77, 83, 84, 88, 91, 100};
 const QString kFilas = QStringLiteral(
     "IdArticulo, NroLote, NroSerie, Cantidad, CantidadUD, IdDeposito, IDDEPOSITO_DESTINO, "
-    "IdPosicion, IdUnidad, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, CANT_BL");
+    "IdPosicion, IdUnidad, IdUnidadBase, EQUIV_UDBASE, IdMotivoStock, CANT_BL, CANT_M3, "
+    "CANT_KG, DtoItem, Ud_Pr, Importe_Ud, Importe_S_Iva, IVARI, IVARNI, IDINSERT, IDCOMPULSA, "
+    "Oferta, EnComodato");
 
 class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
  protected:
@@ -28,7 +31,8 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
     c.AsignarDatos();
   }
   // A full line of the demo article with its flags, as the line entry leaves it.
-  // Each demo article with its supplier's code, 101 entered with packages.
+  // Each demo article with its supplier's code and the figures a line brought from a sales
+  // voucher carries; 101 entered with packages, volume and weight.
   void lineaCompleta(const QString& articulo, const QString& cantidad, const QString& lotes,
                      const QString& series, bool serie = false, bool lote = false) {
     const bool con = articulo == QLatin1String("101");
@@ -42,8 +46,22 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
                    {23, lote ? QStringLiteral("-1") : QStringLiteral("0")},
                    {64, QStringLiteral("0")},
                    {66, con ? QStringLiteral("2") : QStringLiteral("0")},
+                   {65, con ? QStringLiteral("0,75") : QStringLiteral("0")},
+                   {67, con ? QStringLiteral("12,5") : QStringLiteral("0")},
                    {71, QStringLiteral("0")},
                    {100, proveedor.value(articulo)}});
+    grid::FlexGrid& g = v.Grilla();
+    const long f = g.Rows() - 1;
+    const QMap<int, QString> ventas = {{14, "5"},    {15, "3"}, {16, "4,25"}, {20, "10,5"},
+                                       {36, "10,5"}, {48, "2"}, {83, "7"},    {84, "9"},
+                                       {88, "1"},    {91, "1"}};
+    for (auto it = ventas.begin(); it != ventas.end(); ++it)
+      g.SetTextMatrix(f, it.key(), it.value());
+    // With the equivalent unit shown, each line has it: 101 in boxes of six.
+    if (equivalente_) {
+      g.SetTextMatrix(f, 11, con ? QStringLiteral("3") : QStringLiteral("1"));
+      g.SetTextMatrix(f, 12, con ? QStringLiteral("0,5") : cantidad);
+    }
   }
   QList<QStringList> guardadas(const QString& tc, const QString& numero) {
     return filas(gDB(), QStringLiteral("SELECT ") + kFilas +
@@ -51,12 +69,16 @@ class CargaComprobanteTest : public vwin::testing::CopiaCargaBase {
                             QStringLiteral("' AND IdComprobante = '0001") + numero +
                             QStringLiteral("X' ORDER BY Secuencia"));
   }
+  bool equivalente_ = false;  // the setting that shows the equivalent unit and quantity
   void comparaLineas(grid::FlexGrid& original, grid::FlexGrid& cargada) {
     ASSERT_EQ(cargada.Rows(), original.Rows());
     for (long f = 1; f < original.Rows(); ++f)
       for (int c : kColumnas)
-        EXPECT_EQ(cargada.TextMatrix(f, c), original.TextMatrix(f, c))
-            << "line " << f << " col " << c;
+        // The row keeps the stock-unit figures of the equivalent unit only.
+        if (!equivalente_ || (c != 44 && c != 77)) {
+          EXPECT_EQ(cargada.TextMatrix(f, c), original.TextMatrix(f, c))
+              << "line " << f << " col " << c;
+        }
   }
 };
 
@@ -64,10 +86,16 @@ TEST_F(CargaComprobanteTest, AnIssueAndAReceiptComeBackCellForCellAndPostTheSame
   const struct {
     const char* tc;
     QString serial25;  // the serial article's list of column 25: a receipt reads it there
-  } casos[] = {{"VS", QStringLiteral("|1|")}, {"AJP", QStringLiteral("|S1|")}};
+    bool equivalente;  // the stock-unit figures are those of the equivalent unit
+  } casos[] = {{"VS", QStringLiteral("|1|"), false},
+               {"AJP", QStringLiteral("|S1|"), false},
+               {"VS", QStringLiteral("|1|"), true}};
   for (const auto& c : casos) {
     const QString tc = QString::fromLatin1(c.tc);
-    SCOPED_TRACE(c.tc);
+    SCOPED_TRACE(c.tc + std::string(c.equivalente ? " with the equivalent unit" : ""));
+    equivalente_ = c.equivalente;
+    fijaCfg(QStringLiteral("ConfirmaUDEquiv"), c.equivalente ? QStringLiteral("SI") : QString());
+    ejecuta(QStringLiteral("DELETE ZX_ALMACEN"));
     v.Grilla().SetRows(2);
     for (int col = 0; col < v.Grilla().Cols(); ++col) v.Grilla().SetTextMatrix(1, col, QString());
     cabecera(tc, QStringLiteral("00000007"));
@@ -211,23 +239,42 @@ TEST_F(CargaComprobanteTest, TheDispatchOfEveryLineComesBackAsTheVouchersDispatc
   EXPECT_EQ(w.Grilla().TextMatrix(2, 39), QStringLiteral("4"));
 }
 
+// Quantity, stock units, packages, volume and weight: what is still open of the part.
 TEST_F(CargaComprobanteTest, AReturnShowsTheConsumptionPartsOpenQuantityUnderItsOwnType) {
   ejecuta(
       QStringLiteral("INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, "
-                     "Fecha, IdDeposito, IdArticulo, Cantidad, PrecioVenta) VALUES ('PE', "
-                     "'000100000007X', 0, 1, '2026-03-15 00:00:00.000', '   1', "
-                     "'                      101', -10, 3)"));
+                     "Fecha, IdDeposito, IdArticulo, Cantidad, CantidadUD, PrecioVenta, CANT_BL, "
+                     "CANT_M3, CANT_KG) VALUES ('PE', '000100000007X', 0, 1, "
+                     "'2026-03-15 00:00:00.000', '   1', '                      101', -10, -20, "
+                     "3, -3, -5, -12.5)"));
   cabecera(QStringLiteral("DVPE"), QStringLiteral("00000007"));
-  VentanaCopia w;
-  w.lista = v.lista, w.elegido = v.elegido;
-  w.estado.mTablaActiva = QStringLiteral("ZX_Almacen");
-  CargaComprobante carga(w);
-  carga.AbreComprobante(w.FNTC(), QStringLiteral("000100000007X"));
-  carga.AsignarDatos();
-  EXPECT_EQ(w.FNTC(), QStringLiteral("DVPE"));
-  EXPECT_EQ(w.Grilla().TextMatrix(1, 8), QStringLiteral("10"));
-  EXPECT_EQ(w.Grilla().TextMatrix(1, 26), QStringLiteral("10"));
-  EXPECT_EQ(w.Grilla().TextMatrix(1, 18), QStringLiteral("30"));
+  const struct {
+    const char* que;
+    const char* devuelto;  // a return in force of the part's row; empty: none
+    QStringList celdas;    // columns 8, 26, 18, 77, 66, 65, 67
+  } casos[] = {
+      {"nothing returned", "", {"10", "10", "30", "20", "3", "5", "12,5"}},
+      {"half returned", "5", {"5", "5", "30", "10", "2", "2,5", "6,25"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    if (*c.devuelto)
+      ejecuta(QStringLiteral(
+                  "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, "
+                  "IdDeposito, IdArticulo, Cantidad, Id_Origen) SELECT 'DVPE', '000100000001X', "
+                  "0, 1, Fecha, IdDeposito, IdArticulo, %1, id FROM ZX_ALMACEN WHERE TC = 'PE'")
+                  .arg(QLatin1String(c.devuelto)));
+    VentanaCopia w;
+    w.lista = v.lista, w.elegido = v.elegido;
+    w.estado.mTablaActiva = QStringLiteral("ZX_Almacen");
+    CargaComprobante carga(w);
+    carga.AbreComprobante(w.FNTC(), QStringLiteral("000100000007X"));
+    carga.AsignarDatos();
+    EXPECT_EQ(w.FNTC(), QStringLiteral("DVPE"));
+    QStringList celdas;
+    for (int col : {8, 26, 18, 77, 66, 65, 67}) celdas << w.Grilla().TextMatrix(1, col);
+    EXPECT_EQ(celdas, c.celdas);
+  }
 }
 
 TEST_F(CargaComprobanteTest, TheOriginComesBackOnlyWhenItNamesAVoucher) {
