@@ -88,6 +88,10 @@ QString SinCorchetes(const QString& nombre) {
 }
 
 Resultado ReplicaEnDestino(const Cambio& c, Destino d) {
+  // The target is reached for this change only: its file is not held after it.
+  struct Cierre {
+    ~Cierre() { gDBGrupo().CierraConexion(); }
+  } cierre;
   if (!AbreConexionGrupo(d.servidor, d.base, d.usuario, d.clave)) return Resultado::Fallido;
   DB_Dll& g = gDBGrupo();
   const ado::ConnectionPtr cnn = g.gCnn;

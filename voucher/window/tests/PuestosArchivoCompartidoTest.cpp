@@ -11,6 +11,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/ado/testing/FileLocks.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/BusquedaCodigo.h"
@@ -23,7 +24,6 @@
 #include <QThread>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -156,21 +156,6 @@ struct Hijo {
   }
 };
 
-// Whether the system's lock table has a lock of the process on the file's inode.
-bool TieneCerrojo(qint64 pid, const QString& ruta) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(ruta).constData(), &st) != 0) return false;
-  QFile f(QStringLiteral("/proc/locks"));
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QString inodo = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
-  for (const QString& l : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'))) {
-    QStringList c = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (c.value(1) == QLatin1String("->")) c.removeAt(1);  // a waiter
-    if (c.value(4).toLongLong() == pid && c.value(5).endsWith(inodo)) return true;
-  }
-  return false;
-}
-
 class PuestosArchivoCompartido : public choque_prueba::BaseEstaciones {
  protected:
   void SetUp() override {
@@ -213,7 +198,7 @@ TEST_F(PuestosArchivoCompartido, KilledStationsBesideAnOutsideReaderLoseNoSaveAn
     // Each station saves a few vouchers while the reader comes and goes; then holds the file.
     for (Hijo& p : puestos) {
       ASSERT_TRUE(p.espera("G ", 2, 60000)) << p.salida.toStdString();
-      EXPECT_TRUE(TieneCerrojo(p.p.processId(), ruta_))
+      EXPECT_TRUE(ado::testing::holdsLock(p.p.processId(), ruta_))
           << "a running station holds no lock on the database file";
     }
     for (Hijo& p : puestos) {
