@@ -3,6 +3,7 @@
 #include "platform/ado/SqliteSchema.h"
 #include "platform/tsql/Collation.h"
 #include "schema/CreaBaseDatos.h"
+#include "schema/DefinicionColumnas.h"
 
 #include <sqlite3.h>
 
@@ -82,63 +83,6 @@ const std::vector<Objeto>* ObjetosActuales(QString& error) {
   }
   sqlite3_close(mem);
   return objetos.empty() ? nullptr : &objetos;
-}
-
-// The column definitions of a CREATE TABLE text, in order (table constraints and comments
-// left out): name -> its definition.
-std::vector<std::pair<QString, QString>> DefinicionesColumnas(const QString& sql) {
-  QString cuerpo;
-  const qsizetype a = sql.indexOf(QLatin1Char('(')), b = sql.lastIndexOf(QLatin1Char(')'));
-  if (a < 0 || b <= a) return {};
-  bool comillas = false;
-  for (qsizetype i = a + 1; i < b; ++i) {
-    const QChar ch = sql.at(i);
-    if (ch == QLatin1Char('\'')) comillas = !comillas;
-    if (!comillas && ch == QLatin1Char('-') && i + 1 < b && sql.at(i + 1) == QLatin1Char('-')) {
-      while (i < b && sql.at(i) != QLatin1Char('\n')) ++i;
-      cuerpo += QLatin1Char(' ');
-      continue;
-    }
-    cuerpo += ch;
-  }
-  std::vector<std::pair<QString, QString>> r;
-  int nivel = 0;
-  comillas = false;
-  QString parte;
-  auto cierra = [&] {
-    const QString d = parte.simplified();
-    parte.clear();
-    if (d.isEmpty()) return;
-    // The name, bare or quoted ([a b], "a b", `a b`).
-    const QChar inicio = d.at(0);
-    const QChar fin = inicio == QLatin1Char('[') ? QLatin1Char(']') : inicio;
-    const bool citado =
-        inicio == QLatin1Char('[') || inicio == QLatin1Char('"') || inicio == QLatin1Char('`');
-    const QString nombre =
-        citado ? d.mid(1, d.indexOf(fin, 1) - 1) : d.section(QLatin1Char(' '), 0, 0);
-    static const QStringList restricciones{"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"};
-    if (!citado && restricciones.contains(nombre.toUpper())) return;
-    r.emplace_back(nombre, d);
-  };
-  for (const QChar ch : cuerpo) {
-    if (ch == QLatin1Char('\'')) comillas = !comillas;
-    if (!comillas && ch == QLatin1Char('(')) ++nivel;
-    if (!comillas && ch == QLatin1Char(')')) --nivel;
-    if (!comillas && nivel == 0 && ch == QLatin1Char(',')) {
-      cierra();
-      continue;
-    }
-    parte += ch;
-  }
-  cierra();
-  return r;
-}
-
-// Whether ALTER TABLE ADD COLUMN can add a column of this definition to a table with rows.
-bool SeAgrega(const QString& definicion) {
-  const QString d = definicion.toUpper();
-  if (d.contains(QLatin1String("PRIMARY KEY")) || d.contains(QLatin1String("UNIQUE"))) return false;
-  return !d.contains(QLatin1String("NOT NULL")) || d.contains(QLatin1String(" DEFAULT "));
 }
 
 class Actualizador {
@@ -364,6 +308,9 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
   tsql::registerCollation(db);  // the indexes and checks name it
   // Keys are not checked while a table is made anew (checked as a whole before the commit),
   // and a rename leaves the other objects' text alone (they are made anew anyway).
+  const auto claves = Lee(db, QStringLiteral("PRAGMA foreign_keys"), motivo);
+  const bool conClaves =
+      claves && !claves->empty() && claves->front().value(0) == QLatin1String("1");
   sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON", nullptr, nullptr,
                nullptr);
   bool hecho = Ejecuta(db, QStringLiteral("BEGIN IMMEDIATE"), motivo);
@@ -371,7 +318,8 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
   if (hecho) {
     // Another station may have brought it up to date while this one waited.
     version = Version(db, motivo);
-    hecho = version >= 0;
+    hecho = version >= 0 && version <= kVersionEsquema;
+    if (version > kVersionEsquema) motivo = MasNuevaTexto(ruta, version);
     if (hecho && version != kVersionEsquema) {
       cambio = true;
       const auto antes = Objetos(db, motivo);
@@ -389,8 +337,12 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
     hecho = hecho && Ejecuta(db, QStringLiteral("COMMIT"), motivo);
     if (!hecho) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  sqlite3_exec(db, "PRAGMA legacy_alter_table = OFF; PRAGMA foreign_keys = ON", nullptr, nullptr,
-               nullptr);
+  sqlite3_exec(db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
+  if (conClaves) sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  if (version > kVersionEsquema) {
+    if (error) *error = motivo;
+    return Actualizacion::MasNueva;
+  }
   if (!hecho) return falla(motivo);
   return cambio ? Actualizacion::Actualizada : Actualizacion::AlDia;
 }

@@ -9,6 +9,7 @@
 #include "platform/tsql/Collation.h"
 #include "schema/ActualizaEsquema.h"
 #include "schema/CreaBaseDatos.h"
+#include "schema/DefinicionColumnas.h"
 #include "schema/tests/BaseAnterior.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,33 @@ class ActualizaEsquema : public ::testing::Test {
   QTemporaryDir dir_;
   QString actual_;
 };
+
+TEST(DefinicionColumnas, ColumnsAreReadPastQuotesCommentsChecksAndTableConstraints) {
+  const auto columnas = schema::DefinicionesColumnas(QStringLiteral(
+      "CREATE TABLE T (\n  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n  [NUMERO ASIENTO] INTEGER,\n"
+      "  -- a note (with a comma, and parentheses)\n"
+      "  TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4) NOT "
+      "NULL,\n  \"Nota, breve\" TEXT DEFAULT 'a,b',\n  UNIQUE (TC, ID),\n  CONSTRAINT k CHECK (ID "
+      "> 0)\n)"));
+  QStringList nombres;
+  for (const auto& c : columnas) nombres << c.first;
+  EXPECT_EQ(nombres.join('|').toStdString(), "ID|NUMERO ASIENTO|TC|Nota, breve");
+  ASSERT_EQ(columnas.size(), 4u);
+  EXPECT_EQ(columnas[2].second.toStdString(),
+            "TC VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_TC CHECK (length(rtrim(TC, ' ')) <= 4) "
+            "NOT NULL");
+  const struct {
+    const char* definicion;
+    bool agrega;
+  } casos[] = {{"IDCIERRE INTEGER DEFAULT 0", true},
+               {"A VARCHAR(4) COLLATE TSQL CONSTRAINT c CHECK (length(A) <= 4)", true},
+               {"id INTEGER PRIMARY KEY AUTOINCREMENT", false},
+               {"B INTEGER UNIQUE", false},
+               {"C INTEGER NOT NULL", false},
+               {"D INTEGER NOT NULL DEFAULT 0", true}};
+  for (const auto& c : casos)
+    EXPECT_EQ(schema::SeAgrega(QString::fromLatin1(c.definicion)), c.agrega) << c.definicion;
+}
 
 TEST_F(ActualizaEsquema, OlderFilesAreBroughtUpToDateKeepingEveryRow) {
   const Contenido nuevo = LeeContenido(actual_);
