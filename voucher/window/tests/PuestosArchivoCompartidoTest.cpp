@@ -62,7 +62,8 @@ class PuestoHijo : public VentanaAlmacenPrueba {
   void SetUp() override {
     ruta_ = qEnvironmentVariable(kPuesto);
     if (ruta_.isEmpty()) GTEST_SKIP() << "run by PuestosArchivoCompartido only";
-    BaseDatosPrueba::SetUp();  // the program folder; no database of its own
+    // A program folder and a state folder of the station's own; no database of its own.
+    BaseDatosPrueba::SetUp();
     qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("estado")).toUtf8());
     vwin::LiberaAutosave();
     ASSERT_TRUE(choque_prueba::AbreEstacion(ruta_));
@@ -125,11 +126,10 @@ struct Hijo {
   }
 
   void arranca(const char* variable, const QString& valor, const QString& prueba,
-               const QString& estado = QString(), const QString& marca = QString()) {
+               const QString& marca = QString()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variable), valor);
     if (!marca.isEmpty()) env.insert(QString::fromLatin1(kMarca), marca);
-    if (!estado.isEmpty()) env.insert(QStringLiteral("XDG_STATE_HOME"), estado);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + prueba});
@@ -192,10 +192,9 @@ TEST_F(PuestosArchivoCompartido, KilledStationsBesideAnOutsideReaderLoseNoSaveAn
     for (int i = 0; i < 2; ++i)
       puestos[i].arranca(kPuesto, ruta_,
                          QStringLiteral("PuestoHijo.GrabaEnLaVentanaHastaQueLoMaten"),
-                         dir_.filePath(QStringLiteral("estado-%1-%2").arg(vuelta).arg(i)),
                          QStringLiteral("V%1P%2-").arg(vuelta).arg(i));
     ASSERT_TRUE(lector.espera("LISTO", 1, 30000));
-    // Each station saves a few vouchers while the reader comes and goes; then holds the file.
+    // Each station has saved while the reader came and went, and holds its lock on the file.
     for (Hijo& p : puestos) {
       ASSERT_TRUE(p.espera("G ", 2, 60000)) << p.salida.toStdString();
       EXPECT_TRUE(ado::testing::holdsLock(p.p.processId(), ruta_))
