@@ -11,6 +11,7 @@
 #include "platform/net/TrustStore.h"
 #include "printing/GeneraAuxiliarRecibo.h"
 #include "printing/InformesImpresion.h"
+#include "schema/ActualizaEsquema.h"
 #include "stock/BuscadorArticulos.h"
 #include "stock/ComprobantesContables.h"
 #include "voucher/entry/ExisteArticulo.h"
@@ -112,6 +113,9 @@ class BuscadorLineas : public stock::BuscadorArticulos {
 void InstalaServiciosPrograma() {
   // Forms built before the first styled one (the login dialog) get the free fonts too.
   InstalaFuentesLinux();
+  // Every embedded file opened is checked against this version's schema, an older one brought
+  // up to date.
+  schema::InstalaActualizacionEsquema();
   InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
   // The login dialog goes in front of the data layer's windows.
   RegistraDialogoAcceso();

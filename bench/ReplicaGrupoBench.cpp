@@ -24,6 +24,7 @@
 #include "data/DB_Dll.h"
 #include "exchange/ActualizaGEmpresas.h"
 #include "platform/tsql/Session.h"
+#include "schema/ActualizaEsquema.h"
 #include "schema/CreaBaseDatos.h"
 
 namespace {
@@ -59,6 +60,8 @@ struct Entorno {
     qputenv("TEMP", dir.path().toUtf8());
     for (const char* v : {"ORVOLAN_CLAVE_TPV_1", "ORVOLAN_CLAVE_TPV_2", "ORVOLAN_CLAVE_GRUPO"})
       qputenv(v, "clave");
+    // Each target opened is checked against the schema, as in the program.
+    schema::InstalaActualizacionEsquema();
     QString error;
     local = dir.filePath(QStringLiteral("local.db"));
     schema::CreaBaseDatos(local, true, true, &error);

@@ -53,6 +53,9 @@ class DB_Dll {
                        bool MuestraError = false);
   void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QString(),
                       const QString& CadenaPWD = QString());
+  // Closes the connection when open, never raising: a connection opened for one piece of
+  // work holds its file (and an embedded file's lock) until it is closed.
+  void CierraConexion();
   // SoloLectura false opens the caller's recordset dynamic with optimistic locking, so
   // that the found row can be changed.
   bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,

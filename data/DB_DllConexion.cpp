@@ -150,6 +150,13 @@ void DB_Dll::decideAdministrador(bool MuestraError) {
       vb::Val(v) == 1 || v.compare(vb::Regional::current().trueText, Qt::CaseInsensitive) == 0;
 }
 
+void DB_Dll::CierraConexion() {
+  vb::IgnoreErrors([&] {
+    if (gCnn && gCnn->State() != ado::adStateClosed) gCnn->Close();
+  });
+  gOpenFlag = false;
+}
+
 vb::ErrorAnswer DB_Dll::alFallarApertura(bool& reintento3705, bool MuestraError) {
   const vb::RuntimeError err = ErrorActual();
   if (err.Number == ado::adErrObjectOpen && !reintento3705) {

@@ -57,10 +57,7 @@ bool AbreConexionGrupo(QString& Servidor, QString& Base, QString& Usuario, QStri
   if (Usuario.trimmed().isEmpty()) Usuario = Cfg(QStringLiteral("GRP_User")).trimmed();
   if (Password.isEmpty()) Password = AjusteInstalacion(QString::fromLatin1(kClaveGrupo));
   DB_Dll& g = gDBGrupo();
-  if (g.gOpenFlag) {
-    vb::IgnoreErrors([&] { g.gCnn->Close(); });
-    g.gOpenFlag = false;
-  }
+  g.CierraConexion();
   if (Password.isEmpty()) {
     // Never the database name: a login needs the password the installation configured.
     dialogs::MsgBox(QStringLiteral("No hay una clave configurada para la base ") + Base +

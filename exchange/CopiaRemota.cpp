@@ -30,6 +30,11 @@ QString Ajuste(const char* clave) {
   return AjusteInstalacion(QString::fromLatin1(clave)).trimmed();
 }
 
+// The remote database is reached for one piece of work: its file is not held after it.
+struct CierreRemota {
+  ~CierreRemota() { gDBRemota().CierraConexion(); }
+};
+
 void Graba(const char* clave, const QVariant& valor) {
   GrabaCfgKV(QString::fromLatin1(clave), valor.toString().trimmed(), QString(), false,
              QStringLiteral("VPS"));
@@ -160,6 +165,7 @@ void ActualizaConfiguracionRemota() {
   QString srv = gServidorRemoto, base = gBaseRemota, us = gUsuarioRemoto, cl = gClaveRemota,
           terminal, puerto;
   if (!ConexionBaseRemota(srv, base, us, cl, terminal, puerto, true)) return;
+  const CierreRemota cierre;
   const ado::ConnectionPtr cnn = gDBRemota().gCnn;
   QString licencia[4];  // server, user, password, client id
   QString idCliente;
@@ -208,6 +214,7 @@ bool DescargaComprobanteRemoto(const QString& TC, const QString& IdComprobante) 
   }
   QString terminal, puerto;
   if (!ConexionBaseRemota(srv, base, us, cl, terminal, puerto, true)) return false;
+  const CierreRemota cierre;
   const QString tc = gUtiles().FormateaCodigo(TC.trimmed(), 4);
   const QList<FilaLocal> cabecera =
       LeeRemotas(QStringLiteral("V_MV_CPTE"), ColumnasComunes(QStringLiteral("V_MV_CPTE")),

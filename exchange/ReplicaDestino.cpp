@@ -94,6 +94,10 @@ QString SinCorchetes(const QString& nombre) {
 }
 
 Resultado ReplicaEnDestino(const Cambio& c, Destino d) {
+  // The target is reached for this change only: its file is not held after it.
+  struct Cierre {
+    ~Cierre() { gDBGrupo().CierraConexion(); }
+  } cierre;
   DB_Dll& g = gDBGrupo();
   if (!AbreConexionGrupo(d.servidor, d.base, d.usuario, d.clave, false)) {
     if (!d.clave.isEmpty())

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/tsql/Session.h"
+#include "schema/ActualizaEsquema.h"
 
 // Resources of a static library must be registered by hand.
 static void iniciaRecursosEsquema() { Q_INIT_RESOURCE(schema); }
@@ -159,7 +160,10 @@ bool AplicaEsquema(sqlite3* db, bool conDemo, QString* error) {
       return false;
     }
   }
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // The file says which schema it holds, so that a later version knows what to bring up to date.
+  const QByteArray version = "PRAGMA user_version = " + QByteArray::number(kVersionEsquema);
+  if (sqlite3_exec(db, version.constData(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     fija(error, QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;

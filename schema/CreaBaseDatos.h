@@ -19,7 +19,8 @@ using CifradorClaves = std::function<QString(const QString&)>;
 // only once the new database is complete (built in a temporary file of the same folder and
 // renamed over it). On failure returns false, leaves any existing file untouched and puts the
 // reason in error. The file (and the temporary one) is readable by its owner only, and so is
-// the folder when this creates it.
+// the folder when this creates it. Replacing takes the old file's journals with it: never on a
+// file that a connection anywhere has open (the program replaces only files it has just made).
 // The demo users' passwords are kept as typed unless cifraClave is given; then they are stored
 // enciphered with it before the file takes its place, so that the login check can read them.
 bool CreaBaseDatos(const QString& path, bool conDemo, bool sobrescribir, QString* error = nullptr,

@@ -12,6 +12,7 @@
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
+#include "schema/tests/BaseAnterior.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -74,6 +75,29 @@ class CorreoVentana : public VentanaServicios {
   }
   QStringList Envios(const char* columna) { return EnviosRegistrados(QLatin1String(columna)); }
 
+  // The print data of the receipt saved last: "code|description|quantity|lot" per line.
+  QStringList LineasImpresas() {
+    QString tc = QStringLiteral("IR");
+    const impresion::ResultadoImpresion r = impresion::GeneraAuxiliarComprobantes(
+        tc, numero_.left(4), numero_.mid(4, 8), numero_.mid(12, 1), QStringLiteral("0"), 3, {}, {},
+        {}, {}, {}, {}, {}, false);
+    EXPECT_TRUE(r.correcto) << r.fallas.join('\n').toStdString();
+    EXPECT_EQ(r.comprobantes, 1);
+    ado::Recordset rs;
+    QStringList lineas;
+    if (!rs.Open(QStringLiteral("SELECT Columna1, Columna2, Columna4, Columna8 FROM AUX_MV_CPTE "
+                                "WHERE Tipo = 'IN' AND IdComprobante = '%1' ORDER BY ID")
+                     .arg(numero_),
+                 gDB().gCnn))
+      return {QStringLiteral("print data not read")};
+    for (; !rs.EOF(); rs.MoveNext())
+      lineas << QStringList{rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(),
+                            QString::number(rs.Fields(2).Value().toDouble()),
+                            rs.Fields(3).Value().toString().trimmed()}
+                    .join('|');
+    return lineas;
+  }
+
   const QString kUser = QStringLiteral("deposito@orvolan.test");
   const QString kClave = QStringLiteral("k-9");
 };
@@ -82,30 +106,40 @@ TEST_F(CorreoVentana, ASavedReceiptsPrintDataHoldItsLinesWithTheirLots) {
   FrmZxAlmacen& v = Ventana(QString());
   Ingreso(v);
   Graba(v, {}, true, false);
-  QString tc = QStringLiteral("IR");
-  const impresion::ResultadoImpresion r = impresion::GeneraAuxiliarComprobantes(
-      tc, numero_.left(4), numero_.mid(4, 8), numero_.mid(12, 1), QStringLiteral("0"), 3, {}, {},
-      {}, {}, {}, {}, {}, false);
-  ASSERT_TRUE(r.correcto) << r.fallas.join('\n').toStdString();
-  EXPECT_EQ(r.comprobantes, 1);
-  ado::Recordset rs;
-  ASSERT_TRUE(rs.Open(QStringLiteral("SELECT Columna1, Columna2, Columna4, Columna8 FROM "
-                                     "AUX_MV_CPTE WHERE Tipo = 'IN' AND IdComprobante = '%1' "
-                                     "ORDER BY ID")
-                          .arg(numero_),
-                      gDB().gCnn));
-  QStringList lineas;
-  for (; !rs.EOF(); rs.MoveNext())
-    lineas << QStringList{rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString(),
-                          QString::number(rs.Fields(2).Value().toDouble()),
-                          rs.Fields(3).Value().toString().trimmed()}
-                  .join('|');
+  const QStringList lineas = LineasImpresas();
   ASSERT_EQ(lineas.size(), 2) << lineas.join('\n').toStdString();
   EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("103|Pintura"))) << lineas[0].toStdString();
   EXPECT_TRUE(lineas[0].contains(QStringLiteral("|3|"))) << lineas[0].toStdString();
   EXPECT_TRUE(lineas[0].contains(QStringLiteral("L-2026-09"))) << lineas[0].toStdString();
   EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("101|Tornillo"))) << lineas[1].toStdString();
   EXPECT_TRUE(lineas[1].contains(QStringLiteral("|20|"))) << lineas[1].toStdString();
+}
+
+// A database file made before the voucher views (its V_MV_CPTE a table of its own) is brought
+// up to date when the program opens it: a receipt saved on it has its print data and its mail.
+TEST_F(CorreoVentana, AReceiptSavedOnAnOlderDatabaseFileIsPrintedAndMailed) {
+  const QString anterior = dir_.filePath(QStringLiteral("anterior.db"));
+  QString error;
+  ASSERT_TRUE(schema_prueba::CreaBaseAnterior(anterior, &error)) << error.toStdString();
+  gDB().CierraConexion();
+  AbreBaseEmbebida(anterior);
+  ASSERT_TRUE(gDB().gOpenFlag);
+  auto servidor =
+      Servidor(kClave, Certificates().serverCert, Certificates().serverKey, QStringLiteral("IR"));
+  FrmZxAlmacen& v = Ventana(QString());
+  Ingreso(v);
+  Graba(v, {}, true, false, {});
+  const QStringList lineas = LineasImpresas();
+  ASSERT_EQ(lineas.size(), 2) << lineas.join('\n').toStdString();
+  EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("103|Pintura"))) << lineas[0].toStdString();
+  EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("101|Tornillo"))) << lineas[1].toStdString();
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QString texto = TextoAdjunto(mails[0].info);
+  for (const QString& e : {QStringLiteral("IR ") + numero_, QStringLiteral("Pintura"),
+                           QStringLiteral("L-2026-09"), QStringLiteral("Tornillo")})
+    EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+  EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
 }
 
 TEST_F(CorreoVentana, ASavedIssueArrivesWithItsReportAsPdf) {

@@ -7,9 +7,12 @@
 #include "exchange/tests/BasesPrueba.h"
 #include "exchange/tests/ReplicaPrueba.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/testing/FileLocks.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,13 @@ TEST_F(Replica, InsertsThenUpdatesOnEveryTargetKeepingApostrophes) {
     EXPECT_EQ(descripcion(b), QStringLiteral("MESA D'ALBA")) << b.toStdString();
     EXPECT_EQ(en(b, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")).toInt(), 1);
   }
+}
+
+TEST_F(Replica, NoTargetStaysConnectedOrLockedOnceTheReplayEnds) {
+  EXPECT_EQ(replica().destinos, 3);
+  EXPECT_FALSE(gDBGrupo().gOpenFlag);
+  for (const QString& b : {pos1_, pos2_, grupo_})
+    EXPECT_FALSE(ado::testing::holdsLock(::getpid(), b)) << b.toStdString();
 }
 
 TEST_F(Replica, RefusedTargetIsUndoneAndLoggedWithoutValues) {

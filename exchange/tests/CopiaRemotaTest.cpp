@@ -3,9 +3,12 @@
 #include "exchange/CopiaRemota.h"
 #include "exchange/tests/BasesPrueba.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/testing/FileLocks.h"
 #include "platform/dialogs/MsgBox.h"
 #include "session/ModConexiones.h"
 #include "session/ModConfiguracion.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +91,9 @@ TEST_F(CopiaRemota, CopiesHeaderAndOnlyItsOwnLinesKeepingTexts) {
                                  "'0001000000010'"))
                 .toString(),
             QStringLiteral("0|1"));
+  // The remote file is not held once the copy is done.
+  EXPECT_FALSE(gDBRemota().gOpenFlag);
+  EXPECT_FALSE(ado::testing::holdsLock(::getpid(), remota_));
   // The central server gave no FTP account: the stored one stays.
   EXPECT_EQ(CfgKV(QStringLiteral("FTP_PASS")), QStringLiteral("buena"));
   EXPECT_EQ(CfgKV(QStringLiteral("COD_CLIENTE_TPV")), QStringLiteral("CLI1"));

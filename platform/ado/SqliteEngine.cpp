@@ -4,6 +4,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/SqliteFailures.h"
 #include "platform/ado/SqliteLocks.h"
+#include "platform/ado/SqliteSchema.h"
 #include "platform/ado/SqliteTypes.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/AppPath.h"
@@ -81,7 +82,11 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
   // Reads the header only (a file that is no database fails here); the schema is loaded by
   // the first statement, so a connection that only tests a target never pays for it.
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) refusal = sqlite::chooseJournal(db, path);
+  // A file of a newer version is refused before anything writes to it; an older one is
+  // brought up to date before the caller reads it.
+  if (rc == SQLITE_OK) refusal = sqlite::schemaRefusal(db, path);
+  if (rc == SQLITE_OK && refusal.isEmpty()) refusal = sqlite::chooseJournal(db, path);
+  if (rc == SQLITE_OK && refusal.isEmpty()) refusal = sqlite::upgradeSchema(db, path);
   if (rc != SQLITE_OK || !refusal.isEmpty()) {
     errors.push_back(openFailure(name.trimmed(), db, rc, refusal));
     sqlite3_close(db);

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace ado::sqlite {
@@ -39,14 +40,21 @@ QString journalMode(sqlite3* db, const char* pragma) {
   return mode;
 }
 
-// Whether the file's header names the WAL journal (bytes 18 and 19 are 2): read straight,
-// since the journal_mode pragma loads the whole schema first. nullopt when it cannot be read.
-std::optional<bool> walInHeader(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray h = f.read(20);
-  if (h.size() < 20 || !h.startsWith("SQLite format 3")) return std::nullopt;
-  return h.at(18) == 2 && h.at(19) == 2;
+// Whether the file's header names the WAL journal (bytes 18 and 19 are 2), read through the
+// connection's own descriptor: the journal_mode pragma loads the whole schema first, and a
+// descriptor of ours would, once closed, drop every lock the process holds on the file (POSIX
+// locks belong to the process, not to the descriptor), the WAL connection's shared lock
+// among them. nullopt when it cannot be read.
+std::optional<bool> walInHeader(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return std::nullopt;
+  unsigned char h[20];
+  if (file->pMethods->xRead(file, h, sizeof h, 0) != SQLITE_OK ||
+      std::memcmp(h, "SQLite format 3", 16) != 0)
+    return std::nullopt;
+  return h[18] == 2 && h[19] == 2;
 }
 
 // The mark a station on a share leaves beside the file, so that the station whose disk
@@ -82,10 +90,11 @@ void setNetworkShareCheck(std::function<bool(const QString&)> check) {
 QString chooseJournal(sqlite3* db, const QString& path) {
   const bool share = onNetworkShare(path);
   if (share && !QFile::exists(shareMark(path))) {
+    // A file of its own, which SQLite never locks: closing it drops none of the file's locks.
     QFile mark(shareMark(path));
     if (mark.open(QIODevice::WriteOnly)) mark.close();
   }
-  const std::optional<bool> header = walInHeader(path);
+  const std::optional<bool> header = walInHeader(db);
   const bool wal =
       header ? *header : journalMode(db, "PRAGMA journal_mode") == QLatin1String("wal");
   // Best effort on a local disk: a file that cannot change now (another station has it open)

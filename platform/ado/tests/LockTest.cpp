@@ -9,8 +9,11 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "DemoDatabase.h"
 #include "platform/ado/SqliteLocks.h"
+#include "platform/ado/testing/FileLocks.h"
 
 namespace {
 
@@ -135,6 +138,25 @@ TEST_F(LockTest, OpeningWhileAnotherStationWritesWaits) {
   EXPECT_TRUE(second->Open(pathString(other))) << firstError(*second);
   EXPECT_GE(clock.elapsed(), 200);
   EXPECT_EQ(exitCode(*writer), 0);
+}
+
+TEST_F(LockTest, AConnectionKeepsItsLockWhileOthersOpenAndCloseTheFile) {
+  // The fixture's connection holds the file in WAL; a second one opened and closed in this
+  // process, and another station's, leave it holding, so no one takes itself for the last
+  // and deletes the journal under it.
+  ASSERT_TRUE(ado::testing::holdsLock(::getpid(), file()));
+  auto second = std::make_shared<Connection>();
+  ASSERT_TRUE(second->Open(connectionString())) << firstError(*second);
+  EXPECT_TRUE(ado::testing::holdsLock(::getpid(), file()));
+  second->Close();
+  EXPECT_TRUE(ado::testing::holdsLock(::getpid(), file()));
+  const Process other = holdLock(file(), "BEGIN IMMEDIATE", 10);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(exitCode(*other), 0);
+  cnn->Execute(QStringLiteral("INSERT INTO T_SALDO (CLAVE, N) VALUES ('A', 1)"));
+  EXPECT_EQ(cnn->Errors().Count(), 0) << firstError(*cnn);
+  EXPECT_TRUE(QFile::exists(file() + QStringLiteral("-wal")));
+  EXPECT_TRUE(ado::testing::holdsLock(::getpid(), file()));
 }
 
 TEST_F(LockTest, JournalIsWalOnALocalDiskAndDeleteOnANetworkShare) {

@@ -1,0 +1,29 @@
+#pragma once
+// What an embedded file holds is the schema layer's: it installs here how a file the engine
+// opens is checked against the program's schema and brought up to date.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace ado::sqlite {
+
+class SchemaUpgrade {
+ public:
+  virtual ~SchemaUpgrade() = default;
+  // Why a file just opened must not be used, read only (a file made by a newer version):
+  // checked before anything, the journal choice included, writes to it. Empty when it may.
+  virtual QString refusal(sqlite3* db, const QString& path) = 0;
+  // Then, before any statement of the caller: a file made by an earlier version is brought up
+  // to date in one transaction. Returns why the file cannot be used (an upgrade that failed,
+  // undone), empty when it can.
+  virtual QString upgrade(sqlite3* db, const QString& path) = 0;
+};
+
+// Installed once at start-up; nullptr removes it. The caller keeps the object alive.
+void installSchemaUpgrade(SchemaUpgrade* upgrade);
+// The installed upgrade's answers; empty when nothing is installed.
+QString schemaRefusal(sqlite3* db, const QString& path);
+QString upgradeSchema(sqlite3* db, const QString& path);
+
+}  // namespace ado::sqlite
