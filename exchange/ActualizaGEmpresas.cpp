@@ -145,8 +145,7 @@ std::vector<std::function<Resultado()>> Destinos(const QString& tabla,
                         dialogs::vbInformation, QStringLiteral("Aviso al operador"));
         return Resultado::Fallido;
       }
-      vb::IgnoreErrors([] { gDBRemota().gCnn->Close(); });
-      gDBRemota().gOpenFlag = false;
+      gDBRemota().CierraConexion();
       return ReplicaEnDestino(cambio, {ObtieneIP(p.servidor.trimmed()), p.base, p.usuario, p.clave,
                                        QStringLiteral("111"), nombre});
     });
