@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
            << " (servidor " << ServidorEnMensaje(gDB().gServidor) << ").\n";
     salida.flush();
     ventana.show();
+    // Measuring the start: the run ends once the shown window has been painted.
+    if (qEnvironmentVariableIsSet("ORV_INICIO_MEDIDO"))
+      QTimer::singleShot(0, &app, [&] {
+        salida << "Ventana principal mostrada.\n";
+        salida.flush();
+        app.quit();
+      });
     for (const QString& a : app.arguments())
       if (a.startsWith(QLatin1String("--captura=")))
         ProgramaCaptura(ventana, a.mid(int(sizeof("--captura=")) - 1));

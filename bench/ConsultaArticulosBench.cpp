@@ -1,14 +1,20 @@
 // What the user waits for in the article query window over 100,000 articles with stock in
 // five warehouses: a tree click or a filter showing its first 500 rows with prices and stock
 // (the window shown offscreen, its list filled), against the raw queries of the same rows and
-// their stock through sqlite3; and one keystroke in the quick-search box.
+// their stock through sqlite3; and one keystroke in the quick-search box. First of all the
+// window opened as the voucher opens it (Ctrl+B) with a category clicked, until its list is
+// shown, against a new plain window with the same three lists filled through sqlite3 from
+// the category, brand and family tables and the same rows.
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
@@ -78,7 +84,7 @@ void llena(sqlite3* db) {
 }
 
 // The same rows and their stock read straight through sqlite3 into QVariants.
-void crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
+QList<QVariantList> crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
   const QByteArray sql = QByteArray("SELECT * FROM VT_RubroTipoArtDesc WHERE ") + condicion +
                          " AND suspendido = 0 LIMIT " + QByteArray::number(kFilas);
   sqlite3_stmt* st = nullptr;
@@ -109,6 +115,65 @@ void crudo(sqlite3* db, const char* condicion, const QByteArray& valor) {
   sqlite3_finalize(st);
   if (filas.size() != kFilas || total <= 0)
     std::fprintf(stderr, "raw: %lld rows\n", qlonglong(filas.size()));
+  return filas;
+}
+
+// Pairs of texts of a query's first two columns.
+QList<QStringList> pares(sqlite3* db, const char* sql) {
+  QList<QStringList> r;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    r << QStringList{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))};
+  sqlite3_finalize(st);
+  return r;
+}
+
+// The floor of the opening: a new plain window with a category tree (every brand under every
+// category), a family list and the category's first rows, filled through sqlite3 and shown.
+void ventanaPlana(sqlite3* db, const QByteArray& rubro) {
+  auto w = std::make_unique<QMainWindow>();
+  auto* partes = new QSplitter(w.get());
+  auto* arbol = new QTreeWidget(partes);
+  auto* familias = new QTreeWidget(partes);
+  auto* lista = new QTreeWidget(partes);
+  w->setCentralWidget(partes);
+  auto* raiz = new QTreeWidgetItem(arbol, QStringList{QStringLiteral("(Todos)")});
+  const QList<QStringList> tipos =
+      pares(db, "SELECT IdTipo, DESCRIPCION FROM V_TA_TIPOARTICULO ORDER BY IdTipo");
+  for (const QStringList& r :
+       pares(db, "SELECT idrubro, DESCRIPCION FROM V_TA_RUBROS ORDER BY idrubro")) {
+    auto* n = new QTreeWidgetItem(raiz, QStringList{r[0].trimmed() + '-' + r[1]});
+    for (const QStringList& t : tipos)
+      new QTreeWidgetItem(n, QStringList{t[0].trimmed() + '-' + t[1]});
+  }
+  raiz->setExpanded(true);
+  for (const QStringList& f :
+       pares(db, "SELECT IDFAMILIA, DESCRIPCION FROM v_ta_familias ORDER BY IDFAMILIA"))
+    new QTreeWidgetItem(familias, QStringList{f[0] + " - " + f[1]});
+  for (const QVariantList& f : crudo(db, "IdRubro = ?", rubro)) {
+    QStringList textos;
+    for (const QVariant& v : f) textos << v.toString();
+    new QTreeWidgetItem(lista, textos);
+  }
+  w->showMaximized();
+  QCoreApplication::processEvents();
+}
+
+// The window as the voucher opens it, with the category's node clicked.
+int abreConRubro(const QString& clave) {
+  ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
+  FrmConsArticulos* f = ConsultaArticulosAbierta();
+  QTreeWidgetItem* nodo = nullptr;
+  for (QTreeWidgetItemIterator it(f->TreeView1); *it && !nodo; ++it)
+    if ((*it)->data(0, Qt::UserRole).toString() == clave) nodo = *it;
+  if (!nodo) std::fprintf(stderr, "no node %s in the tree\n", qPrintable(clave));
+  if (nodo) emit f->TreeView1->itemClicked(nodo, 0);
+  QCoreApplication::processEvents();
+  const int filas = f->ListView1->topLevelItemCount();
+  delete f;
+  return filas;
 }
 
 }  // namespace
@@ -134,10 +199,19 @@ int main(int argc, char** argv) {
       [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
 
   InstalaConsultaArticulos();
-  ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
-  FrmConsArticulos* f = ConsultaArticulosAbierta();
   int filas = 0;
   const QByteArray rubro = QByteArray("   2");
+  const bench::Cifras apertura =
+      bench::Compara([&] { filas = abreConRubro(QStringLiteral("D|2|")); },
+                     [&] { ventanaPlana(db, rubro); }, 5, 1);
+  if (filas != kFilas) std::fprintf(stderr, "the opening listed %d rows\n", filas);
+  bench::Imprime(
+      "article query: opened from the voucher with a category clicked, until its first 500 rows "
+      "are shown, against a plain window filled from the tables, window shown",
+      apertura, 2);
+
+  ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
+  FrmConsArticulos* f = ConsultaArticulosAbierta();
   const bench::Cifras arbol = bench::Compara(
       [&] {
         f->cargarArticulos(QStringLiteral("2"), QString(), QString(), QString(), {}, false, false);

@@ -1,107 +1,81 @@
-// Start-up to the main window on the demo database: the connection opened, the voucher
-// window built, loaded (modes, type list, number, grid layout, first voucher) and shown,
-// without the login dialog the user answers. The reference is the raw engine opening the
-// same file and reading the same type list, plus a plain window with as many child
-// widgets, shown; both in alternating rounds of the same run. The aim is 0.5 s.
+// Start-up to the main window as the user waits on it: the whole program process started with
+// a session line on the demo database (already present), until its main window has been shown
+// and painted, against a process that shows a plain main window; both in alternating rounds of
+// the same run, each a new process. The aim is 0.5 s, and 3x the plain process.
 
-#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 
-#include <QApplication>
-#include <QFile>
-#include <QLineEdit>
-#include <QWidget>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
-
-#include "app/Servicios.h"
-#include "bench/AbreBase.h"
-#include "bench/BaseTemporal.h"
-#include "bench/Medicion.h"
-#include "data/DB_Dll.h"
-#include "data/GlobalesSesion.h"
-#include "platform/tsql/Collation.h"
-#include "voucher/window/FrmZxAlmacen.h"
-#include "voucher/window/ModAutoSaveCarga.h"
+#include <vector>
 
 namespace {
 
-struct Entorno {
-  bench::BaseTemporal b{true, QStringLiteral("demo.db")};
-  QString ruta = b.ruta();
-};
+const QString kSesion = QStringLiteral(
+    " ; @server=sqlite; @dbname=demo; @usuario=ADMIN; @Password=admin; @ParametroAdicional=; "
+    "vunt@ ; @UsuarioLogeado = ADMIN; @Caja=1;");
 
-void AbreConexion(const QString& ruta) {
-  bench::AbreGDB(ruta, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
-  gDB().gEsAdmin = true;
-  gUsuarioLogeado = QStringLiteral("ADMIN");
-}
-
-int hijos = 0;  // child widgets of the main window, for the reference window
-
-// The connection is opened before the window loads: no login dialog, no end of program.
-class SinAcceso : public vwin::InicioVentana {
- public:
-  void Conecta() override {}
-  void FinSesion() override {}
-  void FinPrograma() override {}
-  QString LineaComando() override { return QString(); }
-} sinAcceso;
-
-void IniciaVentana(const QString& ruta) {
-  AbreConexion(ruta);
-  auto ventana = std::make_unique<vwin::FrmZxAlmacen>();
-  ventana->PonInicio(sinAcceso);
-  ventana->Form_Load();
-  ventana->show();
-  QApplication::processEvents();
-  hijos = int(ventana->findChildren<QWidget*>().size());
-  ventana->hide();
-  ventana.reset();
-  if (gDB().gCnn) gDB().gCnn->Close();
-}
-
-void IniciaReferencia(const QString& ruta) {
-  sqlite3* s = nullptr;
-  sqlite3_open(QFile::encodeName(ruta).constData(), &s);
-  tsql::registerCollation(s);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(s,
-                     "SELECT * FROM VT_TA_CPTE WHERE SISTEMA = 'STOCK' AND CODIGO <> 'TR' AND "
-                     "CODIGO <> 'DVPE' AND CODIGO <> 'PE' AND CODIGO <> 'TRP' ORDER BY "
-                     "DESCRIPCION",
-                     -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
+// Microseconds from the start of the process to the line that says its window was shown; 0
+// when it never said so.
+double Arranque(const QString& programa, const QStringList& argumentos,
+                const QProcessEnvironment& entorno) {
+  QProcess p;
+  p.setProcessEnvironment(entorno);
+  p.setProcessChannelMode(QProcess::SeparateChannels);
+  const auto t0 = std::chrono::steady_clock::now();
+  p.start(programa, argumentos);
+  QByteArray salida;
+  double t = 0;
+  while (t == 0 && p.waitForReadyRead(60000)) {
+    salida += p.readAllStandardOutput();
+    if (salida.contains("Ventana principal mostrada"))
+      t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   }
-  sqlite3_finalize(st);
-  auto w = std::make_unique<QWidget>();
-  for (int i = 0; i < hijos; ++i) new QLineEdit(w.get());
-  w->resize(920, 506);
-  w->show();
-  QApplication::processEvents();
-  w.reset();
-  sqlite3_close(s);
+  p.waitForFinished(60000);
+  if (t == 0)
+    std::fprintf(stderr, "%s did not show its window: %s %s\n", qPrintable(programa),
+                 salida.constData(), p.readAllStandardError().constData());
+  return t;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  InstalaServiciosPrograma();
-  Entorno e;
-  const auto t0 = std::chrono::steady_clock::now();
-  IniciaVentana(e.ruta);
-  const double primera =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("start-up to the main window, first in the process: %.3f s (limit 0.5 s)\n", primera);
-  const bench::Cifras c =
-      bench::Compara([&] { IniciaVentana(e.ruta); }, [&] { IniciaReferencia(e.ruta); }, 7, 1);
-  // The goal is the time itself; the ratio is shown beside it.
-  bench::ImprimeReferencia("start-up to the main window, against raw open and a plain window", c);
-  std::printf("start-up to the main window: %.3f s (limit 0.5 s)\n", c.programa / 1e6);
-  vwin::LiberaAutosave();
+  QCoreApplication app(argc, argv);
+  QTemporaryDir carpeta;
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert(QStringLiteral("ORVOLAN_DIR"), carpeta.path());
+  entorno.insert(QStringLiteral("XDG_STATE_HOME"), carpeta.path());
+  entorno.insert(QStringLiteral("ORV_INICIO_MEDIDO"), QStringLiteral("1"));
+  if (entorno.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  entorno.remove(QStringLiteral("ORVOLAN_CLAVE_CIFRADO"));
+  const QString programa = QStringLiteral(ORV_PROGRAMA);
+  const QString plana = QStringLiteral(ORV_VENTANA_PLANA);
+  const QStringList argumentos{QStringLiteral("--demo"), kSesion};
+  // The first run makes the demo database; each side runs once before the timed rounds.
+  if (Arranque(programa, argumentos, entorno) == 0) return 1;
+  Arranque(plana, {}, entorno);
+  std::vector<double> p, r;
+  for (int i = 0; i < 9; ++i) {
+    if (i % 2) r.push_back(Arranque(plana, {}, entorno));
+    p.push_back(Arranque(programa, argumentos, entorno));
+    if (i % 2 == 0) r.push_back(Arranque(plana, {}, entorno));
+  }
+  const double mp = Mediana(p), mr = Mediana(r);
+  const double ratio = mr > 0 ? mp / mr : 0;
+  std::printf(
+      "start-up to the main window, whole process, against a process showing a plain window, "
+      "%.1f ms, %.1f ms, %.2fx, 3x%s\n",
+      mp / 1000, mr / 1000, ratio, ratio > 3 ? " (over)" : "");
+  std::printf("start-up to the main window, whole process: %.3f s (limit 0.5 s)\n", mp / 1e6);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -399,6 +400,52 @@ void PrintMb(const char* medida, double programa, double referencia, double meta
 
 QString claveGrande;
 
+// The figures a child run of this benchmark prints on its line "cifras: a b ..." (a fresh
+// process: nothing freed by earlier measures is there to be reused).
+QList<double> EnProcesoNuevo(const QStringList& argumentos) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QCoreApplication::applicationFilePath(), argumentos);
+  p.waitForFinished(600000);
+  QList<double> r;
+  for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+    if (l.startsWith("cifras: "))
+      for (const QByteArray& x : l.mid(8).split(' ')) r << x.toDouble();
+  if (r.isEmpty())
+    std::fprintf(stderr, "the child run %s gave nothing\n", qPrintable(argumentos[0]));
+  return r;
+}
+
+// The child runs. Saving 10,000 lines: the peak resident memory of the save (entering the lines
+// and F2) and the window's resident memory before the lines, in kilobytes.
+void HijaGrabacion() {
+  Ventana w;
+  w.nuevo();
+  malloc_trim(0);
+  const double ventana = Kb("VmRSS:");
+  ReiniciaPico();
+  w.lineas(10000);
+  w.f2(true);
+  std::printf("cifras: %.0f %.0f\n", Kb("VmHWM:"), ventana);
+}
+
+// Loading the stored voucher: what the process grows by across the load, and the cell text of
+// the loaded grid, in bytes.
+void HijaCarga(const QString& clave) {
+  Ventana w;
+  malloc_trim(0);
+  const double antes = Kb("VmRSS:");
+  w.v->CargaGuardado(QStringLiteral("IR"), clave);
+  forms::DoEvents(forms::Yield::Now);
+  const double despues = Kb("VmRSS:");
+  const grid::FlexGrid& g = w.v->Grilla();
+  double celdas = 0;
+  for (long f = 0; f < g.Rows(); ++f)
+    for (long col = 0; col < g.Cols(); ++col) celdas += double(g.TextMatrix(f, col).size()) * 2;
+  if (g.Rows() < 10000) std::fprintf(stderr, "loaded %ld rows\n", g.Rows());
+  std::printf("cifras: %.0f %.0f\n", (despues - antes) * 1024, celdas);
+}
+
 double Mediana3(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -419,14 +466,24 @@ void Grabaciones(const Base& b) {
           Mediana3(r), 3);
   PrintMs("F2 of a 1,000-line receipt, window shown, without the pass scope, against with it",
           Mediana3(sin), mil, 0);
-  const Grabacion g = Graba(b, 10000, true, true);
-  claveGrande = g.clave;
-  PrintMs("F2 of a 10,000-line receipt, window shown, against ten times 1,000 lines", g.programa,
+  // As many rounds on each side: one slow round of a floor is not the floor.
+  std::vector<double> p10, r10;
+  for (int i = 0; i < 3; ++i) {
+    const Grabacion g = Graba(b, 10000, false, true);
+    claveGrande = g.clave;
+    p10.push_back(g.programa);
+    r10.push_back(g.piso);
+  }
+  PrintMs("F2 of a 10,000-line receipt, window shown, against ten times 1,000 lines", Mediana3(p10),
           10 * mil, 1.5);
   PrintMs("F2 of a 10,000-line receipt, window shown, against prepared INSERTs of its rows",
-          g.programa, g.piso, 3);
-  PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
-          g.ventana / 1024, 3);
+          Mediana3(p10), Mediana3(r10), 3);
+  const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-grabacion"), b.ruta});
+  if (m.size() == 2)
+    PrintMb(
+        "peak memory saving 10,000 lines, window shown, in a fresh process, against the open "
+        "window before its lines",
+        m[0] / 1024, m[1] / 1024, 3);
 }
 
 void Cargas(const Base& b) {
@@ -495,11 +552,17 @@ void Cargas(const Base& b) {
       "loading a stored 10,000-line voucher, window shown, without the pass scope, against "
       "with it",
       Mediana3(sin), Mediana3(p), 0);
-  PrintMb("the loaded 10,000-line grid, window shown, against its cell text", grilla / 1048576,
-          celdas / 1048576, 10);
+  const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-carga"), b.ruta, claveGrande});
+  if (m.size() == 2)
+    PrintMb(
+        "the loaded 10,000-line voucher: what the process grows by, window shown, in a fresh "
+        "process, against its cell text",
+        m[0] / 1048576, m[1] / 1048576, 10);
+  PrintMb("the loaded 10,000-line grid alone, a copy, against its cell text", grilla / 1048576,
+          celdas / 1048576, 0);
   PrintMb(
-      "what the 10,000-line load keeps (grid, rows the window keeps), window shown, against "
-      "the cell text",
+      "what the 10,000-line load keeps on the heap (grid, rows the window keeps), window shown, "
+      "against the cell text",
       crecio / 1048576, celdas / 1048576, 0);
 }
 
@@ -570,6 +633,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstalaServiciosPrograma();
   gEntornoComun().ejecutaArchivo = [](const QString&, bool) { return true; };
+  const QStringList args = app.arguments();
+  if (args.size() >= 3 && args[1].startsWith(QLatin1String("--hija-"))) {
+    AbreConexion(args[2]);
+    if (args[1] == QLatin1String("--hija-grabacion")) HijaGrabacion();
+    if (args[1] == QLatin1String("--hija-carga") && args.size() >= 4) HijaCarga(args[3]);
+    return 0;
+  }
   Base b;
   AbreConexion(b.ruta);
   QStringList grupos = app.arguments().mid(1);
@@ -577,8 +647,8 @@ int main(int argc, char** argv) {
   if (grupos.contains(QLatin1String("grabacion"))) Grabaciones(b);
   if (grupos == QStringList{QStringLiteral("memoria")}) {
     const Grabacion g = Graba(b, 10000, true, true);
-    PrintMb("peak memory saving 10,000 lines, window shown, against the open window", g.pico / 1024,
-            g.ventana / 1024, 3);
+    PrintMb("peak memory saving 10,000 lines, window shown, against the open window with them",
+            g.pico / 1024, g.ventana / 1024, 0);
   }
   if (grupos == QStringList{QStringLiteral("mil")}) {
     Graba(b, 50, false, true);

@@ -91,6 +91,17 @@ std::vector<NodoArbol> ArmaArbolFamilias(const std::vector<FilaFamilia>& filas) 
   return nodos;
 }
 
+QString SqlArbolRubros(bool pListasCompras) {
+  if (pListasCompras)
+    return QStringLiteral(
+        "SELECT * FROM V_ConsultaDeRubroTipoProveedor ORDER BY IDRubro,IdTipo,idfamilia,Proveedor");
+  return QStringLiteral(
+      "SELECT d.IdRubro AS idRubro, r.DESCRIPCION AS DescrRubros, d.IdTipo AS idTipo, "
+      "t.DESCRIPCION AS DescrTipo FROM (SELECT DISTINCT IdRubro, IdTipo FROM V_MA_ARTICULOS) d "
+      "LEFT JOIN V_TA_RUBROS r ON r.idrubro = d.IdRubro "
+      "LEFT JOIN V_TA_TIPOARTICULO t ON t.IdTipo = d.IdTipo ORDER BY d.IdRubro, d.IdTipo");
+}
+
 RubroTipoProveedor ExtraeRubroTipoProveedor(const QString& Clave) {
   RubroTipoProveedor r;
   QString resto = Clave.mid(1);

@@ -24,6 +24,12 @@ struct FilaRubro {
 // Nothing (not even the root) when there are no rows. A key met again is not added twice.
 std::vector<NodoArbol> ArmaArbolRubros(const std::vector<FilaRubro>& filas, bool pListasCompras);
 
+// The rows of the rubro tree. Without purchase lists the tree needs only each rubro and brand
+// that has articles, in order, with their descriptions: those pairs come from an index of the
+// articles, and only they meet the category and brand tables, where the view of every
+// combination (family and supplier too) would join every article. The same nodes result.
+QString SqlArbolRubros(bool pListasCompras);
+
 // One row of v_ta_familias: code and description.
 struct FilaFamilia {
   QVariant codigo, descripcion;

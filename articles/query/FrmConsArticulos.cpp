@@ -165,11 +165,7 @@ void FrmConsArticulos::Validar() {
 void FrmConsArticulos::CargarRubros() {
   TreeView1->clear();
   consulta::Paso("CargarRubros", [this] {
-    ado::RecordsetPtr rs = abre(
-        pListasCompras
-            ? QStringLiteral("SELECT * FROM V_ConsultaDeRubroTipoProveedor ORDER BY "
-                             "IDRubro,IdTipo,idfamilia,Proveedor")
-            : QStringLiteral("SELECT * FROM VT_RubroTipoDescripciones  ORDER BY IDRubro,IdTipo"));
+    ado::RecordsetPtr rs = abre(consulta::SqlArbolRubros(pListasCompras));
     std::vector<consulta::FilaRubro> filas;
     const auto campo = [&](const char* n) {
       const int i = rs->Fields().indexOf(QLatin1String(n));

@@ -341,3 +341,5 @@ CREATE TABLE V_TA_INTERODBC (
 CREATE INDEX ix_V_MA_ARTICULOS_Suspendido ON V_MA_ARTICULOS (Suspendido);
 -- Type-ahead over the descriptions: the lookup reads these three columns without the table.
 CREATE INDEX ix_V_MA_ARTICULOS_Descripcion ON V_MA_ARTICULOS (DESCRIPCION, IDARTICULO, Suspendido);
+-- Which rubros and brands have articles: the rubro tree reads this index alone.
+CREATE INDEX ix_V_MA_ARTICULOS_RubroTipo ON V_MA_ARTICULOS (IdRubro, IdTipo);

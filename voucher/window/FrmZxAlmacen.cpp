@@ -145,6 +145,7 @@ void FrmZxAlmacen::ConectaEventos() {
   // The commands refuse themselves while a save runs; none starts while a voucher loads.
   connect(UtilKor1, &UtilKor::click, this, [this](QString& tag) {
     if (!cargando_) comandos_->UtilKor1_click(tag);
+    MuestraImagenPendiente();
   });
   connect(CmbLista, &forms::ComboBox::Click, this, [this] { CmbLista_Click(); });
   connect(CmbLista, &forms::ComboBox::Change, this, [this] { CmbLista_Change(); });
@@ -275,12 +276,26 @@ bool FrmZxAlmacen::ConfirmaEdicion() {
 
 bool FrmZxAlmacen::ImprimeCodigosBarra() const { return ChkBarCode->Value() == 1; }
 
-// An import shows only its last line's picture: a file looked up per line is wasted.
+// An import or a save moves through every line: only the last line's picture is shown, when
+// it ends, as a file looked up per line is wasted.
 void FrmZxAlmacen::MostrarImagen(const QString& IdArticulo) {
-  if (estado_.mImportando)
+  if (estado_.mImportando || estado_.mGrabando) {
     imagenPendiente_ = IdArticulo;
-  else if (diseno_)
-    diseno_->MostrarImagen(IdArticulo);
+    return;
+  }
+  imagenPendiente_.reset();
+  if (diseno_) diseno_->MostrarImagen(IdArticulo);
+}
+
+// The logo takes the picture's place: a picture held back from before it is not shown later.
+void FrmZxAlmacen::MuestraLogo() {
+  imagenPendiente_.reset();
+  diseno_->MuestraLogo();
+}
+
+void FrmZxAlmacen::MuestraImagenPendiente() {
+  if (imagenPendiente_ && !estado_.mImportando && !estado_.mGrabando)
+    MostrarImagen(*std::exchange(imagenPendiente_, std::nullopt));
 }
 
 bool FrmZxAlmacen::PideVtoPerecederos() const { return diseno_->PideVtoPerecederos(); }
@@ -365,7 +380,7 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
         QStringLiteral("Archivos de texto (*.txt);;Todos (*)"));
   });
   estado_.mImportando = false;
-  if (imagenPendiente_) MostrarImagen(*std::exchange(imagenPendiente_, std::nullopt));
+  MuestraImagenPendiente();
   vwin::GrabaAutosave(*this, true);
 }
 

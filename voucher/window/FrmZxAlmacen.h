@@ -232,8 +232,10 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   // Until the start-up has offered back what an earlier run left, nothing is auto-saved: a
   // template filled at the start would replace that entry and be offered as pending.
   bool iniciando_ = false;
-  // While an import runs, the article whose picture the window shows once it ends.
+  // While an import or a save runs, the article whose picture the window shows once it ends.
   std::optional<QString> imagenPendiente_;
+  void MuestraImagenPendiente();
+  void MuestraLogo();
 };
 
 }  // namespace vwin

@@ -142,7 +142,7 @@ void FrmZxAlmacen::Inicializa() {
             if (!e.mModelo.isEmpty()) CargarModelo(*validacion_, *validador_, e.mModelo);
             break;
           case 21:
-            diseno_->MuestraLogo();
+            MuestraLogo();
             break;
         }
       },

@@ -116,7 +116,7 @@ void FrmZxAlmacen::Form_Load() {
     e.mRutaImagenes = Cfg(QStringLiteral("RutaImagenes")).trimmed();
     if (e.mRutaImagenes.isEmpty()) e.mRutaImagenes = QStringLiteral("Imagenes\\ImagenesWeb\\");
   });
-  paso([&] { diseno_->MuestraLogo(); });
+  paso([&] { MuestraLogo(); });
   PasoRecuperacion();
   if (e.pEsTransferencia) paso([&] { AsignarNumeroComprobante(); });
 }

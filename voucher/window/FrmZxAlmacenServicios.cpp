@@ -97,6 +97,7 @@ void FrmZxAlmacen::Validacion::Anular() {
   QString tag = QStringLiteral("BORRAR");
   f_.comandos_->UtilKor1_click(tag);
   f_.estado_.mGrabando = false;
+  f_.MuestraImagenPendiente();
 }
 
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }

@@ -1,3 +1,4 @@
+#include "articles/query/ArbolesArticulos.h"
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "articles/query/FrmConsArticulos.h"
 
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,47 @@ TEST_F(FrmConsArticulosTest, OpensFromTheVoucherWithItsTreesAndAnEmptyList) {
   QTreeWidgetItem* raiz = nodo(f->TreeView1, QStringLiteral("(Todos)"));
   f->TreeView1->collapseItem(raiz);
   EXPECT_TRUE(raiz->isExpanded());
+}
+
+// The rubro tree reads only the pairs that have articles; it must show what the view of every
+// combination gives: rubros and brands missing from their tables, empty and Null codes, codes
+// that differ only in case or trailing blanks.
+TEST_F(FrmConsArticulosTest, RubroTreeFromThePairsWithArticlesEqualsTheViewsTree) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES ('  AB', 'Letras'), ('   9', NULL);"
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdRubro, IdTipo, IdFamilia) VALUES "
+      "('901', 'Sin rubro', NULL, '   2', '04'), ('902', 'Rubro ajeno', '  77', '   1', NULL), "
+      "('903', 'Marca ajena', '   2', '  55', '0101'), ('904', 'Sin marca', '   4', NULL, NULL), "
+      "('905', 'Vacio', '    ', '', NULL), ('906', 'Minusculas', '  ab', '   1', NULL), "
+      "('907', 'Mayusculas', '  AB', '   1', '04'), ('908', 'Blancos', '   9', '   3', NULL), "
+      "('909', 'Blancos', '   9 ', '   3 ', '0102'), ('910', 'Nada', NULL, NULL, NULL)"));
+  const auto nodos = [](const QString& sql) {
+    ado::Recordset rs;
+    EXPECT_TRUE(rs.Open(sql, gDB().gCnn));
+    std::vector<consulta::FilaRubro> filas;
+    const auto campo = [&](const char* n) { return rs.Fields(QLatin1String(n)).Value(); };
+    for (; !rs.EOF(); rs.MoveNext())
+      filas.push_back(
+          {campo("idRubro"), campo("DescrRubros"), campo("idTipo"), campo("DescrTipo"), {}, {}});
+    QStringList r;
+    for (const consulta::NodoArbol& n : consulta::ArmaArbolRubros(filas, false))
+      r << n.clave + QLatin1Char('<') + n.padre + QLatin1Char('=') + n.texto;
+    return r;
+  };
+  const QStringList vista =
+      nodos(QStringLiteral("SELECT * FROM VT_RubroTipoDescripciones  ORDER BY IDRubro,IdTipo"));
+  EXPECT_EQ(nodos(consulta::SqlArbolRubros(false)), vista);
+  EXPECT_TRUE(vista.contains(QStringLiteral("D|NULL|<D|=(Sin Rubro Asociado)")));
+  EXPECT_TRUE(vista.contains(QStringLiteral("D|77|<D|=77-")));
+  EXPECT_TRUE(vista.contains(QStringLiteral("D|4|NULL|<D|4|=(Sin Marca Asociada)")));
+  // And the window shows those nodes, in that order.
+  f->CargarRubros();
+  QStringList arbol;
+  for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it)
+    arbol << (*it)->data(0, Qt::UserRole).toString() + QLatin1Char('<') +
+                 ((*it)->parent() ? (*it)->parent()->data(0, Qt::UserRole).toString() : QString()) +
+                 QLatin1Char('=') + (*it)->text(0);
+  EXPECT_EQ(arbol, vista);
 }
 
 TEST_F(FrmConsArticulosTest, TreeClickFilterAndBarcodeFillTheList) {

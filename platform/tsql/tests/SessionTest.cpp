@@ -502,6 +502,55 @@ TEST(Collation, AsciiTextsCompareAsThePlainRule) {
   }
 }
 
+// Mixed texts against the general rule the collation had before it read plain ASCII on its
+// own (every text decoded: letters by their unaccented lower case, ñ after n, then the length,
+// then accents and case folded): the same order for every pair.
+TEST(Collation, MixedTextsKeepTheGeneralRulesOrder) {
+  const auto general = [](QString a, QString b) {
+    for (QString* s : {&a, &b})
+      while (s->endsWith(u' ')) s->chop(1);
+    const auto peso = [](QChar c) {
+      const QChar f = c.toCaseFolded();
+      if (f == u'ñ') return u'n' * 2 + 1;
+      QChar base = f;
+      if (f.unicode() >= 0x80 && f.decompositionTag() == QChar::Canonical &&
+          !f.decomposition().isEmpty())
+        base = f.decomposition().at(0).toCaseFolded();
+      return base.unicode() * 2;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+      if (peso(a[i]) != peso(b[i])) return peso(a[i]) < peso(b[i]) ? -1 : 1;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (qsizetype i = 0; i < n; ++i) {
+      const ushort fa = a[i].toCaseFolded().unicode(), fb = b[i].toCaseFolded().unicode();
+      if (fa != fb) return fa < fb ? -1 : 1;
+    }
+    return 0;
+  };
+  const QString alfabeto = QStringLiteral(" aAbBnNoz1[_~\táÁñÑéüÜçßøΩ€");
+  uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  auto letra = [&](bool ascii) {
+    return alfabeto.at(qsizetype(next() % (ascii ? 14 : alfabeto.size())));
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const bool soloAscii = next() % 3 == 0;
+    QString a;
+    for (int i = int(next() % 20); i > 0; --i) a += letra(soloAscii || next() % 4);
+    QString b = a;
+    for (int i = int(next() % 4); i > 0; --i) a += letra(soloAscii);
+    for (int i = int(next() % 4); i > 0; --i) b += letra(soloAscii);
+    if (next() % 2 && !b.isEmpty()) b[qsizetype(next() % b.size())] = letra(soloAscii);
+    if (next() % 4 == 0) b = b.toUpper();
+    if (next() % 4 == 0) a += QStringLiteral("   ");
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const int r = tsql::compareText(x.constData(), int(x.size()), y.constData(), int(y.size()));
+    ASSERT_EQ((r > 0) - (r < 0), general(a, b))
+        << '"' << x.constData() << "\" vs \"" << y.constData() << '"';
+  }
+}
+
 TEST(Collation, LikeFollowsSqlServer) {
   struct L {
     const char* pattern;

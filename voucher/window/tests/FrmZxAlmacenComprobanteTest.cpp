@@ -2,6 +2,7 @@
 // request type, the two phases, and a line typed into the grid through its editor.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
+#include "platform/dialogs/DialogHook.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -9,6 +10,11 @@
 #include "platform/grid/FlexGridView.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/commandbar/UtilKor.h"
+#include "voucher/window/ImagenAjuste.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -205,6 +211,58 @@ TEST_F(VentanaAlmacenPrueba, LineTypedIntoTheGridIsValidated) {
   EXPECT_EQ(g.TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
   EXPECT_EQ(g.TextMatrix(1, stock::col::Cantidad).trimmed(), QStringLiteral("5"));
   EXPECT_TRUE(v.Barra().GrabarEnabled());
+}
+
+// The save moves the grid's cursor over every line: no line's picture is looked up while it
+// runs (the files would be read once per line), and a picture held back is not shown over
+// the logo the new voucher brings.
+TEST_F(VentanaAlmacenPrueba, ASaveLooksUpNoLinePictureWhileItRuns) {
+  fijaCfg(QStringLiteral("DeshabilitaBusquedaCodigo"), QStringLiteral("SI"));
+  const QString miniatura = dir_.filePath(QStringLiteral("Imagenes/ImagenesWeb/thumbs3/101.bmp"));
+  QDir().mkpath(QFileInfo(miniatura).path());
+  QImage roja(60, 40, QImage::Format_RGB32);
+  roja.fill(Qt::red);
+  ASSERT_TRUE(roja.save(miniatura));
+  FrmZxAlmacen& v = Abre(QString());
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  forms::testing::FormDriver d(&v);
+  v.PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
+  v.DetalleOn(true);
+  d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Articulo);
+  d.Type(QStringLiteral("101\r"));
+  d.ClickCell(QStringLiteral("MSFlexGrid2"), 1, stock::col::Cantidad);
+  d.Type(QStringLiteral("5\r"));
+  v.MostrarImagen(QStringLiteral("101"));
+  ASSERT_FALSE(v.imglogo->Picture().isNull())
+      << vwin::RutaMiniatura(v.Estado().mRutaImagenes, "101").toStdString();
+  v.MostrarImagen(QString());
+  ASSERT_TRUE(v.imglogo->Picture().isNull());
+
+  // The boxes after the posting see what the picture box holds then.
+  struct Mira : dialogs::DialogHook {
+    FrmZxAlmacen& v;
+    QStringList vistas;
+    explicit Mira(FrmZxAlmacen& w) : v(w) {}
+    int msgBox(const QString& prompt, int, const QString&) override {
+      vistas << prompt.left(20) + QLatin1String(v.imglogo->Picture().isNull() ? ": -" : ": 101");
+      return prompt.contains(QLatin1String("Confirma")) ? dialogs::vbYes : dialogs::vbNo;
+    }
+    bool inputBox(const QString&, const QString&, const QString&, QString*) override {
+      return false;
+    }
+  } mira(v);
+  dialogs::installHook(&mira);
+  d.Press(113);
+  dialogs::removeHook(&mira);
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "IDCOMPROBANTE = '000100000001X'"))
+                .toInt(),
+            1);
+  for (const QString& vista : mira.vistas)
+    EXPECT_TRUE(vista.endsWith(QLatin1String(": -"))) << vista.toStdString();
+  EXPECT_GE(mira.vistas.size(), 2);
+  // The new voucher shows the logo's place, not the last line's picture.
+  EXPECT_TRUE(v.imglogo->Picture().isNull());
 }
 
 }  // namespace

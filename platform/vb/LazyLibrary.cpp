@@ -1,0 +1,34 @@
+#include "platform/vb/LazyLibrary.h"
+
+#include <dlfcn.h>
+
+namespace vb {
+
+void LazyLibrary::open() {
+  std::call_once(once_, [this] {
+    handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+      const char* why = dlerror();
+      error_ = QStringLiteral("No se pudo cargar %1: %2")
+                   .arg(QString::fromLatin1(soname_), QString::fromLocal8Bit(why ? why : ""));
+      errorText_ = error_.toUtf8();
+    }
+  });
+}
+
+void* LazyLibrary::symbol(const char* name) {
+  open();
+  return handle_ ? dlsym(handle_, name) : nullptr;
+}
+
+QString LazyLibrary::error() {
+  open();
+  return error_;
+}
+
+const char* LazyLibrary::errorText() {
+  open();
+  return errorText_.constData();
+}
+
+}  // namespace vb
