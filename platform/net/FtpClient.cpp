@@ -37,7 +37,8 @@ bool tookTls(const QList<QByteArray>& answers) {
 // layer: the server's handshake fails and every such transfer breaks (12030). Transfers of an
 // encrypted session then go passive.
 bool activeDataLosesTls() {
-  const unsigned v = curl_version_info(CURLVERSION_NOW)->version_num;
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  const unsigned v = info ? info->version_num : 0;
   return v >= 0x075700 && v < 0x080000;
 }
 

@@ -23,6 +23,8 @@ ORV_LAZY_FUNCTION(lazyCurl, CURLcode, curl_mime_data,
                   CURLE_FAILED_INIT)
 ORV_LAZY_FUNCTION(lazyCurl, CURLcode, curl_mime_encoder,
                   (curl_mimepart * part, const char* encoding), (part, encoding), CURLE_FAILED_INIT)
+ORV_LAZY_FUNCTION(lazyCurl, CURLcode, curl_mime_filename,
+                  (curl_mimepart * part, const char* filename), (part, filename), CURLE_FAILED_INIT)
 ORV_LAZY_FUNCTION(lazyCurl, CURLcode, curl_mime_filedata,
                   (curl_mimepart * part, const char* filename), (part, filename), CURLE_FAILED_INIT)
 ORV_LAZY_PROCEDURE(lazyCurl, curl_mime_free, (curl_mime * mime), (mime))
@@ -37,6 +39,8 @@ ORV_LAZY_FUNCTION(lazyCurl, CURLcode, curl_mime_type, (curl_mimepart * part, con
 ORV_LAZY_FUNCTION(lazyCurl, struct curl_slist*, curl_slist_append,
                   (struct curl_slist * list, const char* data), (list, data), nullptr)
 ORV_LAZY_PROCEDURE(lazyCurl, curl_slist_free_all, (struct curl_slist * list), (list))
+ORV_LAZY_FUNCTION(lazyCurl, curl_version_info_data*, curl_version_info, (CURLversion age), (age),
+                  nullptr)
 
 // The value after the option has the type the option's number tells.
 extern "C" CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
