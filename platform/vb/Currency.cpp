@@ -121,7 +121,7 @@ Currency Currency::fromString(const QString& text) {
   DecimalNumber d;
   if (!parseRegionalNumber(text, Regional::current(), &d)) RaiseTypeMismatch();
   qint64 scaled = 0;
-  if (!d.toScaled(4, &scaled)) RaiseOverflow();
+  if (!d.toScaled(4, &scaled)) RaiseOverflowOf(text.trimmed());
   return fromScaled(scaled);
 }
 
