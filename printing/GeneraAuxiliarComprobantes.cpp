@@ -10,8 +10,6 @@
 
 #include "platform/vb/Conversion.h"
 
-#include <QDir>
-
 namespace impresion {
 
 namespace {
@@ -21,7 +19,7 @@ bool Activado(const QString& clave) {
 }
 
 void RegistraFallas(const QStringList& fallas) {
-  const QString log = QDir(CarpetaTemporal()).filePath(QStringLiteral("KVERR.LOG"));
+  const QString log = RegistroErroresUsuario();
   for (const QString& f : fallas)
     AgregaLineaRegistro(log, QStringLiteral("GeneraAuxiliarComprobantes"), f, 0);
 }

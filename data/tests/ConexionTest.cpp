@@ -255,9 +255,13 @@ TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
     QByteArray temp, tmpVar;
     QString carpeta;
   };
+  // Without TEMP and TMP the log is the user's own, in the user's data folder.
+  const QByteArray datos = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("datos")));
   const Caso casos[] = {
       {dir_.path().toUtf8(), tmp.path().toUtf8(), dir_.path()},
       {"", tmp.path().toUtf8(), tmp.path()},
+      {"", "", tmp.filePath("datos/orvolan")},
   };
   for (const Caso& c : casos) {
     qputenv("TEMP", c.temp);
@@ -272,6 +276,12 @@ TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
                                       "(5) x Respondio : Si\r\n"))
         << leeArchivo(registro).toStdString();
   }
+  // owner, group and others: readable by the user alone
+  const auto modo = [](const QString& ruta) { return int(QFile::permissions(ruta)) & 0x7077; };
+  EXPECT_EQ(modo(tmp.filePath("datos/orvolan/KVERR.LOG")), 0x6000);
+  EXPECT_EQ(modo(tmp.filePath("datos/orvolan")), 0x7000);
+  qputenv("XDG_DATA_HOME", datos);
+  qputenv("TMP", tmp.path().toUtf8());
   // No error: no box, but the log is still created.
   const QString registro = QDir(tmp.path()).filePath("KVERR.LOG");
   QFile::remove(registro);
