@@ -2,6 +2,7 @@
 
 #include "data/tests/BaseDePrueba.h"
 
+#include "data/Dll_Entorno.h"
 #include "data/ModErrores.h"
 #include "data/ServiciosDatosVentanas.h"
 #include "data/frmReconectar.h"
@@ -10,10 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -288,6 +291,24 @@ TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
   EXPECT_EQ(InformaError(vb::RuntimeError(0)), 0);
   EXPECT_TRUE(QFile::exists(registro));
   EXPECT_TRUE(leeArchivo(registro).isEmpty());
+}
+
+// Without TEMP and TMP the temporary folder (mail work folders, reports, remembered forms) is
+// the user's own, closed to the other users, and never the machine's shared one.
+TEST_F(Conexion, LaCarpetaTemporalSinVariablesEsDelUsuario) {
+  QTemporaryDir tmp;
+  const QByteArray temp = qgetenv("TEMP"), tmpVar = qgetenv("TMP"),
+                   run = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("TEMP", "  ");
+  qputenv("TMP", "");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path()));
+  const QString carpeta = CarpetaTemporal();
+  qputenv("TEMP", temp);
+  qputenv("TMP", tmpVar);
+  qputenv("XDG_RUNTIME_DIR", run);
+  EXPECT_EQ(carpeta, tmp.filePath("orvolan"));
+  EXPECT_EQ(int(QFile::permissions(carpeta)) & 0x7077, 0x7000);
+  EXPECT_NE(QFileInfo(carpeta).absolutePath(), QDir::tempPath());
 }
 
 // --- The answer convention on a failing query ---
