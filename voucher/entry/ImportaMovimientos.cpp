@@ -346,17 +346,16 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   for (int n = 0; n < lineas.size(); ++n) {
     if (n % kLineasTramo == 0) tramo = LeeTramo(lineas, n, campos, separador, c);
     const auto& [l, falta, fueraDeRango] = tramo[size_t(n % kLineasTramo)];
-    const QString error = QStringLiteral("Error linea ") + QString::number(n + 1) +
-                          QStringLiteral(": ") + lineas.at(n) + QStringLiteral(" // ");
-    if (falta)
-      r.informe << error + QStringLiteral("Faltan campos para el formato ") + formato +
-                       QStringLiteral(" /");
+    const auto error = [&](const QString& motivo) {
+      r.informe << QStringLiteral("Error linea ") + QString::number(n + 1) + QStringLiteral(": ") +
+                       lineas.at(n) + QStringLiteral(" // ") + motivo + QStringLiteral(" /");
+    };
+    if (falta) error(QStringLiteral("Faltan campos para el formato ") + formato);
     if (!fueraDeRango.isEmpty())
-      r.informe << error + QStringLiteral("El valor ") + fueraDeRango +
-                       QStringLiteral(" esta fuera de rango /");
+      error(QStringLiteral("El valor ") + fueraDeRango + QStringLiteral(" esta fuera de rango"));
     if (!SeImporta(l, c)) continue;
     if (!SumaEnRango(r.suma, l->cantidad)) {
-      r.informe << error + QStringLiteral("La suma de las cantidades queda fuera de rango /");
+      error(QStringLiteral("La suma de las cantidades queda fuera de rango"));
       continue;
     }
     imp.linea(*l);
