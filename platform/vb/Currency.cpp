@@ -189,6 +189,14 @@ Currency& Currency::operator+=(Currency other) {
   return *this;
 }
 
+bool Currency::addWithinRange(Currency other) {
+  const __int128 sum = __int128(scaled_) + other.scaled_;
+  if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min())
+    return false;
+  scaled_ = qint64(sum);
+  return true;
+}
+
 Currency& Currency::operator-=(Currency other) {
   scaled_ = checked(__int128(scaled_) - other.scaled_);
   return *this;

@@ -38,12 +38,7 @@ vb::Currency Cantidad(const QString& texto) {
 }
 
 void Suma(vb::Currency& suma, vb::Currency cantidad, const QString& lista) {
-  try {
-    suma += cantidad;
-  } catch (const vb::RuntimeError& e) {
-    if (e.Number != vb::vbErrOverflow) throw;
-    throw FueraDeRango{lista.trimmed()};
-  }
+  if (!suma.addWithinRange(cantidad)) throw FueraDeRango{lista.trimmed()};
 }
 
 class Lineas {

@@ -211,16 +211,6 @@ std::vector<Leida> LeeTramo(const QStringList& lineas, int desde, const QString&
   return tramo;
 }
 
-bool SumaEnRango(vb::Currency suma, vb::Currency cantidad) {
-  try {
-    suma += cantidad;
-    return true;
-  } catch (const vb::RuntimeError& e) {
-    if (e.Number != vb::vbErrOverflow) throw;
-    return false;
-  }
-}
-
 // A file of the layout is text: no NUL byte and no other control but tabs and line ends.
 bool EsTexto(const QString& ruta) {
   QFile f(ruta);
@@ -354,7 +344,7 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
     if (!fueraDeRango.isEmpty())
       error(QStringLiteral("El valor ") + fueraDeRango + QStringLiteral(" esta fuera de rango"));
     if (!SeImporta(l, c)) continue;
-    if (!SumaEnRango(r.suma, l->cantidad)) {
+    if (vb::Currency suma = r.suma; !suma.addWithinRange(l->cantidad)) {
       error(QStringLiteral("La suma de las cantidades queda fuera de rango"));
       continue;
     }

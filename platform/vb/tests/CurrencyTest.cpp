@@ -65,6 +65,16 @@ TEST(Currency, OverflowAndDivisionByZeroRaise) {
   EXPECT_EQ(vb::Int(cur("-1.5")), Currency(-2));
   EXPECT_EQ(errorOf([] { Currency::fromDouble(1e16); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([] { Currency::fromDouble(std::nan("")); }), vb::vbErrOverflow);
+  // the checked sum refuses instead of raising, and leaves the value alone
+  Currency near = max - Currency(1);
+  EXPECT_TRUE(near.addWithinRange(Currency(1)));
+  EXPECT_EQ(near, max);
+  EXPECT_FALSE(near.addWithinRange(Currency::fromScaled(1)));
+  EXPECT_EQ(near, max);
+  Currency low = min;
+  EXPECT_FALSE(low.addWithinRange(-Currency::fromScaled(1)));
+  EXPECT_TRUE(low.addWithinRange(max));
+  EXPECT_EQ(low, Currency::fromScaled(-1));
   EXPECT_EQ(errorOf([] { Currency::fromVariant(QVariant()); }), vb::vbErrInvalidNull);
   EXPECT_EQ(errorOf([] { Currency::fromVariant(QStringLiteral("abc")); }), vb::vbErrTypeMismatch);
 }
