@@ -8,6 +8,9 @@ carpeta=$(mktemp -d)
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; rm -rf "$carpeta"' EXIT
 export ORVOLAN_DIR="$carpeta" QT_QPA_PLATFORM=offscreen
+# The user's own folders (auto-save, temporary files, the error log) are the run's too: nothing
+# lands in the home of whoever runs the test.
+export XDG_STATE_HOME="$carpeta/estado" XDG_DATA_HOME="$carpeta/datos" XDG_CACHE_HOME="$carpeta/cache"
 unset ORVOLAN_CLAVE_CIFRADO
 plazo=60  # seconds at the most for each wait; a loaded machine is slow, a hung program is not
 

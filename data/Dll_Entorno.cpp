@@ -1,7 +1,9 @@
 #include "data/Dll_Entorno.h"
 
+#include "data/Dll_Utiles.h"
 #include "data/InstanciaGlobal.h"
 #include "platform/vb/AppPath.h"
+#include "platform/vb/UserFolders.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -21,7 +23,9 @@ QString Dll_Entorno::ObtieneUsuarioSistema() const {
   return usuario;
 }
 
-QString Dll_Entorno::ObtieneDirectorioTemporal() const { return QDir::tempPath(); }
+// The user's own folder, never the machine's shared one: what one user's work leaves there
+// (mailed vouchers, reports, remembered forms) is no other user's to read or to replace.
+QString Dll_Entorno::ObtieneDirectorioTemporal() const { return vb::UserTempPath(); }
 
 long Dll_Entorno::EjecutaArchivo(long, const QString&, const QString& archivo,
                                  const QString& parametros, const QString& carpeta, int) const {
@@ -47,6 +51,17 @@ QString CarpetaTemporal() {
   if (dir.trimmed().isEmpty()) dir = qEnvironmentVariable("TMP");
   if (dir.trimmed().isEmpty()) dir = gEntorno().ObtieneDirectorioTemporal();
   return dir;
+}
+
+QString RegistroErroresUsuario() {
+  for (const char* variable : {"TEMP", "TMP"}) {
+    const QString dir = qEnvironmentVariable(variable);
+    if (!dir.trimmed().isEmpty())
+      return QDir(gUtiles().AgregaSeparadorRuta(dir)).filePath(QStringLiteral("KVERR.LOG"));
+  }
+  const QString ruta = QDir(vb::UserDataPath()).filePath(QStringLiteral("KVERR.LOG"));
+  vb::MakePrivateFile(ruta);
+  return ruta;
 }
 
 namespace {

@@ -59,10 +59,10 @@ void AgregaLineaRegistro(const QString& ruta, const QVariant& Rutina, const QStr
 }
 
 int InformaError(const vb::RuntimeError& error, int Botones, const QVariant& Rutina) {
-  QString carpeta = gUtiles().AgregaSeparadorRuta(CarpetaTemporal());
-  QFile registro(QDir(carpeta).filePath(QStringLiteral("KVERR.LOG")));
+  QFile registro(RegistroErroresUsuario());
   // The log is opened before anything is shown, also when there is no error.
-  const bool abierto = registro.open(QIODevice::WriteOnly | QIODevice::Append);
+  const bool abierto = registro.open(QIODevice::WriteOnly | QIODevice::Append,
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   int respuesta = 0;
   if (error.Number != 0) {
     const QString mensaje = MensajeError(error);

@@ -14,7 +14,7 @@ class Connection;
 #include <QVariant>
 
 // Rutina: a null QVariant when the caller gave none. Logs the answered error in
-// KVERR.LOG of the temporary folder.
+// RegistroErroresUsuario (KVERR.LOG of TEMP or TMP, else of the user's data folder).
 int InformaError(const vb::RuntimeError& error, int Botones = 18,
                  const QVariant& Rutina = QVariant());
 

@@ -11,8 +11,6 @@
 
 #include "platform/vb/Conversion.h"
 
-#include <QDir>
-
 namespace impresion {
 
 namespace {
@@ -22,7 +20,7 @@ bool Activado(const QString& clave) {
 }
 
 void RegistraFallas(const QStringList& fallas) {
-  const QString log = QDir(CarpetaTemporal()).filePath(QStringLiteral("KVERR.LOG"));
+  const QString log = RegistroErroresUsuario();
   for (const QString& f : fallas)
     AgregaLineaRegistro(log, QStringLiteral("GeneraAuxiliarComprobantes"), f, 0);
 }

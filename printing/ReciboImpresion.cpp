@@ -14,8 +14,6 @@
 
 #include "platform/vb/StepRunner.h"
 
-#include <QDir>
-
 namespace impresion {
 
 namespace {
@@ -62,8 +60,7 @@ bool ReciboImpresion::paso(const QString& nombre, const std::function<void()>& c
     const QString falla = nombre + QStringLiteral(": ") + e.Description;
     if (EsErrorSilencioso(e)) {
       fallas_ << falla;
-      AgregaLineaRegistro(QDir(CarpetaTemporal()).filePath(QStringLiteral("KVERR.LOG")), kRutina,
-                          MensajeError(e), 0);
+      AgregaLineaRegistro(RegistroErroresUsuario(), kRutina, MensajeError(e), 0);
       return vb::ErrorAnswer::Next;
     }
     const vb::ErrorAnswer respuesta = vb::AnswerOfBox(InformaError(e, 18, kRutina));

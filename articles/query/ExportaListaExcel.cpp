@@ -1,9 +1,11 @@
 #include "articles/query/ExportaListaExcel.h"
 
+#include "data/Dll_Entorno.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/grid/VbColor.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/Regional.h"
+#include "platform/vb/UserFolders.h"
 #include "platform/workbook/Workbook.h"
 #include "ui/common/Dll_Display.h"
 #include "ui/common/Lbf_CtrlDisplay.h"
@@ -187,8 +189,9 @@ void ArmaLibro(const ListaExportable& lista, bool vistaPrevia, bool soloMarcados
 void InstalaAbridorArchivo(AbridorArchivo a) { abridor() = std::move(a); }
 
 QString ArchivoExportacion() {
-  const QString carpeta = QDir::tempPath() + QStringLiteral("/orvolan-exportaciones");
-  QDir().mkpath(carpeta);
+  // In the user's own temporary folder: one shared folder would refuse every other user.
+  const QString carpeta = gEntorno().ObtieneDirectorioTemporal() + QStringLiteral("/exportaciones");
+  vb::MakePrivateFolder(carpeta);
   return carpeta + QStringLiteral("/Exportacion_") +
          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) +
          QStringLiteral(".xlsx");

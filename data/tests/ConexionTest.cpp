@@ -2,6 +2,7 @@
 
 #include "data/tests/BaseDePrueba.h"
 
+#include "data/Dll_Entorno.h"
 #include "data/ModErrores.h"
 #include "data/ServiciosDatosVentanas.h"
 #include "data/frmReconectar.h"
@@ -10,10 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -255,9 +258,13 @@ TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
     QByteArray temp, tmpVar;
     QString carpeta;
   };
+  // Without TEMP and TMP the log is the user's own, in the user's data folder.
+  const QByteArray datos = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("datos")));
   const Caso casos[] = {
       {dir_.path().toUtf8(), tmp.path().toUtf8(), dir_.path()},
       {"", tmp.path().toUtf8(), tmp.path()},
+      {"", "", tmp.filePath("datos/orvolan")},
   };
   for (const Caso& c : casos) {
     qputenv("TEMP", c.temp);
@@ -272,12 +279,36 @@ TEST_F(Conexion, InformaErrorEscribeEnLaCarpetaTemporalSinAcentos) {
                                       "(5) x Respondio : Si\r\n"))
         << leeArchivo(registro).toStdString();
   }
+  // owner, group and others: readable by the user alone
+  const auto modo = [](const QString& ruta) { return int(QFile::permissions(ruta)) & 0x7077; };
+  EXPECT_EQ(modo(tmp.filePath("datos/orvolan/KVERR.LOG")), 0x6000);
+  EXPECT_EQ(modo(tmp.filePath("datos/orvolan")), 0x7000);
+  qputenv("XDG_DATA_HOME", datos);
+  qputenv("TMP", tmp.path().toUtf8());
   // No error: no box, but the log is still created.
   const QString registro = QDir(tmp.path()).filePath("KVERR.LOG");
   QFile::remove(registro);
   EXPECT_EQ(InformaError(vb::RuntimeError(0)), 0);
   EXPECT_TRUE(QFile::exists(registro));
   EXPECT_TRUE(leeArchivo(registro).isEmpty());
+}
+
+// Without TEMP and TMP the temporary folder (mail work folders, reports, remembered forms) is
+// the user's own, closed to the other users, and never the machine's shared one.
+TEST_F(Conexion, LaCarpetaTemporalSinVariablesEsDelUsuario) {
+  QTemporaryDir tmp;
+  const QByteArray temp = qgetenv("TEMP"), tmpVar = qgetenv("TMP"),
+                   run = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("TEMP", "  ");
+  qputenv("TMP", "");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path()));
+  const QString carpeta = CarpetaTemporal();
+  qputenv("TEMP", temp);
+  qputenv("TMP", tmpVar);
+  qputenv("XDG_RUNTIME_DIR", run);
+  EXPECT_EQ(carpeta, tmp.filePath("orvolan"));
+  EXPECT_EQ(int(QFile::permissions(carpeta)) & 0x7077, 0x7000);
+  EXPECT_NE(QFileInfo(carpeta).absolutePath(), QDir::tempPath());
 }
 
 // --- The answer convention on a failing query ---

@@ -4,6 +4,7 @@
 #include "data/tests/BaseDePrueba.h"
 
 #include "platform/vb/Regional.h"
+#include "platform/vb/RuntimeError.h"
 
 namespace {
 
@@ -227,6 +228,21 @@ TEST_F(Consultas, SQLValuePorTipoYSeparador) {
       EXPECT_EQ(db.SQLValue2(c.valor, c.tipo), esperado);
     }
   }
+}
+
+// A number that no amount holds is refused naming it, for the caller's error box.
+TEST_F(Consultas, SQLValueDeUnNumeroFueraDeRangoLoNombra) {
+  DB_Dll db;
+  for (const char* valor : {"8888888888888888844444", "1E22", "-99999999999999999"}) {
+    try {
+      db.SQLValue(QString::fromLatin1(valor), "@");
+      ADD_FAILURE() << valor;
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrOverflow);
+      EXPECT_TRUE(e.Description.contains(QLatin1String(valor))) << e.Description.toStdString();
+    }
+  }
+  EXPECT_EQ(db.SQLValue(QStringLiteral("922337203685477"), "@"), QStringLiteral("922337203685477"));
 }
 
 TEST_F(Consultas, UnTextoConApostrofesVuelveIgualDeLaBase) {

@@ -10,6 +10,9 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <locale.h>
+#include <clocale>
+
 namespace ado {
 
 namespace {
@@ -32,6 +35,41 @@ QString fromWide(const SQLWCHAR* text, qsizetype length) {
 }
 
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// For a driver without wide calls the driver manager turns our UTF-16 into bytes in the
+// character set of the thread's locale, chosen when the connection is made. The connection
+// is made under UTF-8, the character set of the embedded files, so that a workstation
+// without a UTF-8 locale neither stores nor shows damaged text. Only this thread's character
+// type changes, and only while it connects.
+class Utf8WhileConnecting {
+ public:
+  Utf8WhileConnecting() {
+    locale_t base = duplocale(uselocale(locale_t(nullptr)));
+    if (base == locale_t(nullptr)) return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+      if (locale_t made = newlocale(LC_CTYPE_MASK, name, base); made != locale_t(nullptr)) {
+        utf8_ = made;
+        break;
+      }
+    }
+    if (utf8_ == locale_t(nullptr)) {
+      freelocale(base);
+      return;
+    }
+    previous_ = uselocale(utf8_);
+  }
+  ~Utf8WhileConnecting() {
+    if (utf8_ == locale_t(nullptr)) return;
+    uselocale(previous_);
+    freelocale(utf8_);
+  }
+  Utf8WhileConnecting(const Utf8WhileConnecting&) = delete;
+  Utf8WhileConnecting& operator=(const Utf8WhileConnecting&) = delete;
+
+ private:
+  locale_t utf8_ = locale_t(nullptr);
+  locale_t previous_ = locale_t(nullptr);
+};
 
 // ADO's DefinedSize for the types whose size is not the column's length.
 long fixedSize(int adoType, long columnSize) {
@@ -147,6 +185,7 @@ class OdbcEngine final : public Engine {
         password_ = value;
       }
     }
+    const Utf8WhileConnecting utf8;
     if (env_ == SQL_NULL_HENV) {
       if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_))) {
         env_ = SQL_NULL_HENV;

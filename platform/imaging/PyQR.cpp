@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/imaging/QrImage.h"
+#include "platform/vb/UserFolders.h"
 
 namespace imaging {
 
@@ -19,7 +20,7 @@ QString temporaryFolder() {
     const QString v = qEnvironmentVariable(name).trimmed();
     if (!v.isEmpty()) return v;
   }
-  return QDir::tempPath();
+  return vb::UserTempPath();
 }
 
 bool isWholeType(const QVariant& v) {

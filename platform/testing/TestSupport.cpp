@@ -6,7 +6,8 @@ namespace testing_support {
 
 QString outputDir(const QString& sub) {
   QString base = qEnvironmentVariable("ORV_TEST_OUTPUT");
-  if (base.isEmpty()) base = QDir::tempPath() + "/orvolan-test-output";
+  // Run by hand: a folder of this user's, never one that every user shares.
+  if (base.isEmpty()) base = QDir::homePath() + "/.cache/orvolan-test-output";
   QString path = sub.isEmpty() ? base : base + "/" + sub;
   QDir().mkpath(path);
   return path;

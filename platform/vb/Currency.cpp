@@ -121,7 +121,7 @@ Currency Currency::fromString(const QString& text) {
   DecimalNumber d;
   if (!parseRegionalNumber(text, Regional::current(), &d)) RaiseTypeMismatch();
   qint64 scaled = 0;
-  if (!d.toScaled(4, &scaled)) RaiseOverflow();
+  if (!d.toScaled(4, &scaled)) RaiseOverflowOf(text.trimmed());
   return fromScaled(scaled);
 }
 
@@ -187,6 +187,14 @@ Currency Currency::operator-() const { return fromScaled(checked(-__int128(scale
 Currency& Currency::operator+=(Currency other) {
   scaled_ = checked(__int128(scaled_) + other.scaled_);
   return *this;
+}
+
+bool Currency::addWithinRange(Currency other) {
+  const __int128 sum = __int128(scaled_) + other.scaled_;
+  if (sum > std::numeric_limits<qint64>::max() || sum < std::numeric_limits<qint64>::min())
+    return false;
+  scaled_ = qint64(sum);
+  return true;
 }
 
 Currency& Currency::operator-=(Currency other) {

@@ -47,6 +47,9 @@ class Currency {
 
   Currency operator-() const;
   Currency& operator+=(Currency other);
+  // Adds other when the sum stays in the range and says so; past it nothing changes (no error
+  // 6), for the callers that refuse the one value rather than stop.
+  bool addWithinRange(Currency other);
   Currency& operator-=(Currency other);
   Currency& operator*=(Currency other);
   Currency& operator/=(Currency other);

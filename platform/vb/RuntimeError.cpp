@@ -80,6 +80,14 @@ void Raise(long number, const QString& description, const QString& source) {
 
 void RaiseInvalidCall(const QString& source) { Raise(vbErrInvalidCall, QString(), source); }
 void RaiseOverflow(const QString& source) { Raise(vbErrOverflow, QString(), source); }
+void RaiseOverflowOf(const QString& value, const QString& source) {
+  constexpr qsizetype kShown = 40;
+  const QString shown = value.size() > kShown ? value.left(kShown) + QStringLiteral("...") : value;
+  Raise(vbErrOverflow,
+        ErrorDescription(vbErrOverflow) + QStringLiteral(": el valor ") + shown +
+            QStringLiteral(" está fuera de rango"),
+        source);
+}
 void RaiseSubscript(const QString& source) { Raise(vbErrSubscript, QString(), source); }
 void RaiseDivisionByZero(const QString& source) { Raise(vbErrDivisionByZero, QString(), source); }
 void RaiseTypeMismatch(const QString& source) { Raise(vbErrTypeMismatch, QString(), source); }

@@ -34,8 +34,11 @@ QString ErrorDescription(long number);
                         const QString& source = QString());
 
 // The usual ones.
-[[noreturn]] void RaiseInvalidCall(const QString& source = QString());      // 5
-[[noreturn]] void RaiseOverflow(const QString& source = QString());         // 6
+[[noreturn]] void RaiseInvalidCall(const QString& source = QString());  // 5
+[[noreturn]] void RaiseOverflow(const QString& source = QString());     // 6
+// 6 naming the value that does not fit ("Desbordamiento: el valor 1E22 está fuera de rango"),
+// so that the box says which one; a long value is cut.
+[[noreturn]] void RaiseOverflowOf(const QString& value, const QString& source = QString());
 [[noreturn]] void RaiseSubscript(const QString& source = QString());        // 9
 [[noreturn]] void RaiseDivisionByZero(const QString& source = QString());   // 11
 [[noreturn]] void RaiseTypeMismatch(const QString& source = QString());     // 13

@@ -8,7 +8,6 @@
 #include "platform/dialogs/MsgBox.h"
 #include "ui/common/ImporteEnLetras.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -117,7 +116,7 @@ TEST_F(Corrida, AFailureIsToldToTheCallerAndLogged) {
   EXPECT_TRUE(r.fallas.first().startsWith("AgregaFilasTareas")) << r.fallas.first().toStdString();
   // the other sections still ran
   EXPECT_EQ(tipos(QStringLiteral("IR"), QStringLiteral("   100000046A")).size(), 1);
-  QFile log(QDir(CarpetaTemporal()).filePath(QStringLiteral("KVERR.LOG")));
+  QFile log(RegistroErroresUsuario());
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("GeneraAuxiliarComprobantes"));
 }

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -392,10 +393,10 @@ TEST_F(Bases, DesktopShortcutCarriesTheConnectionWithoutPassword) {
 TEST_F(Bases, EjecutarCmdRegDBWaitsForTheCommandAndReportsOneThatCannotStart) {
   frmAcceso f;
   QString err;
-  const QString marca =
-      QDir(QDir::tempPath())
-          .filePath(QStringLiteral("orv-cmdregdb-%1").arg(QCoreApplication::applicationPid()));
-  QFile::remove(marca);
+  // A folder of the test's own: a fixed name in the shared folder may be another user's.
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(carpeta.isValid());
+  const QString marca = carpeta.filePath(QStringLiteral("orv-cmdregdb"));
   // The arguments are passed as they are: no shell sees the quotes or the ";".
   EXPECT_TRUE(f.EjecutarCmdRegDB(QStringLiteral("touch \"") + marca + QStringLiteral("\""), err));
   EXPECT_TRUE(QFileInfo::exists(marca)) << "the call returns only once the command has run";

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/vb/RuntimeError.h"
 #include "session/ModSesion.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
@@ -22,6 +23,24 @@ QStringList Items(const QString& lista) {
   return lista.trimmed().split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
+// A quantity (or a sum of them) past the range of an amount: the line is refused naming it.
+struct FueraDeRango {
+  QString valor;
+};
+
+vb::Currency Cantidad(const QString& texto) {
+  try {
+    return gUtiles().ConvierteMoneda(texto);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number != vb::vbErrOverflow) throw;
+    throw FueraDeRango{texto.trimmed()};
+  }
+}
+
+void Suma(vb::Currency& suma, vb::Currency cantidad, const QString& lista) {
+  if (!suma.addWithinRange(cantidad)) throw FueraDeRango{lista.trimmed()};
+}
+
 class Lineas {
  public:
   Lineas(const ContextoVerificacion& c, ClsCmnCptes& cls, qint16 signo)
@@ -29,6 +48,16 @@ class Lineas {
 
   // The message of the row's first broken rule, empty when it passes.
   QString falla(long f) {
+    try {
+      return reglas(f);
+    } catch (const FueraDeRango& e) {
+      return QStringLiteral("La cantidad ") + e.valor +
+             QStringLiteral(" está fuera de rango, Articulo:");
+    }
+  }
+
+ private:
+  QString reglas(long f) {
     const QString articulo = g_.TextMatrix(f, col::Articulo).trimmed();
     if (articulo.isEmpty()) return QString();
     QString codigo = articulo, lote;
@@ -38,7 +67,7 @@ class Lineas {
       return QStringLiteral("El articulo no existe en el maestro de articulos, Articulo:");
     if (g_.TextMatrix(f, col::Unidad).trimmed().isEmpty())
       return QStringLiteral("Falta Informar la Unidad de Medida, Articulo:");
-    const vb::Currency cantidad = gUtiles().ConvierteMoneda(g_.TextMatrix(f, col::Cantidad));
+    const vb::Currency cantidad = Cantidad(g_.TextMatrix(f, col::Cantidad));
     const QString lotes = g_.TextMatrix(f, col::NroLote).trimmed();
     const QString series = g_.TextMatrix(f, col::NroSerie).trimmed();
     if (Marcada(g_, f, col::PideSerie)) {
@@ -60,7 +89,6 @@ class Lineas {
     return QString();
   }
 
- private:
   // An incoming line holds one serial number per unit (a "serial*qty" item counts its own),
   // whatever plain lot it has; with lot pairs the serial column holds their quantities.
   QString cuentaSeries(const QString& lotes, const QString& series, vb::Currency cantidad) {
@@ -68,7 +96,7 @@ class Lineas {
     vb::Currency unidades;
     for (const QString& s : Items(series)) {
       const qsizetype a = s.indexOf(QLatin1Char('*'));
-      unidades += a < 0 ? vb::Currency(1) : gUtiles().ConvierteMoneda(s.mid(a + 1));
+      Suma(unidades, a < 0 ? vb::Currency(1) : Cantidad(s.mid(a + 1)), series);
     }
     if (unidades != cantidad)
       return QStringLiteral("La cantidad de Nº de Serie no coincide con la cantidad, Articulo:");
@@ -80,7 +108,7 @@ class Lineas {
     const QStringList q = Items(cantidades);
     if (q.isEmpty()) return QString();
     vb::Currency suma;
-    for (const QString& x : q) suma += gUtiles().ConvierteMoneda(x);
+    for (const QString& x : q) Suma(suma, Cantidad(x), cantidades);
     if (q.size() != Items(lotes).size() || suma != cantidad)
       return QStringLiteral(
           "La suma de las cantidades de los lotes no coincide con la cantidad, Articulo:");

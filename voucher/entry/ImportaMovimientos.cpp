@@ -5,6 +5,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/VbColor.h"
+#include "platform/vb/RuntimeError.h"
 #include "platform/vb/TextFile.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModServidor.h"
@@ -20,6 +21,8 @@
 #include "voucher/grid/InfoStock.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 namespace col = stock::col;
 
@@ -46,6 +49,20 @@ QString Depurado(const QString& campo) {
 }
 
 vb::Currency Numero(const QString& campo) { return gUtiles().ConvierteMoneda(Depurado(campo)); }
+
+// A number field past the range of an amount: the line is refused, not the whole file.
+struct FueraDeRango {
+  QString campo;
+};
+
+vb::Currency NumeroEnRango(const QString& campo) {
+  try {
+    return Numero(campo);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number != vb::vbErrOverflow) throw;
+    throw FueraDeRango{campo.trimmed()};
+  }
+}
 
 QString Fecha() { return ObtieneFechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
@@ -166,6 +183,7 @@ constexpr int kLineasTramo = 200;
 struct Leida {
   std::optional<LineaImportada> linea;
   bool falta = false;
+  QString fueraDeRango;
 };
 
 bool SeImporta(const std::optional<LineaImportada>& l, const ContextoImportacion& c) {
@@ -178,8 +196,8 @@ std::vector<Leida> LeeTramo(const QStringList& lineas, int desde, const QString&
   QStringList codigos;
   for (int n = desde; n < lineas.size() && n < desde + kLineasTramo; ++n) {
     Leida& leida = tramo.emplace_back();
-    leida.linea =
-        LeeLineaImportada(lineas.at(n), campos, separador, c.enModoSolicitud, &leida.falta);
+    leida.linea = LeeLineaImportada(lineas.at(n), campos, separador, c.enModoSolicitud,
+                                    &leida.falta, &leida.fueraDeRango);
     if (SeImporta(leida.linea, c)) codigos << leida.linea->codigo.trimmed();
   }
   const QStringList articulos = AnticipaArticulos(codigos);
@@ -209,8 +227,9 @@ bool EsTexto(const QString& ruta) {
 
 std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QString& campos,
                                                 const QString& separador, bool modoSolicitud,
-                                                bool* falta) {
+                                                bool* falta, QString* fueraDeRango) {
   if (falta) *falta = false;
+  if (fueraDeRango) fueraDeRango->clear();
   if (separador.isEmpty()) return std::nullopt;
   QStringList f = linea.split(separador);
   if (f.size() < 2) return std::nullopt;
@@ -236,8 +255,19 @@ std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QStr
   LineaImportada l;
   l.codigo = modoSolicitud ? Depurado(f.at(cod)) : f.at(cod);
   if (des >= 0) l.descripcion = Depurado(f.at(des));
-  l.cantidad = Numero(f.at(can));
-  if (sol >= 0) l.solicitud = qRound64(Numero(f.at(sol)).toDouble());
+  try {
+    l.cantidad = NumeroEnRango(f.at(can));
+    if (sol >= 0) {
+      const qint64 solicitud = qRound64(NumeroEnRango(f.at(sol)).toDouble());
+      if (solicitud < std::numeric_limits<qint32>::min() ||
+          solicitud > std::numeric_limits<qint32>::max())
+        throw FueraDeRango{f.at(sol).trimmed()};
+      l.solicitud = qint32(solicitud);
+    }
+  } catch (const FueraDeRango& e) {
+    if (fueraDeRango) *fueraDeRango = e.campo;
+    return std::nullopt;
+  }
   return l;
 }
 
@@ -305,12 +335,19 @@ ResultadoImportacion ImportaLineas(const QString& ruta, ContextoImportacion& c) 
   std::vector<Leida> tramo;
   for (int n = 0; n < lineas.size(); ++n) {
     if (n % kLineasTramo == 0) tramo = LeeTramo(lineas, n, campos, separador, c);
-    const auto& [l, falta] = tramo[size_t(n % kLineasTramo)];
-    if (falta)
+    const auto& [l, falta, fueraDeRango] = tramo[size_t(n % kLineasTramo)];
+    const auto error = [&](const QString& motivo) {
       r.informe << QStringLiteral("Error linea ") + QString::number(n + 1) + QStringLiteral(": ") +
-                       lineas.at(n) + QStringLiteral(" // Faltan campos para el formato ") +
-                       formato + QStringLiteral(" /");
+                       lineas.at(n) + QStringLiteral(" // ") + motivo + QStringLiteral(" /");
+    };
+    if (falta) error(QStringLiteral("Faltan campos para el formato ") + formato);
+    if (!fueraDeRango.isEmpty())
+      error(QStringLiteral("El valor ") + fueraDeRango + QStringLiteral(" esta fuera de rango"));
     if (!SeImporta(l, c)) continue;
+    if (vb::Currency suma = r.suma; !suma.addWithinRange(l->cantidad)) {
+      error(QStringLiteral("La suma de las cantidades queda fuera de rango"));
+      continue;
+    }
     imp.linea(*l);
     if (c.progreso) c.progreso(Progreso(r, l->codigo));
   }

@@ -24,10 +24,12 @@ struct LineaImportada {
 
 // A text line cut by the layout (field code CDC, CC, C or CCD and its separator). Nothing
 // for a line of fewer than two fields; falta is set when the layout reads a field the line
-// lacks. In the comma layouts a decimal comma inside the quantity is read as such.
+// lacks, and fueraDeRango receives a number field that does not fit (the line is refused).
+// In the comma layouts a decimal comma inside the quantity is read as such.
 std::optional<LineaImportada> LeeLineaImportada(const QString& linea, const QString& campos,
                                                 const QString& separador, bool modoSolicitud,
-                                                bool* falta = nullptr);
+                                                bool* falta = nullptr,
+                                                QString* fueraDeRango = nullptr);
 
 struct ContextoImportacion {
   stock::Grilla* grilla = nullptr;

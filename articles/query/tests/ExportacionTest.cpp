@@ -6,11 +6,13 @@
 
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/testing/FormDriver.h"
+#include "platform/vb/UserFolders.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/testing/LecturaLibro.h"
 #include "session/ModSesion.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -149,6 +151,14 @@ TEST_F(ExportacionTest, TheQueryWindowExportsItsListAsShown) {
   ConsultaArticulosInstalada().AbreBorrador([](stock::Grilla&) {});
   FrmConsArticulos* f = ConsultaArticulosAbierta();
   ASSERT_NE(f, nullptr);
+  // The window goes also when a check fails: left open, the next test would find its list.
+  struct Cierra {
+    FrmConsArticulos* f;
+    ~Cierra() {
+      delete f;
+      InstalaConsultaArticulosBorrador(nullptr);
+    }
+  } cierra{f};
   {
     forms::testing::FormDriver d(f);
     f->cargarArticulos({}, {}, {}, {}, {}, false, false);
@@ -158,6 +168,10 @@ TEST_F(ExportacionTest, TheQueryWindowExportsItsListAsShown) {
     EXPECT_EQ(l.columnas[2].ancho, 0) << "the list's hidden third column";
     d.Click(QStringLiteral("CmdExpExcel"));
     ASSERT_EQ(abiertos.size(), 1);
+    // in the user's own temporary folder, closed to other users
+    const QString carpeta = QFileInfo(abiertos[0]).absolutePath();
+    EXPECT_EQ(carpeta, vb::UserTempPath() + QStringLiteral("/exportaciones"));
+    EXPECT_EQ(int(QFile::permissions(carpeta)) & 0x7077, 0x7000);
     const QJsonObject w = LeeLibro(abiertos[0]);
     EXPECT_EQ(w[QStringLiteral("rows")].toInt(), filas + 1);
     EXPECT_EQ(w[QStringLiteral("cells")]
@@ -167,8 +181,6 @@ TEST_F(ExportacionTest, TheQueryWindowExportsItsListAsShown) {
               f->ListView1->topLevelItem(0)->text(0));
     QFile::remove(abiertos[0]);
   }
-  delete f;
-  InstalaConsultaArticulosBorrador(nullptr);
 }
 
 }  // namespace

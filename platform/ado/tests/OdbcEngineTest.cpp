@@ -10,7 +10,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <clocale>
 #include <map>
+#include <string>
 
 namespace ado {
 namespace {
@@ -89,6 +91,35 @@ TEST_F(OdbcSqlite, FetchesTextWithAccentsNumbersDatesAndNullWithAdoTypes) {
   EXPECT_FALSE(empty[1].toString().isNull());
   EXPECT_TRUE(empty[1].toString().isEmpty());
   for (int column : {2, 3, 4, 5}) EXPECT_TRUE(empty[column].isNull()) << "column " << column;
+}
+
+// A workstation whose locale is not UTF-8 (or none at all) stores and reads the same text.
+TEST_F(OdbcSqlite, TextKeepsEveryCharacterWhateverTheProcessLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  const QString text = QStringLiteral("Añejo Ñandú ¿qué? €ü");
+  int id = 0;
+  for (const char* locale : {"C", "POSIX", ""}) {
+    if (!std::setlocale(LC_ALL, locale)) continue;
+    ++id;
+    auto engine = createOdbcEngine();
+    std::vector<EngineError> errors;
+    ASSERT_TRUE(engine->open(connectionString(), 5, errors)) << firstError(errors);
+    const EngineOutcome insert = engine->execute(
+        QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (%1, '%2')").arg(id).arg(text),
+        10);
+    EXPECT_TRUE(insert.errors.empty()) << locale << ": " << firstError(insert.errors);
+    const EngineOutcome read = engine->execute(
+        QStringLiteral("SELECT NOMBRE, hex(NOMBRE) FROM CLIENTES WHERE ID = %1").arg(id), 10);
+    ASSERT_EQ(read.results.size(), 1u) << locale;
+    ASSERT_EQ(read.results[0].rows.size(), 1u) << locale;
+    EXPECT_EQ(read.results[0].rows[0][0].toString(), text) << "locale \"" << locale << '"';
+    // stored as UTF-8, as the embedded engine writes it
+    EXPECT_EQ(read.results[0].rows[0][1].toString(),
+              QString::fromLatin1(text.toUtf8().toHex().toUpper()))
+        << locale;
+  }
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_GT(id, 0);
 }
 
 TEST_F(OdbcSqlite, ReadsValuesLongerThanOneBuffer) {

@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +101,31 @@ Bytes intAndTextRow(const QString& intName, int value, const QString& textName,
   putText(out, textName, false);
   out.push_back(0xD1);
   put32(out, unsigned(value));
+  put16(out, unsigned(text.size() * 2));
+  for (QChar c : text) put16(out, c.unicode());
+  return out;
+}
+
+// One row of a varchar column of the server's code page 1252 and an nvarchar column.
+Bytes varcharAndTextRow(const QString& name, const QByteArray& cp1252, const QString& textName,
+                        const QString& text) {
+  Bytes out = {0x81};
+  put16(out, 2);
+  put32(out, 0);
+  put16(out, 0x01);
+  out.push_back(0xA7);  // BIGVARCHAR
+  put16(out, 100);
+  out.insert(out.end(), {0x09, 0x04, 0xD0, 0x00, 0x34});  // Latin1_General, code page 1252
+  putText(out, name, false);
+  put32(out, 0);
+  put16(out, 0x01);
+  out.push_back(0xE7);  // NVARCHAR
+  put16(out, 100);
+  out.insert(out.end(), {0x09, 0x04, 0xD0, 0x00, 0x34});
+  putText(out, textName, false);
+  out.push_back(0xD1);
+  put16(out, unsigned(cp1252.size()));
+  out.insert(out.end(), cp1252.begin(), cp1252.end());
   put16(out, unsigned(text.size() * 2));
   for (QChar c : text) put16(out, c.unicode());
   return out;
@@ -312,6 +339,35 @@ TEST(OdbcFreeTds, ABatchIsReadToItsEndWithRowsCountsAndErrorsInOrder) {
   EXPECT_EQ(outcome.errors[0].nativeError, 547);
   EXPECT_EQ(outcome.errors[0].number, -2147217873);
   EXPECT_TRUE(engine->isOpen());
+}
+
+// Without a UTF-8 locale the batch still reaches the server intact, and both kinds of text
+// column come back whole.
+TEST(OdbcFreeTds, TextCrossesWholeWhateverTheProcessLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  const QString texto = QStringLiteral("Añejo Ñandú ¿qué? €");
+  const QString batch = QStringLiteral("SELECT NOMBRE, OTRO FROM A WHERE N = N'") + texto + "'";
+  int probados = 0;
+  for (const char* locale : {"C", "POSIX"}) {
+    if (!std::setlocale(LC_ALL, locale)) continue;
+    ++probados;
+    FakeSqlServer server({{batch, join({varcharAndTextRow(QStringLiteral("NOMBRE"),
+                                                          QByteArray("A\xF1"
+                                                                     "ejo \xD1"
+                                                                     "and\xFA \xBFqu\xE9? \x80"),
+                                                          QStringLiteral("OTRO"), texto),
+                                        done(kDoneCount, 1)})}});
+    auto engine = openOn(server);
+    const EngineOutcome outcome = engine->execute(batch, 10);
+    EXPECT_TRUE(outcome.errors.empty()) << locale;
+    ASSERT_EQ(outcome.results.size(), 1u)
+        << locale << " sent: " << server.batches().back().toStdString();
+    ASSERT_EQ(outcome.results[0].rows.size(), 1u) << locale;
+    EXPECT_EQ(outcome.results[0].rows[0][0].toString(), texto) << locale;
+    EXPECT_EQ(outcome.results[0].rows[0][1].toString(), texto) << locale;
+  }
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_GT(probados, 0);
 }
 
 TEST(OdbcFreeTds, TranCountIsAskedOfTheServer) {

@@ -3,7 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/serial/MSComm.h"
@@ -22,6 +24,18 @@ struct MappedPort {
   }
   ~MappedPort() { serial::SetPortResolver({}); }
 };
+
+// The descriptor this process holds on the device. The port is opened exclusively, as a
+// printer's port must be, so a second open is refused to anyone but root: the line settings
+// are read through the port's own descriptor.
+int heldDescriptor(const QString& device) {
+  const QString target = QFileInfo(device).canonicalFilePath();
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString& entry : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+    if (QFileInfo(fds.filePath(entry)).symLinkTarget() == target) return entry.toInt();
+  }
+  return -1;
+}
 
 long errorOf(const std::function<void()>& f, QString* description = nullptr) {
   try {
@@ -56,11 +70,10 @@ TEST(MSComm, TicketBytesReachThePrinterWhole9600_8N1) {
   ASSERT_TRUE(com.PortOpen());
 
   // The line as the printer expects it, read from the device itself.
-  const int fd = ::open(pty.printerEnd().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
+  const int fd = heldDescriptor(pty.printerEnd());
   ASSERT_GE(fd, 0);
   termios t{};
   ASSERT_EQ(::tcgetattr(fd, &t), 0);
-  ::close(fd);
   EXPECT_EQ(cfgetospeed(&t), speed_t(B9600));
   EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
   EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));

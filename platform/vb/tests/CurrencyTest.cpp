@@ -65,8 +65,43 @@ TEST(Currency, OverflowAndDivisionByZeroRaise) {
   EXPECT_EQ(vb::Int(cur("-1.5")), Currency(-2));
   EXPECT_EQ(errorOf([] { Currency::fromDouble(1e16); }), vb::vbErrOverflow);
   EXPECT_EQ(errorOf([] { Currency::fromDouble(std::nan("")); }), vb::vbErrOverflow);
+  // the checked sum refuses instead of raising, and leaves the value alone
+  Currency near = max - Currency(1);
+  EXPECT_TRUE(near.addWithinRange(Currency(1)));
+  EXPECT_EQ(near, max);
+  EXPECT_FALSE(near.addWithinRange(Currency::fromScaled(1)));
+  EXPECT_EQ(near, max);
+  Currency low = min;
+  EXPECT_FALSE(low.addWithinRange(-Currency::fromScaled(1)));
+  EXPECT_TRUE(low.addWithinRange(max));
+  EXPECT_EQ(low, Currency::fromScaled(-1));
   EXPECT_EQ(errorOf([] { Currency::fromVariant(QVariant()); }), vb::vbErrInvalidNull);
   EXPECT_EQ(errorOf([] { Currency::fromVariant(QStringLiteral("abc")); }), vb::vbErrTypeMismatch);
+}
+
+// A text past the range says which value it was, whatever its form; a long one is cut.
+TEST(Currency, TextPastTheRangeRaisesOverflowNamingTheValue) {
+  const QString largo(300, QLatin1Char('9'));
+  const struct {
+    QString texto, nombrado;
+  } casos[] = {
+      {QStringLiteral("1E20"), QStringLiteral("1E20")},
+      {QStringLiteral(" 99999999999999999 "), QStringLiteral("99999999999999999")},
+      {QStringLiteral("1d50"), QStringLiteral("1d50")},
+      {QStringLiteral("-8888888888888888844444"), QStringLiteral("-8888888888888888844444")},
+      {largo, largo.left(40) + QStringLiteral("...")}};
+  for (const auto& c : casos) {
+    try {
+      Currency::fromString(c.texto);
+      ADD_FAILURE() << c.texto.toStdString();
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrOverflow);
+      EXPECT_EQ(e.Description, QStringLiteral("Desbordamiento: el valor ") + c.nombrado +
+                                   QStringLiteral(" está fuera de rango"));
+    }
+  }
+  EXPECT_EQ(Currency::fromString(QStringLiteral("922337203685477")).scaled(),
+            922337203685477 * Currency::Scale);
 }
 
 TEST(Currency, ConversionsFromDoubleTextAndVariant) {

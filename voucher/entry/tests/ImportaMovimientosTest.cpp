@@ -201,6 +201,38 @@ TEST_F(ImportaTest, InformeYMarcasDeLasLineasRechazadas) {
   EXPECT_TRUE(validacion_.pedidos.contains(QStringLiteral("Cantidad=2,5")));
 }
 
+// A number past the range refuses its own line, named by its number; the rest goes in.
+TEST_F(ImportaTest, UnNumeroFueraDeRangoRechazaSoloSuLinea) {
+  fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Descripcion,Cantidad (Sep: TAB)"));
+  const QString t101 = QStringLiteral("Tornillo autoperforante 8 x 1\"");
+  const QString t108 = QStringLiteral("Tuerca hexagonal 8 mm");
+  const ResultadoImportacion r = ImportaLineas(
+      archivo("101\tTornillo\t1E20\n108\tTuerca\t2\n101\tT\t99999999999999999\n"
+              "108\tT\t1d50\n101\tT\t900000000000000\n108\tT\t900000000000000\n101\tT\t3\n"),
+      c_);
+  ASSERT_TRUE(r.leido);
+  EXPECT_EQ(lineas(), (QStringList{"108|" + t108 + "|2", "101|" + t101 + "|900000000000000",
+                                   "101|" + t101 + "|3", "||"}));
+  const QStringList esperados = {
+      "Error linea 1: 101\tTornillo\t1E20 // El valor 1E20 esta fuera de rango /",
+      "Error linea 3: 101\tT\t99999999999999999 // El valor 99999999999999999 esta fuera de "
+      "rango /",
+      "Error linea 4: 108\tT\t1d50 // El valor 1d50 esta fuera de rango /",
+      "Error linea 6: 108\tT\t900000000000000 // La suma de las cantidades queda fuera de "
+      "rango /"};
+  EXPECT_EQ(r.informe.mid(2, 4), esperados) << r.informe.join('\n').toStdString();
+  EXPECT_EQ(r.informe.last(), QStringLiteral("LEIDOS: 3 Suma Cantidad: 900000000000005"));
+  // a request number past the range refuses its line in request mode
+  c_.enModoSolicitud = true;
+  c_.nroSolicitud = 7;
+  const ResultadoImportacion s = ImportaLineas(archivo("108\t1\t99999999999\n108\t4\t7\n"), c_);
+  EXPECT_EQ(s.leidos, 1);
+  EXPECT_TRUE(s.informe.contains(
+      QStringLiteral("Error linea 1: 108\t1\t99999999999 // El valor 99999999999 esta fuera de "
+                     "rango /")))
+      << s.informe.join('\n').toStdString();
+}
+
 TEST_F(ImportaTest, LasLineasYaCargadasSeConservan) {
   fijaCfg(QStringLiteral("ImportaMov"), QStringLiteral("Codigo,Cantidad             (Sep: TAB)"));
   grilla_.SetRows(5);
