@@ -39,10 +39,10 @@ struct CampoDiseno {
   QRect lugar;
 };
 
-// txtFields(0..12) in index order.
+// txtFields(0..12) in index order. F5 on the number opens the voucher picker of the type.
 const CampoDiseno kCampos[] = {
     {"SUCURSAL", "", 4, Tw(1800, 240, 600, 300)},
-    {"NUMERO", "", 8, Tw(2430, 240, 1100, 300)},
+    {"NUMERO", "COMPROBANTES", 8, Tw(2430, 240, 1100, 300)},
     {"LETRA", "", 1, Tw(3560, 240, 300, 300)},
     {"FECHA", "Fecha", 10, Tw(1800, 600, 1200, 300)},
     {"IdMotivoStock", "V_TA_MotivoStock", 4, Tw(1800, 960, 600, 300)},
