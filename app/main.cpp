@@ -3,6 +3,7 @@
 // runs until the window closes. --demo works on the embedded demo database.
 
 #include "app/CapturaVentana.h"
+#include "app/ImagenesDemo.h"
 #include "app/Servicios.h"
 #include "articles/create/AltaRapida.h"
 #include "data/DB_Dll.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
       errores << "No se pudo preparar la base de demostración: " << error << "\n";
       return 1;
     }
+    // Without its pictures the demo still runs: the articles show none.
+    if (!PreparaImagenesDemo(QStringLiteral("Imagenes/ImagenesWeb/")))
+      errores << "No se pudieron preparar las imágenes de demostración.\n";
   }
 
   InstalaServiciosPrograma();

@@ -43,7 +43,14 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
   ('DATOS', 'VALIDAALICUOTAIVA', 'NO'),
   ('DATOS', 'TELEFONO', '011-4555-0000'),
   ('DATOS', 'CONSULTAPORCODIGO', 'NO'),
-  ('DATOS', 'RUTAIMAGENES', ''),
+  ('DATOS', 'RUTAIMAGENES', 'Imagenes\ImagenesWeb\'),
+  ('DATOS', 'ArticulosPermitealtaAutomatica', 'SI'),
+  ('DATOS', 'email_server', ''),
+  ('DATOS', 'eMail_OtroServer', ''),
+  ('DATOS', 'email_puerto', ''),
+  ('DATOS', 'email_usuario', ''),
+  ('DATOS', 'email_password', ''),
+  ('DATOS', 'email_nombre', ''),
   ('DATOS', 'TIPOEAN', '0CCCCCPPPPPP'),
   ('DATOS', 'DECIMALESEAN', '2'),
   ('DATOS', 'TALLESHABILITADOS', 'S,M,L,XL'),
@@ -240,6 +247,11 @@ UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE 
 -- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106
 UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '                      106';
 
+-- Articles with a picture: the program files them with their thumbnails on the demo's first start
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\101.jpg' WHERE IDARTICULO = '                      101';
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\103.jpg' WHERE IDARTICULO = '                      103';
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\105.jpg' WHERE IDARTICULO = '                      105';
+
 -- Unit equivalences: one box is 100 units; one kilogram is 1000 grams
 INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES
   ('                      101', '   3', '   1', 100, 0),
@@ -319,12 +331,17 @@ INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, UNEGOCIO, Letras
   ('PE', 1, 'Parte de consumo de producción', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('DVPE', 1, 'Devolución de parte de consumo', 'STOCK', NULL, 'X', 0, 0, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('RM', 1, 'Remito', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
+  ('SI', 1, 'Stock inicial', 'STOCK', NULL, 'X', 0, 0, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('FCC', 1, 'Factura de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('FPC', 1, 'Factura proforma de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('IR', 2, 'Ingreso a depósito', 'STOCK', '   2', 'X', 0, 0, 'D', 'E', 1, 0, '   2', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002');
 
 -- The warehouse-request type, as the suite itself creates it
 INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,Sistema,DEBEHABER,ES,PIDEVENCIMIENTO,ModificaNumeracion,Letras,A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,X_ULTIMO_NRO,X_NRO_DESDE,X_NRO_HASTA,A_SUC_DEFAULT,B_SUC_DEFAULT,X_SUC_DEFAULT,signo,TALONARIO,UNEGOCIO ) VALUES('SPNL','SOLICITUD PAÑOL','STOCK','D','S',0,0,'X',1,1,99999999,1,1,99999999,1,1,99999999,'0001','0001','0001',1,0,NULL);
+
+-- Automatic mail of each issue, shown for confirmation; off (baja = 1) until a mail account is set
+INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) VALUES
+  ('VS', 1, 0, 'deposito@orvolan-demo.example', 'compras@cliente.example', 'Vale de salida', 'Le enviamos el vale de salida de mercadería.');
 
 INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES
   ('   1', 'Subdiario de stock');

@@ -48,7 +48,14 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         ("CFONDO", ""), ("CLETRA", ""), ("MADERERA", "NO"), ("MAD_TIRAS", ""), ("UTILIZARFECHADIA", "NO"),
         ("ASIGNACIONAUTOMATICADELOTEING", "NO"), ("ASIGNACIONAUTOMATICADELOTEINGOP", "NO"), ("TOP_DEFAULT", "1000"),
         ("LENDESCRIPCION", "100"), ("CONFIRMAUDEQUIV", "NO"), ("VALIDAALICUOTAIVA", "NO"),
-        ("TELEFONO", "011-4555-0000"), ("CONSULTAPORCODIGO", "NO"), ("RUTAIMAGENES", ""),
+        ("TELEFONO", "011-4555-0000"), ("CONSULTAPORCODIGO", "NO"),
+        # the demo's article pictures are filed here under the program folder
+        ("RUTAIMAGENES", "Imagenes\\ImagenesWeb\\"),
+        # a code nobody has, typed into a counted-stock voucher (SI), opens the quick creation
+        ("ArticulosPermitealtaAutomatica", "SI"),
+        # the company's mail account, empty until the installation sets it (see the README)
+        ("email_server", ""), ("eMail_OtroServer", ""), ("email_puerto", ""), ("email_usuario", ""),
+        ("email_password", ""), ("email_nombre", ""),
         # scale labels: "2", article code in 5 digits, weight in grams in 6, check digit
         ("TIPOEAN", "0CCCCCPPPPPP"), ("DECIMALESEAN", "2"),
         ("TALLESHABILITADOS", "S,M,L,XL"), ("COLORESHABILITADOS", "BLANCO,NEGRO,AZUL"),
@@ -167,6 +174,10 @@ out.append("-- A box of screws has a barcode of its own")
 out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '" + A(101) + "';\n")
 out.append("-- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106")
 out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '" + A(106) + "';\n")
+out.append("-- Articles with a picture: the program files them with their thumbnails on the demo's first start")
+for a in (101, 103, 105):
+    out.append(f"UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\\ImagenesWeb\\{a}.jpg' WHERE IDARTICULO = '{A(a)}';")
+out.append("")
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
     "Unit equivalences: one box is 100 units; one kilogram is 1000 grams")
@@ -201,6 +212,7 @@ books = [  # code, description, system, sign, E/S
     ("AJN", "Ajuste negativo de stock", -1, "S"), ("TR", "Transferencia entre depósitos", -1, "S"),
     ("TRP", "Transferencia con posiciones", -1, "S"), ("PE", "Parte de consumo de producción", -1, "S"),
     ("DVPE", "Devolución de parte de consumo", 1, "E"), ("RM", "Remito", -1, "S"),
+    ("SI", "Stock inicial", 1, "E"),
 ]
 purchases = [("FCC", "Factura de compra", 1, "E"), ("FPC", "Factura proforma de compra", 1, "E")]
 ins("V_TA_CPTE", ["CODIGO", "TALONARIO", "DESCRIPCION", "Sistema", "UNEGOCIO", "Letras", "Externo", "Modificanumeracion",
@@ -219,6 +231,10 @@ out.append("INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,Sistema,DEBEHABER,ES,PIDEV
            "A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,X_ULTIMO_NRO,X_NRO_DESDE,X_NRO_HASTA,"
            "A_SUC_DEFAULT,B_SUC_DEFAULT,X_SUC_DEFAULT,signo,TALONARIO,UNEGOCIO ) VALUES('SPNL','SOLICITUD PAÑOL','STOCK',"
            "'D','S',0,0,'X',1,1,99999999,1,1,99999999,1,1,99999999,'0001','0001','0001',1,0,NULL);\n")
+ins("V_MA_EMAIL", ["codigoactivador", "baja", "SinConfirmacion", "De", "Para", "Asunto", "mensaje"], [
+    ("VS", 1, 0, "deposito@orvolan-demo.example", "compras@cliente.example", "Vale de salida",
+     "Le enviamos el vale de salida de mercadería.")],
+    "Automatic mail of each issue, shown for confirmation; off (baja = 1) until a mail account is set")
 ins("MA_SUBDIARIOS", ["CODIGO", "DESCRIPCION"], [(c4(1), "Subdiario de stock")])
 ins("MA_SUBDIARIOSCOMPROBANTES", ["TC", "Subdiario"], [("AJP", c4(1)), ("AJN", c4(1))])
 ins("MV_EJERCICIOS", ["PERIODO", "DESCRIPCION", "FechaDesde", "FechaHasta", "Cerrado"], [

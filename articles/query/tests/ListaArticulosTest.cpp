@@ -187,7 +187,10 @@ TEST_F(ListaArticulosTest, DetailStockByWarehouseAndSimilarArticles) {
   EXPECT_TRUE(d.masDatos2.contains(QStringLiteral("Compartido....: NO")));
   EXPECT_TRUE(d.notas.startsWith(QStringLiteral("Tornillo autoperforante 8 x 1\"\r\n")));
   EXPECT_EQ(d.notas.count(QStringLiteral("\r\n")), 7);
-  EXPECT_TRUE(d.imagen.isEmpty());
+  EXPECT_EQ(d.imagen, QStringLiteral("/img/thumbs3/101.bmp"));  // the demo's picture
+  EXPECT_TRUE(
+      MuestraDatosArticulo(QStringLiteral("102"), ModoUnidad::Stock, false, QStringLiteral("/img/"))
+          .imagen.isEmpty());
   EXPECT_EQ(MuestraDatosArticulo(QStringLiteral("999"), ModoUnidad::Stock, false, {}).encontrado,
             false);
 
