@@ -40,6 +40,7 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         ("NOMBRE", "Orvolan Demo S.A."), ("CUIT", "30-71234567-9"), ("CONDIVAEMPRESA", "Responsable Inscripto"),
         ("INICIOACTIVIDADES", "01/03/2010"), ("NROINGRESOSBRUTOS", "901-123456-7"), ("CALLE", "Av. San Martín"),
         ("NUMERO", "1234"), ("PISO", ""), ("DEPARTAMENTO", ""),
+        ("CPOSTAL", "1870"), ("LOCALIDAD", "Avellaneda"), ("PROVINCIA", "Buenos Aires"),
         ("DEPOSITODEFAULT", c4(1)), ("PIVA", "21"), ("PIVADIF", "10.5"), ("PIVADIF1", "27"), ("PIVADIF2", "0"),
         ("PIVAREC", "0"), ("PERIODO", "2026"), ("MOSTRARSTOCKENCONSULTAS", "SI"), ("TITULOCLIENTES", "Clientes"),
         ("TITULOPROVEEDORES", "Proveedores"), ("EXIGECLAVECONSULTALIKEARTICULOS", "NO"), ("CANTIDADDECIMALES", "2"),
