@@ -186,13 +186,13 @@ INSERT INTO V_TA_COLORES (Color, DESCRIPCION) VALUES
   ('NE', 'Negro'),
   ('AZ', 'Azul');
 
--- Accounts: suppliers (P), customers (C) and the ledger accounts of stock
+-- Accounts: suppliers (P) and customers (C) under their names, and the ledger accounts of stock
 INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, Razon_Social, TipoVista, Titulo, Domicilio, Telefono, EMAIL, CUIT, Dada_De_Baja, Contacto, NUMERO_DOCUMENTO) VALUES
-  ('2.1.01.001', 'Proveedor', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0, 'Jorge Paredes', '30700000011'),
-  ('2.1.01.002', 'Proveedor', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0, 'Marta Quiroga', '30700000022'),
-  ('2.1.01.003', 'Proveedor', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0, 'Luis Ferrero', '30700000033'),
-  ('1.1.03.001', 'Cliente', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0, 'Pablo Rivera', '30700000044'),
-  ('1.1.03.002', 'Cliente', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0, 'Rosa Benítez', '27200000055'),
+  ('2.1.01.001', 'Bulonera del Plata S.R.L.', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0, 'Jorge Paredes', '30700000011'),
+  ('2.1.01.002', 'Tambo del Sur S.A.', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0, 'Marta Quiroga', '30700000022'),
+  ('2.1.01.003', 'Colorar Pinturas S.A.', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0, 'Luis Ferrero', '30700000033'),
+  ('1.1.03.001', 'Construcciones Rivera S.A.', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0, 'Pablo Rivera', '30700000044'),
+  ('1.1.03.002', 'Almacén Doña Rosa', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0, 'Rosa Benítez', '27200000055'),
   ('1.1.05.001', 'Mercaderías', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
   ('5.1.01.001', 'Diferencias de inventario', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
   ('5.1.01.002', 'Roturas y vencimientos', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
