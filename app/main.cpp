@@ -5,6 +5,7 @@
 #include "app/CapturaVentana.h"
 #include "app/ImagenesDemo.h"
 #include "app/Servicios.h"
+#include "app/TraduccionesQt.h"
 #include "articles/create/AltaRapida.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   TomaArgumentosProceso(argc, argv);
   app.setApplicationName(QStringLiteral("orvolan-stock"));
   app.setApplicationVersion(QStringLiteral(ORV_VERSION));
+  InstalaTraduccionesQt(app);
   QTextStream salida(stdout);
   QTextStream errores(stderr);
 
