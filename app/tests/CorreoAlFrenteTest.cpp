@@ -1,6 +1,6 @@
-// The mail form a saved voucher opens, on a real X server with a window manager (Xvfb and
-// openbox, started here): it must come up in front of the voucher window, active, and modal
-// over it, not behind it where the user never sees it.
+// On a real X server with a window manager (Xvfb and openbox, started here): the mail form a
+// saved voucher opens comes up in front of the voucher window, active and modal over it, not
+// behind it where the user never sees it; a report the program opens goes to the desktop.
 
 #include "app/tests/VentanaServicios.h"
 
@@ -8,12 +8,15 @@
 #include "platform/dialogs/DialogHook.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/grid/KeyCodes.h"
+#include "ui/common/UtilArchivos.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -136,7 +139,29 @@ TEST_F(CorreoAlFrente, TheMailFormOfASavedVoucherIsTheActiveWindowInFront) {
   EXPECT_EQ(QApplication::activeModalWidget(), &f);
 }
 
-// Starts Xvfb and openbox, then the test above in a process of its own on that display.
+// A report written with GenTmp and opened (as the line import's closing does) goes to the
+// desktop's handler: xdg-open, here a script of the outer test that notes what it was given.
+TEST(InformeEnPantalla, TheReportOpensWithTheDesktopsHandler) {
+  const QString nota = qEnvironmentVariable("ORV_NOTA_ESCRITORIO");
+  if (qEnvironmentVariableIsEmpty(kPantalla) || nota.isEmpty())
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  QTemporaryDir temporal;  // the program's temporary folder
+  ASSERT_TRUE(temporal.isValid());
+  qputenv("TEMP", temporal.path().toUtf8());
+  QString extension = QStringLiteral(".txt"), archivo;
+  GenTmp(1, QStringLiteral("PROCESO FINALIZADO "), extension, archivo);
+  GenTmp(3, QString(), extension, archivo);
+  ASSERT_FALSE(archivo.isEmpty());
+  QFile f(nota);
+  EXPECT_TRUE(Espera([&] { return f.exists(); })) << "the desktop's handler was not started";
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QUrl abierto(QString::fromUtf8(f.readAll()).trimmed());
+  EXPECT_EQ(QFileInfo(abierto.isLocalFile() ? abierto.toLocalFile() : abierto.toString()),
+            QFileInfo(archivo));
+  qunsetenv("TEMP");
+}
+
+// Starts Xvfb and openbox, then the tests above in a process of their own on that display.
 TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -185,13 +210,28 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   }
   EXPECT_TRUE(listo) << "openbox did not start on " << display.toStdString();
 
+  // The desktop's handler of files: a script that notes what it is asked to open.
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString nota = bin.filePath(QStringLiteral("abierto.txt"));
+  QFile script(bin.filePath(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                   .arg(nota)
+                   .toUtf8());
+  script.close();
+  script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
   QProcess prueba;
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QString::fromLatin1(kPantalla), QStringLiteral("1"));
+  env.insert(QStringLiteral("ORV_NOTA_ESCRITORIO"), nota);
+  env.insert(QStringLiteral("PATH"),
+             bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
   prueba.setProcessEnvironment(env);
   prueba.setProcessChannelMode(QProcess::MergedChannels);
   prueba.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=CorreoAlFrente.*")});
+               {QStringLiteral("--gtest_filter=CorreoAlFrente.*:InformeEnPantalla.*")});
   const bool termino = prueba.waitForFinished(120000);
   const QString salida = QString::fromLocal8Bit(prueba.readAll());
   if (!termino) prueba.kill(), prueba.waitForFinished();
@@ -201,7 +241,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   servidor.waitForFinished(5000);
   ASSERT_TRUE(termino) << salida.toStdString();
   EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << salida.toStdString();
 }
 
 }  // namespace
