@@ -188,10 +188,12 @@ void FrmZxAlmacen::CreaCabecera() {
                            Tw(6350, 960, 900, 300)};
   for (int i = 0; i < 7; ++i)
     Label5.Load(i, new forms::Label(QString::fromUtf8(etiquetas[i]), enc))->setGeometry(lugares[i]);
+  Label5(5)->hide();  // "Numero" has no box of its own: the deposit's name takes its place
   lblDescMotivo = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("lblDescMotivo"));
   lblDescMotivo->setGeometry(Tw(2450, 960, 1500, 300));
   LblDescDeposito = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("LblDescDeposito"));
-  LblDescDeposito->setGeometry(Tw(8500, 960, 1400, 300));
+  // beside the deposit's box, in its row
+  LblDescDeposito->setGeometry(Tw(6050, 600, 2400, 300));
   LblES = new forms::Label(QStringLiteral("."), enc, QStringLiteral("LblES"));
   LblES->setGeometry(Tw(3870, 240, 280, 300));
   CmdCargarOrigen =
