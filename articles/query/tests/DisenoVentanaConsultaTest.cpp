@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTreeWidget>
@@ -113,6 +115,13 @@ class DisenoVentanaConsulta : public FrmConsArticulosTest {
 };
 
 TEST_F(DisenoVentanaConsulta, NoCaptionIsCutAndNoControlSitsOnAnother) {
+  // The demo's picture of the screw, as the first start files it.
+  const QString miniaturas = QString::fromUtf8(qgetenv("ORVOLAN_DIR")) +
+                             QStringLiteral("/Imagenes/ImagenesWeb/thumbs3/");
+  ASSERT_TRUE(QDir().mkpath(miniaturas));
+  QImage foto(200, 240, QImage::Format_RGB32);
+  foto.fill(QColor(0x8a, 0x9b, 0xb0));
+  ASSERT_TRUE(foto.save(miniaturas + QStringLiteral("101.bmp")));
   d->Type(QStringLiteral("txtFields(0)"), QStringLiteral("tornillo\r"));
   d->Click(QStringLiteral("CmdBuscar"));
   QApplication::processEvents();
