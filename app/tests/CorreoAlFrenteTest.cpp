@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -139,6 +140,50 @@ TEST_F(CorreoAlFrente, TheMailFormOfASavedVoucherIsTheActiveWindowInFront) {
   EXPECT_EQ(QApplication::activeModalWidget(), &f);
 }
 
+// The test print's preview after a save: the active window in front, over the voucher window.
+TEST_F(CorreoAlFrente, TheTestPrintsPreviewIsTheActiveWindowInFront) {
+  if (qEnvironmentVariableIsEmpty(kPantalla))
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  motor_->muestraVista = nullptr;  // the engine's own modal preview
+  FrmZxAlmacen& v = Ventana(QString());
+  v.show();
+  v.activateWindow();
+  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("101"));
+  Celda(1, c::Cantidad, QStringLiteral("7"));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  bool vista = false, activa = false, arriba = false;
+  QTimer mira;
+  QObject::connect(&mira, &QTimer::timeout, &mira, [&] {
+    auto* p = qobject_cast<printing::VistaPrevia*>(QApplication::activeModalWidget());
+    if (!p || !p->isVisible()) return;
+    vista = true;
+    const quint64 id = p->winId();
+    activa = QApplication::activeWindow() == p && VentanasRaiz("_NET_ACTIVE_WINDOW").value(0) == id;
+    const QList<quint64> pila = VentanasRaiz("_NET_CLIENT_LIST_STACKING");
+    arriba = !pila.isEmpty() && pila.last() == id;
+    if (activa && arriba) {
+      mira.stop();
+      p->reject();
+    }
+  });
+  QElapsedTimer limite;
+  limite.start();
+  QObject::connect(&mira, &QTimer::timeout, &mira, [&] {
+    auto* p = qobject_cast<printing::VistaPrevia*>(QApplication::activeModalWidget());
+    if (p && limite.elapsed() > 5000) mira.stop(), p->reject();
+  });
+  mira.start(100);
+  {
+    CajasReales cajas({dialogs::vbYes, dialogs::vbYes, dialogs::vbNo});
+    d_->Press(grid::vbKeyF2);
+  }
+  EXPECT_TRUE(vista) << "no preview was shown";
+  EXPECT_TRUE(activa) << "the preview was not the active window";
+  EXPECT_TRUE(arriba) << "the preview was not the topmost window";
+}
+
 // A report written with GenTmp and opened (as the line import's closing does) goes to the
 // desktop's handler: xdg-open, here a script of the outer test that notes what it was given.
 TEST(InformeEnPantalla, TheReportOpensWithTheDesktopsHandler) {
@@ -241,7 +286,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   servidor.waitForFinished(5000);
   ASSERT_TRUE(termino) << salida.toStdString();
   EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << salida.toStdString();
 }
 
 }  // namespace
