@@ -75,17 +75,12 @@ bool Aplica(VentanaComprobante& v, ValidacionCampos& validacion) {
 
 }  // namespace
 
-QString FiltroDialogo(const QString& filtro) {
+QList<QPair<QString, QString>> OpcionesFiltro(const QString& filtro) {
   const QStringList partes = filtro.split(QLatin1Char('|'));
-  QStringList opciones;
-  for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
-    const QString patron = QStringLiteral("(") + partes[i + 1].trimmed() + QLatin1Char(')');
-    const QString descripcion = partes[i].trimmed();
-    // Qt takes the patterns from the last parentheses.
-    opciones << (descripcion.endsWith(patron) ? descripcion
-                                              : descripcion + QLatin1Char(' ') + patron);
-  }
-  return opciones.join(QStringLiteral(";;"));
+  QList<QPair<QString, QString>> opciones;
+  for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
+    opciones.append({partes[i].trimmed(), partes[i + 1].trimmed()});
+  return opciones;
 }
 
 void InstalaSelectorCargas(std::shared_ptr<SelectorCargas> selector) {

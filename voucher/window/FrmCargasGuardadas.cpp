@@ -2,6 +2,7 @@
 
 #include "platform/forms/Buttons.h"
 #include "voucher/window/AutoSaveFormato.h"
+#include "voucher/window/CargasAnteriores.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -55,10 +56,9 @@ FrmCargasGuardadas::FrmCargasGuardadas(const QString& titulo, const QString& car
   resize(760, 420);
   CmbFiltro = new QComboBox(this);
   CmbFiltro->setObjectName(QStringLiteral("CmbFiltro"));
-  const QStringList partes = filtro.split(QLatin1Char('|'));
-  for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
-    CmbFiltro->addItem(partes[i].trimmed());
-    patrones_ << partes[i + 1].trimmed();
+  for (const auto& [descripcion, patron] : OpcionesFiltro(filtro)) {
+    CmbFiltro->addItem(descripcion);
+    patrones_ << patron;
   }
   LstCargas = new QTreeWidget(this);
   LstCargas->setObjectName(QStringLiteral("LstCargas"));

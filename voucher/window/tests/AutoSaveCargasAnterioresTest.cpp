@@ -103,9 +103,12 @@ TEST_F(CargasAnteriores, ChosenLoadReplacesTheVoucherAndItsLinesAreValidatedAgai
   EXPECT_TRUE(selector_->filtro.startsWith(QStringLiteral("Cargas de este sistema (") +
                                            NombreEjecutable() + ")|" + patron + "|"));
   EXPECT_TRUE(QDir::match(patron, QFileInfo(archivo).fileName()));
-  EXPECT_EQ(vwin::FiltroDialogo(selector_->filtro),
-            QStringLiteral("Cargas de este sistema (") + NombreEjecutable() + ") (" + patron +
-                ");;Todas las cargas (*.asv);;Todos los archivos (*.*)");
+  using Opcion = QPair<QString, QString>;
+  EXPECT_EQ(vwin::OpcionesFiltro(selector_->filtro),
+            (QList<Opcion>{
+                {QStringLiteral("Cargas de este sistema (") + NombreEjecutable() + ')', patron},
+                {QStringLiteral("Todas las cargas (*.asv)"), QStringLiteral("*.asv")},
+                {QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}));
 
   // The voucher on screen keeps its number; the rest of the header is the load's.
   EXPECT_EQ(v_.Campos().mid(0, 3), numero);
