@@ -3,7 +3,9 @@
 // runs until the window closes. --demo works on the embedded demo database.
 
 #include "app/CapturaVentana.h"
+#include "app/ImagenesDemo.h"
 #include "app/Servicios.h"
+#include "app/TraduccionesQt.h"
 #include "articles/create/AltaRapida.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   TomaArgumentosProceso(argc, argv);
   app.setApplicationName(QStringLiteral("orvolan-stock"));
   app.setApplicationVersion(QStringLiteral(ORV_VERSION));
+  InstalaTraduccionesQt(app);
   QTextStream salida(stdout);
   QTextStream errores(stderr);
 
@@ -35,6 +38,9 @@ int main(int argc, char** argv) {
       errores << "No se pudo preparar la base de demostración: " << error << "\n";
       return 1;
     }
+    // Without its pictures the demo still runs: the articles show none.
+    if (!PreparaImagenesDemo(QStringLiteral("Imagenes/ImagenesWeb/")))
+      errores << "No se pudieron preparar las imágenes de demostración.\n";
   }
 
   InstalaServiciosPrograma();

@@ -173,7 +173,7 @@ void VerificaeMail(QString& Cuenta, const QString& TC, const QString& IdComproba
               f.cmdSend_Click();
             } else {
               f.Disposicion();
-              f.show();
+              f.MuestraAlFrente();
               dejarAbierto = true;
             }
             break;

@@ -6,6 +6,7 @@
 #include "mail/CuentaCorreo.h"
 #include "mail/SelectorAdjuntos.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/Placement.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -154,6 +155,18 @@ void FrmEnviar::Disposicion() {
   TxtComen->setVisible(!manual);
   OptArriba->setVisible(!manual);
   OptAbajo->setVisible(!manual);
+}
+
+void FrmEnviar::MuestraAlFrente() {
+  QWidget* dueno = dialogs::OwnerWindow();
+  if (dueno) dueno = dueno->window();
+  if (dueno == this) dueno = parentWidget();
+  // A child window: the window manager keeps it above its owner.
+  if (dueno && dueno != parentWidget()) setParent(dueno, windowFlags());
+  setWindowModality(dueno ? Qt::WindowModal : Qt::NonModal);
+  show();
+  raise();
+  activateWindow();
 }
 
 void FrmEnviar::LeeControles() {

@@ -33,6 +33,31 @@ TEST_F(ImpresionVentana, ASavedReceiptShowsInThePreview) {
   Contiene(TextoPdf(pdf_), {"TESTIGO DE CARGA", "L-2026-09", "23,00"});
 }
 
+// A supplier's long lot wraps inside its column instead of running off the page.
+TEST_F(ImpresionVentana, ALongLotShowsWholeInThePreview) {
+  const QString lote = QStringLiteral("L-2026-09 PROVEEDOR 00123");  // as long as a lot is
+  FrmZxAlmacen& v = Ventana(QString());
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("103"));
+  EnElDialogoDeLote([&](FormDriver& d) {
+    d.Type(QStringLiteral("TxtFields(1)"), lote);
+    d.Type(QStringLiteral("TxtFields(0)"), QStringLiteral("1"));
+    d.Type(QStringLiteral("TxtFields(2)"), QStringLiteral("Buenos Aires"));
+    d.Click(QStringLiteral("CmdAceptar"));
+  });
+  Celda(1, c::Cantidad, QStringLiteral("3"));
+  v.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  Graba(v, {}, true);
+  ASSERT_TRUE(QFile::exists(foto_));
+  const QString copia = testing_support::outputDir(QStringLiteral("forms")) +
+                        QStringLiteral("/impresion-lote-largo.png");
+  QFile::remove(copia);
+  EXPECT_TRUE(QFile::copy(foto_, copia));
+  Contiene(TextoPdf(pdf_), {"L-2026-09", "PROVEEDOR", "00123", "Avellaneda"});
+}
+
 TEST_F(ImpresionVentana, AnIssueAndATransferPrintFromTheWindow) {
   Destino("STK5", "Impresora");
   Destino("STK7", "Impresora");

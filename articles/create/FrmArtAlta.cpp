@@ -73,6 +73,10 @@ void FrmArtAlta::Conecta() {
                    });
   txtFields.OnEach([](TextBox* t) { return Events(t); }, &ControlEvents::Validate,
                    [this](int i, bool&) { txtFields_Validate(i); });
+  // Enter in a description or a check box goes on to the next box, as in the data boxes.
+  const auto avanza = [](int, int& k, int) { gControles().AvanzaControl(k); };
+  TxtDesc.OnEach([](TextBox* t) { return Events(t); }, &ControlEvents::KeyDown, avanza);
+  ChkFields.OnEach([](CheckBox* c) { return Events(c); }, &ControlEvents::KeyDown, avanza);
   connect(CmdAlta, &CommandButton::Click, this, &FrmArtAlta::CmdAlta_Click);
   connect(CmdCancelar, &CommandButton::Click, this, &FrmArtAlta::cmdCancelar_Click);
   connect(CmdConsultar, &CommandButton::Click, this, &FrmArtAlta::Consultar);

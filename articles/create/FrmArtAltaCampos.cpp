@@ -59,7 +59,13 @@ void FrmArtAlta::txtFields_KeyDown(int Index, int& KeyCode, int) {
     return;
   }
   // a validation that moved the focus itself has said where to go
-  if (focusWidget() == antes) gControles().AvanzaControl(KeyCode);
+  if (focusWidget() != antes) return;
+  gControles().AvanzaControl(KeyCode);
+  // A code found in its table brought its description: Enter goes on past that box.
+  auto* descripcion = qobject_cast<TextBox*>(focusWidget());
+  if (descripcion && TxtDesc.Members().contains(descripcion) &&
+      descripcion->DataField().compare(txtFields(Index)->DataField(), Qt::CaseInsensitive) == 0)
+    gControles().AvanzaControl(KeyCode);
 }
 
 void FrmArtAlta::txtFields_Validate(int Index) {

@@ -17,7 +17,7 @@ struct DisenoConsulta {
   Caja CmdExpExcel{8880, 0, 855, 855};
   Caja cmdCancelar{9705, 0, 855, 855};
   Caja cmdAsignarImagenes{6000, 840, 975, 195, false};
-  Caja chkImagenes{8640, 840, 1455, 255};
+  Caja chkImagenes{8640, 840, 1620, 255};  // over the free end of the tabs' row
   Caja FrmBC{3720, 120, 2175, 735};
   Caja FrmBuscar{5760, 120, 3135, 735};
   Caja SSTab1{0, 840, 2805, 3900};

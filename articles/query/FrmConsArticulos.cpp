@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace forms;
 
 namespace {
@@ -232,6 +234,15 @@ void FrmConsArticulos::cargarArticulos(QString Rubro, QString Tipo, QString Fami
   lista_.cargarArticulos(p, RepetirUltimaConsulta, entorno());
   jPrecio = lista_.jPrecio();
   muestraLista();
+  // The detail follows the new list: its first article, or nothing when none was found.
+  vb::IgnoreErrors([&] {
+    if (QTreeWidgetItem* primero = ListView1->topLevelItem(0)) {
+      ListView1->setCurrentItem(primero);
+      muestraArticuloDeLista(primero);
+    } else {
+      MuestraDatosArticulo(QString());
+    }
+  });
   // The wait notice had the focus: it goes back to this window, not to none.
   if (isVisible()) activateWindow();
 }
@@ -314,6 +325,7 @@ void FrmConsArticulos::aplicaDiseno() {
   pon(CmdCancelar, d.cmdCancelar);
   pon(cmdAsignarImagenes, d.cmdAsignarImagenes);
   pon(chkImagenes, d.chkImagenes);
+  chkImagenes->raise();  // it sits on the tabs' row: under the tabs it could not be ticked
   pon(FrmBC, d.FrmBC);
   pon(FrmBuscar, d.FrmBuscar);
   pon(SSTab1, d.SSTab1);
@@ -339,6 +351,14 @@ void FrmConsArticulos::aplicaDiseno() {
   pon(MSFlexGrid3, d.MSFlexGrid3);
   pon(CmdFichaStock, d.CmdFichaStock);
   pon(CmdMaestroart, d.CmdMaestroart);
+  // The three data columns share the frame's width beside the picture: at a wide window a
+  // supplier's name is not cut.
+  const QRect primera = RectTwips(2280, 2100, 2500, 735);
+  const int paso = std::max(RectTwips(0, 0, 2520, 0).width(),
+                            (FrmDetalle->width() - primera.left() - primera.left() / 10) / 3);
+  Label* datos[] = {lblDatos, lblMasDatos, lblMasdatos2};
+  for (int i = 0; i < 3; ++i)
+    datos[i]->setGeometry(primera.left() + i * paso, primera.top(), paso - 2, primera.height());
   // The status bar is docked at the bottom.
   const int alto = sbStatusBar->sizeHint().height();
   sbStatusBar->setGeometry(0, height() - alto, width(), alto);

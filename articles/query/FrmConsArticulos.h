@@ -152,6 +152,8 @@ class FrmConsArticulos : public forms::Form {
   void conectaCampos();
   void aplicaDiseno();
   void muestraLista();
+  // The detail and the similar articles of a listed article.
+  void muestraArticuloDeLista(QTreeWidgetItem* item);
   void FormKeyDown(int& KeyCode, int Shift);
   void ListView1_KeyDown(int KeyCode, int Shift);
   void ColumnClick(int columna);

@@ -130,31 +130,33 @@ void FrmConsArticulos::creaControles() {
   txtCatcantidad->SetText(QStringLiteral("1"));
   cmdCatAdd = boton(frmImgCatalogo, "cmdCatAdd", QStringLiteral("Agregar"), d.cmdCatAdd);
 
-  // The quantity panel of the selection.
+  // The quantity panel of the selection; its boxes start below the frame's title.
   FrmCantidad = new Frame(QStringLiteral("Cantidad"), articulos, QStringLiteral("FrmCantidad"));
-  FrmCantidad->setGeometry(RectTwips(2400, 600, 4200, 1455));
+  FrmCantidad->setGeometry(RectTwips(2400, 600, 4200, 1815));
   FrmCantidad->setVisible(false);
   LblDescripcion = new Label(QString(), FrmCantidad, QStringLiteral("LblDescripcion"));
-  LblDescripcion->setGeometry(RectTwips(120, 300, 3960, 255));
+  LblDescripcion->setGeometry(RectTwips(120, 480, 3960, 255));
   TxtCantidad = new TextBox(FrmCantidad, QStringLiteral("TxtCantidad"));
-  TxtCantidad->setGeometry(RectTwips(120, 660, 1200, 315));
+  TxtCantidad->setGeometry(RectTwips(120, 1020, 1200, 315));
   TxtUnidad = new TextBox(FrmCantidad, QStringLiteral("TxtUnidad"));
-  TxtUnidad->setGeometry(RectTwips(1440, 660, 720, 315));
+  TxtUnidad->setGeometry(RectTwips(1440, 1020, 720, 315));
   CmdAceptarCantidad = new CommandButton(QStringLiteral("&Aceptar"), FrmCantidad,
                                          QStringLiteral("CmdAceptarCantidad"));
-  CmdAceptarCantidad->setGeometry(RectTwips(2400, 660, 1200, 315));
+  CmdAceptarCantidad->setGeometry(RectTwips(2400, 1020, 1200, 315));
   CmdCerrarCantidad = new CommandButton(QStringLiteral("&Cancelar"), FrmCantidad,
                                         QStringLiteral("CmdCerrarCantidad"));
-  CmdCerrarCantidad->setGeometry(RectTwips(2400, 1020, 1200, 315));
+  CmdCerrarCantidad->setGeometry(RectTwips(2400, 1380, 1200, 315));
   const struct {
     const char* titulo;
-    int left, top;
-  } encabezados[] = {
-      {"Descripcion", 120, 60}, {"Cantidad", 120, 420}, {"Unidad Medida", 1440, 420}};
+    int left, top, width;
+  } encabezados[] = {{"Descripcion", 120, 240, 1200},
+                     {"Cantidad", 120, 780, 1200},
+                     {"Unidad Medida", 1440, 780, 1400}};
   for (int i = 0; i < 3; ++i)
     (new Label(QLatin1String(encabezados[i].titulo), FrmCantidad,
                QStringLiteral("Label5(%1)").arg(i)))
-        ->setGeometry(RectTwips(encabezados[i].left, encabezados[i].top, 1200, 240));
+        ->setGeometry(
+            RectTwips(encabezados[i].left, encabezados[i].top, encabezados[i].width, 240));
   TxtSimilarTmp = new TextBox(FrmCantidad, QStringLiteral("TxtSimilarTmp"));
   TxtSimilarTmp->setVisible(false);
 
@@ -192,9 +194,10 @@ void FrmConsArticulos::creaFiltros() {
   for (const Filtro& f : filtros) {
     auto* l = new Label(QString::fromUtf8(f.titulo), FrmFiltros,
                         QStringLiteral("lblFiltro%1").arg(f.indice));
-    l->setGeometry(RectTwips(60, top + 30, 1140, 255));
+    // the widest title ("Descrip. Familia") whole at the program's font
+    l->setGeometry(RectTwips(60, top + 30, 1320, 255));
     auto* t = txtFields.Load(f.indice, new TextBox(FrmFiltros));
-    t->setGeometry(RectTwips(1200, top, 1500, 285));
+    t->setGeometry(RectTwips(1400, top, 1300, 285));
     t->SetDataField(QLatin1String(f.campo));
     t->SetTag(QLatin1String(f.tag));
     t->setToolTip(QStringLiteral("[Alt %1]").arg(QLatin1String(f.tecla)));
@@ -202,9 +205,9 @@ void FrmConsArticulos::creaFiltros() {
   }
   txtFields(5)->setMaxLength(25);
   OptSearch.Load(0, new OptionButton(QStringLiteral("Comien&za Con"), FrmFiltros))
-      ->setGeometry(RectTwips(60, top + 30, 1300, 255));
+      ->setGeometry(RectTwips(60, top + 30, 1560, 255));
   OptSearch.Load(1, new OptionButton(QStringLiteral("C&ontiene"), FrmFiltros))
-      ->setGeometry(RectTwips(1400, top + 30, 1300, 255));
+      ->setGeometry(RectTwips(1640, top + 30, 1080, 255));
   CmdBuscar = new CommandButton(QStringLiteral("[F5] &Buscar >>>"), FrmFiltros,
                                 QStringLiteral("CmdBuscar"));
   CmdBuscar->setGeometry(RectTwips(1200, top + 330, 1500, 315));

@@ -64,13 +64,7 @@ void FrmConsArticulos::conectaEventos() {
     TreeView2->scrollToItem(n);
   });
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Encolumnar(5); });
-  connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    const QString codigo = item->text(0);
-    MuestraDatosArticulo(codigo);
-    CargaArticulosSimilares(codigo);
-    LblSimilares->SetCaption(QStringLiteral("Articulos Similares a ") + codigo +
-                             QStringLiteral(" | ") + item->text(1));
-  });
+  connect(ListView1, &QTreeWidget::itemClicked, this, &FrmConsArticulos::muestraArticuloDeLista);
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     vb::IgnoreErrors([&] { MuestraDatosArticulo(item->text(0)); });
     MuestraCantidad(false);
@@ -117,6 +111,14 @@ void FrmConsArticulos::conectaEventos() {
   connect(cmdDescargar, &CommandButton::Click, this, &FrmConsArticulos::cmdDescargar_Click);
   connect(cmdAsignarImagenes, &CommandButton::Click, this,
           &FrmConsArticulos::cmdAsignarImagenes_Click);
+}
+
+void FrmConsArticulos::muestraArticuloDeLista(QTreeWidgetItem* item) {
+  const QString codigo = item->text(0);
+  MuestraDatosArticulo(codigo);
+  CargaArticulosSimilares(codigo);
+  LblSimilares->SetCaption(QStringLiteral("Articulos Similares a ") + codigo +
+                           QStringLiteral(" | ") + item->text(1));
 }
 
 void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {

@@ -183,8 +183,11 @@ void ListaArticulos::llenaFilas(const Condicion& sentencia, const EntornoLista& 
     f.enBorrador = e.carrito && ExisteEnBorrador(*e.carrito, f.codigo);
     f.columnas = QStringList(11, QString());
     f.columnas[0] = f.codigo;
-    f.columnas[1] = texto(*rs, QStringLiteral("Descripcion")).trimmed() + QStringLiteral(" (") +
-                    texto(*rs, QStringLiteral("Presentacion")).trimmed() + QLatin1Char(')');
+    // An article without a presentation shows no empty brackets.
+    const QString presentacion = texto(*rs, QStringLiteral("Presentacion")).trimmed();
+    f.columnas[1] = texto(*rs, QStringLiteral("Descripcion")).trimmed();
+    if (!presentacion.isEmpty())
+      f.columnas[1] += QStringLiteral(" (") + presentacion + QLatin1Char(')');
     const QVariant precio = campo(*rs, jPrecio_);
     f.columnas[3] = TextoPrecio(precio.isNull() ? vb::Currency() : vb::CCur(precio), e.recargo,
                                 conLista && verdadero(campo(*rs, QStringLiteral("ConIva"))));

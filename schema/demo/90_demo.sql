@@ -12,6 +12,9 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
   ('DATOS', 'NUMERO', '1234'),
   ('DATOS', 'PISO', ''),
   ('DATOS', 'DEPARTAMENTO', ''),
+  ('DATOS', 'CPOSTAL', '1870'),
+  ('DATOS', 'LOCALIDAD', 'Avellaneda'),
+  ('DATOS', 'PROVINCIA', 'Buenos Aires'),
   ('DATOS', 'DEPOSITODEFAULT', '   1'),
   ('DATOS', 'PIVA', '21'),
   ('DATOS', 'PIVADIF', '10.5'),
@@ -43,7 +46,14 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES
   ('DATOS', 'VALIDAALICUOTAIVA', 'NO'),
   ('DATOS', 'TELEFONO', '011-4555-0000'),
   ('DATOS', 'CONSULTAPORCODIGO', 'NO'),
-  ('DATOS', 'RUTAIMAGENES', ''),
+  ('DATOS', 'RUTAIMAGENES', 'Imagenes\ImagenesWeb\'),
+  ('DATOS', 'ArticulosPermitealtaAutomatica', 'SI'),
+  ('DATOS', 'email_server', ''),
+  ('DATOS', 'eMail_OtroServer', ''),
+  ('DATOS', 'email_puerto', ''),
+  ('DATOS', 'email_usuario', ''),
+  ('DATOS', 'email_password', ''),
+  ('DATOS', 'email_nombre', ''),
   ('DATOS', 'TIPOEAN', '0CCCCCPPPPPP'),
   ('DATOS', 'DECIMALESEAN', '2'),
   ('DATOS', 'TALLESHABILITADOS', 'S,M,L,XL'),
@@ -176,13 +186,13 @@ INSERT INTO V_TA_COLORES (Color, DESCRIPCION) VALUES
   ('NE', 'Negro'),
   ('AZ', 'Azul');
 
--- Accounts: suppliers (P), customers (C) and the ledger accounts of stock
+-- Accounts: suppliers (P) and customers (C) under their names, and the ledger accounts of stock
 INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, Razon_Social, TipoVista, Titulo, Domicilio, Telefono, EMAIL, CUIT, Dada_De_Baja, Contacto, NUMERO_DOCUMENTO) VALUES
-  ('2.1.01.001', 'Proveedor', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0, 'Jorge Paredes', '30700000011'),
-  ('2.1.01.002', 'Proveedor', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0, 'Marta Quiroga', '30700000022'),
-  ('2.1.01.003', 'Proveedor', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0, 'Luis Ferrero', '30700000033'),
-  ('1.1.03.001', 'Cliente', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0, 'Pablo Rivera', '30700000044'),
-  ('1.1.03.002', 'Cliente', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0, 'Rosa Benítez', '27200000055'),
+  ('2.1.01.001', 'Bulonera del Plata S.R.L.', 'Bulonera del Plata S.R.L.', 'P', 0, 'Calle 12 345, La Plata', '0221-4550000', 'ventas@buloneradelplata.example', '30-70000001-1', 0, 'Jorge Paredes', '30700000011'),
+  ('2.1.01.002', 'Tambo del Sur S.A.', 'Tambo del Sur S.A.', 'P', 0, 'Ruta 3 km 60, Cañuelas', '02226-430000', 'pedidos@tambodelsur.example', '30-70000002-2', 0, 'Marta Quiroga', '30700000022'),
+  ('2.1.01.003', 'Colorar Pinturas S.A.', 'Colorar Pinturas S.A.', 'P', 0, 'Av. Mitre 900, Avellaneda', '011-42010000', 'info@colorar.example', '30-70000003-3', 0, 'Luis Ferrero', '30700000033'),
+  ('1.1.03.001', 'Construcciones Rivera S.A.', 'Construcciones Rivera S.A.', 'C', 0, 'Belgrano 55, Quilmes', '011-42530000', 'compras@rivera.example', '30-70000004-4', 0, 'Pablo Rivera', '30700000044'),
+  ('1.1.03.002', 'Almacén Doña Rosa', 'Almacén Doña Rosa', 'C', 0, 'Mitre 10, Lanús', '011-42400000', NULL, '27-20000005-5', 0, 'Rosa Benítez', '27200000055'),
   ('1.1.05.001', 'Mercaderías', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
   ('5.1.01.001', 'Diferencias de inventario', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
   ('5.1.01.002', 'Roturas y vencimientos', NULL, NULL, 0, NULL, NULL, NULL, NULL, 0, NULL, NULL),
@@ -239,6 +249,11 @@ UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE 
 
 -- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106
 UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '                      106';
+
+-- Articles with a picture: the program files them with their thumbnails on the demo's first start
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\101.jpg' WHERE IDARTICULO = '                      101';
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\103.jpg' WHERE IDARTICULO = '                      103';
+UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\ImagenesWeb\105.jpg' WHERE IDARTICULO = '                      105';
 
 -- Unit equivalences: one box is 100 units; one kilogram is 1000 grams
 INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente, PARATODOS) VALUES
@@ -319,12 +334,17 @@ INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, UNEGOCIO, Letras
   ('PE', 1, 'Parte de consumo de producción', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('DVPE', 1, 'Devolución de parte de consumo', 'STOCK', NULL, 'X', 0, 0, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('RM', 1, 'Remito', 'STOCK', NULL, 'X', 0, 0, 'H', 'S', -1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
+  ('SI', 1, 'Stock inicial', 'STOCK', NULL, 'X', 0, 0, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('FCC', 1, 'Factura de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('FPC', 1, 'Factura proforma de compra', 'COMPRAS', NULL, 'ABX', 1, 1, 'D', 'E', 1, 0, '   1', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001', 1, 1, 99999999, '0001'),
   ('IR', 2, 'Ingreso a depósito', 'STOCK', '   2', 'X', 0, 0, 'D', 'E', 1, 0, '   2', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002', 1, 1, 99999999, '0002');
 
 -- The warehouse-request type, as the suite itself creates it
 INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,Sistema,DEBEHABER,ES,PIDEVENCIMIENTO,ModificaNumeracion,Letras,A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,X_ULTIMO_NRO,X_NRO_DESDE,X_NRO_HASTA,A_SUC_DEFAULT,B_SUC_DEFAULT,X_SUC_DEFAULT,signo,TALONARIO,UNEGOCIO ) VALUES('SPNL','SOLICITUD PAÑOL','STOCK','D','S',0,0,'X',1,1,99999999,1,1,99999999,1,1,99999999,'0001','0001','0001',1,0,NULL);
+
+-- Automatic mail of each issue, shown for confirmation; off (baja = 1) until a mail account is set
+INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) VALUES
+  ('VS', 1, 0, 'deposito@orvolan-demo.example', 'compras@cliente.example', 'Vale de salida', 'Le enviamos el vale de salida de mercadería.');
 
 INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES
   ('   1', 'Subdiario de stock');

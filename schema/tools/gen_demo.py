@@ -40,6 +40,7 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         ("NOMBRE", "Orvolan Demo S.A."), ("CUIT", "30-71234567-9"), ("CONDIVAEMPRESA", "Responsable Inscripto"),
         ("INICIOACTIVIDADES", "01/03/2010"), ("NROINGRESOSBRUTOS", "901-123456-7"), ("CALLE", "Av. San Martín"),
         ("NUMERO", "1234"), ("PISO", ""), ("DEPARTAMENTO", ""),
+        ("CPOSTAL", "1870"), ("LOCALIDAD", "Avellaneda"), ("PROVINCIA", "Buenos Aires"),
         ("DEPOSITODEFAULT", c4(1)), ("PIVA", "21"), ("PIVADIF", "10.5"), ("PIVADIF1", "27"), ("PIVADIF2", "0"),
         ("PIVAREC", "0"), ("PERIODO", "2026"), ("MOSTRARSTOCKENCONSULTAS", "SI"), ("TITULOCLIENTES", "Clientes"),
         ("TITULOPROVEEDORES", "Proveedores"), ("EXIGECLAVECONSULTALIKEARTICULOS", "NO"), ("CANTIDADDECIMALES", "2"),
@@ -48,7 +49,14 @@ ins("TA_CONFIGURACION", ["GRUPO", "CLAVE", "VALOR"], [
         ("CFONDO", ""), ("CLETRA", ""), ("MADERERA", "NO"), ("MAD_TIRAS", ""), ("UTILIZARFECHADIA", "NO"),
         ("ASIGNACIONAUTOMATICADELOTEING", "NO"), ("ASIGNACIONAUTOMATICADELOTEINGOP", "NO"), ("TOP_DEFAULT", "1000"),
         ("LENDESCRIPCION", "100"), ("CONFIRMAUDEQUIV", "NO"), ("VALIDAALICUOTAIVA", "NO"),
-        ("TELEFONO", "011-4555-0000"), ("CONSULTAPORCODIGO", "NO"), ("RUTAIMAGENES", ""),
+        ("TELEFONO", "011-4555-0000"), ("CONSULTAPORCODIGO", "NO"),
+        # the demo's article pictures are filed here under the program folder
+        ("RUTAIMAGENES", "Imagenes\\ImagenesWeb\\"),
+        # a code nobody has, typed into a counted-stock voucher (SI), opens the quick creation
+        ("ArticulosPermitealtaAutomatica", "SI"),
+        # the company's mail account, empty until the installation sets it (see the README)
+        ("email_server", ""), ("eMail_OtroServer", ""), ("email_puerto", ""), ("email_usuario", ""),
+        ("email_password", ""), ("email_nombre", ""),
         # scale labels: "2", article code in 5 digits, weight in grams in 6, check digit
         ("TIPOEAN", "0CCCCCPPPPPP"), ("DECIMALESEAN", "2"),
         ("TALLESHABILITADOS", "S,M,L,XL"), ("COLORESHABILITADOS", "BLANCO,NEGRO,AZUL"),
@@ -113,17 +121,17 @@ ins("V_TA_TIPOARTICULO", ["IdTipo", "DESCRIPCION"], [(c4(1), "Genérica"), (c4(2
 ins("V_TA_COLORES", ["Color", "DESCRIPCION"], [("BL", "Blanco"), ("NE", "Negro"), ("AZ", "Azul")])
 
 ins("MA_CUENTAS", ["CODIGO", "DESCRIPCION", "Razon_Social", "TipoVista", "Titulo", "Domicilio", "Telefono", "EMAIL", "CUIT", "Dada_De_Baja", "Contacto", "NUMERO_DOCUMENTO"], [
-    ("2.1.01.001", "Proveedor", "Bulonera del Plata S.R.L.", "P", 0, "Calle 12 345, La Plata", "0221-4550000", "ventas@buloneradelplata.example", "30-70000001-1", 0, "Jorge Paredes", "30700000011"),
-    ("2.1.01.002", "Proveedor", "Tambo del Sur S.A.", "P", 0, "Ruta 3 km 60, Cañuelas", "02226-430000", "pedidos@tambodelsur.example", "30-70000002-2", 0, "Marta Quiroga", "30700000022"),
-    ("2.1.01.003", "Proveedor", "Colorar Pinturas S.A.", "P", 0, "Av. Mitre 900, Avellaneda", "011-42010000", "info@colorar.example", "30-70000003-3", 0, "Luis Ferrero", "30700000033"),
-    ("1.1.03.001", "Cliente", "Construcciones Rivera S.A.", "C", 0, "Belgrano 55, Quilmes", "011-42530000", "compras@rivera.example", "30-70000004-4", 0, "Pablo Rivera", "30700000044"),
-    ("1.1.03.002", "Cliente", "Almacén Doña Rosa", "C", 0, "Mitre 10, Lanús", "011-42400000", None, "27-20000005-5", 0, "Rosa Benítez", "27200000055"),
+    ("2.1.01.001", "Bulonera del Plata S.R.L.", "Bulonera del Plata S.R.L.", "P", 0, "Calle 12 345, La Plata", "0221-4550000", "ventas@buloneradelplata.example", "30-70000001-1", 0, "Jorge Paredes", "30700000011"),
+    ("2.1.01.002", "Tambo del Sur S.A.", "Tambo del Sur S.A.", "P", 0, "Ruta 3 km 60, Cañuelas", "02226-430000", "pedidos@tambodelsur.example", "30-70000002-2", 0, "Marta Quiroga", "30700000022"),
+    ("2.1.01.003", "Colorar Pinturas S.A.", "Colorar Pinturas S.A.", "P", 0, "Av. Mitre 900, Avellaneda", "011-42010000", "info@colorar.example", "30-70000003-3", 0, "Luis Ferrero", "30700000033"),
+    ("1.1.03.001", "Construcciones Rivera S.A.", "Construcciones Rivera S.A.", "C", 0, "Belgrano 55, Quilmes", "011-42530000", "compras@rivera.example", "30-70000004-4", 0, "Pablo Rivera", "30700000044"),
+    ("1.1.03.002", "Almacén Doña Rosa", "Almacén Doña Rosa", "C", 0, "Mitre 10, Lanús", "011-42400000", None, "27-20000005-5", 0, "Rosa Benítez", "27200000055"),
     ("1.1.05.001", "Mercaderías", None, None, 0, None, None, None, None, 0, None, None),
     ("5.1.01.001", "Diferencias de inventario", None, None, 0, None, None, None, None, 0, None, None),
     ("5.1.01.002", "Roturas y vencimientos", None, None, 0, None, None, None, None, 0, None, None),
     ("5.1.01.003", "Consumo interno", None, None, 0, None, None, None, None, 0, None, None),
     ("1.1.01.001", "Caja", None, None, 0, None, None, None, None, 0, None, None)],
-    "Accounts: suppliers (P), customers (C) and the ledger accounts of stock")
+    "Accounts: suppliers (P) and customers (C) under their names, and the ledger accounts of stock")
 ins("MA_CONTACTOS", ["Nombre_y_Apellido", "Razon_Social", "Codigo", "CuentaRel", "Domicilio", "Localidad", "Telefono"], [
     ("Pablo Rivera", "Construcciones Rivera S.A.", "1.1.03.001", "1.1.03.001", "Belgrano 55", "Quilmes", "011-42530001"),
     ("Marta Quiroga", "Tambo del Sur S.A.", "2.1.01.002", "2.1.01.002", "Ruta 3 km 60", "Cañuelas", "02226-430001")],
@@ -167,6 +175,10 @@ out.append("-- A box of screws has a barcode of its own")
 out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA1 = '17790001000101', UMCB1 = '   3' WHERE IDARTICULO = '" + A(101) + "';\n")
 out.append("-- The scale prints the cheese's code in five digits: 2001060012500 is 1.25 kg of 106")
 out.append("UPDATE V_MA_ARTICULOS SET CODIGOBARRA2 = '00106' WHERE IDARTICULO = '" + A(106) + "';\n")
+out.append("-- Articles with a picture: the program files them with their thumbnails on the demo's first start")
+for a in (101, 103, 105):
+    out.append(f"UPDATE V_MA_ARTICULOS SET RutaImagen = 'Imagenes\\ImagenesWeb\\{a}.jpg' WHERE IDARTICULO = '{A(a)}';")
+out.append("")
 ins("S_TA_EQUIV", ["IdArticulo", "IDUNIDAD", "IDUNIDAD_EQUIV", "Coeficiente", "PARATODOS"], [
     (A(101), c4(3), c4(1), 100, 0), (A(108), c4(3), c4(1), 100, 0), (A(106), c4(2), c4(8), 1000, 0)],
     "Unit equivalences: one box is 100 units; one kilogram is 1000 grams")
@@ -201,6 +213,7 @@ books = [  # code, description, system, sign, E/S
     ("AJN", "Ajuste negativo de stock", -1, "S"), ("TR", "Transferencia entre depósitos", -1, "S"),
     ("TRP", "Transferencia con posiciones", -1, "S"), ("PE", "Parte de consumo de producción", -1, "S"),
     ("DVPE", "Devolución de parte de consumo", 1, "E"), ("RM", "Remito", -1, "S"),
+    ("SI", "Stock inicial", 1, "E"),
 ]
 purchases = [("FCC", "Factura de compra", 1, "E"), ("FPC", "Factura proforma de compra", 1, "E")]
 ins("V_TA_CPTE", ["CODIGO", "TALONARIO", "DESCRIPCION", "Sistema", "UNEGOCIO", "Letras", "Externo", "Modificanumeracion",
@@ -219,6 +232,10 @@ out.append("INSERT INTO V_TA_CPTE (CODIGO,DESCRIPCION,Sistema,DEBEHABER,ES,PIDEV
            "A_ULTIMO_NRO,A_NRO_DESDE,A_NRO_HASTA,B_ULTIMO_NRO,B_NRO_DESDE,B_NRO_HASTA,X_ULTIMO_NRO,X_NRO_DESDE,X_NRO_HASTA,"
            "A_SUC_DEFAULT,B_SUC_DEFAULT,X_SUC_DEFAULT,signo,TALONARIO,UNEGOCIO ) VALUES('SPNL','SOLICITUD PAÑOL','STOCK',"
            "'D','S',0,0,'X',1,1,99999999,1,1,99999999,1,1,99999999,'0001','0001','0001',1,0,NULL);\n")
+ins("V_MA_EMAIL", ["codigoactivador", "baja", "SinConfirmacion", "De", "Para", "Asunto", "mensaje"], [
+    ("VS", 1, 0, "deposito@orvolan-demo.example", "compras@cliente.example", "Vale de salida",
+     "Le enviamos el vale de salida de mercadería.")],
+    "Automatic mail of each issue, shown for confirmation; off (baja = 1) until a mail account is set")
 ins("MA_SUBDIARIOS", ["CODIGO", "DESCRIPCION"], [(c4(1), "Subdiario de stock")])
 ins("MA_SUBDIARIOSCOMPROBANTES", ["TC", "Subdiario"], [("AJP", c4(1)), ("AJN", c4(1))])
 ins("MV_EJERCICIOS", ["PERIODO", "DESCRIPCION", "FechaDesde", "FechaHasta", "Cerrado"], [

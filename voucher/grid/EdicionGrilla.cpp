@@ -85,8 +85,10 @@ void EdicionGrilla::Conecta() {
           [this](int& KeyCode, int Shift) { EditorKeyDown(KeyCode, Shift); });
   connect(ev, &forms::ControlEvents::KeyPress, this,
           [this](int& KeyAscii) { OnEditorKeyPress(KeyAscii); });
-  connect(ev, &forms::ControlEvents::KeyUp, this,
-          [this](int& KeyCode, int) { servicios_->ActivaBusquedaCodigo(*editor_, KeyCode); });
+  // A key with Ctrl or Alt is a command of the box (Ctrl+A selects all), not a code typed.
+  connect(ev, &forms::ControlEvents::KeyUp, this, [this](int& KeyCode, int Shift) {
+    if (!(Shift & (vbCtrlMask | vbAltMask))) servicios_->ActivaBusquedaCodigo(*editor_, KeyCode);
+  });
   connect(ev, &forms::ControlEvents::Validate, this, [this](bool&) { OnEditorValidate(); });
 }
 

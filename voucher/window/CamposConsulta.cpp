@@ -11,6 +11,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "stock/LiteralStock.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "voucher/entry/ExisteArticulo.h"
 #include "voucher/grid/Comprobantes.h"
@@ -31,6 +32,13 @@ void EnviaEnter(QWidget* control) {
 }
 
 QString Literal(const QString& texto) { return gDB().SQLValue(texto, QStringLiteral("'")); }
+
+bool GuardadoEnStock(const QString& tipo, const QString& clave) {
+  return stock::PrimerValor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = ") +
+                            stock::Texto(tipo) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                            stock::Texto(clave.trimmed()))
+             .toInt() > 0;
+}
 
 }  // namespace
 
@@ -130,7 +138,11 @@ void CamposCabecera::ConsultaComprobantes(const QString& tipo, const QString& pr
   pon("SUCURSAL", resultado.mid(0, 4));
   pon("NUMERO", resultado.mid(4, 8));
   pon("LETRA", resultado.mid(12, 1));
-  if (!validaSiempre && gUtiles().ConvierteDoble(complemento) <= 0) return;
+  // The picker gives no complement for the stock types: a chosen voucher that this window
+  // stored comes up as a typed number does.
+  if (!validaSiempre && gUtiles().ConvierteDoble(complemento) <= 0 &&
+      (!complemento.trimmed().isEmpty() || !GuardadoEnStock(tipo, resultado)))
+    return;
   if (forms::TextBox* letra = CajaDe(prefijo + QStringLiteral("LETRA"))) v_.CampoValida(*letra);
 }
 

@@ -2,13 +2,15 @@
 
 #include "data/GlobalesSesion.h"
 #include "platform/dialogs/MsgBox.h"
+#include "platform/dialogs/Placement.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/StepRunner.h"
 #include "voucher/entry/CargasGuardadas.h"
+#include "voucher/window/EstadoVentana.h"
+#include "voucher/window/FrmCargasGuardadas.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 #include "voucher/window/VentanaComprobante.h"
 
-#include <QFileDialog>
 #include <QStringList>
 
 namespace vwin {
@@ -18,7 +20,9 @@ class DialogoCargas : public SelectorCargas {
  public:
   QString EligeArchivo(const QString& titulo, const QString& carpeta,
                        const QString& filtro) override {
-    return QFileDialog::getOpenFileName(nullptr, titulo, carpeta, FiltroDialogo(filtro));
+    FrmCargasGuardadas f(titulo, carpeta, filtro, dialogs::OwnerWindow());
+    f.ShowModal();
+    return f.Elegido;
   }
 };
 
@@ -45,7 +49,20 @@ bool Aplica(VentanaComprobante& v, ValidacionCampos& validacion) {
   const QString archivo = Selector().EligeArchivo(
       QStringLiteral("Seleccionar carga guardada"), ObtieneCarpetaTemporal(),
       FiltroCargasGuardadas(NombreBaseAutosave(), NombreEjecutable()));
-  if (archivo.isEmpty() || !RecuperaAutosave(v, archivo)) return false;
+  if (archivo.isEmpty()) return false;
+  // The load fills the voucher on screen: its number and its mode stay, so that a new voucher
+  // is still saved as new and a stored one as its change.
+  const QStringList numero = v.Campos().mid(0, 3);
+  EstadoVentana& e = v.Estado();
+  const bool modificacion = e.mEsModificacion;
+  if (!RecuperaAutosave(v, archivo)) return false;
+  QStringList campos = v.Campos();
+  for (qsizetype i = 0; i < numero.size() && i < campos.size(); ++i) campos[i] = numero[i];
+  v.PonCampos(campos);
+  e.mEsModificacion = modificacion;
+  e.mEsAlta = !modificacion;
+  e.mEsBaja = false;
+  v.DetalleOn(true);
   // The lines come from an old entry: articles and quantities may no longer be valid.
   const QStringList rechazados = RevalidaLineas(v.Grilla(), validacion);
   if (!rechazados.isEmpty())
@@ -58,17 +75,12 @@ bool Aplica(VentanaComprobante& v, ValidacionCampos& validacion) {
 
 }  // namespace
 
-QString FiltroDialogo(const QString& filtro) {
+QList<QPair<QString, QString>> OpcionesFiltro(const QString& filtro) {
   const QStringList partes = filtro.split(QLatin1Char('|'));
-  QStringList opciones;
-  for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
-    const QString patron = QStringLiteral("(") + partes[i + 1].trimmed() + QLatin1Char(')');
-    const QString descripcion = partes[i].trimmed();
-    // Qt takes the patterns from the last parentheses.
-    opciones << (descripcion.endsWith(patron) ? descripcion
-                                              : descripcion + QLatin1Char(' ') + patron);
-  }
-  return opciones.join(QStringLiteral(";;"));
+  QList<QPair<QString, QString>> opciones;
+  for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
+    opciones.append({partes[i].trimmed(), partes[i + 1].trimmed()});
+  return opciones;
 }
 
 void InstalaSelectorCargas(std::shared_ptr<SelectorCargas> selector) {

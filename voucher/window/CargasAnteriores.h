@@ -1,7 +1,9 @@
 #pragma once
-// "Insertar desde cargas anteriores": an archived entry of this program chosen in a file
-// dialog and applied to the voucher on screen, every line of it validated again.
+// "Insertar desde cargas anteriores": an archived entry of this program chosen in the list of
+// saved loads and applied to the voucher on screen, every line of it validated again.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -12,7 +14,7 @@ namespace vwin {
 
 class VentanaComprobante;
 
-// The file dialog of the command. The window installs its own; tests install fakes.
+// The list the command chooses from. The window installs its own; tests install fakes.
 class SelectorCargas {
  public:
   virtual ~SelectorCargas() = default;
@@ -22,10 +24,10 @@ class SelectorCargas {
                                const QString& filtro) = 0;
 };
 
-// The choices of filtro as the standard dialog takes them: "description (pattern)" joined by ";;".
-QString FiltroDialogo(const QString& filtro);
+// The choices of filtro: each description with its file-name pattern.
+QList<QPair<QString, QString>> OpcionesFiltro(const QString& filtro);
 
-// nullptr: the standard open-file dialog.
+// nullptr: the list of saved loads.
 void InstalaSelectorCargas(std::shared_ptr<SelectorCargas> selector);
 
 // The menu item's click: asks, lets the user choose an archived entry in the auto-save

@@ -39,10 +39,10 @@ struct CampoDiseno {
   QRect lugar;
 };
 
-// txtFields(0..12) in index order.
+// txtFields(0..12) in index order. F5 on the number opens the voucher picker of the type.
 const CampoDiseno kCampos[] = {
     {"SUCURSAL", "", 4, Tw(1800, 240, 600, 300)},
-    {"NUMERO", "", 8, Tw(2430, 240, 1100, 300)},
+    {"NUMERO", "COMPROBANTES", 8, Tw(2430, 240, 1100, 300)},
     {"LETRA", "", 1, Tw(3560, 240, 300, 300)},
     {"FECHA", "Fecha", 10, Tw(1800, 600, 1200, 300)},
     {"IdMotivoStock", "V_TA_MotivoStock", 4, Tw(1800, 960, 600, 300)},
@@ -188,10 +188,12 @@ void FrmZxAlmacen::CreaCabecera() {
                            Tw(6350, 960, 900, 300)};
   for (int i = 0; i < 7; ++i)
     Label5.Load(i, new forms::Label(QString::fromUtf8(etiquetas[i]), enc))->setGeometry(lugares[i]);
+  Label5(5)->hide();  // "Numero" has no box of its own: the deposit's name takes its place
   lblDescMotivo = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("lblDescMotivo"));
   lblDescMotivo->setGeometry(Tw(2450, 960, 1500, 300));
   LblDescDeposito = new forms::Label(QStringLiteral("..."), enc, QStringLiteral("LblDescDeposito"));
-  LblDescDeposito->setGeometry(Tw(8500, 960, 1400, 300));
+  // beside the deposit's box, in its row
+  LblDescDeposito->setGeometry(Tw(6050, 600, 2400, 300));
   LblES = new forms::Label(QStringLiteral("."), enc, QStringLiteral("LblES"));
   LblES->setGeometry(Tw(3870, 240, 280, 300));
   CmdCargarOrigen =

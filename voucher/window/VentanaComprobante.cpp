@@ -18,7 +18,9 @@ QString VentanaComprobante::NumeroComprobante() const {
 
 QString EntradaTipo(const QString& tc, const QString& descripcion) {
   const QString codigo = tc.trimmed().rightJustified(4, QLatin1Char(' '));
-  return codigo + QStringLiteral(" - ") + descripcion + QLatin1Char(' ') + codigo;
+  // The description fills 80 places: the codes at both ends line up in the fixed font.
+  return codigo + QStringLiteral(" - ") + descripcion.trimmed().leftJustified(80, u' ', true) +
+         codigo;
 }
 
 }  // namespace vwin

@@ -116,6 +116,35 @@ TEST_F(FrmArtAltaBase, ValoresRechazadosNoSeGraban) {
   EXPECT_TRUE(form_->isVisible());
 }
 
+// Enter walks the boxes in the form's order, as in the voucher window: a code found in its
+// table goes on past its description, an unknown one stops there for the new description,
+// and Enter in a description or a check box goes on as well.
+TEST_F(FrmArtAltaBase, EnterRecorreLosCamposEnElOrdenDelFormulario) {
+  ejecuta("INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION) VALUES ('   1', 'Unidad')");
+  ejecuta("INSERT INTO V_TA_TIPOARTICULO (IdTipo, DESCRIPCION) VALUES ('   2', 'Acme')");
+  FormDriver& d = abre();
+  ASSERT_TRUE(d.Focus(QStringLiteral("txtFields(1)")));
+  const struct {
+    const char* tecleado;
+    const char* foco;
+  } pasos[] = {
+      {"Tornillo\r", "txtFields(9)"}, {"21\r", "ChkFields(0)"},  {"\r", "ChkFields(1)"},
+      {"\r", "txtFields(7)"},         {"10\r", "txtFields(10)"}, {"50\r", "txtFields(2)"},
+      {"\r", "txtFields(3)"},         {"1\r", "txtFields(4)"},   {"77\r", "TxtDesc(0)"},
+      {"Bulones\r", "txtFields(5)"},  {"2\r", "txtFields(12)"},
+  };
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.tecleado);
+    d.Type(QString::fromLatin1(p.tecleado));
+    ASSERT_EQ(d.Focused(), QLatin1String(p.foco));
+  }
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(3)")), QStringLiteral("1"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(2)")), QStringLiteral("Unidad"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(4)")), QStringLiteral("77"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(0)")), QStringLiteral("Bulones"));
+  EXPECT_EQ(d.Text(QStringLiteral("TxtDesc(1)")), QStringLiteral("Acme"));
+}
+
 TEST_F(FrmArtAltaBase, SinDescripcionNoSeGrabaYElFormularioSigue) {
   FormDriver& d = abre();
   d.Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("Debe ingresar la descripción"));

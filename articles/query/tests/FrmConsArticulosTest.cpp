@@ -1,6 +1,5 @@
 #include "articles/query/ArbolesArticulos.h"
-#include "articles/query/ConsultaArticulosVentana.h"
-#include "articles/query/FrmConsArticulos.h"
+#include "articles/query/tests/ConsultaAbierta.h"
 
 #include "data/testing/BaseDatosPrueba.h"
 #include "platform/forms/Buttons.h"
@@ -49,34 +48,6 @@ QStringList codigos(QTreeWidget* lista) {
   for (int i = 0; i < lista->topLevelItemCount(); ++i) r << lista->topLevelItem(i)->text(0);
   return r;
 }
-
-class FrmConsArticulosTest : public BaseDatosPrueba {
- protected:
-  void SetUp() override {
-    BaseDatosPrueba::SetUp();
-    abreBaseDemo();
-    gTopDefault.clear();
-    InstalaConsultaArticulos();
-    ConsultaArticulosInstalada().AbreBorrador([this](stock::Grilla& carrito) {
-      for (long f = 1; f < carrito.Rows(); ++f)
-        if (!carrito.TextMatrix(f, 0).isEmpty())
-          entregado << carrito.TextMatrix(f, 0) + QLatin1Char('=') + carrito.TextMatrix(f, 8);
-    });
-    f = ConsultaArticulosAbierta();
-    ASSERT_NE(f, nullptr);
-    d = std::make_unique<FormDriver>(f);
-  }
-  void TearDown() override {
-    d.reset();
-    if (ConsultaArticulosAbierta()) delete ConsultaArticulosAbierta();
-    InstalaConsultaArticulosBorrador(nullptr);
-    BaseDatosPrueba::TearDown();
-  }
-
-  FrmConsArticulos* f = nullptr;
-  std::unique_ptr<FormDriver> d;
-  QStringList entregado;
-};
 
 TEST_F(FrmConsArticulosTest, OpensFromTheVoucherWithItsTreesAndAnEmptyList) {
   EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" (Se muestran hasta 1000 registros)")));

@@ -24,6 +24,8 @@ class ImagenesConsultaTest : public BaseDatosPrueba {
   void SetUp() override {
     BaseDatosPrueba::SetUp();
     abreBaseDemo();
+    // The demo's own pictures are filed by the program's first start, not here.
+    ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET RutaImagen = NULL"));
     app = QString::fromUtf8(qgetenv("ORVOLAN_DIR"));
     if (!app.endsWith(QLatin1Char('/'))) app += QLatin1Char('/');
     fotos = app + QStringLiteral("Imagenes/ImagenesWeb/");

@@ -46,12 +46,18 @@ class ListaArticulosTest : public BaseDatosPrueba {
 };
 
 TEST_F(ListaArticulosTest, TreeNodesListTheirArticlesWithTheColumnsOfTheirLevel) {
+  ejecuta(
+      QStringLiteral("UPDATE V_MA_ARTICULOS SET Presentacion = 'Caja x 1' WHERE IDARTICULO = "
+                     "'                      102'"));
   PedidoArticulos rubro;
   rubro.Rubro = QStringLiteral("1");
   ASSERT_TRUE(carga(rubro));
   EXPECT_EQ(codigos(), (QStringList{"101", "102", "107", "108"}));
   const FilaLista& f = fila(QStringLiteral("101"));
-  EXPECT_EQ(f.columnas[1], QStringLiteral("Tornillo autoperforante 8 x 1\" ()"));
+  // the presentation in brackets, none without one
+  EXPECT_EQ(f.columnas[1], QStringLiteral("Tornillo autoperforante 8 x 1\""));
+  EXPECT_EQ(fila(QStringLiteral("102")).columnas[1],
+            QStringLiteral("Taladro percutor 750 W (Caja x 1)"));
   EXPECT_EQ(f.columnas[4], QStringLiteral("   1-Genérica"));
   EXPECT_EQ(f.columnas[5], QStringLiteral("   1-Ferretería"));
   EXPECT_EQ(f.columnas[6], QStringLiteral("010101-Tornillos"));
@@ -183,11 +189,15 @@ TEST_F(ListaArticulosTest, DetailStockByWarehouseAndSimilarArticles) {
   EXPECT_EQ(d.unidad, QStringLiteral("1"));
   EXPECT_TRUE(d.datos.contains(QStringLiteral("Marca...........: Genérica")));
   EXPECT_TRUE(d.datos.endsWith(QStringLiteral("Cod. Barra....: 7790001000101")));
-  EXPECT_TRUE(d.masDatos.contains(QStringLiteral("Nombre Prov.: Proveedor")));
+  // the first 18 characters of the supplier's name
+  EXPECT_TRUE(d.masDatos.contains(QStringLiteral("Nombre Prov.: Bulonera del Plata\r\n")));
   EXPECT_TRUE(d.masDatos2.contains(QStringLiteral("Compartido....: NO")));
   EXPECT_TRUE(d.notas.startsWith(QStringLiteral("Tornillo autoperforante 8 x 1\"\r\n")));
   EXPECT_EQ(d.notas.count(QStringLiteral("\r\n")), 7);
-  EXPECT_TRUE(d.imagen.isEmpty());
+  EXPECT_EQ(d.imagen, QStringLiteral("/img/thumbs3/101.bmp"));  // the demo's picture
+  EXPECT_TRUE(
+      MuestraDatosArticulo(QStringLiteral("102"), ModoUnidad::Stock, false, QStringLiteral("/img/"))
+          .imagen.isEmpty());
   EXPECT_EQ(MuestraDatosArticulo(QStringLiteral("999"), ModoUnidad::Stock, false, {}).encontrado,
             false);
 

@@ -89,6 +89,7 @@ TEST_F(CargasAnteriores, ChosenLoadReplacesTheVoucherAndItsLinesAreValidatedAgai
   const QString archivo = archivaTresLineas();
   LlenaEntrada(v_, 1);
   v_.grilla->SetRows(11);  // a voucher of ten lines on screen
+  const QStringList numero = v_.Campos().mid(0, 3);
   selector_->elegido = archivo;
   pregunta(dialogs::vbYes);
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("quitaron del comprobante:\r\nBORRADO"),
@@ -102,11 +103,16 @@ TEST_F(CargasAnteriores, ChosenLoadReplacesTheVoucherAndItsLinesAreValidatedAgai
   EXPECT_TRUE(selector_->filtro.startsWith(QStringLiteral("Cargas de este sistema (") +
                                            NombreEjecutable() + ")|" + patron + "|"));
   EXPECT_TRUE(QDir::match(patron, QFileInfo(archivo).fileName()));
-  EXPECT_EQ(vwin::FiltroDialogo(selector_->filtro),
-            QStringLiteral("Cargas de este sistema (") + NombreEjecutable() + ") (" + patron +
-                ");;Todas las cargas (*.asv);;Todos los archivos (*.*)");
+  using Opcion = QPair<QString, QString>;
+  EXPECT_EQ(vwin::OpcionesFiltro(selector_->filtro),
+            (QList<Opcion>{
+                {QStringLiteral("Cargas de este sistema (") + NombreEjecutable() + ')', patron},
+                {QStringLiteral("Todas las cargas (*.asv)"), QStringLiteral("*.asv")},
+                {QStringLiteral("Todos los archivos (*.*)"), QStringLiteral("*.*")}}));
 
-  EXPECT_EQ(v_.Campos(), guardada_);
+  // The voucher on screen keeps its number; the rest of the header is the load's.
+  EXPECT_EQ(v_.Campos().mid(0, 3), numero);
+  EXPECT_EQ(v_.Campos().mid(3), guardada_.mid(3));
   ASSERT_EQ(v_.grilla->Rows(), 3);  // BORRADO's line taken out
   EXPECT_EQ(v_.grilla->TextMatrix(1, col::Descripcion), QStringLiteral("validado 101"));
   EXPECT_EQ(v_.grilla->TextMatrix(2, col::Articulo), QStringLiteral("108"));

@@ -10,7 +10,7 @@ namespace {
 
 using vwin::FrmZxAlmacen;
 
-const QStringList kTodos{"AJN", "AJP", "IR", "RM", "SPNL", "VS", "FCC", "FPC"};
+const QStringList kTodos{"AJN", "AJP", "IR", "RM", "SPNL", "SI", "VS", "FCC", "FPC"};
 
 TEST_F(VentanaAlmacenPrueba, EachModeSetsItsTypesCaptionAndRights) {
   struct Caso {
@@ -23,7 +23,12 @@ TEST_F(VentanaAlmacenPrueba, EachModeSetsItsTypesCaptionAndRights) {
   const Caso casos[] = {
       {"", kTodos, false, true, "Kardelia", ""},
       {"1", {"TR"}, true, true, "Kardelia", ""},
-      {"SOLO_MOVIMIENTOS", {"IR", "RM", "SPNL", "VS", "FCC", "FPC"}, false, false, "Kardelia", ""},
+      {"SOLO_MOVIMIENTOS",
+       {"IR", "RM", "SPNL", "SI", "VS", "FCC", "FPC"},
+       false,
+       false,
+       "Kardelia",
+       ""},
       {"solo_ajustes", {"AJN", "AJP"}, false, false, "Kardelia", ""},
       {"ANULA_PARTE", {"DVPE"}, false, true, "Devolucion de Parte de Consumo", ""},
       {"IR", {"IR"}, false, false, "Kardelia", ""},

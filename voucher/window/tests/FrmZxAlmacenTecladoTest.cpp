@@ -7,6 +7,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
+#include "platform/grid/KeyCodes.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/ComprobantesContables.h"
 #include "stock/ServiciosComprobante.h"
@@ -116,6 +117,28 @@ TEST_F(ReciboPorTeclado, TypedSavedBroughtBackAndAnnulled) {
   EXPECT_EQ(Filas(numero, false), 0);
   EXPECT_EQ(Filas(numero, true), 1);
   Foto("06-anulado");
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+A in the cell editor selects what it holds, as in any box: a key with Ctrl is a
+// command, not a code to look up.
+TEST_F(ReciboPorTeclado, CtrlASelectsTheCellEditorsText) {
+  FrmZxAlmacen& v = Abre(QString());
+  v.BusquedaCodigo1->DeshabilitarBCTodos = true;
+  d_ = std::make_unique<FormDriver>(&v);
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  d_->ClickCell(QStringLiteral("MSFlexGrid2"), 1, c::Articulo);
+  d_->Type(QStringLiteral("1"));  // the editor opens, and the type-ahead over it
+  ASSERT_TRUE(v.txtEdit2->isVisible());
+  v.BusquedaCodigo2->setVisible(false);
+  ASSERT_TRUE(d_->Focus(QStringLiteral("txtEdit2")));
+  v.txtEdit2->SetText(QStringLiteral("10"));
+  d_->Press('A', grid::vbCtrlMask);
+  EXPECT_EQ(d_->Focused(), QStringLiteral("txtEdit2"));
+  EXPECT_EQ(v.txtEdit2->selectedText(), QStringLiteral("10"));
 }
 
 }  // namespace

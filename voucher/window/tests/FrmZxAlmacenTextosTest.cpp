@@ -84,10 +84,19 @@ TEST_F(TextosVentana, NoCaptionOrDescriptionIsCutAtTheProgramsFont) {
     // The type list lines its codes up in a fixed-pitch font.
     EXPECT_TRUE(QFontInfo(v.CmbLista->font()).fixedPitch())
         << QFontInfo(v.CmbLista->font()).family().toStdString();
+    // ... and pads each description, so that the codes at the end line up too.
+    for (int i = 0; i < v.CmbLista->ListCount(); ++i)
+      EXPECT_EQ(v.CmbLista->List(i).size(), 91) << v.CmbLista->List(i).toStdString();
     // The supplier's label goes with its box (hidden in transfers).
     QLabel* proveedor = v.Label5(6);
     EXPECT_EQ(proveedor->isVisibleTo(&v),
               v.txtFields.ByDataField(QStringLiteral("CuentaProveedor"))->isVisibleTo(&v));
+    // The deposit's name stands beside its box, not beside the supplier's; no label without
+    // a box.
+    const QWidget* deposito = v.txtFields.ByDataField(QStringLiteral("IdDeposito"));
+    EXPECT_EQ(v.LblDescDeposito->y(), deposito->y());
+    EXPECT_GE(v.LblDescDeposito->x(), deposito->geometry().right());
+    EXPECT_FALSE(v.Label5(5)->isVisibleTo(&v));
   }
 }
 

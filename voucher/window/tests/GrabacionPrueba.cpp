@@ -24,12 +24,6 @@ void GrabacionPrueba::SetUp() {
   gCaja = "1";
   stock::InstalaServiciosComprobante(std::make_unique<ComprobantesContables>());
   v.estado.gPermiteModificar = true;  // the default mode's right to change stored vouchers
-  // Counted stock, as the suite defines it: an entry whose lines are the counts.
-  ejecuta(
-      "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "
-      "Modificanumeracion, DEBEHABER, ES, Signo, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA, "
-      "X_SUC_DEFAULT) VALUES ('SI', 1, 'Stock inicial', 'STOCK', 'X', 0, 0, 'D', 'E', 1, 1, 1, "
-      "99999999, '0001')");
   for (const auto& [tc, nombre] :
        QList<QPair<QString, QString>>{{"IR", "Ingreso a depósito"},
                                       {"VS", "Vale de salida"},

@@ -44,12 +44,6 @@ class JornadaTrabajo : public VentanaAlmacenPrueba {
       abiertos_ << archivo;
       return true;
     };
-    // Counted stock, as the suite defines it: an entry whose lines are the counts.
-    ejecuta(QStringLiteral(
-        "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, Sistema, Letras, Externo, "
-        "Modificanumeracion, DEBEHABER, ES, Signo, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA, "
-        "X_SUC_DEFAULT) VALUES ('SI', 1, 'Stock inicial', 'STOCK', 'X', 0, 0, 'D', 'E', 1, 1, 1, "
-        "99999999, '0001')"));
     saldos_ = {{"101|1||", 2000},          {"101|2||", 500},          {"102|1||SN-0001", 1},
                {"102|1||SN-0002", 1},      {"102|1||SN-0003", 1},     {"103|1|L-2026-01|", 40},
                {"103|2|L-2026-02|", 12},   {"104|1|M-BLANCO-U|", 30}, {"104|1|L-NEGRO-U|", 25},

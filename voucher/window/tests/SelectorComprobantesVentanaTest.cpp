@@ -1,9 +1,10 @@
 // The voucher picker opened from the window's voucher-number lookup.
-#include "voucher/window/tests/FrmZxAlmacenPrueba.h"
+#include "voucher/window/tests/JornadaPrueba.h"
 
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
+#include "platform/grid/KeyCodes.h"
 #include "voucher/picker/FrmConsComprobantes.h"
 #include "voucher/picker/SelectorFrmConsComprobantes.h"
 
@@ -62,6 +63,70 @@ TEST_F(SelectorVentana, TheNumberLookupPicksAStoredVoucherThroughThePicker) {
   EXPECT_EQ(v.txtFields(0)->Text(), QStringLiteral("0002"));
   EXPECT_EQ(numero->Text(), QStringLiteral("00000011"));
   EXPECT_EQ(v.txtFields(2)->Text(), QStringLiteral("B"));
+}
+
+}  // namespace
+
+namespace {
+
+using forms::testing::AlMostrarse;
+using forms::testing::FormDriver;
+using vwin::FrmZxAlmacen;
+namespace c = stock::col;
+
+class SelectorPorTeclado : public jornada::JornadaTrabajo {
+ protected:
+  void SetUp() override {
+    JornadaTrabajo::SetUp();
+    vpick::InstalaSelectorFrmConsComprobantes();
+  }
+  void TearDown() override {
+    vgrid::InstalaSelectorComprobantes(nullptr);
+    JornadaTrabajo::TearDown();
+  }
+  // An issue of one article, typed and saved; its key.
+  QString Salida(const char* articulo, const char* cantidad, const char* foto) {
+    FrmZxAlmacen& v = Ventana(QString());
+    Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+    Teclea(v, QLatin1String(articulo), QLatin1String(cantidad));
+    Graba(v, foto, true);
+    return numero_;
+  }
+};
+
+// F5 on the voucher number of a new voucher: the picker lists the stored vouchers of the
+// type chosen in the window, the arrow keys and Enter choose one, and it comes up with its
+// lines, ready to be changed.
+TEST_F(SelectorPorTeclado, F5OnTheVoucherNumberOpensThePickerAndTheChosenVoucherLoads) {
+  const QString primero = Salida("101", "7", "f5-primera");
+  const QString segundo = Salida("108", "3", "f5-segunda");
+  FrmZxAlmacen& v = Ventana(QString());
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("VS")));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("txtFields(1)")));
+  QStringList listados;
+  bool mostrado = false;
+  AlMostrarse<FrmConsComprobantes>(
+      [&](FormDriver& p, FrmConsComprobantes& f) {
+        mostrado = true;
+        for (long i = 1; i < f.ListView1->model().Rows(); ++i)
+          listados << f.ListView1->model().TextMatrix(i, 1);
+        ASSERT_TRUE(p.Focus(QStringLiteral("ListView1")));
+        const long fila = listados.indexOf(primero) + 1;
+        ASSERT_GT(fila, 0);
+        f.ListView1->model().SetRow(1);
+        for (long i = 1; i < fila; ++i) p.Press(grid::vbKeyDown);
+        p.Press(grid::vbKeyReturn);
+      },
+      "the voucher picker");
+  d_->Press(grid::vbKeyF5);
+  ASSERT_TRUE(mostrado);
+  EXPECT_TRUE(listados.contains(primero) && listados.contains(segundo))
+      << listados.join(' ').toStdString();
+  EXPECT_EQ(v.NumeroComprobante(), primero);
+  EXPECT_TRUE(v.Estado().mEsModificacion) << "the chosen voucher was not loaded";
+  EXPECT_EQ(v.Grilla().TextMatrix(1, c::Articulo).trimmed(), QStringLiteral("101"));
+  EXPECT_EQ(v.Grilla().TextMatrix(1, c::Cantidad).trimmed().toDouble(), 7);
+  d_->Screenshot(QStringLiteral("f5-cargado"));
 }
 
 }  // namespace

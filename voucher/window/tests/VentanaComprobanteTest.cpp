@@ -10,7 +10,10 @@ TEST(VentanaComprobante, TypeEntryCodesAndVoucherNumber) {
   VentanaPrueba v;
   v.AgregaTipo(QStringLiteral("TR"), QStringLiteral("TRANSFERENCIA"));
   v.AgregaTipo(QStringLiteral("AJP"), QStringLiteral("AJUSTE POSITIVO"));
-  EXPECT_EQ(v.TextoLista(), QStringLiteral("  TR - TRANSFERENCIA   TR"));
+  // code in 4, " - ", the description in 80, the code in 4 again
+  EXPECT_EQ(v.TextoLista(), QStringLiteral("  TR - ") +
+                                QStringLiteral("TRANSFERENCIA").leftJustified(80) +
+                                QStringLiteral("  TR"));
   EXPECT_EQ(v.FNTC(), QStringLiteral("TR"));
   EXPECT_TRUE(v.EligeTipo(QStringLiteral(" AJP ")));
   EXPECT_EQ(v.FNTC(), QStringLiteral("AJP"));

@@ -1,0 +1,292 @@
+// On a real X server with a window manager (Xvfb and openbox, started here): the mail form a
+// saved voucher opens comes up in front of the voucher window, active and modal over it, not
+// behind it where the user never sees it; a report the program opens goes to the desktop.
+
+#include "app/tests/VentanaServicios.h"
+
+#include "mail/FrmEnviar.h"
+#include "platform/dialogs/DialogHook.h"
+#include "platform/dialogs/QtDialogs.h"
+#include "platform/grid/KeyCodes.h"
+#include "ui/common/UtilArchivos.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace ventana_servicios;
+
+constexpr const char* kPantalla = "ORV_PANTALLA_REAL";
+
+// The X window ids a root property lists (xprop's "window id # 0x..., 0x...").
+QList<quint64> VentanasRaiz(const char* propiedad) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(propiedad)});
+  p.waitForFinished(5000);
+  const QString salida = QString::fromLatin1(p.readAllStandardOutput());
+  QList<quint64> r;
+  const qsizetype igual = salida.indexOf(QLatin1Char('#'));
+  if (igual < 0) return r;
+  for (const QString& id : salida.mid(igual + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    r << id.trimmed().toULongLong(nullptr, 16);
+  return r;
+}
+
+// Runs events until cond holds or ms pass.
+bool Espera(const std::function<bool()>& cond, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!cond()) {
+    if (t.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// Real message boxes, as the program shows them, each answered after a moment by a click on
+// the button of the answer the test gives: the windows go through every activation the user
+// sees.
+class CajasReales : public dialogs::DialogHook {
+ public:
+  explicit CajasReales(QList<int> respuestas) : respuestas_(std::move(respuestas)) {
+    dialogs::installHook(this);
+  }
+  ~CajasReales() override { dialogs::removeHook(this); }
+  int msgBox(const QString& prompt, int buttons, const QString& title) override {
+    vistas << prompt;
+    const int respuesta = respuestas_.isEmpty() ? dialogs::vbCancel : respuestas_.takeFirst();
+    QMessageBox* box = dialogs::QtDialogs::createMessageBox(prompt, buttons, title);
+    QTimer::singleShot(300, box, [box, respuesta] {
+      for (QAbstractButton* b : box->buttons())
+        if (b->property("vbAnswer").toInt() == respuesta) b->click();
+    });
+    box->exec();
+    const int r = dialogs::QtDialogs::answerOf(box);
+    delete box;
+    return r;
+  }
+  bool inputBox(const QString&, const QString&, const QString&, QString*) override {
+    ADD_FAILURE() << "no input box expected";
+    return false;
+  }
+  QStringList vistas;
+
+ private:
+  QList<int> respuestas_;
+};
+
+class CorreoAlFrente : public VentanaServicios {
+ protected:
+  void TearDown() override {
+    mail::LiberaFrmEnviar();
+    VentanaServicios::TearDown();
+  }
+};
+
+// The inner run, in a process of its own on the real display the outer test set up.
+TEST_F(CorreoAlFrente, TheMailFormOfASavedVoucherIsTheActiveWindowInFront) {
+  if (qEnvironmentVariableIsEmpty(kPantalla))
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_MA_EMAIL (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, "
+      "mensaje) VALUES ('VS', 0, 0, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
+      "enviamos el vale')"));
+  FrmZxAlmacen& v = Ventana(QString());
+  v.show();
+  v.raise();
+  v.activateWindow();
+  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }))
+      << "the voucher window never became active";
+  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("101"));
+  Celda(1, c::Cantidad, QStringLiteral("7"));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  {
+    // Save, no test print, no positions.
+    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
+    d_->Press(grid::vbKeyF2);
+    EXPECT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
+  }
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'VS'")).toInt(), 1);
+
+  mail::FrmEnviar& f = mail::gFrmEnviar();
+  ASSERT_TRUE(f.isVisible());
+  const quint64 id = f.winId();
+  // What the window manager says, not only what Qt believes.
+  EXPECT_TRUE(Espera([&] {
+    const QList<quint64> activa = VentanasRaiz("_NET_ACTIVE_WINDOW");
+    return QApplication::activeWindow() == &f && activa.value(0) == id;
+  })) << "active: "
+      << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                       : QStringLiteral("none"))
+             .toStdString();
+  const QList<quint64> pila = VentanasRaiz("_NET_CLIENT_LIST_STACKING");
+  ASSERT_FALSE(pila.isEmpty());
+  EXPECT_EQ(pila.last(), id) << "the mail form is not the topmost window";
+  EXPECT_GT(pila.indexOf(id), pila.indexOf(v.winId()));
+  EXPECT_TRUE(f.isModal() || f.windowModality() != Qt::NonModal);
+  EXPECT_EQ(f.parentWidget(), &v);
+  // The voucher window takes no keys while the form is up.
+  EXPECT_EQ(QApplication::activeModalWidget(), &f);
+}
+
+// The test print's preview after a save: the active window in front, over the voucher window.
+TEST_F(CorreoAlFrente, TheTestPrintsPreviewIsTheActiveWindowInFront) {
+  if (qEnvironmentVariableIsEmpty(kPantalla))
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  motor_->muestraVista = nullptr;  // the engine's own modal preview
+  FrmZxAlmacen& v = Ventana(QString());
+  v.show();
+  v.activateWindow();
+  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("101"));
+  Celda(1, c::Cantidad, QStringLiteral("7"));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  bool vista = false, activa = false, arriba = false;
+  QTimer mira;
+  QObject::connect(&mira, &QTimer::timeout, &mira, [&] {
+    auto* p = qobject_cast<printing::VistaPrevia*>(QApplication::activeModalWidget());
+    if (!p || !p->isVisible()) return;
+    vista = true;
+    const quint64 id = p->winId();
+    activa = QApplication::activeWindow() == p && VentanasRaiz("_NET_ACTIVE_WINDOW").value(0) == id;
+    const QList<quint64> pila = VentanasRaiz("_NET_CLIENT_LIST_STACKING");
+    arriba = !pila.isEmpty() && pila.last() == id;
+    if (activa && arriba) {
+      mira.stop();
+      p->reject();
+    }
+  });
+  QElapsedTimer limite;
+  limite.start();
+  QObject::connect(&mira, &QTimer::timeout, &mira, [&] {
+    auto* p = qobject_cast<printing::VistaPrevia*>(QApplication::activeModalWidget());
+    if (p && limite.elapsed() > 5000) mira.stop(), p->reject();
+  });
+  mira.start(100);
+  {
+    CajasReales cajas({dialogs::vbYes, dialogs::vbYes, dialogs::vbNo});
+    d_->Press(grid::vbKeyF2);
+  }
+  EXPECT_TRUE(vista) << "no preview was shown";
+  EXPECT_TRUE(activa) << "the preview was not the active window";
+  EXPECT_TRUE(arriba) << "the preview was not the topmost window";
+}
+
+// A report written with GenTmp and opened (as the line import's closing does) goes to the
+// desktop's handler: xdg-open, here a script of the outer test that notes what it was given.
+TEST(InformeEnPantalla, TheReportOpensWithTheDesktopsHandler) {
+  const QString nota = qEnvironmentVariable("ORV_NOTA_ESCRITORIO");
+  if (qEnvironmentVariableIsEmpty(kPantalla) || nota.isEmpty())
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  QTemporaryDir temporal;  // the program's temporary folder
+  ASSERT_TRUE(temporal.isValid());
+  qputenv("TEMP", temporal.path().toUtf8());
+  QString extension = QStringLiteral(".txt"), archivo;
+  GenTmp(1, QStringLiteral("PROCESO FINALIZADO "), extension, archivo);
+  GenTmp(3, QString(), extension, archivo);
+  ASSERT_FALSE(archivo.isEmpty());
+  QFile f(nota);
+  EXPECT_TRUE(Espera([&] { return f.exists(); })) << "the desktop's handler was not started";
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QUrl abierto(QString::fromUtf8(f.readAll()).trimmed());
+  EXPECT_EQ(QFileInfo(abierto.isLocalFile() ? abierto.toLocalFile() : abierto.toString()),
+            QFileInfo(archivo));
+  qunsetenv("TEMP");
+}
+
+// Starts Xvfb and openbox, then the tests above in a process of their own on that display.
+TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+  if (xvfb.isEmpty() || openbox.isEmpty() || xprop.isEmpty())
+    GTEST_SKIP() << "Xvfb, openbox or xprop is not installed (scripts/install-deps installs "
+                    "xvfb, openbox and x11-utils)";
+  if (!qEnvironmentVariableIsEmpty(kPantalla)) GTEST_SKIP() << "already on the real display";
+
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  QProcess servidor;
+  servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  servidor.setChildProcessModifier([fd = tubo[1]] { dup2(fd, 3); });
+  servidor.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+  ::close(tubo[1]);
+  ASSERT_TRUE(servidor.waitForStarted(10000));
+  QByteArray numero;
+  char ch;
+  while (::read(tubo[0], &ch, 1) == 1 && ch != '\n') numero += ch;
+  ::close(tubo[0]);
+  ASSERT_FALSE(numero.isEmpty()) << "Xvfb did not say its display";
+  const QString display = QStringLiteral(":") + QString::fromLatin1(numero);
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  QProcess gestor;
+  gestor.setProcessEnvironment(env);
+  gestor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  gestor.start(openbox, {QStringLiteral("--sm-disable")});
+  ASSERT_TRUE(gestor.waitForStarted(10000));
+  // openbox is up once it names itself on the root window.
+  QElapsedTimer t;
+  t.start();
+  bool listo = false;
+  while (!listo && t.elapsed() < 10000) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    p.waitForFinished(5000);
+    listo = p.readAllStandardOutput().contains("window id");
+    if (!listo) QThread::msleep(100);
+  }
+  EXPECT_TRUE(listo) << "openbox did not start on " << display.toStdString();
+
+  // The desktop's handler of files: a script that notes what it is asked to open.
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QString nota = bin.filePath(QStringLiteral("abierto.txt"));
+  QFile script(bin.filePath(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                   .arg(nota)
+                   .toUtf8());
+  script.close();
+  script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  QProcess prueba;
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QString::fromLatin1(kPantalla), QStringLiteral("1"));
+  env.insert(QStringLiteral("ORV_NOTA_ESCRITORIO"), nota);
+  env.insert(QStringLiteral("PATH"),
+             bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+  prueba.setProcessEnvironment(env);
+  prueba.setProcessChannelMode(QProcess::MergedChannels);
+  prueba.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=CorreoAlFrente.*:InformeEnPantalla.*")});
+  const bool termino = prueba.waitForFinished(120000);
+  const QString salida = QString::fromLocal8Bit(prueba.readAll());
+  if (!termino) prueba.kill(), prueba.waitForFinished();
+  gestor.terminate();
+  gestor.waitForFinished(5000);
+  servidor.terminate();
+  servidor.waitForFinished(5000);
+  ASSERT_TRUE(termino) << salida.toStdString();
+  EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << salida.toStdString();
+}
+
+}  // namespace
