@@ -211,6 +211,19 @@ bool ComandosVentana::HayModo() {
   return false;
 }
 
+// A window in no mode yet (the number boxes never left) that still shows the number it
+// proposed holds a new voucher: when another station has saved that number meanwhile, the
+// save takes the next free one and says so. A typed number is the operator's to decide; a
+// return or a request bears the number of the voucher it serves, never a proposal.
+bool ComandosVentana::EsNuevoPropuesto() const {
+  const EstadoVentana& e = v_.Estado();
+  if (e.mEsAlta || e.mEsModificacion || e.mEsBaja || e.mNumeroPropuesto.isEmpty()) return false;
+  const QString tc = v_.FNTC();
+  if (stock::Igual(tc, QStringLiteral("DVPE")) || stock::Igual(tc, QStringLiteral("SPNL")))
+    return false;
+  return v_.NumeroComprobante() == e.mNumeroPropuesto;
+}
+
 bool ComandosVentana::Escrito() {
   const ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
@@ -257,6 +270,7 @@ bool ComandosVentana::Grabar() {
         e.mGrabando = true;
         break;
       case Valida:
+        if (EsNuevoPropuesto()) e.mEsAlta = true;
         if (!Comprueba(v_))
           n = Foco - 1;
         else if (!HayModo())

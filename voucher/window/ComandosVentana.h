@@ -44,6 +44,7 @@ class ComandosVentana {
 
   bool ConfirmaTotales();
   bool HayModo();
+  bool EsNuevoPropuesto() const;
   bool Escrito();
   void ImprimeTestigo();
   void AsignaPosiciones();

@@ -48,6 +48,9 @@ struct EstadoVentana {
   QVariant mStkNivel1 = 0, mStkNivel2 = 0, mStkNivel3 = 0, mStkNivel4 = 0;
   bool mCpteDuplicado = false;
   QString mNumeroAsignado;
+  // The number the window last proposed (NumeroComprobante form); empty for a type whose
+  // number is the supplier's.
+  QString mNumeroPropuesto;
   bool mUsaTipoArtEnDescripcion = false;
   QString mModelo;
   QString mTcOrigen;

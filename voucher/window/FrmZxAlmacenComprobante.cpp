@@ -185,6 +185,7 @@ void FrmZxAlmacen::AseguraTipoSolicitud() {
 
 void FrmZxAlmacen::AsignarNumeroComprobante() {
   const QString tc = FNTC();
+  estado_.mNumeroPropuesto.clear();
   if (tc.isEmpty() || tc.compare(QLatin1String("FPC"), Qt::CaseInsensitive) == 0 ||
       tc.compare(QLatin1String("FCC"), Qt::CaseInsensitive) == 0)
     return;
@@ -197,6 +198,7 @@ void FrmZxAlmacen::AsignarNumeroComprobante() {
   PonCampo(QStringLiteral("NUMERO"),
            QString::number(gUtiles().ConvierteEntero(numero)).rightJustified(8, QLatin1Char('0')));
   PonCampo(QStringLiteral("LETRA"), letra.trimmed());
+  estado_.mNumeroPropuesto = NumeroComprobante();
 }
 
 void FrmZxAlmacen::AsignaDepositoUsuario() {

@@ -111,6 +111,43 @@ TEST_F(Comandos, ASaveNeedsAnArticleAModeAndItsRowsStored) {
   cajas_->verify();
 }
 
+// A window in no mode that still shows the number it proposed saves a new voucher (the check
+// of the number, while saving, leaves the mode of a number stored meanwhile alone); a number
+// typed over the proposal, or a return or a request, which bear another voucher's number, is
+// still refused.
+TEST_F(Comandos, ASaveInNoModeIsNewOnlyUnderTheProposedNumberOfAnOrdinaryType) {
+  v.AgregaTipo(QStringLiteral("DVPE"), QStringLiteral("DEVOLUCION DE PARTE"));
+  v.AgregaTipo(QStringLiteral("SPNL"), QStringLiteral("SOLICITUD"));
+  const struct {
+    const char* tipo;
+    const char* propuesto;
+    bool nuevo;
+  } casos[] = {
+      {"IR", "000100001234A", true},
+      {"IR", "000100001235A", false},  // typed over
+      {"IR", "", false},               // a type whose number is the supplier's
+      {"DVPE", "000100001234A", false},
+      {"SPNL", "000100001234A", false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.tipo) + " " + caso.propuesto);
+    ASSERT_TRUE(v.EligeTipo(QString::fromLatin1(caso.tipo)));
+    v.estado.mEsAlta = false;
+    v.estado.mNumeroPropuesto = QString::fromLatin1(caso.propuesto);
+    v.llamadas.clear();
+    cajas_->expectMsgBox(vbYes, "Confirma la Grabación?");
+    if (caso.nuevo)
+      cajas_->expectMsgBox(vbNo, "Testigo de Cargas");
+    else
+      cajas_->expectMsgBox(vbOK, "no está en alta ni en modificación");
+    Ejecuta(QStringLiteral("GRABAR"));
+    cajas_->verify();
+    EXPECT_EQ(v.estado.mEsAlta, caso.nuevo);
+    EXPECT_EQ(v.llamadas.contains(QStringLiteral("ActualizarDatos")), caso.nuevo);
+    EsperaLibre();
+  }
+}
+
 TEST_F(Comandos, ARefusedCheckOrSaveKeepsTheVoucherAndFreesTheBar) {
   // The whole-voucher check refuses: nothing is saved; with a template the grid gets the focus.
   v.estado.mModelo = QStringLiteral("SEMANAL");

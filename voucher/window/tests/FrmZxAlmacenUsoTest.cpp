@@ -1,9 +1,11 @@
 // The window as its users meet it, by real keys offscreen: an entry recovered under its own
 // type, the lookups taking the keyboard at once, the grid after the lot dialog, the dispatch
-// lookup, a stored number typed over and a voucher with no items.
+// lookup, a stored number typed over, a proposed number another station saves meanwhile and a
+// voucher with no items.
 #include "voucher/window/tests/FrmZxAlmacenPrueba.h"
 
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/ado/Connection.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/StaticControls.h"
@@ -328,6 +330,65 @@ TEST_F(UsoVentana, LinesFollowTheHeadersDepositWhenItIsCorrected) {
                                  "LTRIM(IdDeposito) = '2'"))
                 .toInt(),
             1);
+}
+
+// ---- a number another station saves meanwhile
+
+// The header's number boxes never left (the operator went straight to the deposit): the
+// window has no mode until the save's check, which then finds the proposed number stored by
+// another station. The voucher is new all the same: it is saved under the next free number
+// and the operator told.
+TEST_F(UsoVentana, AProposedNumberAnotherStationSavedMeanwhileGivesWayToTheNextFree) {
+  FrmZxAlmacen& v = Ventana();
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
+  d_->Type(Caja(v, "IdMotivoStock"), QStringLiteral("1\r"));
+  d_->Type(Caja(v, "IdDeposito"), QStringLiteral("\b\b\b\b1\r"));
+  ASSERT_TRUE(v.MSFlexGrid2->isEnabled());
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  d_->Type(QStringLiteral("101\r5\r"));
+  ASSERT_FALSE(v.Estado().mEsAlta || v.Estado().mEsModificacion);
+  const QString propuesto = v.NumeroComprobante();
+  const QString siguiente = v.Campo(QStringLiteral("SUCURSAL")) + QLatin1Char(' ') +
+                            QString::number(v.Campo(QStringLiteral("NUMERO")).toLongLong() + 1)
+                                .rightJustified(8, QLatin1Char('0')) +
+                            v.Campo(QStringLiteral("LETRA"));
+
+  // The other station, on a connection of its own to the same file, saves that number.
+  auto otro = std::make_shared<ado::Connection>();
+  ASSERT_TRUE(otro->Open(QStringLiteral("Server=sqlite;Database=") + gDB().gDBName));
+  for (const QString& sql :
+       {QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('IR', "
+                       "'%1', '%2', '%3')")
+            .arg(propuesto.left(4), propuesto.mid(4, 8), propuesto.mid(12)),
+        QStringLiteral("INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, "
+                       "IdDeposito, IdArticulo, Cantidad, ControladoPor) VALUES ('IR', '%1', 0, "
+                       "1, '   1', '                      108', 3, 'OTRO PUESTO')")
+            .arg(propuesto)}) {
+    otro->Execute(sql);
+    ASSERT_EQ(otro->Errors().Count(), 0) << otro->Errors()(0).Description().toStdString();
+  }
+  otro->Close();
+
+  d_->Boxes().expectMsgBox(dialogs::vbYes, QStringLiteral("Confirma la Grabación"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Testigo de Cargas"));
+  d_->Boxes().expectMsgBox(dialogs::vbNo, QStringLiteral("Asignar Posiciones"));
+  d_->Boxes().expectMsgBox(dialogs::vbOK, QStringLiteral("El numero asignado es: ") + siguiente);
+  d_->Press(113);
+  d_->Boxes().verify();
+  const QString guardado = QString(siguiente).remove(QLatin1Char(' '));
+  EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                                 "IdComprobante = '%1' AND LTRIM(IdArticulo) = '101'")
+                      .arg(guardado))
+                .toInt(),
+            1);
+  // The other station's voucher is as it saved it.
+  EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(LTRIM(IdArticulo) || ':' || ControladoPor) "
+                                 "FROM ZX_ALMACEN WHERE TC = 'IR' AND IdComprobante = '%1'")
+                      .arg(propuesto))
+                .toString(),
+            QStringLiteral("108:OTRO PUESTO"));
+  EXPECT_FALSE(vwin::ExisteCargaPendiente()) << "the saved entry was not archived";
+  EXPECT_FALSE(v.MSFlexGrid2->isEnabled()) << "no new voucher after the save";
 }
 
 // ---- a save in no mode

@@ -210,11 +210,16 @@ TEST_F(PuestosArchivoCompartido, KilledStationsBesideAnOutsideReaderLoseNoSaveAn
     }
     lector.mata();
 
-    // A save the window refused (the other station took the number between the proposal and
-    // the check) was shown to the operator as not saved: it is no loss.
+    // A number the other station took between the proposal and the check gives way to the
+    // next free one: no save is refused for it. Any other refusal was shown to the operator as
+    // not saved: it is no loss.
     for (Hijo& p : puestos)
       for (const QString& l : p.lineas()) {
-        if (l.startsWith(QLatin1String("F "))) ++rechazados;
+        if (l.startsWith(QLatin1String("F "))) {
+          ++rechazados;
+          EXPECT_FALSE(l.contains(QStringLiteral("no está en alta ni en modificación")))
+              << "a new voucher refused because its proposed number was taken: " << l.toStdString();
+        }
         if (!l.startsWith(QLatin1String("G "))) continue;
         const QStringList c = l.split(QLatin1Char(' '));
         EXPECT_FALSE(dichos.contains(c.value(1)))
