@@ -12,6 +12,10 @@
 #include "voucher/window/CargaLinea.h"
 #include "voucher/window/VentanaComprobante.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vwin {
 
 void VentanaComprobante::InicializaGrids() {
@@ -98,10 +102,24 @@ void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) 
 }
 
 void CargaComprobante::AsignarDatos() {
+  {
+    // One read of each article for the whole load; the grid painted once at the end.
+    const MemoriaArticulos memoria;
+    const grid::RepaintHold sinRepintar(v_.Grilla());
+    asigna();
+  }
+  // Nothing after the load reads these rows (a change or an annulment reads the voucher's
+  // rows as stored when it runs): a long voucher's every column is not kept for the
+  // window's life.
+  gDB().CierraRecordset(v_.Estado().mLrcs);
+#ifdef __GLIBC__
+  // The allocator keeps the freed rows' pages, below the grid's, for itself otherwise.
+  malloc_trim(0);
+#endif
+}
+
+void CargaComprobante::asigna() {
   EstadoVentana& e = v_.Estado();
-  // One read of each article for the whole load; the grid painted once at the end.
-  const MemoriaArticulos memoria;
-  const grid::RepaintHold sinRepintar(v_.Grilla());
   if (!Paso([&] { v_.InicializaGrids(); })) return;
   if (!Abierto(e.mLrcs) || (e.mLrcs->BOF() && e.mLrcs->EOF())) return;
   ado::Recordset& rs = *e.mLrcs;

@@ -18,14 +18,15 @@ class CargaComprobante {
   // voucher loaded before, and nothing written through it can reach another voucher.
   void AbrirRecordset(const QString& tabla);
   // mLrcs opened on the stored rows of one voucher (the type in its stored form, annulled
-  // rows left out) in the order they were written, so that the load and the annulment see
-  // that voucher only. A return (DVPE) opens the consumption part (PE) of its number.
+  // rows left out) in the order they were written, so that the load sees that voucher
+  // only. A return (DVPE) opens the consumption part (PE) of its number.
   void AbreComprobante(const QString& tc, const QString& clave);
   // The rows left in mLrcs fill the header and the lines; only the rows of the voucher of
-  // the first row that is not annulled are taken.
+  // the first row that is not annulled are taken. mLrcs is closed afterwards.
   void AsignarDatos();
 
  private:
+  void asigna();
   void cabecera(ado::Recordset& rs);
   void destinoTransferencia(ado::Recordset& rs);
   QString cuentaComun(ado::Recordset& rs);

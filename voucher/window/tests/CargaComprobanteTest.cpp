@@ -120,7 +120,8 @@ TEST_F(CargaComprobanteTest, AnIssueAndAReceiptComeBackCellForCellAndPostTheSame
     EXPECT_EQ(w.deposito, QStringLiteral("Depósito Central"));
     // Lines of several suppliers: the box stays empty, each row keeps its article's.
     EXPECT_TRUE(w.Campo(QStringLiteral("CuentaProveedor")).isEmpty());
-    EXPECT_TRUE(w.estado.mLrcs->EOF());
+    // The window keeps none of the loaded rows.
+    EXPECT_EQ(w.estado.mLrcs->State(), ado::adStateClosed);
 
     w.PonCampo(QStringLiteral("NUMERO"), QStringLiteral("00000008"));
     ejecuta(QStringLiteral("BEGIN TRANSACTION \r") + [&] {
