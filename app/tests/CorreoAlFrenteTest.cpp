@@ -109,6 +109,13 @@ void ClickReal(UtilKor& barra, const QString& tag) {
 
 class CorreoAlFrente : public VentanaServicios {
  protected:
+  // The window shown and active on the display.
+  static bool AlFrente(QWidget& v) {
+    v.show();
+    v.raise();
+    v.activateWindow();
+    return Espera([&] { return QApplication::activeWindow() == &v; });
+  }
   void TearDown() override {
     mail::LiberaFrmEnviar();
     VentanaServicios::TearDown();
@@ -212,10 +219,7 @@ TEST_F(CorreoAlFrente, TheFirstClickOnCerrarAfterAMessageClosesTheWindow) {
   if (qEnvironmentVariableIsEmpty(kPantalla))
     GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
   FrmZxAlmacen& v = Ventana(QString());
-  v.show();
-  v.raise();
-  v.activateWindow();
-  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
   Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
   Celda(1, c::Articulo, QStringLiteral("101"));
   Celda(1, c::Cantidad, QStringLiteral("7"));
@@ -238,10 +242,7 @@ TEST_F(CorreoAlFrente, TheFirstClickOnCerrarAfterAFieldsRefusalClosesTheWindow) 
   if (qEnvironmentVariableIsEmpty(kPantalla))
     GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
   FrmZxAlmacen& v = Ventana(QString());
-  v.show();
-  v.raise();
-  v.activateWindow();
-  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("VS")));  // still in the header
   ASSERT_TRUE(d_->Focus(QStringLiteral("txtFields(5)")));
   {
