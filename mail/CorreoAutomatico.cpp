@@ -73,7 +73,10 @@ void Prepara(FormularioEnviar& d, const std::optional<Activador>& a, const QStri
   d.Para = gImpresionCorreo().MailsCuenta(TC, Cuenta);
   if (d.Para.trimmed().isEmpty()) d.Para = a->Para;
   d.Asunto = a->Asunto + QStringLiteral("(") + TC + QLatin1Char(' ') + Id + QStringLiteral(")");
-  d.Mensaje = d.TxtComen = a->mensajeNulo ? QString() : a->mensaje;
+  // The message goes in the comment, the box the form shows; the hidden message stays empty,
+  // since the send joins both and the mail would carry it twice.
+  d.Mensaje.clear();
+  d.TxtComen = a->mensajeNulo ? QString() : a->mensaje;
 }
 
 // A mail whose attachment could not be made does not go: it is told and logged as failed.

@@ -95,7 +95,7 @@ class Impresion {
   QStringList archivos_ = QStringList(4);
   QString letra_, impresora_, destinoDefault_;
   int cantCopias_ = 0, cantLineas_ = 0;
-  bool electronico_ = false, tipoStock_ = false, rendido_ = false;
+  bool electronico_ = false, tipoStock_ = false, informePropio_ = false, rendido_ = false;
   EncabezadoEmpresa empresa_;
 };
 
@@ -108,6 +108,9 @@ void Impresion::paso(int& n) {
       break;
     case 3:
       tipoStock_ = TipoDeSistema(tc_, "STOCK");
+      // The load report reads the stock rows, where an issue's quantities are negative and no
+      // company header goes; a type with its own report prints that one over the print rows.
+      informePropio_ = tipoStock_ && TieneInformePropioStock(tc_, id_.mid(12, 1));
       break;
     case 4:
       if (contable_) {
@@ -118,7 +121,11 @@ void Impresion::paso(int& n) {
       }
       break;
     case 5:
-      empresa_ = ArmaEncabezadoEmpresa(tc_, id_, codigo_, contable_, tipoStock_, extra_);
+      // Its own report carries the company header the stock window's print has.
+      empresa_ =
+          informePropio_
+              ? ArmaEncabezadoEmpresa(tc_, id_, QStringLiteral("STK5"), contable_, false, extra_)
+              : ArmaEncabezadoEmpresa(tc_, id_, codigo_, contable_, tipoStock_, extra_);
       break;
     case 6: {
       letra_ = id_.mid(12, 1);
@@ -142,7 +149,12 @@ void Impresion::paso(int& n) {
       if (unaCopia_) cantCopias_ = 1;
       break;
     case 9:
-      if (tipoStock_) {
+      if (informePropio_) {
+        EstadoFamilia e{
+            tc_,          id_,      complemento_, codigo_,    letra_,          destinoDefault_,
+            omiteNumero_, destino_, orden_,       seleccion_, archivoReporte_, archivos_};
+        AplicaInformePropioStock(e);
+      } else if (tipoStock_) {
         AgregaTermino(seleccion_, QStringLiteral(" {ZX_ALMACEN.TC} = '") + Valor(tc_) + u'\'');
         if (!omiteNumero_)
           AgregaTermino(seleccion_, QStringLiteral("{ZX_ALMACEN.IDCOMPROBANTE} = '") +

@@ -5,6 +5,8 @@
 #include "platform/printing/MotorImpresion.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/RuntimeError.h"
+#include "printing/ArchivoReporte.h"
+#include "printing/ConsultaImpresion.h"
 #include "printing/DatosComprobanteImpresion.h"
 #include "printing/ImprimirComprobante.h"
 #include "printing/NombreReporte.h"
@@ -57,6 +59,11 @@ void FijaOrden(EstadoFamilia& e, const QString& campo) {
 }
 
 QString TcLetra(const EstadoFamilia& e) { return e.tc + u'-' + e.letra; }
+
+// A stock type's own report: "VS-X" whatever blanks the stored type carries.
+QString InformePropio(const QString& tc, const QString& letra) {
+  return tc.trimmed() + u'-' + letra;
+}
 
 void Reporte(EstadoFamilia& e, const QString& nombre, const QString& omitePuesto = {},
              const QString& numero = {}) {
@@ -234,6 +241,26 @@ void AplicaFamilia(EstadoFamilia& e) {
   const QString tc = e.tc.trimmed();
   for (const Familia& f : Familias())
     if (EsUno(tc, f.tipos)) return f.aplica(e);
+}
+
+// Asked without a box: a type with no report of its own keeps the load report in silence.
+bool TieneInformePropioStock(const QString& tc, const QString& letra) {
+  for (const Familia& f : Familias())
+    if (EsUno(tc.trimmed(), f.tipos)) return false;
+  const QString nombre = InformePropio(tc, letra);
+  return ExisteDefinicionReporte(CarpetaPrograma() + nombre + QStringLiteral(".rpt")) ||
+         !AbreConsulta(QStringLiteral("SELECT NOMBRE FROM TA_REPORTES WHERE NOMBRE = ?"), {nombre})
+              ->EOF();
+}
+
+void AplicaInformePropioStock(EstadoFamilia& e) {
+  Agrega(e.seleccion, QStringLiteral(" {AUX_MV_CPTE.TC} = '") + Codigo4(e.tc) + u'\'');
+  if (!e.omiteNumero)
+    Agrega(e.seleccion, QStringLiteral("{AUX_MV_CPTE.IDCOMPROBANTE} = '") + V(Numero(e)) +
+                            QStringLiteral("' AND {AUX_MV_CPTE.USUARIO} = '") + V(Puesto()) +
+                            u'\'');
+  FijaOrden(e, QString());
+  Reporte(e, InformePropio(e.tc, e.letra));
 }
 
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante) {

@@ -21,6 +21,12 @@ struct EstadoFamilia {
 // A type of no family changes nothing; the stock types STK5 and STK7 are left to the caller.
 void AplicaFamilia(EstadoFamilia& e);
 
+// A stock voucher type of no family whose own report (type and letter, "VS-X") exists: the
+// mail, which fills the print rows first, prints that report rather than the load report.
+bool TieneInformePropioStock(const QString& tc, const QString& letra);
+// Its selection: the print rows of this voucher and this workstation, and its report files.
+void AplicaInformePropioStock(EstadoFamilia& e);
+
 // The "PieDePagina" formula of a type FC or FP: how it was paid, then the configured legend.
 QString FormulaPieDePagina(const QString& TC, const QString& IdComprobante);
 

@@ -1,6 +1,7 @@
 // On a real X server with a window manager (Xvfb and openbox, started here): the mail form a
 // saved voucher opens comes up in front of the voucher window, active and modal over it, not
-// behind it where the user never sees it; a report the program opens goes to the desktop.
+// behind it where the user never sees it; a report the program opens goes to the desktop; the
+// first real click on Cerrar after a message closes the voucher window.
 
 #include "app/tests/VentanaServicios.h"
 
@@ -8,6 +9,7 @@
 #include "platform/dialogs/DialogHook.h"
 #include "platform/dialogs/QtDialogs.h"
 #include "platform/grid/KeyCodes.h"
+#include "ui/commandbar/UtilKor.h"
 #include "ui/common/UtilArchivos.h"
 
 #include <QAbstractButton>
@@ -85,8 +87,35 @@ class CajasReales : public dialogs::DialogHook {
   QList<int> respuestas_;
 };
 
+// A click of the mouse on a command bar item through the X server (xdotool), as a hand gives it:
+// the pointer moves there first, then the button goes down and up.
+void ClickReal(UtilKor& barra, const QString& tag) {
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is not installed (scripts/install-deps)";
+  const int i = barra.FindItem(tag);
+  ASSERT_GE(i, 0);
+  const QPoint centro =
+      barra.mapToGlobal((barra.Ranura(i).Item.center() / UtilKor::TwipsPorPixel()).toPoint());
+  // From elsewhere: a pointer already on the spot would make --sync wait for a move.
+  QProcess raton;
+  raton.start(xdotool,
+              {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+               QString::number(centro.x() + 40), QString::number(centro.y() + 200),
+               QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centro.x()),
+               QString::number(centro.y()), QStringLiteral("click"), QStringLiteral("1")});
+  // The program answers the click while xdotool runs.
+  ASSERT_TRUE(Espera([&] { return raton.state() == QProcess::NotRunning; }));
+}
+
 class CorreoAlFrente : public VentanaServicios {
  protected:
+  // The window shown and active on the display.
+  static bool AlFrente(QWidget& v) {
+    v.show();
+    v.raise();
+    v.activateWindow();
+    return Espera([&] { return QApplication::activeWindow() == &v; });
+  }
   void TearDown() override {
     mail::LiberaFrmEnviar();
     VentanaServicios::TearDown();
@@ -184,6 +213,53 @@ TEST_F(CorreoAlFrente, TheTestPrintsPreviewIsTheActiveWindowInFront) {
   EXPECT_TRUE(arriba) << "the preview was not the topmost window";
 }
 
+// After the messages of a save, answered, the first real click of the mouse on Cerrar (through
+// the X server, as the user's hand gives it) closes the window.
+TEST_F(CorreoAlFrente, TheFirstClickOnCerrarAfterAMessageClosesTheWindow) {
+  if (qEnvironmentVariableIsEmpty(kPantalla))
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  FrmZxAlmacen& v = Ventana(QString());
+  ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
+  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("101"));
+  Celda(1, c::Cantidad, QStringLiteral("7"));
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+  {
+    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
+    d_->Press(grid::vbKeyF2);
+    EXPECT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
+  }
+  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  ASSERT_TRUE(v.UtilKor1->CerrarEnabled());
+  ClickReal(*v.UtilKor1, QStringLiteral("CERRAR"));
+  EXPECT_TRUE(Espera([&] { return !v.isVisible(); }, 3000))
+      << "the first click on Cerrar left the window open";
+}
+
+// A header field that refused its code said so; the first real click on Cerrar then closes
+// the window, whatever the field still holds.
+TEST_F(CorreoAlFrente, TheFirstClickOnCerrarAfterAFieldsRefusalClosesTheWindow) {
+  if (qEnvironmentVariableIsEmpty(kPantalla))
+    GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
+  FrmZxAlmacen& v = Ventana(QString());
+  ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
+  ASSERT_TRUE(v.EligeTipo(QStringLiteral("VS")));  // still in the header
+  ASSERT_TRUE(d_->Focus(QStringLiteral("txtFields(5)")));
+  {
+    CajasReales cajas({dialogs::vbOK});
+    d_->Type(QStringLiteral("txtFields(5)"), QStringLiteral("999"));
+    d_->Press(grid::vbKeyReturn);
+    EXPECT_EQ(cajas.vistas.size(), 1) << cajas.vistas.join('\n').toStdString();
+  }
+  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  CajasReales cajas({dialogs::vbOK, dialogs::vbOK});
+  EXPECT_TRUE(v.UtilKor1->CerrarEnabled());
+  ClickReal(*v.UtilKor1, QStringLiteral("CERRAR"));
+  EXPECT_TRUE(Espera([&] { return !v.isVisible(); }, 3000))
+      << "the first click on Cerrar left the window open; messages: "
+      << cajas.vistas.join('\n').toStdString();
+}
+
 // A report written with GenTmp and opened (as the line import's closing does) goes to the
 // desktop's handler: xdg-open, here a script of the outer test that notes what it was given.
 TEST(InformeEnPantalla, TheReportOpensWithTheDesktopsHandler) {
@@ -213,7 +289,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
   if (xvfb.isEmpty() || openbox.isEmpty() || xprop.isEmpty())
     GTEST_SKIP() << "Xvfb, openbox or xprop is not installed (scripts/install-deps installs "
-                    "xvfb, openbox and x11-utils)";
+                    "xvfb, openbox, x11-utils and xdotool)";
   if (!qEnvironmentVariableIsEmpty(kPantalla)) GTEST_SKIP() << "already on the real display";
 
   int tubo[2];
@@ -286,7 +362,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   servidor.waitForFinished(5000);
   ASSERT_TRUE(termino) << salida.toStdString();
   EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << salida.toStdString();
+  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << salida.toStdString();
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ class CorreoVentana : public VentanaServicios {
     f.close();
     return TextoPdf(archivo);
   }
+  // The HTML body of a received mail.
+  QString Cuerpo(const QJsonObject& m) {
+    for (const QJsonValue& p : m["parts"].toArray())
+      if (p.toObject()["type"] == "text/html")
+        return QString::fromUtf8(
+            QByteArray::fromBase64(p.toObject()["data"].toString().toLatin1()));
+    return QString();
+  }
   QStringList Envios(const char* columna) { return EnviosRegistrados(QLatin1String(columna)); }
 
   // The print data of the receipt saved last: "code|description|quantity|lot" per line.
@@ -142,6 +150,8 @@ TEST_F(CorreoVentana, AReceiptSavedOnAnOlderDatabaseFileIsPrintedAndMailed) {
   EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
 }
 
+// Mailed without confirmation, an issue goes as its own report ("Vale de Salida") over the print
+// rows, with the company's header; the trigger's message is the body once.
 TEST_F(CorreoVentana, ASavedIssueArrivesWithItsReportAsPdf) {
   auto servidor = Servidor(kClave, Certificates().serverCert, Certificates().serverKey);
   Salida({});
@@ -154,9 +164,20 @@ TEST_F(CorreoVentana, ASavedIssueArrivesWithItsReportAsPdf) {
   const QString texto = TextoAdjunto(m);
   ASSERT_FALSE(texto.isEmpty());
   for (const QString& e :
-       {QStringLiteral("VS ") + numero_, QStringLiteral("Tornillo"), QStringLiteral("-7,00")})
+       {QStringLiteral("VALE DE SALIDA"), QStringLiteral("Orvolan Demo"),
+        QStringLiteral("VS ") + numero_, QStringLiteral("ORIGINAL"), QStringLiteral("Tornillo")})
     EXPECT_TRUE(texto.contains(e)) << e.toStdString() << "\n" << texto.toStdString();
+  EXPECT_FALSE(texto.contains(QStringLiteral("TESTIGO DE CARGA"))) << texto.toStdString();
+  EXPECT_EQ(Cuerpo(m).count(QStringLiteral("enviamos")), 1) << Cuerpo(m).toStdString();
   EXPECT_EQ(Envios("status"), QStringList{QStringLiteral("OK")});
+  // The first page as the customer sees it.
+  const QString png = testing_support::outputDir(QStringLiteral("forms")) +
+                      QStringLiteral("/correo-vale-de-salida");
+  QProcess::execute(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                     dir_.filePath(QStringLiteral("recibido.pdf")), png});
+  EXPECT_TRUE(QFile::exists(png + QStringLiteral(".png")));
 }
 
 TEST_F(CorreoVentana, ASavedReceiptArrivesWithItsReceptionReport) {

@@ -7,6 +7,7 @@
 #include "platform/printing/MotorImpresion.h"
 #include "printing/ImpresionVentana.h"
 #include "printing/ImprimirComprobante.h"
+#include "printing/InformesImpresion.h"
 
 #include <QFileInfo>
 
@@ -152,4 +153,43 @@ TEST_F(ImprimirComprobanteTest, WindowPrintGoesToTheDestinationItNames) {
   EXPECT_TRUE(motor_->llamadas.contains("DestinoSalida=1"));
   EXPECT_EQ(impresos(), QStringList({"STK7.RPT/Encabezado = 'ORIGINAL'"}));  // one file on screen
   EXPECT_EQ(orden.size(), 2);
+}
+
+// The mail's call for a stock voucher type: a type with its own report prints it over the print
+// rows of this workstation with the company header; one without keeps the load report, silently.
+TEST_F(ImprimirComprobanteTest, AMailedStockTypePrintsItsOwnReportWhenItHasOne) {
+  InstalaInformesImpresion();
+  ejecuta("INSERT INTO V_TA_CPTE (CODIGO, SISTEMA) VALUES ('VS', 'STOCK'), ('SI', 'STOCK')");
+  const QString puesto =
+      gEntorno().ObtieneNombreEquipo() + u'|' + gEntorno().ObtieneUsuarioSistema();
+  const struct {
+    const char *tc, *reporte;
+    QString seleccion;
+    bool encabezado;
+  } casos[] = {
+      {"VS", "VS-X.rpt",
+       " {AUX_MV_CPTE.TC} = 'VS' AND {AUX_MV_CPTE.IDCOMPROBANTE} = '   100000045X' AND "
+       "{AUX_MV_CPTE.USUARIO} = '" +
+           puesto + "'",
+       true},
+      {"SI", "STK5.rpt", " {ZX_ALMACEN.TC} = 'SI' AND {ZX_ALMACEN.IDCOMPROBANTE} = '100000045X' ",
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tc);
+    motor_->llamadas.clear();
+    motor_->reportes.clear();
+    QStringList orden{QString()};
+    QString seleccion;
+    bool contable = false;
+    int destino = motor_->DestinoArchivo();
+    EXPECT_TRUE(ImprimirComprobante(c.tc, "   100000045X", "0", c.tc, orden, seleccion, {QString()},
+                                    destino, false, QString(), "Todos", contable, true));
+    ASSERT_EQ(motor_->reportes.size(), 1);
+    EXPECT_EQ(QFileInfo(motor_->reportes[0].reporte).fileName(), QLatin1String(c.reporte));
+    EXPECT_EQ(motor_->reportes[0].seleccion, c.seleccion);
+    EXPECT_EQ(motor_->llamadas.filter("NombreEmpresa = 'O''Higgins SA'").size(),
+              c.encabezado ? 1 : 0)
+        << motor_->llamadas.join('\n').toStdString();
+  }
 }

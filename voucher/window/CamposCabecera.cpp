@@ -106,7 +106,11 @@ void CamposCabecera::txtFields_GotFocus(int Index) {
   forms::TextBox* caja = Caja(Index);
   if (!caja) return;
   v_.Estado().mIndiceCampo = Index;
-  caja->SetCausesValidation(true);
+  // Back from a message the box was never left: a refusal its key gave stays given, or the
+  // next click elsewhere (Cerrar) would be spent on the same message again.
+  const bool vuelta = cajaEnOtraVentana_ == Index;
+  cajaEnOtraVentana_ = -1;
+  if (!vuelta) caja->SetCausesValidation(true);
   UtilKor& barra = v_.Barra();
   barra.SetConsultaEnabled(!caja->Tag().isEmpty());
   mControlActivo = caja;
@@ -123,6 +127,11 @@ void CamposCabecera::txtFields_LostFocus(int Index) {
   if (!caja) return;
   caja->SetBackColor(0xFFFFFF);
   caja->SetForeColor(0);
+  if (!caja->window()->isActiveWindow()) {
+    cajaEnOtraVentana_ = Index;
+    return;
+  }
+  cajaEnOtraVentana_ = -1;
   // A box validated by its key must not keep the box the user goes to next from being
   // validated: its mark matters only while it has the focus, and its next visit arms it.
   caja->SetCausesValidation(true);

@@ -85,6 +85,8 @@ class CamposCabecera : public QObject {
   // The box and key of the last key down: a key released in another box (F2 pressed in the
   // grid, released in the date box the save focuses) opens no drop-down there.
   int cajaTecla_ = -1, tecla_ = -1;
+  // The box whose focus went to another window (a message box) and comes back with it.
+  int cajaEnOtraVentana_ = -1;
 };
 
 }  // namespace vwin
