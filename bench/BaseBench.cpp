@@ -55,16 +55,13 @@ void agregaStock(const BaseBench& b, int filas, int articulos) {
 
 }  // namespace
 
-BaseBench::BaseBench(int filasStock, int articulos) {
+BaseBench::BaseBench(int filasStock, int articulos)
+    : BaseTemporal(true, QStringLiteral("demo.db")) {
   exec("BEGIN");
   agregaArticulos(*this, articulos);
   agregaStock(*this, filasStock, std::min(articulos, 5000));
   exec("COMMIT");
   exec("ANALYZE");
-}
-
-QString BaseBench::cadenaConexion() const {
-  return QStringLiteral("Server=sqlite;Database=%1").arg(ruta());
 }
 
 sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {

@@ -17,20 +17,11 @@ namespace bench {
 // The article of the demo whose balance is read: a code in its stored form.
 extern const char* const kArticulo;
 
-class BaseBench {
+class BaseBench : public BaseTemporal {
  public:
   // The demo database with articulos more articles and filasStock stock rows spread over
   // the demo article 101 and up to 5,000 of them, in three warehouses.
   BaseBench(int filasStock, int articulos);
-  QString ruta() const { return base_.ruta(); }
-  QString cadenaConexion() const;
-  // A raw connection on the file with the collation TSQL and the functions registered.
-  sqlite3* db() const { return base_.db(); }
-  // Runs text on the raw connection; aborts the run on an error.
-  void exec(const char* sql) const { base_.exec(sql); }
-
- private:
-  BaseTemporal base_{true, QStringLiteral("demo.db")};
 };
 
 // Prepares, steps to the end and finalizes sql: the raw read of the reference side.

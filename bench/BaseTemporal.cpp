@@ -17,11 +17,13 @@ void Aborta(const QString& texto) {
   std::exit(1);
 }
 
-BaseTemporal::BaseTemporal(bool conDemo, const QString& nombre) {
+CarpetaTemporal::CarpetaTemporal() {
   if (!dir_.isValid()) Aborta(QStringLiteral("No se pudo crear la carpeta temporal"));
   // Nothing the program writes while it is measured lands outside the folder.
   for (const char* v : {"ORVOLAN_DIR", "TEMP", "XDG_STATE_HOME"}) qputenv(v, dir_.path().toUtf8());
-  ruta_ = dir_.filePath(nombre);
+}
+
+BaseTemporal::BaseTemporal(bool conDemo, const QString& nombre) : ruta_(carpeta_.archivo(nombre)) {
   QString error;
   if (!schema::CreaBaseDatos(ruta_, conDemo, true, &error)) Aborta(error);
 }
@@ -29,6 +31,17 @@ BaseTemporal::BaseTemporal(bool conDemo, const QString& nombre) {
 BaseTemporal::~BaseTemporal() {
   session_.reset();
   if (db_) sqlite3_close(db_);
+}
+
+QString BaseTemporal::cadenaConexion() const {
+  return QStringLiteral("Server=sqlite;Database=%1").arg(ruta_);
+}
+
+QString BaseTemporal::otraBase(const QString& nombre, bool conDemo) const {
+  const QString ruta = archivo(nombre);
+  QString error;
+  if (!schema::CreaBaseDatos(ruta, conDemo, true, &error)) Aborta(error);
+  return ruta;
 }
 
 sqlite3* BaseTemporal::db() const {

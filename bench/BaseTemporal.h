@@ -1,7 +1,8 @@
 #pragma once
-// A temporary folder that the program takes as its own folder, its temp and its state folder,
-// with a new database file in it, and a raw connection on that file for filling it and for
-// the reference side (the collation TSQL and the functions registered).
+// The one set-up of every benchmark: a temporary folder that the program takes as its own
+// folder, its temp and its state folder, with a new database file in it, and a raw connection
+// on that file for filling it and for the reference side (the collation TSQL and the functions
+// registered).
 
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +17,19 @@ class Session;
 
 namespace bench {
 
+// The folder alone, for a benchmark that needs no database of the suite.
+class CarpetaTemporal {
+ public:
+  // Aborts the run when the folder cannot be made.
+  CarpetaTemporal();
+  QString ruta() const { return dir_.path(); }
+  // A path inside the folder.
+  QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
 class BaseTemporal {
  public:
   // conDemo: the demo's rows, else the bare schema. Aborts the run when the file cannot be
@@ -26,15 +40,19 @@ class BaseTemporal {
   BaseTemporal& operator=(const BaseTemporal&) = delete;
 
   QString ruta() const { return ruta_; }
+  // The connection string of the file, as the program's ADO side opens it.
+  QString cadenaConexion() const;
   // A path inside the folder.
-  QString archivo(const QString& nombre) const { return dir_.filePath(nombre); }
+  QString archivo(const QString& nombre) const { return carpeta_.archivo(nombre); }
+  // Another database of the suite in the folder (a target, a second company): its path.
+  QString otraBase(const QString& nombre, bool conDemo) const;
   // The raw connection, opened at its first use.
   sqlite3* db() const;
   // Runs text on the raw connection; aborts the run on an error.
   void exec(const char* sql) const;
 
  private:
-  QTemporaryDir dir_;
+  CarpetaTemporal carpeta_;
   QString ruta_;
   mutable sqlite3* db_ = nullptr;
   mutable std::unique_ptr<tsql::Session> session_;

@@ -9,15 +9,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/BaseTemporal.h"
 #include "platform/forms/TextBox.h"
 #include "platform/tsql/Collation.h"
-#include "schema/CreaBaseDatos.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/codelookup/ConsultaBusqueda.h"
 
@@ -45,10 +44,8 @@ bool ejecuta(sqlite3* db, const char* sql) {
 }
 
 // Synthetic articles added to the demo company, with their codes in the stored width.
-bool agregaArticulos(const QString& ruta) {
-  sqlite3* db = nullptr;
-  sqlite3_open(ruta.toUtf8().constData(), &db);
-  tsql::registerCollation(db);
+bool agregaArticulos(const bench::BaseTemporal& base) {
+  sqlite3* db = base.db();
   ejecuta(db, "BEGIN");
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
@@ -86,7 +83,6 @@ bool agregaArticulos(const QString& ruta) {
                            "CREATE INDEX IF NOT EXISTS ix_V_MA_ARTICULOS_Descripcion ON "
                            "V_MA_ARTICULOS (DESCRIPCION, IDARTICULO, Suspendido)")) &&
                   ejecuta(db, "ANALYZE");
-  sqlite3_close(db);
   return ok;
 }
 
@@ -124,18 +120,14 @@ double consultaDirecta(sqlite3* db, const QString& buscar, int* filas) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-  const QString ruta = dir.filePath(QStringLiteral("bench.db"));
-  QString error;
-  if (!schema::CreaBaseDatos(ruta, true, true, &error) || !agregaArticulos(ruta)) {
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    return 1;
-  }
+  const bench::BaseTemporal base(true);
+  const QString ruta = base.ruta();
+  if (!agregaArticulos(base)) return 1;
   BusquedaCodigo control;
   control.SetgConnString(QStringLiteral("PROVIDER=SQLOLEDB;Server=sqlite;Database =") + ruta +
                          u';');
   if (!control.BusquedaDisponible(QStringLiteral("V_MA_ARTICULOS"))) return 1;
+  // Not the set-up's raw connection: this side keeps SQLite's own LIKE, the collation only.
   sqlite3* crudo = nullptr;
   sqlite3_open(ruta.toUtf8().constData(), &crudo);
   sqlite3_create_collation_v2(crudo, "TSQL", SQLITE_UTF8, nullptr, compara, nullptr);

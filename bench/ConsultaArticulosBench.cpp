@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -21,12 +20,11 @@
 #include "articles/query/ConsultaArticulosVentana.h"
 #include "articles/query/FrmConsArticulos.h"
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/dialogs/DialogScript.h"
 #include "platform/forms/TextBox.h"
-#include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 
 namespace {
@@ -40,7 +38,6 @@ QByteArray codigo(int i) {
 }
 
 void llena(sqlite3* db) {
-  tsql::Session session(db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* a = nullptr;
   sqlite3_prepare_v2(
@@ -181,19 +178,11 @@ int abreConRubro(const QString& clave) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-  qputenv("TEMP", dir.path().toUtf8());
-  const QString base = dir.filePath(QStringLiteral("bench.db"));
-  QString error;
-  if (!schema::CreaBaseDatos(base, true, true, &error))
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-  sqlite3* db = nullptr;
-  sqlite3_open(base.toUtf8().constData(), &db);
+  const bench::BaseTemporal base(true);
+  sqlite3* db = base.db();
   llena(db);
-  tsql::Session session(db);
 
-  bench::AbreGDB(base);
+  bench::AbreGDB(base.ruta());
   gTopDefault = QString::number(kFilas);
   dialogs::DialogScript cajas(
       [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
@@ -252,7 +241,6 @@ int main(int argc, char** argv) {
   std::printf("article query: quick-search keystroke, median: %.3f ms (limit 20 ms)\n",
               tecla / 1000);
   delete f;
-  sqlite3_close(db);
   LiberaInstanciasDB();
   return 0;
 }

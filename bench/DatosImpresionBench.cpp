@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <QDate>
 #include <QFile>
@@ -16,14 +15,13 @@
 #include <vector>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/imaging/PyQR.h"
-#include "platform/tsql/Session.h"
 #include "platform/vb/Regional.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/NumeroQR.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "ui/common/ImporteEnLetras.h"
 
@@ -33,19 +31,11 @@ constexpr int kLineas = 1000;
 const char* const kId = "   100000045A";
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString base;
+  bench::BaseTemporal b{false};
+  QString base = b.ruta();
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    base = dir.filePath(QStringLiteral("bench.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(base, false, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-    sqlite3* db = nullptr;
-    sqlite3_open(base.toUtf8().constData(), &db);
+    sqlite3* db = b.db();
     {
-      tsql::Session session(db);
       sqlite3_exec(db,
                    "BEGIN; INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, "
                    "IMPORTE, Moneda) VALUES ('IR', '   100000045A', 0, '2025-03-10 00:00:00.000', "
@@ -74,7 +64,6 @@ struct Entorno {
       sqlite3_finalize(st);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
     bench::AbreGDB(base);
     gMaderera = false;
   }
@@ -542,11 +531,8 @@ void ComparaFilas(sqlite3* db, Referencia& referencia) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Entorno e;
-  sqlite3* db = nullptr;
-  sqlite3_open(e.base.toUtf8().constData(), &db);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3* db = e.b.db();
   {
-    tsql::Session session(db);
     Referencia referencia(db);
     ComparaFilas(db, referencia);
     const bench::Cifras c = bench::Compara(
@@ -558,7 +544,6 @@ int main(int argc, char** argv) {
         "print data of a 1,000-line voucher, against the first reference (constants in the SQL)",
         v);
   }
-  sqlite3_close(db);
   LiberaInstanciasDB();
   return 0;
 }

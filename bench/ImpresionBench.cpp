@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no se pudo abrir la base de prueba\n");
     return 1;
   }
-  QTemporaryDir dir;
   printing::MotorInformes motor(std::make_shared<printing::FuenteAdo>([&] { return cnn; }));
-  const QString pdf = dir.filePath(QStringLiteral("testigo.pdf"));
+  const QString pdf = base.archivo(QStringLiteral("testigo.pdf"));
   const printing::Documento doc = motor.Prepara(QStringLiteral("STK5"), {}, kSeleccion, {});
 
   auto programa = [&] {

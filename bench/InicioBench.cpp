@@ -5,12 +5,13 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+#include "bench/BaseTemporal.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ double Mediana(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir carpeta;
+  const bench::CarpetaTemporal carpeta;
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-  entorno.insert(QStringLiteral("ORVOLAN_DIR"), carpeta.path());
-  entorno.insert(QStringLiteral("XDG_STATE_HOME"), carpeta.path());
+  entorno.insert(QStringLiteral("ORVOLAN_DIR"), carpeta.ruta());
+  entorno.insert(QStringLiteral("XDG_STATE_HOME"), carpeta.ruta());
   entorno.insert(QStringLiteral("ORV_INICIO_MEDIDO"), QStringLiteral("1"));
   if (entorno.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -23,7 +23,6 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModMascaras.h"
 #include "platform/dialogs/DialogHook.h"
-#include "platform/tsql/Session.h"
 
 namespace {
 
@@ -77,9 +76,7 @@ std::map<long, double> crudo, lookup, tecla;
 
 // The same rows as the lookup's statement, read straight through sqlite3.
 void RawSqlite(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  sqlite3_open(entorno().base.toUtf8().constData(), &db);
-  tsql::Session session(db);
+  sqlite3* db = entorno().b.db();
   const QByteArray sql =
       QStringLiteral(
           "SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE SUSPENDIDO = 0 "
@@ -105,7 +102,6 @@ void RawSqlite(benchmark::State& state) {
     state.counters["filas"] = double(filas);
   }
   crudo[state.range(0)] = total / double(state.iterations());
-  sqlite3_close(db);
 }
 
 // F5 on an article field: the statement from the mask, the query, the rows, the grid filled and

@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -20,12 +19,12 @@
 #include <vector>
 
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "exchange/ActualizaGEmpresas.h"
 #include "platform/tsql/Session.h"
 #include "schema/ActualizaEsquema.h"
-#include "schema/CreaBaseDatos.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ struct Fila {
 };
 
 struct Entorno {
-  QTemporaryDir dir;
-  QString local;
+  bench::BaseTemporal b{true, QStringLiteral("local.db")};
+  QString local = b.ruta();
   QString destinos[3];
   int vuelta = 0;
   int bloque = 0;
@@ -56,23 +55,14 @@ struct Entorno {
   std::vector<Fila> filas;
 
   Entorno() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
     for (const char* v : {"ORVOLAN_CLAVE_TPV_1", "ORVOLAN_CLAVE_TPV_2", "ORVOLAN_CLAVE_GRUPO"})
       qputenv(v, "clave");
     // Each target opened is checked against the schema, as in the program.
     schema::InstalaActualizacionEsquema();
-    QString error;
-    local = dir.filePath(QStringLiteral("local.db"));
-    schema::CreaBaseDatos(local, true, true, &error);
-    for (int d = 0; d < 3; ++d) {
-      destinos[d] = dir.filePath(QStringLiteral("destino%1.db").arg(d));
-      schema::CreaBaseDatos(destinos[d], true, false, &error);
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(local.toUtf8().constData(), &db);
+    for (int d = 0; d < 3; ++d)
+      destinos[d] = b.otraBase(QStringLiteral("destino%1.db").arg(d), true);
+    sqlite3* db = b.db();
     {
-      tsql::Session session(db);
       Exec(db, QStringLiteral("BEGIN"));
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(db,
@@ -102,7 +92,6 @@ struct Entorno {
       Exec(db, QStringLiteral("COMMIT"));
       LeeFilas(db);
     }
-    sqlite3_close(db);
     bench::AbreGDB(local);
   }
   ~Entorno() {
@@ -457,9 +446,7 @@ int main(int argc, char** argv) {
     sqlite3_open(e.destinos[d].toUtf8().constData(), &dbs[d]);
     sesiones.push_back(std::make_unique<tsql::Session>(dbs[d]));
   }
-  sqlite3* local = nullptr;
-  sqlite3_open(e.local.toUtf8().constData(), &local);
-  auto sesionLocal = std::make_unique<tsql::Session>(local);
+  sqlite3* local = e.b.db();
   // The reference's own changed block, on the targets before the clock starts.
   CrudoReplica(local, e, ClavesCrudas('R', 0));
   int vuelta = 0, bloque = 0, vueltaCruda = 0, bloqueCrudo = 0;
@@ -503,8 +490,6 @@ int main(int argc, char** argv) {
   bench::ImprimeReferencia("replaying 1 article, against opening the three databases raw",
                            {una.programa, bench::Mediana([&e] { CrudoAbre(e); }, kRondas, 1)});
   if (MismasFilas(dbs, e)) std::printf("the replay and the reference wrote the same rows\n");
-  sesionLocal.reset();
-  sqlite3_close(local);
   sesiones.clear();
   for (sqlite3* db : dbs) sqlite3_close(db);
   LiberaInstanciasDB();

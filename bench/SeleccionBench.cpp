@@ -6,18 +6,17 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 
 #include "articles/query/ExportaListaExcel.h"
 #include "bench/AbreBase.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/dialogs/DialogScript.h"
 #include "platform/workbook/Workbook.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "voucher/entry/CampoValida.h"
@@ -106,14 +105,6 @@ void referencia(const consulta::ListaExportable& l, const QByteArray& ruta) {
   workbook_close(wb);
 }
 
-void abreBase(const QTemporaryDir& dir) {
-  const QString base = dir.filePath(QStringLiteral("bench.db"));
-  QString error;
-  if (!schema::CreaBaseDatos(base, true, true, &error))
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-  bench::AbreGDB(base);
-}
-
 // 500 selected lines over the demo's articles into a fresh voucher grid.
 double entrega() {
   const char* codigos[] = {"101", "102", "103", "105", "107", "108"};
@@ -144,18 +135,16 @@ double entrega() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-  qputenv("TEMP", dir.path().toUtf8());
+  const bench::BaseTemporal base(true);
 
   const consulta::ListaExportable l = lista();
-  const QString nuestro = dir.filePath(QStringLiteral("programa.xlsx"));
-  const QByteArray directo = dir.filePath(QStringLiteral("directo.xlsx")).toUtf8();
+  const QString nuestro = base.archivo(QStringLiteral("programa.xlsx"));
+  const QByteArray directo = base.archivo(QStringLiteral("directo.xlsx")).toUtf8();
   const bench::Cifras c =
       bench::Compara([&] { programa(l, nuestro); }, [&] { referencia(l, directo); }, 5, 1);
   bench::Imprime("list export of 10,000 rows x 20 columns, against libxlsxwriter directly", c, 2);
 
-  abreBase(dir);
+  bench::AbreGDB(base.ruta());
   dialogs::DialogScript cajas(
       [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
   entrega();  // warm the article lookups

@@ -13,7 +13,6 @@
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/grid/FlexGridView.h"
-#include "platform/tsql/Session.h"
 #include "voucher/picker/FrmConsComprobantes.h"
 
 namespace {
@@ -112,15 +111,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   Entorno e;
-  sqlite3* db = nullptr;
-  sqlite3_open(e.base.toUtf8().constData(), &db);
+  sqlite3* db = e.b.db();
   {
-    tsql::Session session(db);
     const bench::Cifras c = bench::Compara(
         Picker, [db] { Crudo(db); }, 5, 1);
     bench::Imprime("voucher picker first page over 100,000 vouchers", c, 3);
   }
-  sqlite3_close(db);
   LiberaInstanciasDB();
   return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMap>
 
 #include <chrono>
@@ -21,8 +20,6 @@
 #include "bench/BaseTemporal.h"
 #include "data/DB_Dll.h"
 #include "data/ModGrabacion.h"
-#include "platform/tsql/Collation.h"
-#include "platform/tsql/Functions.h"
 #include "session/ModSesion.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
@@ -164,11 +161,7 @@ void Sqlite(benchmark::State& state) {
   for (const QString& s : Postea(g).split(QLatin1Char('\r')))
     if (s.startsWith(QLatin1String("INSERT"))) lote += s.toUtf8() + ';';
   lote += "COMMIT;";
-  sqlite3* db = nullptr;
-  sqlite3_open(QFile::encodeName(entorno().ruta).constData(), &db);
-  tsql::registerCollation(db);
-  tsql::RuntimeState estado;
-  tsql::registerFunctions(db, &estado);
+  sqlite3* db = entorno().b.db();
   for (auto _ : state) {
     Borra();
     const auto t0 = std::chrono::steady_clock::now();
@@ -182,7 +175,6 @@ void Sqlite(benchmark::State& state) {
     state.SetIterationTime(s);
     Anota(QStringLiteral("sqlite/") + QString::number(state.range(0)), s);
   }
-  sqlite3_close(db);
 }
 
 BENCHMARK(Lote)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QString>
 
+#include "bench/BaseTemporal.h"
 #include "platform/tsql/Session.h"
 #include "platform/tsql/Translator.h"
 
@@ -37,13 +37,12 @@ QString tsqlInsert(long long n) {
 
 struct Db {
   sqlite3* db = nullptr;
+  // On disk, each a new file of the run's own folder: a run never meets another's file.
   explicit Db(bool onDisk) {
+    static const bench::CarpetaTemporal carpeta;
+    static int archivos = 0;
     QString path = QStringLiteral(":memory:");
-    if (onDisk) {
-      path = QDir::temp().filePath(QStringLiteral("orv_bench_tsql.db"));
-      QFile::remove(path);
-      QFile::remove(path + QStringLiteral("-journal"));
-    }
+    if (onDisk) path = carpeta.archivo(QStringLiteral("tsql%1.db").arg(++archivos));
     sqlite3_open(path.toUtf8().constData(), &db);
   }
   ~Db() { sqlite3_close(db); }

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +37,7 @@
 #include "app/Servicios.h"
 #include "bench/AbreBase.h"
 #include "bench/BaseBench.h"
+#include "bench/BaseTemporal.h"
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -45,9 +45,6 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/tsql/Collation.h"
-#include "platform/tsql/Functions.h"
-#include "schema/CreaBaseDatos.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/BusquedaCodigo.h"
@@ -98,38 +95,19 @@ void ReiniciaPico() {
 }
 
 struct Base {
-  QTemporaryDir dir;
-  QString ruta, archivo;
-  sqlite3* crudo = nullptr;
+  bench::BaseTemporal base{true, QStringLiteral("demo.db")};
+  QString ruta = base.ruta(), archivo = base.archivo(QStringLiteral("lineas.txt"));
+  sqlite3* crudo = base.db();
 
   Base() {
-    qputenv("ORVOLAN_DIR", dir.path().toUtf8());
-    qputenv("TEMP", dir.path().toUtf8());
-    qputenv("XDG_STATE_HOME", dir.path().toUtf8());
-    ruta = dir.filePath(QStringLiteral("demo.db"));
-    QString error;
-    if (!schema::CreaBaseDatos(ruta, true, true, &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-    sqlite3_open(QFile::encodeName(ruta).constData(), &crudo);
-    tsql::registerCollation(crudo);
-    static tsql::RuntimeState estado;
-    tsql::registerFunctions(crudo, &estado);
-    sqlite3_busy_timeout(crudo, 10000);
     agregaArticulos();
-    archivo = dir.filePath(QStringLiteral("lineas.txt"));
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);
     for (int i = 0; i < lineasImportacion(); ++i)
       f.write(QStringLiteral("%1\tArticulo\t%2\n").arg(20000 + i).arg(i % 9 + 1).toUtf8());
   }
-  ~Base() { sqlite3_close(crudo); }
 
-  void exec(const char* sql) const {
-    char* err = nullptr;
-    if (sqlite3_exec(crudo, sql, nullptr, nullptr, &err) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql, err);
-    sqlite3_free(err);
-  }
+  void exec(const char* sql) const { base.exec(sql); }
 
   void agregaArticulos() const {
     exec("BEGIN");

@@ -141,9 +141,17 @@ class FrmConsArticulos : public forms::Form {
 
  private:
   void creaControles();
+  void creaBotones();
+  void creaBusquedas();
+  void creaPrecios();
+  void creaArboles();
   void creaFiltros();
-  void creaDetalle();
+  void creaListas();
+  void creaCatalogo(QWidget* pestana);
+  void creaCantidad(QWidget* pestana);
   void creaSeleccion(QWidget* pestana);
+  void creaSimilares();
+  void creaDetalle();
   void conectaSeleccion();
   bool validaArticulo(forms::TextBox* caja);
   void avisoValidacion(forms::TextBox* caja, const QString& mensaje);

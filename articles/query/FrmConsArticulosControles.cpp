@@ -40,6 +40,21 @@ QTreeWidget* arbol(QWidget* padre, const char* nombre) {
 }  // namespace
 
 void FrmConsArticulos::creaControles() {
+  // Creation order is the tab order and the stacking order of the design: keep it.
+  creaBotones();
+  creaBusquedas();
+  creaPrecios();
+  creaArboles();
+  creaListas();
+  creaSimilares();
+  creaDetalle();
+  sbStatusBar = new BarraEstado(this);
+  sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+  TxtOculto = new TextBox(this, QStringLiteral("TxtOculto"));
+  TxtOculto->setVisible(false);
+}
+
+void FrmConsArticulos::creaBotones() {
   const consulta::DisenoConsulta& d = diseno_;
   cmdDescargar = boton(this, "cmdDescargar", QStringLiteral("Descargar Imagenes"), d.cmdDescargar);
   CmdAceptaCierra =
@@ -52,7 +67,11 @@ void FrmConsArticulos::creaControles() {
       boton(this, "cmdAsignarImagenes", QStringLiteral("Avanzado"), d.cmdAsignarImagenes);
   chkImagenes = new CheckBox(QStringLiteral("Modo catálogo"), this, QStringLiteral("chkImagenes"));
   coloca(chkImagenes, d.chkImagenes);
+}
 
+// The barcode box and the quick search by description.
+void FrmConsArticulos::creaBusquedas() {
+  const consulta::DisenoConsulta& d = diseno_;
   FrmBC = new Frame(QStringLiteral("Codigo de barra"), this, QStringLiteral("FrmBC"));
   coloca(FrmBC, d.FrmBC);
   TxtBarCode = new TextBox(FrmBC, QStringLiteral("TxtBarCode"));
@@ -70,8 +89,10 @@ void FrmConsArticulos::creaControles() {
   CmdCerrarBusqueda =
       new CommandButton(QStringLiteral("X"), FrmBuscar, QStringLiteral("CmdCerrarBusqueda"));
   CmdCerrarBusqueda->setGeometry(RectTwips(2730, 300, 315, 315));
+}
 
-  // The price boxes in the top-left corner, each with its design text "1".
+// The price boxes in the top-left corner, each with its design text "1".
+void FrmConsArticulos::creaPrecios() {
   struct Precio {
     int indice;
     const char *campo, *tag, *titulo;
@@ -97,13 +118,21 @@ void FrmConsArticulos::creaControles() {
   LblDescLPrecios->setGeometry(RectTwips(3700, 60, 2400, 255));
   LblDescClasePrecio = new Label(QString(), this, QStringLiteral("LblDescClasePrecio"));
   LblDescClasePrecio->setGeometry(RectTwips(3700, 360, 2400, 255));
+}
 
+// The category and family trees, with the advanced filters beside them.
+void FrmConsArticulos::creaArboles() {
+  const consulta::DisenoConsulta& d = diseno_;
   SSTab1 = new TabStrip(this, QStringLiteral("SSTab1"));
   coloca(SSTab1, d.SSTab1);
   TreeView1 = arbol(SSTab1->AddTab(QStringLiteral("&Rubros")), "TreeView1");
   TreeView2 = arbol(SSTab1->AddTab(QStringLiteral("&Familias")), "TreeView2");
   creaFiltros();
+}
 
+// The article list with its catalog and quantity panels, and the draft's tab.
+void FrmConsArticulos::creaListas() {
+  const consulta::DisenoConsulta& d = diseno_;
   SSTab2 = new TabStrip(this, QStringLiteral("SSTab2"));
   coloca(SSTab2, d.SSTab2);
   QWidget* articulos = SSTab2->AddTab(QStringLiteral("Artículos"));
@@ -116,7 +145,13 @@ void FrmConsArticulos::creaControles() {
   ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView1->header()->setSectionsClickable(true);
   ListView1->header()->setSortIndicatorShown(false);
+  creaCatalogo(articulos);
+  creaCantidad(articulos);
+  creaSeleccion(borrador);
+}
 
+void FrmConsArticulos::creaCatalogo(QWidget* articulos) {
+  const consulta::DisenoConsulta& d = diseno_;
   frmImgCatalogo =
       new Frame(QStringLiteral("Vista catálogo"), articulos, QStringLiteral("frmImgCatalogo"));
   coloca(frmImgCatalogo, d.frmImgCatalogo);
@@ -129,8 +164,10 @@ void FrmConsArticulos::creaControles() {
   coloca(txtCatcantidad, d.txtCatcantidad);
   txtCatcantidad->SetText(QStringLiteral("1"));
   cmdCatAdd = boton(frmImgCatalogo, "cmdCatAdd", QStringLiteral("Agregar"), d.cmdCatAdd);
+}
 
-  // The quantity panel of the selection; its boxes start below the frame's title.
+// The quantity panel of the selection; its boxes start below the frame's title.
+void FrmConsArticulos::creaCantidad(QWidget* articulos) {
   FrmCantidad = new Frame(QStringLiteral("Cantidad"), articulos, QStringLiteral("FrmCantidad"));
   FrmCantidad->setGeometry(RectTwips(2400, 600, 4200, 1815));
   FrmCantidad->setVisible(false);
@@ -159,9 +196,10 @@ void FrmConsArticulos::creaControles() {
             RectTwips(encabezados[i].left, encabezados[i].top, encabezados[i].width, 240));
   TxtSimilarTmp = new TextBox(FrmCantidad, QStringLiteral("TxtSimilarTmp"));
   TxtSimilarTmp->setVisible(false);
+}
 
-  creaSeleccion(borrador);
-
+void FrmConsArticulos::creaSimilares() {
+  const consulta::DisenoConsulta& d = diseno_;
   LblSimilares =
       new Label(QStringLiteral("Articulos Similares"), this, QStringLiteral("LblSimilares"));
   LblSimilares->setStyleSheet(QStringLiteral("color: white; background-color: green;"));
@@ -169,12 +207,6 @@ void FrmConsArticulos::creaControles() {
   MSFlexGrid1 = new grid::FlexGridView(this);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
   coloca(MSFlexGrid1, d.MSFlexGrid1);
-  creaDetalle();
-
-  sbStatusBar = new BarraEstado(this);
-  sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-  TxtOculto = new TextBox(this, QStringLiteral("TxtOculto"));
-  TxtOculto->setVisible(false);
 }
 
 void FrmConsArticulos::creaFiltros() {
