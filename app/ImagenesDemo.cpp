@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 struct ImagenDemo {
@@ -57,15 +59,17 @@ QStringList ArticulosConImagenDemo() {
 }
 
 bool PreparaImagenesDemo(const QString& carpeta) {
-  QTemporaryDir trabajo;
-  if (!trabajo.isValid()) return false;
+  // The work folder only when a picture is missing: every start after the first finds them all.
+  std::optional<QTemporaryDir> trabajo;
   bool ok = true;
   for (const ImagenDemo& d : kImagenes) {
     const QString codigo = QString::fromLatin1(d.codigo);
     if (QFileInfo::exists(CompletaRutaAplicacion(carpeta) + QStringLiteral("thumbs4/") + codigo +
                           QStringLiteral(".bmp")))
       continue;
-    const QString origen = trabajo.filePath(codigo + QStringLiteral(".png"));
+    if (!trabajo) trabajo.emplace();
+    if (!trabajo->isValid()) return false;
+    const QString origen = trabajo->filePath(codigo + QStringLiteral(".png"));
     QString destino, dir = carpeta;
     ok = Dibuja(d).save(origen) && GeneraMiniaturas(dir, origen, codigo, 0, destino, true) && ok;
   }

@@ -382,7 +382,10 @@ bool DB_Dll::buscaEnEsquema(int esquema, const QVariantList& restricciones, cons
 }
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
-  return buscaEnEsquema(ado::adSchemaTables, QVariantList(), QStringLiteral("TABLE_NAME"), Tabla);
+  // Restricted to the one name (trimmed, in any case, as the search compares): a database of
+  // the suite lists hundreds of tables.
+  return buscaEnEsquema(ado::adSchemaTables, QVariantList{QVariant(), QVariant(), vb::Trim(Tabla)},
+                        QStringLiteral("TABLE_NAME"), Tabla);
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {

@@ -88,6 +88,22 @@ struct FilaConfiguracion {
   bool recortaAuxSiempre = false;
 };
 
+// Compared as stored: a null or a padded text is not the value and gets written.
+bool TextoIgual(const ado::Field& campo, const QString& texto) {
+  const QVariant v = campo.Value();
+  return !v.isNull() && v.toString() == texto;
+}
+
+bool FilaIgual(ado::Recordset& rs, const QString& grupo, const QString& clave, const QString& valor,
+               bool politica, const QString* aux) {
+  const QVariant p = rs.Fields(QStringLiteral("PoliticaNegocio")).Value();
+  return TextoIgual(rs.Fields(QStringLiteral("GRUPO")), grupo) &&
+         TextoIgual(rs.Fields(QStringLiteral("CLAVE")), clave) &&
+         TextoIgual(rs.Fields(QStringLiteral("VALOR")), valor) && !p.isNull() &&
+         p.toBool() == politica &&
+         (!aux || TextoIgual(rs.Fields(QStringLiteral("VALORAUX")), *aux));
+}
+
 // One write of the row through the recordset; a refusal of the server is raised.
 void escribeFila(DB_Dll& db, const FilaConfiguracion& f) {
   // The key is stored trimmed: it is looked up trimmed too, or the write would add a twin
@@ -107,16 +123,26 @@ void escribeFila(DB_Dll& db, const FilaConfiguracion& f) {
     if (!borrada) LanzaErrorDe(*db.gCnn, ado::adErrInvalidConnection);
     return;
   }
-  if (rs->EOF()) rs->AddNew();
   const Dll_Utiles& u = gUtiles();
+  const QString grupo = u.ObtieneValorCampo(QVariant(f.grupo));
+  const QString claveGrabada = vb::UCase(clave);
   const QString valor = u.ObtieneValorCampo(f.valor);
-  rs->Fields(QStringLiteral("GRUPO")) = u.ObtieneValorCampo(QVariant(f.grupo));
-  rs->Fields(QStringLiteral("CLAVE")) = vb::UCase(clave);
-  rs->Fields(QStringLiteral("VALOR")) = f.recorta ? vb::Trim(valor) : valor;
+  const QString valorGrabado = f.recorta ? vb::Trim(valor) : valor;
+  const bool conAux = !f.valorAux.isEmpty();
+  const QString aux = (f.recorta || f.recortaAuxSiempre) ? vb::Trim(f.valorAux) : f.valorAux;
+  // A row that already holds every value is left alone: the write would change nothing and
+  // still wait on the disk (the start-up rewrites its defaults at every run).
+  if (!rs->EOF() && FilaIgual(*rs, grupo, claveGrabada, valorGrabado, f.politicaNegocio,
+                              conAux ? &aux : nullptr)) {
+    rs->Close();
+    return;
+  }
+  if (rs->EOF()) rs->AddNew();
+  rs->Fields(QStringLiteral("GRUPO")) = grupo;
+  rs->Fields(QStringLiteral("CLAVE")) = claveGrabada;
+  rs->Fields(QStringLiteral("VALOR")) = valorGrabado;
   rs->Fields(QStringLiteral("PoliticaNegocio")) = f.politicaNegocio;
-  if (!f.valorAux.isEmpty())
-    rs->Fields(QStringLiteral("VALORAUX")) =
-        (f.recorta || f.recortaAuxSiempre) ? vb::Trim(f.valorAux) : f.valorAux;
+  if (conAux) rs->Fields(QStringLiteral("VALORAUX")) = aux;
   const bool grabada = rs->Update();
   rs->Close();
   if (!grabada) LanzaErrorDe(*db.gCnn, ado::adErrInvalidConnection);

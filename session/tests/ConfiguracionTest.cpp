@@ -11,6 +11,8 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
+
 namespace {
 
 class Configuracion : public BaseSesion {
@@ -158,6 +160,62 @@ TEST_F(Configuracion, WritesFindTheKeyTheyStoreAndADeleteOfNothingAddsNothing) {
                   .toInt(),
               c.filas)
         << c.que;
+  }
+}
+
+// A write that would leave the row as it is sends no statement that changes the table; any
+// difference (value, its blanks, group, key's case, business flag, auxiliary value) is written.
+TEST_F(Configuracion, AWriteOfTheValuesTheRowHoldsChangesNothing) {
+  QStringList enviados;
+  ado::Connection::setEngineFactory([&](const QString& cadena) -> std::unique_ptr<ado::Engine> {
+    if (ado::isSqliteConnection(cadena)) return std::make_unique<MotorGrabador>(&enviados);
+    return nullptr;
+  });
+  struct Caso {
+    const char* que;
+    const char* fila;  // the row before, as the VALUES of an INSERT
+    const char* valor;
+    const char* aux;
+    bool politica;
+    bool escribe;
+  };
+  const Caso casos[] = {
+      {"same value", "('DATOS', 'K', '5', NULL, 0)", "5", "", false, false},
+      {"empty value kept empty", "('DATOS', 'K', '', NULL, 0)", "", "", false, false},
+      {"same value and auxiliary", "('DATOS', 'K', '5', 'a', 0)", "5", "a", false, false},
+      {"same value, business flag set", "('DATOS', 'K', '5', NULL, 1)", "5", "", true, false},
+      {"another value", "('DATOS', 'K', '5', NULL, 0)", "6", "", false, true},
+      {"stored with blanks", "('DATOS', 'K', ' 5', NULL, 0)", "5", "", false, true},
+      {"null value", "('DATOS', 'K', NULL, NULL, 0)", "", "", false, true},
+      {"another group", "('OTRO', 'K', '5', NULL, 0)", "5", "", false, true},
+      {"key in lower case", "('DATOS', 'k', '5', NULL, 0)", "5", "", false, true},
+      {"business flag differs", "('DATOS', 'K', '5', NULL, 0)", "5", "", true, true},
+      {"null business flag", "('DATOS', 'K', '5', NULL, NULL)", "5", "", false, true},
+      {"another auxiliary value", "('DATOS', 'K', '5', 'a', 0)", "5", "b", false, true},
+      {"no row", nullptr, "5", "", false, true},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    abre(QStringLiteral("grabada%1.db").arg(++n));
+    ejecuta("DELETE FROM TA_CONFIGURACION");
+    if (c.fila)
+      ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, "
+                             "PoliticaNegocio) VALUES %1")
+                  .arg(QLatin1String(c.fila)));
+    enviados.clear();
+    EXPECT_TRUE(GrabaDfg(QStringLiteral("K"), QString::fromLatin1(c.valor),
+                         QString::fromLatin1(c.aux), c.politica))
+        << c.que;
+    const bool escrito = std::any_of(enviados.begin(), enviados.end(), [](const QString& t) {
+      return t.startsWith(QStringLiteral("UPDATE")) || t.startsWith(QStringLiteral("INSERT"));
+    });
+    EXPECT_EQ(escrito, c.escribe) << c.que;
+    QString aux;
+    EXPECT_EQ(Cfg(QStringLiteral("K"), aux), QString::fromLatin1(c.valor)) << c.que;
+    EXPECT_EQ(valor("SELECT PoliticaNegocio FROM TA_CONFIGURACION WHERE CLAVE = 'K'").toBool(),
+              c.politica)
+        << c.que;
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TA_CONFIGURACION").toInt(), 1) << c.que;
   }
 }
 

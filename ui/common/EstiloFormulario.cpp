@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <initializer_list>
+#include <utility>
+
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Ini.h"
@@ -23,11 +26,15 @@ int gTema = 0;
 
 QColor C(int r, int g, int b) { return QColor(r, g, b); }
 
-void Pinta(QWidget* w, QPalette::ColorRole rol, const QColor& color) {
+// One palette change for all the roles: each change is sent to the control and every control
+// inside it.
+void Pinta(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colores) {
   QPalette p = w->palette();
-  p.setColor(QPalette::All, rol, color);
+  for (const auto& [rol, color] : colores) p.setColor(QPalette::All, rol, color);
   w->setPalette(p);
 }
+
+void Pinta(QWidget* w, QPalette::ColorRole rol, const QColor& color) { Pinta(w, {{rol, color}}); }
 
 QString LeeEstilo(const QString& seccion, const QString& clave, const QString& defecto) {
   return gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion + clave, clave, defecto);
@@ -117,8 +124,7 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
       }
     } else if (tipo == QLatin1String("frame")) {
       w->setAutoFillBackground(true);
-      Pinta(w, QPalette::Window, pal.fondoVentana);
-      Pinta(w, QPalette::WindowText, pal.tituloMarco);
+      Pinta(w, {{QPalette::Window, pal.fondoVentana}, {QPalette::WindowText, pal.tituloMarco}});
     } else if (tipo == QLatin1String("textbox")) {
       // Only a background set to pure white on purpose keeps its colours; the default is
       // the theme's.
@@ -126,8 +132,7 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
       const bool blancoPuesto = actual.isBrushSet(QPalette::Active, QPalette::Base) &&
                                 actual.color(QPalette::Base) == QColor(255, 255, 255);
       if (!blancoPuesto) {
-        Pinta(w, QPalette::Base, pal.fondoEntrada);
-        Pinta(w, QPalette::Text, pal.texto);
+        Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
       }
       if (estiloPlano) {
         w->setProperty("BorderStyle", 1);
@@ -135,18 +140,16 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
         if (auto* linea = qobject_cast<QLineEdit*>(w)) linea->setFrame(true);
       }
     } else if (tipo == QLatin1String("combobox")) {
-      Pinta(w, QPalette::Base, pal.fondoEntrada);
-      Pinta(w, QPalette::Text, pal.texto);
-      Pinta(w, QPalette::Button, pal.fondoEntrada);
-      Pinta(w, QPalette::ButtonText, pal.texto);
+      Pinta(w, {{QPalette::Base, pal.fondoEntrada},
+                {QPalette::Text, pal.texto},
+                {QPalette::Button, pal.fondoEntrada},
+                {QPalette::ButtonText, pal.texto}});
       if (estiloPlano) w->setProperty("Appearance", 0);
     } else if (tipo == QLatin1String("listbox") || tipo == QLatin1String("listview")) {
-      Pinta(w, QPalette::Base, pal.fondoEntrada);
-      Pinta(w, QPalette::Text, pal.texto);
+      Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
     } else if (tipo == QLatin1String("checkbox") || tipo == QLatin1String("optionbutton")) {
       w->setAutoFillBackground(true);
-      Pinta(w, QPalette::Window, pal.fondoVentana);
-      Pinta(w, QPalette::WindowText, pal.texto);
+      Pinta(w, {{QPalette::Window, pal.fondoVentana}, {QPalette::WindowText, pal.texto}});
     } else if (tipo == QLatin1String("commandbutton")) {
       Pinta(w, QPalette::ButtonText, pal.textoBoton);
       if (estiloPlano) {
@@ -156,12 +159,10 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
       }
     } else if (tipo == QLatin1String("sstab")) {
       w->setAutoFillBackground(true);
-      Pinta(w, QPalette::Window, pal.fondoPanel);
-      Pinta(w, QPalette::WindowText, pal.texto);
+      Pinta(w, {{QPalette::Window, pal.fondoPanel}, {QPalette::WindowText, pal.texto}});
     } else if (tipo == QLatin1String("msflexgrid")) {
       // The grid's view takes the fixed-cell and line colours from these properties.
-      Pinta(w, QPalette::Base, pal.fondoEntrada);
-      Pinta(w, QPalette::Text, pal.texto);
+      Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
       w->setProperty("BackColor", pal.fondoEntrada);
       w->setProperty("BackColorFixed", pal.fondoPanel);
       w->setProperty("ForeColor", pal.texto);

@@ -59,10 +59,19 @@ void RegistraFuentesWine() {
   }
 }
 
+// Each answer of the font database asks fontconfig to resolve the name's aliases, and the
+// table names the same families many times over; asked only once the faces are registered.
+bool Instalada(const QString& familia) {
+  static QHash<QString, bool> vistas;
+  auto it = vistas.constFind(familia);
+  if (it == vistas.constEnd()) it = vistas.insert(familia, QFontDatabase::hasFamily(familia));
+  return it.value();
+}
+
 // The first candidate installed; the last one when none is.
 QString Elige(const QStringList& candidatas) {
   for (const QString& familia : candidatas)
-    if (QFontDatabase::hasFamily(familia)) return familia;
+    if (Instalada(familia)) return familia;
   return candidatas.back();
 }
 
