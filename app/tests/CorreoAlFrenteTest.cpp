@@ -116,6 +116,17 @@ class CorreoAlFrente : public VentanaServicios {
     v.activateWindow();
     return Espera([&] { return QApplication::activeWindow() == &v; });
   }
+  // An issue of seven of article 101 typed and saved with F2: saved, no test print, no
+  // positions.
+  void GrabaVale(FrmZxAlmacen& v) {
+    Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
+    Celda(1, c::Articulo, QStringLiteral("101"));
+    Celda(1, c::Cantidad, QStringLiteral("7"));
+    ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
+    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
+    d_->Press(grid::vbKeyF2);
+    EXPECT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
+  }
   void TearDown() override {
     mail::LiberaFrmEnviar();
     VentanaServicios::TearDown();
@@ -131,21 +142,8 @@ TEST_F(CorreoAlFrente, TheMailFormOfASavedVoucherIsTheActiveWindowInFront) {
       "mensaje) VALUES ('VS', 0, 0, 'yo', 'compras@cliente.test', 'Vale de salida', 'Le "
       "enviamos el vale')"));
   FrmZxAlmacen& v = Ventana(QString());
-  v.show();
-  v.raise();
-  v.activateWindow();
-  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }))
-      << "the voucher window never became active";
-  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
-  Celda(1, c::Articulo, QStringLiteral("101"));
-  Celda(1, c::Cantidad, QStringLiteral("7"));
-  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
-  {
-    // Save, no test print, no positions.
-    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
-    d_->Press(grid::vbKeyF2);
-    EXPECT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
-  }
+  ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
+  GrabaVale(v);
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZX_ALMACEN WHERE TC = 'VS'")).toInt(), 1);
 
   mail::FrmEnviar& f = mail::gFrmEnviar();
@@ -220,15 +218,7 @@ TEST_F(CorreoAlFrente, TheFirstClickOnCerrarAfterAMessageClosesTheWindow) {
     GTEST_SKIP() << "runs only on the real display of MailFormOnARealDisplay";
   FrmZxAlmacen& v = Ventana(QString());
   ASSERT_TRUE(AlFrente(v)) << "the voucher window never became active";
-  Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
-  Celda(1, c::Articulo, QStringLiteral("101"));
-  Celda(1, c::Cantidad, QStringLiteral("7"));
-  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
-  {
-    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
-    d_->Press(grid::vbKeyF2);
-    EXPECT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
-  }
+  GrabaVale(v);
   ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
   ASSERT_TRUE(v.UtilKor1->CerrarEnabled());
   ClickReal(*v.UtilKor1, QStringLiteral("CERRAR"));
