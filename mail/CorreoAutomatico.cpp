@@ -11,6 +11,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/Salidas.h"
 #include "platform/vb/RuntimeError.h"
+#include "platform/vb/UserFolders.h"
 #include "session/ModConfiguracion.h"
 
 #include <QDate>
@@ -97,7 +98,12 @@ bool ActivadorIncluye(const QString& codigoActivador, const QString& TC) {
 }
 
 QString CreaCarpetaEnvio() {
-  const QString carpeta = CarpetaTemporalCorreo() + QStringLiteral("E-MAILS/ENVIOS/") +
+  // The mailed vouchers' files stay the user's own whatever the temporary folder is (TEMP may
+  // name one that every user shares).
+  const QString correos = CarpetaTemporalCorreo() + QStringLiteral("E-MAILS");
+  if (!vb::MakePrivateFolder(correos))
+    throw vb::RuntimeError(75, QStringLiteral("No se pudo crear la carpeta de envío ") + correos);
+  const QString carpeta = correos + QStringLiteral("/ENVIOS/") +
                           QDate::currentDate()
                               .toString(QStringLiteral("dd/MM/yyyy"))
                               .replace(QLatin1Char('/'), QLatin1Char('-')) +

@@ -22,6 +22,8 @@ TEST_F(CorreoAutomatico, UnRemitoGrabadoSaleConSuPdfSegunElActivadorExacto) {
   const QStringList archivos = archivosEnvio();
   ASSERT_EQ(archivos.size(), 1) << archivos.join(' ').toStdString();  // the preview file is gone
   EXPECT_TRUE(archivos[0].endsWith(QStringLiteral("/000100000045A1.PDF")));
+  // Closed to the machine's other users.
+  EXPECT_EQ(int(QFile::permissions(dir_.filePath(QStringLiteral("E-MAILS")))) & 0x7077, 0x7000);
   EXPECT_EQ(Adjuntos(mails[0], "application/pdf"), QList<QByteArray>{LeeArchivo(archivos[0])});
   EXPECT_TRUE(TextoPdf(archivos[0]).contains(QStringLiteral("Comprobante RM 000100000045A")));
   ASSERT_EQ(impresion_->llamadas.size(), 2);  // the preview, then the attachment
