@@ -67,7 +67,7 @@ void HttpRequest::setRequestHeader(const QString& name, const QString& value) {
   if (hasLineBreak(name) || hasLineBreak(value) || name.trimmed().isEmpty())
     vb::Raise(vb::vbErrInvalidCall,
               QStringLiteral("El encabezado de la solicitud no es válido: no puede llevar "
-                             "saltos de línea"));
+                             "saltos de línea ni caracteres nulos (código 0)"));
   requestHeaders_.append({name.trimmed().toUtf8(), value.toUtf8()});
 }
 

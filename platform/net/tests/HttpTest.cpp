@@ -103,11 +103,18 @@ TEST_F(HttpTest, ProxyOfTheEnvironmentIsUsed) {
   EXPECT_EQ(r.status(), 200);
 }
 
-TEST_F(HttpTest, HeaderWithLineBreakIsRefused) {
+TEST_F(HttpTest, HeaderWithLineBreakOrNulIsRefusedSayingSo) {
   HttpRequest r;
   r.open(QStringLiteral("GET"), url(QStringLiteral("/echo")));
-  EXPECT_THROW(r.setRequestHeader(QStringLiteral("Accept"), QStringLiteral("a\r\nX-Otro: 1")),
-               vb::RuntimeError);
+  for (const QString& valor : {QStringLiteral("a\r\nX-Otro: 1"), QStringLiteral("a") + QChar(0)}) {
+    try {
+      r.setRequestHeader(QStringLiteral("Accept"), valor);
+      ADD_FAILURE() << "accepted";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_TRUE(e.Description.contains(QStringLiteral("caracteres nulos")))
+          << e.Description.toStdString();
+    }
+  }
 }
 
 TEST_F(HttpTest, FailedConnectHasItsOwnNumber) {
