@@ -127,8 +127,9 @@ Sentencia SentenciaSimilares(const QString& P, const QString& codigo) {
 
 // The same rows for the embedded engine, which keeps the order of RIGHT JOINs: the pairs of
 // the article lead (through their keys), each code then found through its accent-blind index.
-// The category view holds one row per article with the article's own columns, so the price
-// is read from the article table.
+// The category view holds one row per article with the article's own columns (the price
+// column, PrecioN or Costo, among them), so the price is read from the article table: as the
+// right side of a join the view would be built whole.
 Sentencia SentenciaSimilaresEmbebida(const QString& P, const QString& codigo) {
   const QString C = gUtiles().FormateaCodigo(codigo, 25);
   return {
