@@ -125,12 +125,38 @@ Sentencia SentenciaSimilares(const QString& P, const QString& codigo) {
       {C, C, C}};
 }
 
+// The same rows for the embedded engine, which keeps the order of RIGHT JOINs: the pairs of
+// the article lead (through their keys), each code then found through its accent-blind index.
+// The category view holds one row per article with the article's own columns (the price
+// column, PrecioN or Costo, among them), so the price is read from the article table: as the
+// right side of a join the view would be built whole.
+Sentencia SentenciaSimilaresEmbebida(const QString& P, const QString& codigo) {
+  const QString C = gUtiles().FormateaCodigo(codigo, 25);
+  return {
+      QStringLiteral("SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,") + P +
+          QStringLiteral(
+              " AS PRECIO FROM( SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, "
+              "s.CantidadUD, d.") +
+          P +
+          QStringLiteral(
+              " FROM dbo.b_articulos_equivalencias AS e LEFT OUTER JOIN dbo.V_MA_ARTICULOS AS m "
+              "ON e.IdArticulo1 COLLATE Latin1_General_CI_AI = m.IDARTICULO COLLATE "
+              "Latin1_General_CI_AI OR e.IdArticulo2 COLLATE Latin1_General_CI_AI = m.IDARTICULO "
+              "COLLATE Latin1_General_CI_AI LEFT OUTER JOIN dbo.V_MA_ARTICULOS AS d ON "
+              "d.IDARTICULO COLLATE Latin1_General_CI_AI = m.IDARTICULO COLLATE "
+              "Latin1_General_CI_AI LEFT OUTER JOIN dbo.Stk_Stock_UDKG AS s ON m.IDARTICULO "
+              "COLLATE Latin1_General_CI_AI = s.IDArticulo COLLATE Latin1_General_CI_AI WHERE "
+              "(e.IdArticulo1 = ?) OR (e.IdArticulo2 = ?) ) AS A WHERE IDARTICULO <> ?"),
+      {C, C, C}};
+}
+
 std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QString& jPrecio,
                                                      vb::Currency recargo, const QString& lista) {
   std::vector<ArticuloSimilar> r;
   if (codigo.isEmpty()) return r;
   if (jPrecio.isEmpty()) jPrecio = QStringLiteral("Precio1");
-  const Sentencia s = SentenciaSimilares(jPrecio, codigo);
+  const Sentencia s = gDB().gCnn->embedded() ? SentenciaSimilaresEmbebida(jPrecio, codigo)
+                                             : SentenciaSimilares(jPrecio, codigo);
   QVariantList valores;
   for (const QString& x : s.valores) valores << x;
   ado::RecordsetPtr rs = abre(s.texto, valores);

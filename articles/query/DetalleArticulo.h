@@ -47,6 +47,8 @@ struct Sentencia {
   QStringList valores;
 };
 Sentencia SentenciaSimilares(const QString& jPrecio, const QString& codigo);
+// The same rows in the form the embedded engine runs fast (CargaArticulosSimilares chooses).
+Sentencia SentenciaSimilaresEmbebida(const QString& jPrecio, const QString& codigo);
 // jPrecio "Precio1" when empty; lista: the price-list box (decides the " c/iva" and the empty
 // price of an article without a price row).
 std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QString& jPrecio,

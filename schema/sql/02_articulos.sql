@@ -343,3 +343,7 @@ CREATE INDEX ix_V_MA_ARTICULOS_Suspendido ON V_MA_ARTICULOS (Suspendido);
 CREATE INDEX ix_V_MA_ARTICULOS_Descripcion ON V_MA_ARTICULOS (DESCRIPCION, IDARTICULO, Suspendido);
 -- Which rubros and brands have articles: the rubro tree reads this index alone.
 CREATE INDEX ix_V_MA_ARTICULOS_RubroTipo ON V_MA_ARTICULOS (IdRubro, IdTipo);
+-- Codes compared accent-blind (the similar articles): such a comparison cannot use the key.
+CREATE INDEX ix_V_MA_ARTICULOS_IdArticuloAi ON V_MA_ARTICULOS (IDARTICULO COLLATE TSQL_AI);
+-- The pairs that hold an article as their second member.
+CREATE INDEX ix_b_articulos_equivalencias_2 ON b_articulos_equivalencias (IdArticulo2);

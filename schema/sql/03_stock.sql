@@ -82,6 +82,8 @@ CREATE TABLE ZX_ALMACEN_ARTDEP (
 );
 
 CREATE INDEX ix_ZX_ALMACEN_ARTDEP ON ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito);
+-- The balance of an article named accent-blind (the similar articles).
+CREATE INDEX ix_ZX_ALMACEN_ARTDEP_Ai ON ZX_ALMACEN_ARTDEP (IdArticulo COLLATE TSQL_AI);
 
 -- A row that counts adds its pair when missing; a pair goes when the last row that counts
 -- leaves it (deleted, annulled or moved). Keys compare with IS: a Null article or warehouse

@@ -205,6 +205,24 @@ TEST_F(ActualizaEsquema, OlderFilesAreBroughtUpToDateKeepingEveryRow) {
   }
 }
 
+TEST_F(ActualizaEsquema, AFileOfTheFirstVersionGetsTheIndexesOfTheSimilarArticles) {
+  const Contenido nuevo = LeeContenido(actual_);
+  const QString ruta = dir_.filePath(QStringLiteral("version-1.db"));
+  ASSERT_TRUE(QFile::copy(actual_, ruta));
+  EnArchivo(ruta,
+            "DROP INDEX ix_V_MA_ARTICULOS_IdArticuloAi; DROP INDEX "
+            "ix_b_articulos_equivalencias_2; DROP INDEX ix_ZX_ALMACEN_ARTDEP_Ai; "
+            "PRAGMA user_version = 1");
+  ASSERT_FALSE(
+      LeeContenido(ruta).objetos.contains(QStringLiteral("index IX_ZX_ALMACEN_ARTDEP_AI")));
+  ASSERT_EQ(Abre(ruta).toStdString(), "");
+  const Contenido despues = LeeContenido(ruta);
+  EXPECT_EQ(despues.version, schema::kVersionEsquema);
+  EXPECT_EQ(despues.integridad.toStdString(), "ok");
+  EXPECT_EQ(despues.objetos, nuevo.objetos);
+  EXPECT_EQ(despues.filas, nuevo.filas);
+}
+
 TEST_F(ActualizaEsquema, WhatTheOlderFileCouldNotAnswerItAnswersOnceUpToDate) {
   const QString ruta = Anterior();
   ado::ConnectionPtr cnn;
