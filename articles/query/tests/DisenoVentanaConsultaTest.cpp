@@ -9,8 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QImage>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -116,8 +116,8 @@ class DisenoVentanaConsulta : public FrmConsArticulosTest {
 
 TEST_F(DisenoVentanaConsulta, NoCaptionIsCutAndNoControlSitsOnAnother) {
   // The demo's picture of the screw, as the first start files it.
-  const QString miniaturas = QString::fromUtf8(qgetenv("ORVOLAN_DIR")) +
-                             QStringLiteral("/Imagenes/ImagenesWeb/thumbs3/");
+  const QString miniaturas =
+      QString::fromUtf8(qgetenv("ORVOLAN_DIR")) + QStringLiteral("/Imagenes/ImagenesWeb/thumbs3/");
   ASSERT_TRUE(QDir().mkpath(miniaturas));
   QImage foto(200, 240, QImage::Format_RGB32);
   foto.fill(QColor(0x8a, 0x9b, 0xb0));
