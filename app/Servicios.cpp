@@ -111,11 +111,13 @@ class BuscadorLineas : public stock::BuscadorArticulos {
 }  // namespace
 
 void InstalaServiciosPrograma() {
-  // Forms built before the first styled one (the login dialog) get the free fonts too.
-  InstalaFuentesLinux();
   // Every embedded file opened is checked against this version's schema, an older one brought
   // up to date.
   schema::InstalaActualizacionEsquema();
+  // Opened and checked as the engine would, while the fonts and the window are prepared.
+  AbreAntesBaseDeLaSesion();
+  // Forms built before the first styled one (the login dialog) get the free fonts too.
+  InstalaFuentesLinux();
   InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());
   // The login dialog goes in front of the data layer's windows.
   RegistraDialogoAcceso();

@@ -16,6 +16,7 @@
 #include "session/ArgumentosProceso.h"
 #include "session/BaseDemo.h"
 #include "session/ModInicio.h"
+#include "ui/common/FuentesLinux.h"
 #include "voucher/window/FrmZxAlmacen.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+  AdelantaConfiguracionFuentes();
   QApplication app(argc, argv);
   TomaArgumentosProceso(argc, argv);
   app.setApplicationName(QStringLiteral("orvolan-stock"));

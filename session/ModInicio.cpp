@@ -7,6 +7,8 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteEngine.h"
+#include "platform/ado/SqliteOpenAhead.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/Conversion.h"
@@ -274,6 +276,15 @@ Reingreso PideOtroAcceso(AccesoInicio& a) {
 }
 
 }  // namespace
+
+void AbreAntesBaseDeLaSesion() {
+  const QString linea = LineaComandoProceso();
+  const QString servidor = ObtieneIP(LeeClaveLineaComando(linea, QStringLiteral("@Server")));
+  if (!ado::isSqliteConnection(ado::connectionPair(QStringLiteral("Server"), servidor))) return;
+  const QString base = LeeClaveLineaComando(linea, QStringLiteral("@DbName"));
+  if (vb::Trim(base).isEmpty()) return;
+  ado::sqlite::openAhead(ado::SqliteEngine::databasePath(base));
+}
 
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,
                       long UbicacionCursor) {

@@ -29,6 +29,10 @@ void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaCo
 
 bool UsuarioValido(QString& Usuario, QString& Clave);
 
+// The embedded database that the process's session line names starts opening on a thread of
+// its own, so that the connection finds it open; nothing for a line that names a server.
+void AbreAntesBaseDeLaSesion();
+
 // The start-up timing trace; switched off in this program.
 void RegistraTiempoInicio(const QString& Etiqueta, float Inicio, const QString& Detalle);
 float SegundosTranscurridos(float Inicio);

@@ -4,7 +4,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/SqliteFailures.h"
 #include "platform/ado/SqliteLocks.h"
-#include "platform/ado/SqliteSchema.h"
+#include "platform/ado/SqliteOpenAhead.h"
 #include "platform/ado/SqliteTypes.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/AppPath.h"
@@ -71,30 +71,22 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     errors.push_back(cannotOpen(name.trimmed()));
     return false;
   }
-  sqlite3* db = nullptr;
-  // A connection serves one thread at a time: no lock around each call into the engine.
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  // Before anything reads the file: another station may be writing it right now.
-  if (db) sqlite::setBusyWait(db, openTimeout_);
-  QString refusal;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-  // Reads the header only (a file that is no database fails here); the schema is loaded by
-  // the first statement, so a connection that only tests a target never pays for it.
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-  // A file of a newer version is refused before anything writes to it; an older one is
-  // brought up to date before the caller reads it.
-  if (rc == SQLITE_OK) refusal = sqlite::schemaRefusal(db, path);
-  if (rc == SQLITE_OK && refusal.isEmpty()) refusal = sqlite::chooseJournal(db, path);
-  if (rc == SQLITE_OK && refusal.isEmpty()) refusal = sqlite::upgradeSchema(db, path);
-  if (rc != SQLITE_OK || !refusal.isEmpty()) {
-    errors.push_back(openFailure(name.trimmed(), db, rc, refusal));
-    sqlite3_close(db);
+  // Opened ahead while the program built its window, or now.
+  sqlite::OpenedFile f = sqlite::takeOpenedAhead(path);
+  if (f.db)
+    sqlite::setBusyWait(f.db, openTimeout_);
+  else
+    f = sqlite::openSqliteFile(path, openTimeout_);
+  if (f.rc != SQLITE_OK || !f.refusal.isEmpty()) {
+    errors.push_back(openFailure(name.trimmed(), f.db, f.rc, f.refusal));
+    f.session.reset();
+    sqlite3_close(f.db);
     return false;
   }
+  sqlite3* db = f.db;
   db_ = db;
   if (readUncommitted_) sqlite3_exec(db_, "PRAGMA read_uncommitted = 1", nullptr, nullptr, nullptr);
-  session_ = std::make_unique<tsql::Session>(db_);
+  session_ = std::move(f.session);
   database_ = name.trimmed();
   path_ = path;
   return true;

@@ -59,9 +59,7 @@ forms::PictureBox* imagen(QWidget* padre, const char* nombre, char cual) {
 BusquedaCodigo::BusquedaCodigo(QWidget* parent, const QString& name) : QWidget(parent) {
   setObjectName(name.isEmpty() ? QStringLiteral("BusquedaCodigo") : name);
   creaControles();
-  creaCalendario();
   conectaEventos();
-  conectaCalendario();
   AplicaEstiloControl();
   setFocusProxy(TxtBusqueda);
   resize(3930 / kTwips, 3780 / kTwips);
@@ -111,16 +109,17 @@ bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool BusquedaCodigo::calendarioVisible() const { return !Calendar->isHidden(); }
+bool BusquedaCodigo::calendarioVisible() const { return Calendar && !Calendar->isHidden(); }
 
 void BusquedaCodigo::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (TxtBusqueda->Tag().compare(QLatin1String("Fecha"), Qt::CaseInsensitive) == 0) {
+    asegurarCalendario();
     const QSize s(Calendar->width(), TxtBusqueda->height() + Calendar->height());
     LstBusqueda->hide();
     if (size() != s) return resize(s);
   } else {
-    Calendar->hide();
+    if (Calendar) Calendar->hide();
     LstBusqueda->show();
   }
   const int w = width() - (ImgX->width() + imgMas->width() + IMGOK->width() + 100 / kTwips);

@@ -81,6 +81,7 @@ class BusquedaCodigo : public QWidget {
   forms::PictureBox* IMGOK = nullptr;
   forms::PictureBox* imgMas = nullptr;
   forms::PictureBox* ImgX = nullptr;
+  // The calendar's controls exist once a date lookup has shown it.
   forms::Frame* Calendar = nullptr;
   forms::ComboBox* CmbMes = nullptr;
   forms::ComboBox* CmbAño = nullptr;
@@ -98,6 +99,7 @@ class BusquedaCodigo : public QWidget {
 
  private:
   void creaControles();
+  void asegurarCalendario();
   void creaCalendario();
   void conectaEventos();
   void conectaCalendario();

@@ -27,7 +27,7 @@ bool BusquedaCodigo::BusquedaDisponible(const QString& TB) {
   TxtBusqueda->SetTag(TB);
   if (!conexionAbierta_) AbrirConexion();
   if (DeshabilitarBCTodos) return false;
-  Calendar->hide();
+  if (Calendar) Calendar->hide();
   def_ = DefinicionPorNombre(TB, Cuenta);
   ultimaCompleta_ = false;
   if (def_.esArticulos && DeshabilitarBCArticulos) return false;

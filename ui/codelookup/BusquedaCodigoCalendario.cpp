@@ -12,6 +12,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/codelookup/Calendario.h"
+#include "ui/common/EstiloFormulario.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ QRect px(int x, int y, int w, int h) {
 const char* const kCabeceras[7] = {"D", "L", "Ma", "Mi", "J", "V", "S"};
 
 }  // namespace
+
+// Most lookups are lists: the calendar's fifty controls are made the first time one is a date.
+void BusquedaCodigo::asegurarCalendario() {
+  if (Calendar) return;
+  creaCalendario();
+  conectaCalendario();
+  AplicaEstiloDeSuFormulario(Calendar);
+}
 
 void BusquedaCodigo::creaCalendario() {
   Calendar = new forms::Frame(QString(), this, QStringLiteral("Calendar"));
@@ -90,6 +99,7 @@ void BusquedaCodigo::CargarMesAño() {
 }
 
 void BusquedaCodigo::CargarCalendario() {
+  asegurarCalendario();
   vb::IgnoreErrors([&] {
     Calendar->show();
     Calendar->raise();

@@ -71,6 +71,96 @@ void MuestraMensajeInicio(const QString& /*paso*/, bool cede) {
   if (cede) forms::DoEvents();
 }
 
+namespace {
+
+// What a styled form's controls get: kept on the form for the controls built after it.
+struct EstiloControles {
+  QString familia;
+  double puntos = 0;
+  PaletaTema pal;
+  bool estiloPlano = true;
+};
+
+const char* const kEstiloGuardado = "orvEstiloControles";
+
+void EstilaControl(QWidget* w, const EstiloControles& e) {
+  static const QStringList conFuente = {"commandbutton", "label",      "textbox", "checkbox",
+                                        "optionbutton",  "combobox",   "listbox", "sstab",
+                                        "listview",      "msflexgrid", "frame"};
+  const QString tipo = TipoControl(w).toLower();
+  if (conFuente.contains(tipo)) {
+    const QFont actual = w->font();
+    const double tam = actual.pointSizeF();
+    if (actual.family().compare(QLatin1String("Marlett"), Qt::CaseInsensitive) != 0 && tam <= 12 &&
+        !e.familia.isEmpty() && e.puntos > 0) {
+      QFont nueva = actual;
+      nueva.setFamily(e.familia);
+      nueva.setPointSizeF(e.puntos);
+      w->setFont(nueva);
+    }
+  }
+  if (tipo == QLatin1String("label")) {
+    if (w->palette().color(QPalette::WindowText) != QColor(255, 255, 255)) {
+      Pinta(w, QPalette::WindowText, e.pal.texto);
+      w->setAutoFillBackground(false);
+      w->setProperty("BackStyle", 0);
+    } else {
+      Pinta(w, QPalette::Window, QColor(0, 0, 0));
+      w->setAutoFillBackground(true);
+      w->setProperty("BackStyle", 1);
+    }
+  } else if (tipo == QLatin1String("frame")) {
+    w->setAutoFillBackground(true);
+    Pinta(w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.tituloMarco}});
+  } else if (tipo == QLatin1String("textbox")) {
+    // Only a background set to pure white on purpose keeps its colours; the default is
+    // the theme's.
+    const QPalette& actual = w->palette();
+    const bool blancoPuesto = actual.isBrushSet(QPalette::Active, QPalette::Base) &&
+                              actual.color(QPalette::Base) == QColor(255, 255, 255);
+    if (!blancoPuesto) {
+      Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+    }
+    if (e.estiloPlano) {
+      w->setProperty("BorderStyle", 1);
+      w->setProperty("Appearance", 0);
+      if (auto* linea = qobject_cast<QLineEdit*>(w)) linea->setFrame(true);
+    }
+  } else if (tipo == QLatin1String("combobox")) {
+    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada},
+              {QPalette::Text, e.pal.texto},
+              {QPalette::Button, e.pal.fondoEntrada},
+              {QPalette::ButtonText, e.pal.texto}});
+    if (e.estiloPlano) w->setProperty("Appearance", 0);
+  } else if (tipo == QLatin1String("listbox") || tipo == QLatin1String("listview")) {
+    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+  } else if (tipo == QLatin1String("checkbox") || tipo == QLatin1String("optionbutton")) {
+    w->setAutoFillBackground(true);
+    Pinta(w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.texto}});
+  } else if (tipo == QLatin1String("commandbutton")) {
+    Pinta(w, QPalette::ButtonText, e.pal.textoBoton);
+    if (e.estiloPlano) {
+      w->setProperty("Style", 1);
+      w->setProperty("Appearance", 0);
+      Pinta(w, QPalette::Button, e.pal.fondoBoton);
+    }
+  } else if (tipo == QLatin1String("sstab")) {
+    w->setAutoFillBackground(true);
+    Pinta(w, {{QPalette::Window, e.pal.fondoPanel}, {QPalette::WindowText, e.pal.texto}});
+  } else if (tipo == QLatin1String("msflexgrid")) {
+    // The grid's view takes the fixed-cell and line colours from these properties.
+    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+    w->setProperty("BackColor", e.pal.fondoEntrada);
+    w->setProperty("BackColorFixed", e.pal.fondoPanel);
+    w->setProperty("ForeColor", e.pal.texto);
+    w->setProperty("ForeColorFixed", e.pal.texto);
+    w->setProperty("GridColor", e.pal.lineasGrilla);
+    w->setProperty("GridColorFixed", e.pal.lineasGrillaFija);
+  }
+}
+
+}  // namespace
+
 void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForzado) {
   if (!formulario) return;
   const QString seccion =
@@ -87,96 +177,40 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
   if (ok) gTema = temaLeido;
   if (temaForzado >= 0) gTema = temaForzado;
   const int estiloBarra = ObtieneEstiloColor(gTema);
-  const PaletaTema pal = PaletaDeTema(gTema);
+  EstiloControles e;
+  e.familia = FuenteLinux(fuente);
+  e.puntos = puntos;
+  e.pal = PaletaDeTema(gTema);
+  e.estiloPlano = estiloPlano;
+  const PaletaTema& pal = e.pal;
 
   MuestraMensajeInicio(QStringLiteral("Aplicando estilo liviano..."), true);
 
   formulario->setAutoFillBackground(true);
   Pinta(formulario, QPalette::Window, pal.fondoVentana);
 
-  static const QStringList conFuente = {"commandbutton", "label",      "textbox", "checkbox",
-                                        "optionbutton",  "combobox",   "listbox", "sstab",
-                                        "listview",      "msflexgrid", "frame"};
-  const QString familia = FuenteLinux(fuente);
   const QList<QWidget*> controles = ControlesDe(formulario);
-  for (QWidget* w : controles) {
-    const QString tipo = TipoControl(w).toLower();
-    if (conFuente.contains(tipo)) {
-      const QFont actual = w->font();
-      const double tam = actual.pointSizeF();
-      if (actual.family().compare(QLatin1String("Marlett"), Qt::CaseInsensitive) != 0 &&
-          tam <= 12 && !familia.isEmpty() && puntos > 0) {
-        QFont nueva = actual;
-        nueva.setFamily(familia);
-        nueva.setPointSizeF(puntos);
-        w->setFont(nueva);
-      }
-    }
-    if (tipo == QLatin1String("label")) {
-      if (w->palette().color(QPalette::WindowText) != QColor(255, 255, 255)) {
-        Pinta(w, QPalette::WindowText, pal.texto);
-        w->setAutoFillBackground(false);
-        w->setProperty("BackStyle", 0);
-      } else {
-        Pinta(w, QPalette::Window, QColor(0, 0, 0));
-        w->setAutoFillBackground(true);
-        w->setProperty("BackStyle", 1);
-      }
-    } else if (tipo == QLatin1String("frame")) {
-      w->setAutoFillBackground(true);
-      Pinta(w, {{QPalette::Window, pal.fondoVentana}, {QPalette::WindowText, pal.tituloMarco}});
-    } else if (tipo == QLatin1String("textbox")) {
-      // Only a background set to pure white on purpose keeps its colours; the default is
-      // the theme's.
-      const QPalette& actual = w->palette();
-      const bool blancoPuesto = actual.isBrushSet(QPalette::Active, QPalette::Base) &&
-                                actual.color(QPalette::Base) == QColor(255, 255, 255);
-      if (!blancoPuesto) {
-        Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
-      }
-      if (estiloPlano) {
-        w->setProperty("BorderStyle", 1);
-        w->setProperty("Appearance", 0);
-        if (auto* linea = qobject_cast<QLineEdit*>(w)) linea->setFrame(true);
-      }
-    } else if (tipo == QLatin1String("combobox")) {
-      Pinta(w, {{QPalette::Base, pal.fondoEntrada},
-                {QPalette::Text, pal.texto},
-                {QPalette::Button, pal.fondoEntrada},
-                {QPalette::ButtonText, pal.texto}});
-      if (estiloPlano) w->setProperty("Appearance", 0);
-    } else if (tipo == QLatin1String("listbox") || tipo == QLatin1String("listview")) {
-      Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
-    } else if (tipo == QLatin1String("checkbox") || tipo == QLatin1String("optionbutton")) {
-      w->setAutoFillBackground(true);
-      Pinta(w, {{QPalette::Window, pal.fondoVentana}, {QPalette::WindowText, pal.texto}});
-    } else if (tipo == QLatin1String("commandbutton")) {
-      Pinta(w, QPalette::ButtonText, pal.textoBoton);
-      if (estiloPlano) {
-        w->setProperty("Style", 1);
-        w->setProperty("Appearance", 0);
-        Pinta(w, QPalette::Button, pal.fondoBoton);
-      }
-    } else if (tipo == QLatin1String("sstab")) {
-      w->setAutoFillBackground(true);
-      Pinta(w, {{QPalette::Window, pal.fondoPanel}, {QPalette::WindowText, pal.texto}});
-    } else if (tipo == QLatin1String("msflexgrid")) {
-      // The grid's view takes the fixed-cell and line colours from these properties.
-      Pinta(w, {{QPalette::Base, pal.fondoEntrada}, {QPalette::Text, pal.texto}});
-      w->setProperty("BackColor", pal.fondoEntrada);
-      w->setProperty("BackColorFixed", pal.fondoPanel);
-      w->setProperty("ForeColor", pal.texto);
-      w->setProperty("ForeColorFixed", pal.texto);
-      w->setProperty("GridColor", pal.lineasGrilla);
-      w->setProperty("GridColorFixed", pal.lineasGrillaFija);
-    }
-  }
+  for (QWidget* w : controles) EstilaControl(w, e);
+  formulario->setProperty(kEstiloGuardado, QVariantList{e.familia, e.puntos, gTema, estiloPlano});
 
   for (QWidget* w : controles) {
     if (TipoControl(w).compare(QLatin1String("UtilKor"), Qt::CaseInsensitive) != 0) continue;
     w->setProperty("Theme", estiloBarra);
     QMetaObject::invokeMethod(w, "ApplyColorStyle", Q_ARG(int, estiloBarra));
   }
+}
+
+void AplicaEstiloDeSuFormulario(QWidget* parte) {
+  if (!parte) return;
+  const QVariantList g = parte->window()->property(kEstiloGuardado).toList();
+  if (g.size() != 4) return;
+  EstiloControles e;
+  e.familia = g[0].toString();
+  e.puntos = g[1].toDouble();
+  e.pal = PaletaDeTema(g[2].toInt());
+  e.estiloPlano = g[3].toBool();
+  EstilaControl(parte, e);
+  for (QWidget* w : ControlesDe(parte)) EstilaControl(w, e);
 }
 
 namespace {

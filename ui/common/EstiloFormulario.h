@@ -19,6 +19,9 @@ PaletaTema PaletaDeTema(int tema);
 
 // Styles every control of the form; temaForzado >= 0 replaces the INI's theme and is remembered.
 void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano = true, int temaForzado = -1);
+// Controls built after their form was styled (a part made when first needed) get the style its
+// controls got; nothing when the form was never styled.
+void AplicaEstiloDeSuFormulario(QWidget* parte);
 // The suite's window icon; a form keeps its own when neither the resource nor "fendral.ico" is
 // found.
 void AsignaIconoFormulario(QWidget* formulario);

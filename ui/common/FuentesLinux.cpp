@@ -1,10 +1,15 @@
 #include "ui/common/FuentesLinux.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 namespace {
 
@@ -46,22 +51,90 @@ bool HayAplicacionGrafica() {
 }
 
 // Only the faces the forms use: Wine's folder also holds a "Courier" and a "System" that
-// would take the place of better matches.
-void RegistraFuentesWine() {
+// would take the place of better matches. Those of the first installation found.
+QStringList ArchivosWine() {
   static const char* const archivos[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf",
                                          "marlett.ttf"};
   for (const QString& carpeta : CarpetasFuentesWine()) {
     const QDir dir(carpeta);
     if (!dir.exists(QLatin1String(archivos[0]))) continue;
-    for (const char* archivo : archivos)
-      QFontDatabase::addApplicationFont(dir.filePath(QLatin1String(archivo)));
-    return;  // one installation is enough
+    QStringList rutas;
+    for (const char* archivo : archivos) rutas << dir.filePath(QLatin1String(archivo));
+    return rutas;  // one installation is enough
   }
+  return {};
+}
+
+void RegistraFuentesWine() {
+  for (const QString& ruta : ArchivosWine()) QFontDatabase::addApplicationFont(ruta);
+}
+
+// Fontconfig keeps one configuration for the process; whichever thread reads it first makes
+// it. Read ahead, with which families of the table are installed (Wine's faces counted by the
+// families they hold), so that the window system's start runs beside it.
+struct LecturaAdelantada {
+  std::thread hilo;
+  bool leida = false;
+  QStringList archivosWine;
+  QStringList familiasWine;
+  QHash<QString, bool> instaladas;  // by the table's family names
+  ~LecturaAdelantada() { Espera(); }
+  void Espera() {
+    if (hilo.joinable()) hilo.join();
+  }
+};
+
+LecturaAdelantada& Lectura() {
+  static LecturaAdelantada l;
+  return l;
+}
+
+QStringList FamiliasDelArchivo(const QString& ruta) {
+  QStringList familias;
+  int caras = 1;
+  for (int i = 0; i < caras; ++i) {
+    FcPattern* p = FcFreeTypeQuery(
+        reinterpret_cast<const FcChar8*>(QFile::encodeName(ruta).constData()), i, nullptr, &caras);
+    if (!p) break;
+    FcChar8* f = nullptr;
+    for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &f) == FcResultMatch; ++k)
+      familias << QString::fromUtf8(reinterpret_cast<const char*>(f));
+    FcPatternDestroy(p);
+  }
+  return familias;
+}
+
+bool HayFamiliaDelSistema(const QString& familia) {
+  const QByteArray nombre = familia.toUtf8();
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(nombre.constData()));
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fs = FcFontList(nullptr, p, os);
+  const bool hay = fs && fs->nfont > 0;
+  if (fs) FcFontSetDestroy(fs);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(p);
+  return hay;
+}
+
+void LeeConfiguracion(LecturaAdelantada& l) {
+  FcInit();
+  l.archivosWine = ArchivosWine();
+  for (const QString& ruta : l.archivosWine) l.familiasWine << FamiliasDelArchivo(ruta);
+  for (const QStringList& candidatas : Tabla())
+    for (const QString& familia : candidatas)
+      if (!l.instaladas.contains(familia))
+        l.instaladas.insert(familia, l.familiasWine.contains(familia, Qt::CaseInsensitive) ||
+                                         HayFamiliaDelSistema(familia));
+  l.leida = true;
 }
 
 // Each answer of the font database asks fontconfig to resolve the name's aliases, and the
-// table names the same families many times over; asked only once the faces are registered.
+// table names the same families many times over; asked only once the faces are registered,
+// when the configuration was not read ahead.
 bool Instalada(const QString& familia) {
+  const LecturaAdelantada& l = Lectura();
+  if (l.leida && l.instaladas.contains(familia)) return l.instaladas.value(familia);
   static QHash<QString, bool> vistas;
   auto it = vistas.constFind(familia);
   if (it == vistas.constEnd()) it = vistas.insert(familia, QFontDatabase::hasFamily(familia));
@@ -87,6 +160,11 @@ void InstalaSustituciones() {
 
 }  // namespace
 
+void AdelantaConfiguracionFuentes() {
+  LecturaAdelantada& l = Lectura();
+  if (!l.hilo.joinable() && !l.leida) l.hilo = std::thread([&l] { LeeConfiguracion(l); });
+}
+
 QStringList CandidatasFuente(const QString& nombre) {
   return Tabla().value(nombre.trimmed().toLower());
 }
@@ -94,6 +172,8 @@ QStringList CandidatasFuente(const QString& nombre) {
 void InstalaFuentesLinux() {
   if (!HayAplicacionGrafica()) return;
   static const bool hecho = [] {
+    LecturaAdelantada& l = Lectura();
+    l.Espera();
     RegistraFuentesWine();
     InstalaSustituciones();
     return true;

@@ -18,3 +18,8 @@ QStringList CandidatasFuente(const QString& nombre);
 // installs the table as Qt's font substitutions, so that a QFont built with a Windows name
 // anywhere gets the same font. Runs once; needs the GUI application object.
 void InstalaFuentesLinux();
+
+// Starts reading the system's font configuration on a thread of its own (a few milliseconds
+// the application object's start runs beside); InstalaFuentesLinux waits for it. Call before
+// the application object.
+void AdelantaConfiguracionFuentes();

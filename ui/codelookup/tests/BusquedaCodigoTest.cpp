@@ -16,6 +16,7 @@
 #include "ui/codelookup/ActivaBusquedaCodigo.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/codelookup/tests/BaseBusqueda.h"
+#include "ui/common/EstiloFormulario.h"
 
 namespace {
 
@@ -164,6 +165,24 @@ TEST_F(BusquedaCodigoEnCampo, ElCalendarioDevuelveLaFechaDiaPrimero) {
   EXPECT_EQ(b->OptDia[5]->text(), QStringLiteral("1"));  // 1 March 2024 is a Friday
   driver_->DblClick(QStringLiteral("OptDia(9)"));
   EXPECT_EQ(host_->campos[2]->Text(), QStringLiteral("05/3/2024"));
+}
+
+TEST_F(BusquedaCodigoEnCampo, ElCalendarioSeArmaConLaPrimeraFechaYConElEstiloDelFormulario) {
+  AplicaEstiloFormulario(host_.get(), true);
+  BusquedaCodigo* b = host_->BusquedaCodigo1;
+  driver_->Type(QStringLiteral("txtFields(1)"), QStringLiteral("a"));
+  ASSERT_TRUE(b->isVisible());
+  EXPECT_EQ(b->Calendar, nullptr);  // a list: no calendar yet
+  driver_->Press(27);
+  driver_->Type(QStringLiteral("txtFields(2)"), QStringLiteral("1"));
+  ASSERT_NE(b->Calendar, nullptr);
+  EXPECT_TRUE(b->Calendar->isVisible());
+  // The day buttons took the font the form's other controls took when it was styled.
+  const QFont estilo = b->LstBusqueda->font();
+  EXPECT_EQ(b->OptDia[0]->font().family(), estilo.family());
+  EXPECT_EQ(b->OptDia[0]->font().pointSizeF(), estilo.pointSizeF());
+  EXPECT_TRUE(b->OptDia[0]->font().bold());
+  EXPECT_EQ(b->CmbMes->palette().color(QPalette::Base), PaletaDeTema(TemaActual()).fondoEntrada);
 }
 
 TEST_F(BusquedaCodigoEnCampo, UnaFechaTipeadaMueveElCalendario) {

@@ -230,3 +230,60 @@ TEST(AsignaIconoFormulario, GivesTheSuiteIcon) {
 }  // namespace
 
 #include "EstiloFormularioTest.moc"
+
+namespace {
+
+// A frame of controls as a part built when first needed would make it, inside f.
+QGroupBox* ParteDe(QWidget* f) {
+  auto* marco = new QGroupBox(QString(), f);
+  marco->setGeometry(10, 10, 200, 200);
+  new QLabel(QStringLiteral("Mes"), marco);
+  auto* dia = new QRadioButton(QStringLiteral("1"), marco);
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSizeF(8.25);
+  arial.setBold(true);
+  dia->setFont(arial);
+  new QComboBox(marco);
+  new QLineEdit(marco);
+  new QPushButton(QStringLiteral("Ok"), marco);
+  return marco;
+}
+
+// What the styling sets, control by control, in a comparable text.
+QStringList Estilo(QWidget* parte) {
+  QList<QWidget*> ws{parte};
+  ws += parte->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QStringList out;
+  for (QWidget* w : ws) {
+    const QPalette& p = w->palette();
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg(QString::fromLatin1(w->metaObject()->className()), w->font().toString(),
+                    p.color(QPalette::Window).name(), p.color(QPalette::WindowText).name(),
+                    p.color(QPalette::Base).name(), p.color(QPalette::Button).name(),
+                    QString::number(w->autoFillBackground()),
+                    w->property("Appearance").toString() + w->property("BorderStyle").toString(),
+                    w->property("Style").toString() + w->property("BackStyle").toString());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(EstiloFormularioTest, APartBuiltAfterItsFormWasStyledLooksAsIfBuiltBefore) {
+  EscribeIni(QStringLiteral("Tahoma"), QStringLiteral("10"), QStringLiteral("3"));
+  QWidget antes;
+  QGroupBox* parteAntes = ParteDe(&antes);
+  AplicaEstiloFormulario(&antes, true);
+  QWidget despues;
+  AplicaEstiloFormulario(&despues, true);
+  QGroupBox* parteDespues = ParteDe(&despues);
+  AplicaEstiloDeSuFormulario(parteDespues);
+  EXPECT_EQ(Estilo(parteDespues), Estilo(parteAntes));
+  EXPECT_EQ(parteDespues->findChild<QRadioButton*>()->font().family(), QStringLiteral("Tahoma"));
+  // A form never styled leaves its late part as it was built.
+  QWidget sinEstilo;
+  QGroupBox* parteSola = ParteDe(&sinEstilo);
+  const QStringList recienHecha = Estilo(parteSola);
+  AplicaEstiloDeSuFormulario(parteSola);
+  EXPECT_EQ(Estilo(parteSola), recienHecha);
+}

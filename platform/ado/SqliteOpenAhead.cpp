@@ -1,0 +1,106 @@
+#include "platform/ado/SqliteOpenAhead.h"
+
+#include "platform/ado/SqliteFailures.h"
+#include "platform/ado/SqliteLocks.h"
+#include "platform/ado/SqliteSchema.h"
+#include "platform/tsql/Session.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <future>
+#include <mutex>
+
+namespace ado::sqlite {
+
+OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
+  OpenedFile f;
+  // A connection serves one thread at a time: no lock around each call into the engine.
+  f.rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &f.db,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Before anything reads the file: another station may be writing it right now.
+  if (f.db && timeoutSeconds < 0)
+    sqlite3_busy_timeout(f.db, 0);
+  else if (f.db)
+    setBusyWait(f.db, timeoutSeconds);
+  if (f.rc == SQLITE_OK)
+    f.rc = sqlite3_exec(f.db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  // Reads the header only (a file that is no database fails here).
+  if (f.rc == SQLITE_OK)
+    f.rc = sqlite3_exec(f.db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+  // A file of a newer version is refused before anything writes to it; an older one is
+  // brought up to date before the caller reads it.
+  if (f.rc == SQLITE_OK) f.refusal = schemaRefusal(f.db, path);
+  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.refusal = chooseJournal(f.db, path);
+  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.refusal = upgradeSchema(f.db, path);
+  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.session = std::make_unique<tsql::Session>(f.db);
+  return f;
+}
+
+namespace {
+
+struct Ahead {
+  std::mutex mutex;
+  QString path;  // absolute
+  std::future<OpenedFile> opening;
+
+  ~Ahead() { release(); }
+
+  void release() {
+    std::future<OpenedFile> f;
+    {
+      std::lock_guard<std::mutex> l(mutex);
+      f = std::move(opening);
+      path.clear();
+    }
+    if (!f.valid()) return;
+    OpenedFile o = f.get();
+    o.session.reset();
+    if (o.db) sqlite3_close_v2(o.db);
+  }
+};
+
+Ahead& ahead() {
+  static Ahead a;
+  return a;
+}
+
+}  // namespace
+
+void openAhead(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return;
+  Ahead& a = ahead();
+  std::lock_guard<std::mutex> l(a.mutex);
+  if (a.opening.valid()) return;
+  a.path = info.absoluteFilePath();
+  a.opening = std::async(std::launch::async, [path] {
+    OpenedFile f = openSqliteFile(path, -1);
+    // The first statement would parse the whole schema: done here instead.
+    if (f.session)
+      sqlite3_exec(f.db, "SELECT 1 FROM sqlite_schema WHERE 0", nullptr, nullptr, nullptr);
+    return f;
+  });
+}
+
+OpenedFile takeOpenedAhead(const QString& path) {
+  Ahead& a = ahead();
+  std::future<OpenedFile> f;
+  {
+    std::lock_guard<std::mutex> l(a.mutex);
+    if (!a.opening.valid() || QFileInfo(path).absoluteFilePath() != a.path) return {};
+    f = std::move(a.opening);
+    a.path.clear();
+  }
+  OpenedFile o = f.get();
+  if (o.rc == SQLITE_OK && o.refusal.isEmpty() && o.session) return o;
+  o.session.reset();
+  if (o.db) sqlite3_close_v2(o.db);
+  return {};
+}
+
+void releaseOpenedAhead() { ahead().release(); }
+
+}  // namespace ado::sqlite

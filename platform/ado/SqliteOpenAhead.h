@@ -1,0 +1,42 @@
+#pragma once
+// A file the session is about to open, opened on a thread of its own while the program builds
+// its window: the connection, its journal choice, its schema check and the parse of its schema
+// are done when the engine asks for that file. Opened exactly as the engine opens it
+// (openSqliteFile), so the engine's answers are the same whichever thread did the work.
+
+#include "platform/tsql/Session.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace ado::sqlite {
+
+struct OpenedFile {
+  sqlite3* db = nullptr;  // also set when the open failed (for its message); closed by the taker
+  int rc = 0;             // SQLite's answer to the open and its pragmas
+  QString refusal;        // why the file must not be used (newer version, journal, upgrade)
+  std::unique_ptr<tsql::Session> session;  // the T-SQL session over db, when the open succeeded
+};
+
+// The engine's open of one file: the connection (waiting up to timeoutSeconds for another
+// station's lock: 0 without end, below 0 not at all), foreign keys, the header, the schema's
+// version, the journal and the upgrade.
+OpenedFile openSqliteFile(const QString& path, int timeoutSeconds);
+
+// Starts opening the file at path on a thread of its own. It waits for no other station: a
+// file busy at that moment, or any other failure, is left to the engine's own open. Nothing
+// happens when another file is already being opened ahead or the path is no file.
+void openAhead(const QString& path);
+
+// The file opened ahead when it is the one at path and opened well (waiting for the thread
+// when it is still at work); the caller owns what it gets and sets its own wait. Empty (db
+// null) otherwise.
+OpenedFile takeOpenedAhead(const QString& path);
+
+// Closes a file opened ahead that nobody took (an end of the run before the connection).
+void releaseOpenedAhead();
+
+}  // namespace ado::sqlite

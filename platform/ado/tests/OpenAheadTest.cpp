@@ -1,0 +1,113 @@
+// A file opened ahead on a thread of its own: the connection that opens it takes it, with its
+// lock; another file, a station writing at that moment or a refused file leave the connection
+// to open as it always does, with the same answers.
+
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <memory>
+
+#include <unistd.h>
+
+#include "DemoDatabase.h"
+#include "platform/ado/SqliteOpenAhead.h"
+#include "platform/ado/SqliteSchema.h"
+#include "platform/ado/testing/FileLocks.h"
+
+namespace {
+
+using namespace ado;
+
+QString connectionTo(const QString& file) {
+  return QStringLiteral("Server=sqlite;Database=") + file + QLatin1Char(';');
+}
+
+class OpenAhead : public DemoDatabase {
+ protected:
+  void SetUp() override {
+    DemoDatabase::SetUp();
+    if (HasFatalFailure()) return;
+    other = folder() + QStringLiteral("/datos/otra.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE T (A INT); INSERT INTO T VALUES (7);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  void TearDown() override {
+    sqlite::releaseOpenedAhead();
+    sqlite::installSchemaUpgrade(nullptr);
+    DemoDatabase::TearDown();
+  }
+  QString other;
+};
+
+TEST_F(OpenAhead, TheConnectionTakesTheFileOpenedAheadWithItsLock) {
+  sqlite::openAhead(other);
+  auto c = std::make_shared<Connection>();
+  ASSERT_TRUE(c->Open(connectionTo(other))) << firstError(*c);
+  EXPECT_TRUE(ado::testing::holdsLock(::getpid(), other));
+  const RecordsetPtr rs = c->Execute(QStringLiteral("SELECT A FROM T"));
+  ASSERT_TRUE(rs && !rs->EOF()) << firstError(*c);
+  EXPECT_EQ(rs->Fields(0).Value().toInt(), 7);
+  // Taken once: nothing is left for a second connection to the same file.
+  EXPECT_EQ(sqlite::takeOpenedAhead(other).db, nullptr);
+}
+
+TEST_F(OpenAhead, AnotherFileIsOpenedAsAlwaysAndWhatNobodyTookIsClosed) {
+  sqlite::openAhead(other);
+  // The fixture's own file, named differently, is not the one opened ahead.
+  auto c = std::make_shared<Connection>();
+  ASSERT_TRUE(c->Open(connectionString())) << firstError(*c);
+  sqlite::releaseOpenedAhead();
+  EXPECT_FALSE(ado::testing::holdsLock(::getpid(), other));
+  EXPECT_EQ(sqlite::takeOpenedAhead(other).db, nullptr);
+}
+
+TEST_F(OpenAhead, AStationWritingMeanwhileLeavesTheConnectionToWaitAsAlways) {
+  QProcess writer;
+  writer.start(
+      QStringLiteral(ORV_ADO_STATION),
+      {QStringLiteral("hold"), other, QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("1500")});
+  ASSERT_TRUE(writer.waitForReadyRead(10000));
+  QElapsedTimer clock;
+  clock.start();
+  sqlite::openAhead(other);
+  // The open ahead waits for no one: it gave up at once.
+  EXPECT_EQ(sqlite::takeOpenedAhead(other).db, nullptr);
+  EXPECT_LT(clock.elapsed(), 1000);
+  sqlite::openAhead(other);
+  auto c = std::make_shared<Connection>();
+  EXPECT_TRUE(c->Open(connectionTo(other))) << firstError(*c);
+  EXPECT_GE(clock.elapsed(), 1000);
+  writer.waitForFinished(10000);
+  EXPECT_EQ(writer.exitCode(), 0);
+}
+
+class Refuses : public sqlite::SchemaUpgrade {
+ public:
+  QString refusal(sqlite3*, const QString&) override {
+    return QStringLiteral("El archivo es de una versión más nueva.");
+  }
+  QString upgrade(sqlite3*, const QString&) override { return QString(); }
+};
+
+TEST_F(OpenAhead, ARefusedFileGetsTheSameAnswerAsWithoutIt) {
+  Refuses refuses;
+  sqlite::installSchemaUpgrade(&refuses);
+  for (bool ahead : {false, true}) {
+    if (ahead) sqlite::openAhead(other);
+    auto c = std::make_shared<Connection>();
+    EXPECT_FALSE(c->Open(connectionTo(other))) << ahead;
+    ASSERT_GT(c->Errors().Count(), 0) << ahead;
+    EXPECT_EQ(c->Errors()(0).Description(),
+              QStringLiteral("El archivo es de una versión más nueva."))
+        << ahead;
+    EXPECT_FALSE(ado::testing::holdsLock(::getpid(), other)) << ahead;
+  }
+}
+
+}  // namespace
