@@ -1,7 +1,8 @@
 // Start-up to the main window as the user waits on it: the whole program process started with
 // a session line on the demo database (already present), until its main window has been shown
 // and painted, against a process that shows a plain main window; both in alternating rounds of
-// the same run, each a new process. The aim is 0.5 s, and 3x the plain process.
+// the same run, each a new process. The aim is 0.5 s, and 3x the plain process. Beside them, for
+// the reader, a plain window with a caption: what reading the fonts costs any window with text.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -65,18 +66,26 @@ int main(int argc, char** argv) {
   // The first run makes the demo database; each side runs once before the timed rounds.
   if (Arranque(programa, argumentos, entorno) == 0) return 1;
   Arranque(plana, {}, entorno);
-  std::vector<double> p, r;
+  const QStringList conTexto{QStringLiteral("--con-texto")};
+  std::vector<double> p, r, t;
   for (int i = 0; i < 9; ++i) {
     if (i % 2) r.push_back(Arranque(plana, {}, entorno));
+    if (i % 2) t.push_back(Arranque(plana, conTexto, entorno));
     p.push_back(Arranque(programa, argumentos, entorno));
     if (i % 2 == 0) r.push_back(Arranque(plana, {}, entorno));
+    if (i % 2 == 0) t.push_back(Arranque(plana, conTexto, entorno));
   }
-  const double mp = Mediana(p), mr = Mediana(r);
+  const double mp = Mediana(p), mr = Mediana(r), mt = Mediana(t);
   const double ratio = mr > 0 ? mp / mr : 0;
   std::printf(
       "start-up to the main window, whole process, against a process showing a plain window, "
       "%.1f ms, %.1f ms, %.2fx, 3x%s\n",
       mp / 1000, mr / 1000, ratio, ratio > 3 ? " (over)" : "");
+  // What any window with text adds to the plain one: the font configuration and a font.
+  std::printf(
+      "start-up to the main window, whole process, against a process showing a plain window "
+      "with a caption, %.1f ms, %.1f ms, %.2fx, -\n",
+      mp / 1000, mt / 1000, mt > 0 ? mp / mt : 0);
   std::printf("start-up to the main window, whole process: %.3f s (limit 0.5 s)\n", mp / 1e6);
   return 0;
 }
