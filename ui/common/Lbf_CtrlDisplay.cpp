@@ -61,7 +61,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(Twips(3480, 1320, 1095, 975));
-  for (int n = 1; n <= 12; ++n) ImageList1.append(DibujaFrame(n, Image1->size()));
+  // Each frame is drawn the first time it is shown: most notices close before the second.
+  ImageList1.resize(12);
 
   CmdDisplayCancelar = new QPushButton(QStringLiteral("&Cancelar "), this);
   CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
@@ -86,7 +87,9 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
 
 void Lbf_CtrlDisplay::MuestraFrame(int numero) {
   if (numero < 1 || numero > ImageList1.size()) return;
-  Image1->setPixmap(ImageList1[numero - 1]);
+  QPixmap& cuadro = ImageList1[numero - 1];
+  if (cuadro.isNull()) cuadro = DibujaFrame(numero, Image1->size());
+  Image1->setPixmap(cuadro);
   frameMostrado_ = numero;
 }
 

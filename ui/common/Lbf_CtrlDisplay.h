@@ -16,7 +16,7 @@ class Lbf_CtrlDisplay : public QWidget {
 
   QLabel* LblCtrol[3] = {};
   QLabel* Image1 = nullptr;
-  QList<QPixmap> ImageList1;  // frames numbered from 1 (index 0 is frame 1)
+  QList<QPixmap> ImageList1;  // frames numbered from 1 (index 0 is frame 1), drawn when first shown
   QPushButton* CmdDisplayCancelar = nullptr;
   QTimer* Timer1 = nullptr;
 

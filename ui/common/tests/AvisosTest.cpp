@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 
@@ -27,9 +28,15 @@ TEST_F(DisplayTest, FramesRunOneToTwelveAndStartAgain) {
   EXPECT_EQ(v->Timer1->interval(), 100);
   EXPECT_EQ(v->FrameMostrado(), 1);  // on load
   const int esperados[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2};
+  QImage anterior = v->Image1->pixmap().toImage();
   for (int esperado : esperados) {
     v->Timer1_Timer();
     EXPECT_EQ(v->FrameMostrado(), esperado);
+    // Each frame is drawn, and none repeats the one before.
+    const QImage cuadro = v->Image1->pixmap().toImage();
+    EXPECT_FALSE(cuadro.isNull()) << esperado;
+    if (esperado != 1) EXPECT_NE(cuadro, anterior) << esperado;
+    anterior = cuadro;
   }
 }
 
