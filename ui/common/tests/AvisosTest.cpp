@@ -35,7 +35,9 @@ TEST_F(DisplayTest, FramesRunOneToTwelveAndStartAgain) {
     // Each frame is drawn, and none repeats the one before.
     const QImage cuadro = v->Image1->pixmap().toImage();
     EXPECT_FALSE(cuadro.isNull()) << esperado;
-    if (esperado != 1) EXPECT_NE(cuadro, anterior) << esperado;
+    if (esperado != 1) {
+      EXPECT_NE(cuadro, anterior) << esperado;
+    }
     anterior = cuadro;
   }
 }
