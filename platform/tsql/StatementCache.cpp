@@ -74,6 +74,12 @@ void StatementCache::clear() {
 }
 
 bool StatementCache::sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names) {
+  // Columns read from tables are named by them (or by their alias) whatever the literals: only
+  // an expression among the columns needs the literal text prepared to compare with.
+  bool fromTables = true;
+  for (int i = 0; fromTables && i < sqlite3_column_count(st); ++i)
+    fromTables = sqlite3_column_origin_name(st, i) != nullptr;
+  if (fromTables) return true;
   const QByteArray utf8 = literalSql.toUtf8();
   sqlite3_stmt* written = nullptr;
   bool same =
