@@ -215,7 +215,8 @@ void AplicaEstiloDeSuFormulario(QWidget* parte) {
 
 namespace {
 
-// The suite's window icon, drawn rather than shipped as a file.
+// The suite's window icon, drawn rather than shipped as a file: its "F" is drawn as three bars,
+// so that no font is loaded for it at start-up.
 QIcon IconoFendral() {
   static const QIcon icono = [] {
     QIcon i;
@@ -227,12 +228,13 @@ QIcon IconoFendral() {
       p.setBrush(QColor(28, 60, 110));
       p.setPen(Qt::NoPen);
       p.drawRoundedRect(QRectF(0, 0, lado, lado), lado / 6.0, lado / 6.0);
-      QFont f(QStringLiteral("DejaVu Sans"));
-      f.setBold(true);
-      f.setPixelSize(lado * 2 / 3);
-      p.setFont(f);
-      p.setPen(Qt::white);
-      p.drawText(QRect(0, 0, lado, lado), Qt::AlignCenter, QStringLiteral("F"));
+      p.setBrush(Qt::white);
+      const auto barra = [&](double x, double y, double ancho, double alto) {
+        p.drawRect(QRectF(x * lado, y * lado, ancho * lado, alto * lado));
+      };
+      barra(0.30, 0.19, 0.15, 0.62);  // stem
+      barra(0.30, 0.19, 0.42, 0.13);  // top arm
+      barra(0.30, 0.45, 0.34, 0.12);  // middle arm
       p.end();
       i.addPixmap(pm);
     }

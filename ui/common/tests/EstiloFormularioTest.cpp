@@ -225,6 +225,13 @@ TEST(AsignaIconoFormulario, GivesTheSuiteIcon) {
   AsignaIconoFormulario(&f);
   EXPECT_FALSE(f.windowIcon().isNull());
   EXPECT_FALSE(f.windowIcon().availableSizes().isEmpty());
+  // A white "F" on the suite's blue: stem and arms white, the open side of the letter blue.
+  const QImage i = f.windowIcon().pixmap(48, 48).toImage();
+  const QColor azul(28, 60, 110);
+  for (const QPoint blanco : {QPoint(17, 35), QPoint(30, 11), QPoint(27, 24)})
+    EXPECT_EQ(i.pixelColor(blanco), QColor(Qt::white)) << blanco.x() << "," << blanco.y();
+  for (const QPoint fondo : {QPoint(30, 38), QPoint(8, 24), QPoint(40, 24)})
+    EXPECT_EQ(i.pixelColor(fondo), azul) << fondo.x() << "," << fondo.y();
 }
 
 }  // namespace
