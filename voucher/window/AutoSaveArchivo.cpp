@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace vwin::autosave {
 namespace {
@@ -63,10 +65,34 @@ QString NombreBase() {
          ParteDeNombre(NombreEjecutable());
 }
 
-QString ArchivoDeInstancia(const QString& carpeta, const QString& base) {
+namespace {
+
+// The entry taken ahead on a thread of its own; whoever touches the instance next waits for it.
+struct Adelantada {
+  std::mutex mutex;
+  std::future<void> toma;
+};
+
+Adelantada& LaAdelantada() {
+  LaInstancia();  // made first, so that it outlives a thread still taking it at the end
+  static Adelantada a;
+  return a;
+}
+
+void EsperaAdelantada() {
+  std::future<void> f;
+  {
+    std::lock_guard<std::mutex> l(LaAdelantada().mutex);
+    f = std::move(LaAdelantada().toma);
+  }
+  if (f.valid()) f.wait();
+}
+
+// The first name of base in carpeta this instance can hold (see ArchivoDeInstancia).
+QString TomaArchivo(const QString& carpeta, const QString& base) {
   Instancia& in = LaInstancia();
   if (in.cerrojo && in.clave == carpeta + base) return in.archivo;
-  LiberaInstancia();
+  in = Instancia{};
   // An entry whose instance is gone is taken first, so that this start offers it back.
   for (int k = 0; k < kInstancias; ++k)
     if (QFileInfo(NombreInstancia(carpeta, base, k)).size() > 0 && Toma(carpeta, base, k))
@@ -77,7 +103,24 @@ QString ArchivoDeInstancia(const QString& carpeta, const QString& base) {
   return NombreInstancia(carpeta, base, 0);
 }
 
-void LiberaInstancia() { LaInstancia() = Instancia{}; }
+}  // namespace
+
+void TomaInstanciaAntes(const QString& carpeta, const QString& base) {
+  EsperaAdelantada();
+  std::lock_guard<std::mutex> l(LaAdelantada().mutex);
+  LaAdelantada().toma =
+      std::async(std::launch::async, [carpeta, base] { TomaArchivo(carpeta, base); });
+}
+
+QString ArchivoDeInstancia(const QString& carpeta, const QString& base) {
+  EsperaAdelantada();
+  return TomaArchivo(carpeta, base);
+}
+
+void LiberaInstancia() {
+  EsperaAdelantada();
+  LaInstancia() = Instancia{};
+}
 
 QString NombreArchivado(const QDateTime& cuando, const QString& motivo, int k) {
   QString base = NombreBaseAutosave();

@@ -15,6 +15,9 @@ QString NombreBase();
 // carpeta or base change.
 QString ArchivoDeInstancia(const QString& carpeta, const QString& base);
 void LiberaInstancia();
+// Takes the instance's entry on a thread of its own (its lock file goes to the disk) while the
+// caller goes on; ArchivoDeInstancia and LiberaInstancia wait for it.
+void TomaInstanciaAntes(const QString& carpeta, const QString& base);
 
 // "yyyy_mm_dd__hh-nn__<motivo><database, blanks as _>_<program>[_k].asv"
 QString NombreArchivado(const QDateTime& cuando, const QString& motivo, int k);

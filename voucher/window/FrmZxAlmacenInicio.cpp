@@ -67,6 +67,8 @@ void FrmZxAlmacen::Form_Load() {
       dialogs::MsgBox(TextoAyuda(), dialogs::vbCritical, QStringLiteral("Aviso al operador"));
   });
   if (!e.pLlamadaInterna) paso([&] { inicio_->Conecta(); });
+  // The entry in progress is this user's on this database: its lock is taken meanwhile.
+  paso([&] { AdelantaArchivoAutosave(); });
   paso([&] { BusquedaCodigo1->setVisible(false), BusquedaCodigo2->setVisible(false); });
   paso([&] { AplicaEstiloFormulario(this, true); });
   paso([&] {

@@ -136,6 +136,10 @@ QString ObtieneArchivoAutosave() {
   return autosave::ArchivoDeInstancia(ObtieneCarpetaTemporal(), autosave::NombreBase());
 }
 
+void AdelantaArchivoAutosave() {
+  autosave::TomaInstanciaAntes(ObtieneCarpetaTemporal(), autosave::NombreBase());
+}
+
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
   vb::IgnoreErrors([&] {
     const long n = formulario.Grilla().Rows() - 1;

@@ -20,6 +20,9 @@ QString ObtieneCarpetaTemporal();
 // This instance's entry in progress: "CargasAutosave_<database>_<user>_<program>.txt", or
 // "..._<k>.txt" when another running instance holds that name.
 QString ObtieneArchivoAutosave();
+// Starts taking this instance's entry on a thread of its own, as soon as the session names the
+// database and the user: the window's start goes on meanwhile.
+void AdelantaArchivoAutosave();
 // The header and the grid into the file. Skipped when the grid has no data row, and, unless
 // forzar, when the number of rows is that of the last write and fewer than 5 seconds have
 // passed since it. The file is replaced whole or not at all.

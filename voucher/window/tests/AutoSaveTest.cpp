@@ -333,4 +333,21 @@ TEST_F(AutoSavePrueba, RunningInstancesKeepTheirOwnEntries) {
   EXPECT_FALSE(vwin::ExisteCargaPendiente());
 }
 
+TEST_F(AutoSavePrueba, TheEntryTakenAheadIsTheOneTheWindowGetsAndItStaysHeld) {
+  const QString primera = vwin::ObtieneArchivoAutosave();
+  vwin::LiberaAutosave();
+  // Another instance runs with the first name.
+  QLockFile otra(primera + ".lock");
+  ASSERT_TRUE(otra.tryLock(0));
+  vwin::AdelantaArchivoAutosave();
+  const QString tomada = vwin::ObtieneArchivoAutosave();
+  EXPECT_TRUE(tomada.endsWith(QStringLiteral("_1.txt"))) << tomada.toStdString();
+  QLockFile intento(tomada + ".lock");
+  EXPECT_FALSE(intento.tryLock(0));
+  // Released, the name is free again; taken ahead twice, one lock.
+  vwin::AdelantaArchivoAutosave();
+  vwin::LiberaAutosave();
+  EXPECT_TRUE(intento.tryLock(0));
+}
+
 }  // namespace
