@@ -251,7 +251,13 @@ struct Ventana {
     v->Form_Load();
     v->BusquedaCodigo2->DeshabilitarBCTodos = true;
     v->show();
-    forms::DoEvents(forms::Yield::Now);
+    asienta();
+  }
+  // The window as the user sees it before a command: what its last change posted (the grid's
+  // scroll bars, the layout they ask for, its painting) done, as a user's event loop has done
+  // long before the key is pressed.
+  static void asienta() {
+    for (int i = 0; i < 3; ++i) forms::DoEvents(forms::Yield::Now);
   }
   ~Ventana() {
     v->hide();
@@ -264,6 +270,7 @@ struct Ventana {
     v->PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
     v->PonCampo(QStringLiteral("IdDeposito"), QStringLiteral("1"));
     v->DetalleOn(true);
+    asienta();
   }
   // Lines as the line entry leaves them, two articles in turn.
   void lineas(int n) {
@@ -284,7 +291,7 @@ struct Ventana {
                                                 {c::Costo, QStringLiteral("1")}};
       for (const auto& [col, texto] : celdas) g.SetTextMatrix(f, col, texto);
     }
-    forms::DoEvents(forms::Yield::Now);
+    asienta();
   }
   // F2 as the user presses it: save confirmed, no proof print, no positions. Microseconds.
   double f2(bool alcance) {
