@@ -251,7 +251,13 @@ struct Ventana {
     v->Form_Load();
     v->BusquedaCodigo2->DeshabilitarBCTodos = true;
     v->show();
-    forms::DoEvents(forms::Yield::Now);
+    asienta();
+  }
+  // The window as the user sees it before a command: what its last change posted (the grid's
+  // scroll bars, the layout they ask for, its painting) done, as a user's event loop has done
+  // long before the key is pressed.
+  static void asienta() {
+    for (int i = 0; i < 3; ++i) forms::DoEvents(forms::Yield::Now);
   }
   ~Ventana() {
     v->hide();
@@ -264,6 +270,7 @@ struct Ventana {
     v->PonCampo(QStringLiteral("IdMotivoStock"), QStringLiteral("1"));
     v->PonCampo(QStringLiteral("IdDeposito"), QStringLiteral("1"));
     v->DetalleOn(true);
+    asienta();
   }
   // Lines as the line entry leaves them, two articles in turn.
   void lineas(int n) {
@@ -284,7 +291,7 @@ struct Ventana {
                                                 {c::Costo, QStringLiteral("1")}};
       for (const auto& [col, texto] : celdas) g.SetTextMatrix(f, col, texto);
     }
-    forms::DoEvents(forms::Yield::Now);
+    asienta();
   }
   // F2 as the user presses it: save confirmed, no proof print, no positions. Microseconds.
   double f2(bool alcance) {
@@ -424,7 +431,7 @@ void HijaCarga(const QString& clave) {
   std::printf("cifras: %.0f %.0f\n", (despues - antes) * 1024, celdas);
 }
 
-double Mediana3(std::vector<double> v) {
+double Mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
@@ -433,17 +440,19 @@ void Grabaciones(const Base& b) {
   const Grabacion tibia = Graba(b, 50, false, true);  // warm caches and the window's first build
   std::fprintf(stderr, "a 50-line save writes %ld rows\n", tibia.filas);
   std::vector<double> p, r, sin;
-  for (int i = 0; i < 3; ++i) {
+  // Five rounds: on a loaded machine one save of either side taken off the processor moves
+  // the median of three.
+  for (int i = 0; i < 5; ++i) {
     const Grabacion g = Graba(b, 1000, false, true);
     p.push_back(g.programa);
     r.push_back(g.piso);
     sin.push_back(Graba(b, 1000, false, false).programa);
   }
-  const double mil = Mediana3(p);
+  const double mil = Mediana(p);
   PrintMs("F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows", mil,
-          Mediana3(r), 3);
+          Mediana(r), 3);
   PrintMs("F2 of a 1,000-line receipt, window shown, without the pass scope, against with it",
-          Mediana3(sin), mil, 0);
+          Mediana(sin), mil, 0);
   // As many rounds on each side: one slow round of a floor is not the floor.
   std::vector<double> p10, r10;
   for (int i = 0; i < 3; ++i) {
@@ -452,10 +461,10 @@ void Grabaciones(const Base& b) {
     p10.push_back(g.programa);
     r10.push_back(g.piso);
   }
-  PrintMs("F2 of a 10,000-line receipt, window shown, against ten times 1,000 lines", Mediana3(p10),
+  PrintMs("F2 of a 10,000-line receipt, window shown, against ten times 1,000 lines", Mediana(p10),
           10 * mil, 1.5);
   PrintMs("F2 of a 10,000-line receipt, window shown, against prepared INSERTs of its rows",
-          Mediana3(p10), Mediana3(r10), 3);
+          Mediana(p10), Mediana(r10), 3);
   const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-grabacion"), b.ruta});
   if (m.size() == 2)
     PrintMb(
@@ -525,11 +534,11 @@ void Cargas(const Base& b) {
     r.push_back(Ahora() - t0);
   }
   PrintMs("loading a stored 10,000-line voucher, window shown, against raw read and a plain table",
-          Mediana3(p), Mediana3(r), 3);
+          Mediana(p), Mediana(r), 3);
   PrintMs(
       "loading a stored 10,000-line voucher, window shown, without the pass scope, against "
       "with it",
-      Mediana3(sin), Mediana3(p), 0);
+      Mediana(sin), Mediana(p), 0);
   const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-carga"), b.ruta, claveGrande});
   if (m.size() == 2)
     PrintMb(
@@ -595,12 +604,12 @@ void Importaciones(const Base& b) {
     std::printf(
         "import of %d lines, window shown: %.2f s, reading the file and each article once "
         "%.3f s\n",
-        lineasImportacion(), Mediana3(p) / 1e6, Mediana3(r) / 1e6);
+        lineasImportacion(), Mediana(p) / 1e6, Mediana(r) / 1e6);
     return;
   }
   PrintMs("import of 10,000 lines, window shown, against reading the file and each article once",
-          Mediana3(p), Mediana3(r), 3);
-  std::printf("import of 10,000 lines, window shown: %.2f s (limit 3 s)\n", Mediana3(p) / 1e6);
+          Mediana(p), Mediana(r), 3);
+  std::printf("import of 10,000 lines, window shown: %.2f s (limit 3 s)\n", Mediana(p) / 1e6);
 }
 
 }  // namespace

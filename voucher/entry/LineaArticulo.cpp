@@ -32,19 +32,26 @@ QString BanderaArticulo(const ado::RecordsetPtr& a, const char* campo) {
   return verdadero ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-void EscribeDatosArticulo(stock::Grilla& g, long f, const ado::RecordsetPtr& a) {
+CeldasArticulo DatosArticuloCeldas(const ado::RecordsetPtr& a) {
   auto valor = [&](const char* c) {
     return gUtiles().ObtieneValorCampo(a->Fields(QLatin1String(c))).trimmed();
   };
-  g.SetTextMatrix(f, col::Unidad,
-                  a->Fields(QStringLiteral("UD_STOCK")).Value().isNull() ? valor("IdUnidad")
-                                                                         : valor("UD_STOCK"));
-  g.SetTextMatrix(f, col::Impuestos, valor("Impuestos"));
-  g.SetTextMatrix(f, col::EsExento, BanderaArticulo(a, "Exento"));
-  g.SetTextMatrix(f, col::PideSerie, BanderaArticulo(a, "UsaSerie"));
-  g.SetTextMatrix(f, col::PideLote,
-                  gAsignaLoteAutomaticoIng ? QStringLiteral("-1") : BanderaArticulo(a, "UsaLote"));
-  g.SetTextMatrix(f, col::EsPerecedero, BanderaArticulo(a, "Perecedero"));
-  g.SetTextMatrix(f, col::PideTalle, BanderaArticulo(a, "UsaTalle"));
-  g.SetTextMatrix(f, col::InsumosPorPorcentaje, BanderaArticulo(a, "InsumosPorPorcentaje"));
+  return {{col::Unidad, a->Fields(QStringLiteral("UD_STOCK")).Value().isNull() ? valor("IdUnidad")
+                                                                               : valor("UD_STOCK")},
+          {col::Impuestos, valor("Impuestos")},
+          {col::EsExento, BanderaArticulo(a, "Exento")},
+          {col::PideSerie, BanderaArticulo(a, "UsaSerie")},
+          {col::PideLote,
+           gAsignaLoteAutomaticoIng ? QStringLiteral("-1") : BanderaArticulo(a, "UsaLote")},
+          {col::EsPerecedero, BanderaArticulo(a, "Perecedero")},
+          {col::PideTalle, BanderaArticulo(a, "UsaTalle")},
+          {col::InsumosPorPorcentaje, BanderaArticulo(a, "InsumosPorPorcentaje")}};
+}
+
+void EscribeCeldas(stock::Grilla& g, long f, const CeldasArticulo& celdas) {
+  for (const auto& [c, texto] : celdas) g.SetTextMatrix(f, c, texto);
+}
+
+void EscribeDatosArticulo(stock::Grilla& g, long f, const ado::RecordsetPtr& a) {
+  EscribeCeldas(g, f, DatosArticuloCeldas(a));
 }

@@ -123,33 +123,35 @@ void CargaComprobante::asigna() {
   if (!Paso([&] { v_.InicializaGrids(); })) return;
   if (!Abierto(e.mLrcs) || (e.mLrcs->BOF() && e.mLrcs->EOF())) return;
   ado::Recordset& rs = *e.mLrcs;
+  LecturaFilas lectura;
   // The voucher is that of the first row in force; rows of any other are no part of it.
   tc_.clear(), clave_.clear();
   if (!Paso([&] {
         for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-          if (!FilaAnulada(rs)) break;
+          if (!lectura.Anulada(rs)) break;
         if (rs.EOF()) return;
-        tc_ = ValorFila(rs, "TC").trimmed();
-        clave_ = ValorFila(rs, "IdComprobante").trimmed();
+        tc_ = lectura.Valor(rs, "TC").trimmed();
+        clave_ = lectura.Valor(rs, "IdComprobante").trimmed();
       }))
     return;
   if (tc_.isEmpty() && clave_.isEmpty()) return;
   if (!Paso([&] { cabecera(rs); })) return;
   if (!Paso([&] { destinoTransferencia(rs); })) return;
-  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs)); })) return;
+  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs, lectura)); }))
+    return;
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
   const bool devolucion = stock::Igual(v_.TipoAlmacenado().trimmed(), QStringLiteral("DVPE"));
   grid::FlexGrid& g = v_.Grilla();
   long fila = 0;
   if (!Paso([&] { rs.MoveFirst(); })) return;
   while (Abierto(e.mLrcs) && !rs.EOF()) {
-    const bool propia = stock::Igual(ValorFila(rs, "TC").trimmed(), tc_) &&
-                        stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) &&
-                        !FilaAnulada(rs);
-    if (propia && (!transferencia || CantidadFila(rs, "Cantidad") < vb::Currency())) {
+    const bool propia = stock::Igual(lectura.Valor(rs, "TC").trimmed(), tc_) &&
+                        stock::Igual(lectura.Valor(rs, "IdComprobante").trimmed(), clave_) &&
+                        !lectura.Anulada(rs);
+    if (propia && (!transferencia || lectura.Cantidad(rs, "Cantidad") < vb::Currency())) {
       ++fila;
       if (fila >= g.Rows()) g.SetRows(fila + 1);
-      if (!Paso([&] { CargaLinea(g, fila, rs, devolucion); })) return;
+      if (!Paso([&] { CargaLinea(g, fila, rs, devolucion, lectura); })) return;
     }
     if (!Paso([&] { rs.MoveNext(); })) return;
   }
@@ -184,13 +186,13 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
 
 // The supplier typed in the header went to every row; rows that differ took theirs from
 // their articles, and the box stays empty so that saving again does the same.
-QString CargaComprobante::cuentaComun(ado::Recordset& rs) {
+QString CargaComprobante::cuentaComun(ado::Recordset& rs, LecturaFilas& lectura) {
   QString cuenta;
   bool primera = true;
   for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
-    if (!stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) || FilaAnulada(rs))
+    if (!stock::Igual(lectura.Valor(rs, "IdComprobante").trimmed(), clave_) || lectura.Anulada(rs))
       continue;
-    const QString c = ValorFila(rs, "CuentaProveedor").trimmed();
+    const QString c = lectura.Valor(rs, "CuentaProveedor").trimmed();
     if (!primera && !stock::Igual(c, cuenta)) return QString();
     cuenta = c, primera = false;
   }

@@ -10,6 +10,7 @@ class Recordset;
 namespace vwin {
 
 class VentanaComprobante;
+class LecturaFilas;
 
 class CargaComprobante {
  public:
@@ -29,8 +30,7 @@ class CargaComprobante {
   void asigna();
   void cabecera(ado::Recordset& rs);
   void destinoTransferencia(ado::Recordset& rs);
-  QString cuentaComun(ado::Recordset& rs);
-  void linea(ado::Recordset& rs, long fila);
+  QString cuentaComun(ado::Recordset& rs, LecturaFilas& lectura);
   void despacho();
 
   VentanaComprobante& v_;

@@ -33,21 +33,15 @@ vb::Currency SaldoAbierto(ado::Recordset& rs, vb::Currency cantidad) {
   return gUtiles().ConvierteMoneda(gUtiles().ObtieneValorCampo(s->Fields(QStringLiteral("Saldo"))));
 }
 
-// Columns 19, 22, 23, 43, 49, 64, 71 and 100 from the article, as the line entry writes them;
-// an article the master no longer has asks for nothing.
-void DatosArticulo(grid::FlexGrid& g, long fila, const QString& articulo) {
-  const ado::RecordsetPtr a = stock::Consulta(
-      QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
-      stock::Texto(gUtiles().FormateaCodigo(articulo, 25)));
-  if (!a->EOF()) {
-    EscribeDatosArticulo(g, fila, a);
-    g.SetTextMatrix(fila, col::CodigoArtProveedor,
-                    gUtiles().ObtieneValorCampo(a->Fields(QStringLiteral("CodigoArtProveedor"))));
-    return;
-  }
-  for (int c : {col::PideSerie, col::PideLote, col::EsPerecedero, col::PideTalle,
-                col::InsumosPorPorcentaje})
-    g.SetTextMatrix(fila, c, QStringLiteral("0"));
+QString ValorEn(ado::Recordset& rs, int i) {
+  return i < 0 ? QString() : gUtiles().ObtieneValorCampo(rs.Fields(i));
+}
+
+bool AnuladaEn(ado::Recordset& rs, int i) {
+  if (i < 0) return false;
+  const QVariant x = rs.Fields(i).Value();
+  if (x.isNull()) return false;
+  return x.typeId() == QMetaType::QString ? stock::Bandera(x.toString()) : x.toBool();
 }
 
 // The stored fields the save posts from these columns and that no other step fills.
@@ -66,16 +60,15 @@ constexpr struct {
                     {col::EnComodato, "EnComodato"}};
 
 // The stored origin row of a row: none (empty) for 0 or Null.
-QString OrigenFila(ado::Recordset& rs) {
-  const QString origen = ValorFila(rs, "Id_Origen").trimmed();
+QString OrigenFila(ado::Recordset& rs, LecturaFilas& lectura) {
+  const QString origen = lectura.Valor(rs, "Id_Origen").trimmed();
   return gUtiles().ConvierteMoneda(origen) == vb::Currency() ? QString() : origen;
 }
 
 }  // namespace
 
 QString ValorFila(ado::Recordset& rs, const char* campo) {
-  const int i = rs.Fields().indexOf(QLatin1String(campo));
-  return i < 0 ? QString() : gUtiles().ObtieneValorCampo(rs.Fields(i));
+  return ValorEn(rs, rs.Fields().indexOf(QLatin1String(campo)));
 }
 
 vb::Currency CantidadFila(ado::Recordset& rs, const char* campo) {
@@ -83,11 +76,50 @@ vb::Currency CantidadFila(ado::Recordset& rs, const char* campo) {
 }
 
 bool FilaAnulada(ado::Recordset& rs) {
-  const int i = rs.Fields().indexOf(QStringLiteral("Anulado"));
-  if (i < 0) return false;
-  const QVariant x = rs.Fields(i).Value();
-  if (x.isNull()) return false;
-  return x.typeId() == QMetaType::QString ? stock::Bandera(x.toString()) : x.toBool();
+  return AnuladaEn(rs, rs.Fields().indexOf(QStringLiteral("Anulado")));
+}
+
+int LecturaFilas::indice(ado::Recordset& rs, const char* campo) {
+  const auto [it, nuevo] = campos_.try_emplace(campo, -1);
+  if (nuevo) it->second = rs.Fields().indexOf(QLatin1String(campo));
+  return it->second;
+}
+
+QString LecturaFilas::Valor(ado::Recordset& rs, const char* campo) {
+  return ValorEn(rs, indice(rs, campo));
+}
+
+vb::Currency LecturaFilas::Cantidad(ado::Recordset& rs, const char* campo) {
+  return gUtiles().ConvierteMoneda(Valor(rs, campo));
+}
+
+bool LecturaFilas::Anulada(ado::Recordset& rs) { return AnuladaEn(rs, indice(rs, "Anulado")); }
+
+bool LecturaFilas::UdEquivalente() {
+  if (!udEquivalente_)
+    udEquivalente_ =
+        stock::Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")).trimmed(), QStringLiteral("SI"));
+  return *udEquivalente_;
+}
+
+const CeldasArticulo& LecturaFilas::Articulo(const QString& articulo) {
+  const auto hallado = articulos_.constFind(articulo);
+  if (hallado != articulos_.constEnd()) return *hallado;
+  const ado::RecordsetPtr a = stock::Consulta(
+      QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ") +
+      stock::Texto(gUtiles().FormateaCodigo(articulo, 25)));
+  CeldasArticulo celdas;
+  if (!a->EOF()) {
+    celdas = DatosArticuloCeldas(a);
+    celdas.emplace_back(
+        col::CodigoArtProveedor,
+        gUtiles().ObtieneValorCampo(a->Fields(QStringLiteral("CodigoArtProveedor"))));
+  } else {
+    for (int c : {col::PideSerie, col::PideLote, col::EsPerecedero, col::PideTalle,
+                  col::InsumosPorPorcentaje})
+      celdas.emplace_back(c, QStringLiteral("0"));
+  }
+  return *articulos_.insert(articulo, std::move(celdas));
 }
 
 void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
@@ -108,23 +140,24 @@ void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantid
     series = Bar(serie);
 }
 
-void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion) {
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion,
+                LecturaFilas& lectura) {
   auto pon = [&](int c, const QString& t) { g.SetTextMatrix(fila, c, t); };
-  const QString articulo = ValorFila(rs, "IdArticulo").trimmed();
-  const vb::Currency cantidad = CantidadFila(rs, "Cantidad");
-  const vb::Currency precio = CantidadFila(rs, "PrecioVenta");
-  DatosArticulo(g, fila, articulo);
+  const QString articulo = lectura.Valor(rs, "IdArticulo").trimmed();
+  const vb::Currency cantidad = lectura.Cantidad(rs, "Cantidad");
+  const vb::Currency precio = lectura.Cantidad(rs, "PrecioVenta");
+  EscribeCeldas(g, fila, lectura.Articulo(articulo));
   pon(col::Articulo, articulo);
-  pon(col::Descripcion, ValorFila(rs, "Descripcion").trimmed());
-  pon(col::Posicion, ValorFila(rs, "IdPosicion").trimmed());
-  pon(col::Unidad, ValorFila(rs, "IdUnidad").trimmed());
-  pon(col::Deposito, ValorFila(rs, "IdDeposito").trimmed());
+  pon(col::Descripcion, lectura.Valor(rs, "Descripcion").trimmed());
+  pon(col::Posicion, lectura.Valor(rs, "IdPosicion").trimmed());
+  pon(col::Unidad, lectura.Valor(rs, "IdUnidad").trimmed());
+  pon(col::Deposito, lectura.Valor(rs, "IdDeposito").trimmed());
   pon(col::Cantidad, vb::Abs(cantidad).toString());
-  pon(col::Importe, ValorFila(rs, "PrecioVenta").trimmed());
+  pon(col::Importe, lectura.Valor(rs, "PrecioVenta").trimmed());
   pon(vgrid::col::Total, (vb::Abs(cantidad) * precio).toString());
   // Only a return offers what is still open of its part; the part itself shows its own.
   const bool abierto =
-      devolucion && stock::Igual(ValorFila(rs, "TC").trimmed(), QStringLiteral("PE"));
+      devolucion && stock::Igual(lectura.Valor(rs, "TC").trimmed(), QStringLiteral("PE"));
   vb::Currency saldo = vb::Abs(cantidad);
   if (abierto) {
     saldo = vb::Abs(SaldoAbierto(rs, cantidad));
@@ -134,33 +167,33 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucio
   // A figure of the row without the movement's sign. Of a return only what is still open comes
   // back, in the same proportion, or a return saved as loaded would give back the whole part.
   auto figura = [&](const char* campo) {
-    const vb::Currency x = vb::Abs(CantidadFila(rs, campo));
+    const vb::Currency x = vb::Abs(lectura.Cantidad(rs, campo));
     return abierto && cantidad != vb::Currency() ? x * saldo / vb::Abs(cantidad) : x;
   };
-  pon(col::Coeficiente, ValorFila(rs, "Equiv_UDBase"));
+  pon(col::Coeficiente, lectura.Valor(rs, "Equiv_UDBase"));
   // A return names the part's row it gives back; any other line keeps the origin it has, so
   // that saving it unchanged never points it at its own former rows.
-  pon(col::IdCpteOrigen, devolucion ? ValorFila(rs, "id") : OrigenFila(rs));
-  pon(col::IdUnidadBase, ValorFila(rs, "IdUnidadBase"));
+  pon(col::IdCpteOrigen, devolucion ? lectura.Valor(rs, "id") : OrigenFila(rs, lectura));
+  pon(col::IdUnidadBase, lectura.Valor(rs, "IdUnidadBase"));
   pon(col::CantidadUD, figura("CantidadUD").toString());
   // With the equivalent unit shown, the save posts the stock-unit figures from its columns.
-  if (stock::Igual(Cfg(QStringLiteral("ConfirmaUDEquiv")).trimmed(), QStringLiteral("SI"))) {
-    pon(col::UDEquiv, ValorFila(rs, "IdUnidadBase"));
+  if (lectura.UdEquivalente()) {
+    pon(col::UDEquiv, lectura.Valor(rs, "IdUnidadBase"));
     pon(col::CantEquiv, figura("CantidadUD").toString());
   }
-  pon(col::LoteOrigen, ValorFila(rs, "IdOrigen").trimmed());
-  pon(col::Costo, ValorFila(rs, "Costo").trimmed());
+  pon(col::LoteOrigen, lectura.Valor(rs, "IdOrigen").trimmed());
+  pon(col::Costo, lectura.Valor(rs, "Costo").trimmed());
   // Packages, volume and weight come back as they were entered, so that saving again keeps
   // them; packages stay whole, as they are posted.
   pon(col::Bultos, (abierto ? vb::Round(figura("CANT_BL"), 0) : figura("CANT_BL")).toString());
   pon(col::CantM3, figura("CANT_M3").toString());
   pon(col::CantKG, figura("CANT_KG").toString());
-  pon(col::Impuestos, ValorFila(rs, "Impuestos").trimmed());
+  pon(col::Impuestos, lectura.Valor(rs, "Impuestos").trimmed());
   // What a line brought from a sales voucher carries, posted again as it was stored.
-  for (const auto& [c, campo] : kCifrasVenta) pon(c, ValorFila(rs, campo).trimmed());
+  for (const auto& [c, campo] : kCifrasVenta) pon(c, lectura.Valor(rs, campo).trimmed());
   QString lotes, series;
-  ListasDeFila(ValorFila(rs, "NroLote").trimmed(), ValorFila(rs, "NroSerie").trimmed(), cantidad,
-               stock::Bandera(g.TextMatrix(fila, col::PideSerie)),
+  ListasDeFila(lectura.Valor(rs, "NroLote").trimmed(), lectura.Valor(rs, "NroSerie").trimmed(),
+               cantidad, stock::Bandera(g.TextMatrix(fila, col::PideSerie)),
                g.TextMatrix(fila, col::PideTalle) == QLatin1String("-1"),
                stock::Bandera(g.TextMatrix(fila, col::EsPerecedero)), lotes, series);
   pon(col::NroLote, lotes);

@@ -3,8 +3,13 @@
 // leaves it, so that saving the reloaded voucher posts the same rows again.
 
 #include "platform/vb/Currency.h"
+#include "voucher/entry/LineaArticulo.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
+#include <unordered_map>
 
 namespace ado {
 class Recordset;
@@ -21,10 +26,31 @@ vb::Currency CantidadFila(ado::Recordset& rs, const char* campo);
 // The row is annulled (a Null mark is not).
 bool FilaAnulada(ado::Recordset& rs);
 
+// What one load reads once for all its rows, as nothing is written while a voucher loads: the
+// place of each field (the rows share one layout), the equivalent-unit setting and the cells
+// each article gives its lines. Lives for one pass over one recordset.
+class LecturaFilas {
+ public:
+  QString Valor(ado::Recordset& rs, const char* campo);
+  vb::Currency Cantidad(ado::Recordset& rs, const char* campo);
+  bool Anulada(ado::Recordset& rs);
+  bool UdEquivalente();
+  // Columns 19, 22, 23, 43, 49, 64, 71 and 100 from the article, as the line entry writes
+  // them; an article the master no longer has asks for nothing.
+  const CeldasArticulo& Articulo(const QString& articulo);
+
+ private:
+  int indice(ado::Recordset& rs, const char* campo);
+  std::unordered_map<const char*, int> campos_;
+  std::optional<bool> udEquivalente_;
+  QHash<QString, CeldasArticulo> articulos_;
+};
+
 // Fills line fila of the grid from the current row of rs. devolucion: the rows are those of
 // a consumption part loaded as its return, which offers the part's open balance and names the
 // part's rows as its origin.
-void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion);
+void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion,
+                LecturaFilas& lectura);
 
 // The lists of columns 24 and 25 for one row: its lot, its serial and its quantity.
 // Issues and transfers read a serial from the lot list (a lot and serial pair), receipts

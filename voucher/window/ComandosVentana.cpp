@@ -14,6 +14,7 @@
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/Totales.h"
+#include "voucher/window/GrabacionSentencias.h"
 #include "voucher/window/ImpresionComprobantes.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 #include "voucher/window/ProgramasVentana.h"
@@ -225,10 +226,8 @@ bool ComandosVentana::EsNuevoPropuesto() const {
 }
 
 bool ComandosVentana::Escrito() {
-  const ado::RecordsetPtr rs = stock::Consulta(
-      QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = ") +
-      stock::Texto(v_.TipoAlmacenado().trimmed()) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-      stock::Texto(v_.NumeroComprobante()));
+  const ado::RecordsetPtr rs =
+      stock::Consulta(SentenciaCuentaFilas(v_.TipoAlmacenado(), v_.NumeroComprobante()));
   return rs && rs->State() != 0 && !rs->EOF() &&
          rs->Fields(QStringLiteral("filas")).Value().toLongLong() > 0;
 }

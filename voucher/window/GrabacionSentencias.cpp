@@ -30,6 +30,16 @@ QString SentenciaObservaciones(const DatosComprobante& d) {
          Texto(d.Clave);
 }
 
+QString SentenciaCuentaFilas(const QString& tc, const QString& numero) {
+  const QString tipo = tc.trimmed();
+  QStringList formas{Texto(tipo)};
+  for (qsizetype blancos = 1; blancos + tipo.size() <= 4; ++blancos)
+    formas << Texto(QString(blancos, QLatin1Char(' ')) + tipo);
+  return QStringLiteral("SELECT COUNT(*) AS filas FROM ZX_ALMACEN WHERE TC IN (") +
+         formas.join(QStringLiteral(", ")) + QStringLiteral(") AND IDCOMPROBANTE = ") +
+         Texto(numero);
+}
+
 QStringList SentenciasDevolucionesParte(const DatosComprobante& d) {
   const Dll_Utiles& u = gUtiles();
   const QString parte =

@@ -22,6 +22,10 @@ QStringList SentenciasDevolucionesParte(const DatosComprobante& d);
 QString NumeroLibre(const DatosComprobante& d);
 // Every stock row of the voucher carries the footer's observations.
 QString SentenciaObservaciones(const DatosComprobante& d);
+// "filas": how many stock rows the voucher of this type and number has. The type is found as
+// stored with any leading blanks its four characters leave room for, so that the voucher's
+// key is sought through its index however many rows the table holds.
+QString SentenciaCuentaFilas(const QString& tc, const QString& numero);
 // The warehouse request the voucher answers is done, confirmed at the server's time.
 QString SentenciasSolicitud(long nroSolicitud, const QDateTime& confirmacion);
 // A date and time as the server reads it whatever its settings.

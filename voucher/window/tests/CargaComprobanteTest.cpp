@@ -105,9 +105,14 @@ TEST_F(CargaComprobanteTest, AnIssueAndAReceiptComeBackCellForCellAndPostTheSame
                   QStringLiteral("|2|"), false, true);
     lineaCompleta(QStringLiteral("102"), QStringLiteral("1"), QLatin1Char('|') + kPar + "S1|",
                   c.serial25, true);
+    // Articles met again after others: each line gets its own article's cells.
+    lineaCompleta(QStringLiteral("101"), QStringLiteral("5"), QStringLiteral("||"),
+                  QStringLiteral("||"));
+    lineaCompleta(QStringLiteral("103"), QStringLiteral("4"), QStringLiteral("|L2|"),
+                  QStringLiteral("|4|"), false, true);
     graba(0, false);
     const QList<QStringList> antes = guardadas(tc, QStringLiteral("00000007"));
-    ASSERT_EQ(antes.size(), 3);
+    ASSERT_EQ(antes.size(), 5);
 
     VentanaCopia w;
     recarga(w, QStringLiteral("00000007"));

@@ -7,6 +7,7 @@
 #include "session/ModSesion.h"
 #include "voucher/grid/Columnas.h"
 #include "voucher/window/CorreoComprobante.h"
+#include "voucher/window/GrabacionSentencias.h"
 
 namespace col = vgrid::col;
 
@@ -62,6 +63,34 @@ TEST_F(Grabacion, ANewReceiptIsSavedWithItsNumberLedgerAndAuditRows) {
   EXPECT_EQ(ultimoNumero(), 2);
   EXPECT_EQ(gDB().gCnn->tranCount(), 0);
   EXPECT_TRUE(v.aviso.isEmpty());
+}
+
+// The check after a save finds the voucher's rows by its key: the same answer as comparing the
+// type trimmed, whatever blanks and case the type was stored with.
+TEST_F(Grabacion, TheRowsOfASavedVoucherAreFoundByItsTypeHoweverItWasStored) {
+  reciboGrabado();
+  const QString numero = clave();
+  const struct {
+    const char* guardado;  // TC as the rows hold it
+    const char* buscado;   // the window's type
+    bool halla;
+  } casos[] = {{"IR", "IR", true}, {"  IR", "IR", true}, {" IR ", " IR", true},
+               {"ir", "IR", true}, {"XIR", "IR", false}, {"IR", "IRX", false},
+               {"IR", "I", false}, {"IR", " IR ", true}};
+  QString antes = QStringLiteral("IR");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.guardado) + " / " + c.buscado);
+    ejecuta(QStringLiteral("UPDATE ZX_ALMACEN SET TC = '%1' WHERE TC = '%2' AND IdComprobante = "
+                           "'%3'")
+                .arg(QLatin1String(c.guardado), antes, numero));
+    antes = QLatin1String(c.guardado);
+    const QString recortado =
+        QStringLiteral("ZX_ALMACEN WHERE LTRIM(RTRIM(TC)) = '%1' AND IDCOMPROBANTE = '%2'")
+            .arg(QString::fromLatin1(c.buscado).trimmed(), numero);
+    const QString sql = vwin::SentenciaCuentaFilas(QLatin1String(c.buscado), numero);
+    EXPECT_EQ(valor(sql).toLongLong(), cuenta(recortado));
+    EXPECT_EQ(cuenta(recortado) > 0, c.halla);
+  }
 }
 
 TEST_F(Grabacion, AChangeReplacesTheRowsAndTheLedgerLines) {
