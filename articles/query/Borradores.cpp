@@ -1,5 +1,6 @@
 #include "articles/query/Borradores.h"
 
+#include "articles/query/AbreConsulta.h"
 #include "articles/query/Carrito.h"
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
@@ -17,13 +18,6 @@ namespace {
 // The highest number the voucher window's template list can hold.
 constexpr int kUltimoNumero = 32767;
 constexpr int kIntentos = 3;
-
-ado::RecordsetPtr consulta(const QString& sql, const QVariantList& valores) {
-  ado::ConnectionPtr cn = gDB().gCnn;
-  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(sql), valores);
-  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-  return rs;
-}
 
 // Texts keep their apostrophes (doubled) and a name "null" stays a name.
 QString texto(const QString& v) {
@@ -66,7 +60,7 @@ std::function<void(int)>& antesDeGrabar() {
 
 int siguienteNumero() {
   ado::RecordsetPtr rs =
-      consulta(QStringLiteral("SELECT MAX(IdCpteModelo) FROM V_CPTES_MODELO_CAB"), {});
+      AbreConsulta(QStringLiteral("SELECT MAX(IdCpteModelo) FROM V_CPTES_MODELO_CAB"), {});
   const QVariant v = rs->EOF() ? QVariant() : rs->Fields(0).Value();
   return v.isNull() ? 1 : v.toInt() + 1;
 }
@@ -75,15 +69,15 @@ int siguienteNumero() {
 
 std::optional<int> NumeroBorrador(const QString& nombre) {
   ado::RecordsetPtr rs =
-      consulta(QStringLiteral("SELECT IdCpteModelo FROM V_CPTES_MODELO_CAB with(nolock) WHERE "
-                              "LTRIM(RTRIM(nombre)) = ?"),
-               {nombre.trimmed()});
+      AbreConsulta(QStringLiteral("SELECT IdCpteModelo FROM V_CPTES_MODELO_CAB with(nolock) WHERE "
+                                  "LTRIM(RTRIM(nombre)) = ?"),
+                   {nombre.trimmed()});
   if (rs->State() == 0 || rs->EOF()) return std::nullopt;
   return rs->Fields(0).Value().toInt();
 }
 
 std::optional<Borrador> LeeBorrador(const QString& nombre) {
-  ado::RecordsetPtr cab = consulta(
+  ado::RecordsetPtr cab = AbreConsulta(
       QStringLiteral("SELECT IdCpteModelo, nombre, DETALLE FROM V_CPTES_MODELO_CAB with(nolock) "
                      "WHERE LTRIM(RTRIM(nombre)) = ?"),
       {nombre.trimmed()});
@@ -92,7 +86,7 @@ std::optional<Borrador> LeeBorrador(const QString& nombre) {
   b.numero = cab->Fields(0).Value().toInt();
   b.nombre = gUtiles().ObtieneValorCampo(cab->Fields(1).Value());
   b.detalle = gUtiles().ObtieneValorCampo(cab->Fields(2).Value());
-  ado::RecordsetPtr det = consulta(
+  ado::RecordsetPtr det = AbreConsulta(
       QStringLiteral("SELECT IdArticulo, IdUnidad, Cantidad FROM V_CPTES_MODELO_DET with(nolock) "
                      "WHERE IdCpteModelo = ? ORDER BY ID"),
       {b.numero});

@@ -1,5 +1,6 @@
 #include "articles/query/DetalleArticulo.h"
 
+#include "articles/query/AbreConsulta.h"
 #include "articles/query/ListaArticulos.h"
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
@@ -11,13 +12,6 @@ namespace consulta {
 
 namespace {
 
-ado::RecordsetPtr abre(const QString& sql, const QVariantList& valores = {}) {
-  ado::ConnectionPtr cn = gDB().gCnn;
-  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(sql), valores);
-  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-  return rs;
-}
-
 bool hayFila(const ado::RecordsetPtr& rs) { return rs->State() != 0 && !rs->EOF(); }
 
 QString v(ado::Recordset& rs, const char* campo) {
@@ -26,7 +20,7 @@ QString v(ado::Recordset& rs, const char* campo) {
 
 // The first column of the first row, empty when none.
 QString uno(const QString& sql, const QVariantList& valores) {
-  ado::RecordsetPtr rs = abre(sql, valores);
+  ado::RecordsetPtr rs = AbreConsulta(sql, valores);
   return hayFila(rs) ? gUtiles().ObtieneValorCampo(rs->Fields(0).Value()) : QString();
 }
 
@@ -49,8 +43,9 @@ const QString kRegla = QString(52, QLatin1Char('-'));
 DetalleArticulo MuestraDatosArticulo(const QString& codigo, ModoUnidad modo, bool catalogo,
                                      const QString& carpetaImagenes) {
   DetalleArticulo d;
-  ado::RecordsetPtr rs = abre(QStringLiteral("select * from v_ma_articulos where idarticulo = ?"),
-                              {gUtiles().FormateaCodigo(codigo, 25)});
+  ado::RecordsetPtr rs =
+      AbreConsulta(QStringLiteral("select * from v_ma_articulos where idarticulo = ?"),
+                   {gUtiles().FormateaCodigo(codigo, 25)});
   if (!hayFila(rs)) return d;
   ado::Recordset& r = *rs;
   d.encontrado = true;
@@ -90,8 +85,8 @@ DetalleArticulo MuestraDatosArticulo(const QString& codigo, ModoUnidad modo, boo
 std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCptes& cptes) {
   const QString ignorar = QStringLiteral("Ignorar");
   std::vector<StockDeposito> r;
-  ado::RecordsetPtr rs =
-      abre(QStringLiteral("SELECT IdDeposito,Descripcion FROM V_TA_DEPOSITO order by iddeposito"));
+  ado::RecordsetPtr rs = AbreConsulta(
+      QStringLiteral("SELECT IdDeposito,Descripcion FROM V_TA_DEPOSITO order by iddeposito"));
   while (hayFila(rs)) {
     const QString dep = v(*rs, "IdDeposito").trimmed();
     QString deposito = dep;
@@ -159,7 +154,7 @@ std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QStr
                                              : SentenciaSimilares(jPrecio, codigo);
   QVariantList valores;
   for (const QString& x : s.valores) valores << x;
-  ado::RecordsetPtr rs = abre(s.texto, valores);
+  ado::RecordsetPtr rs = AbreConsulta(s.texto, valores);
   while (hayFila(rs)) {
     ArticuloSimilar a;
     const QString almacenado = v(*rs, "IdArticulo");
@@ -169,7 +164,7 @@ std::vector<ArticuloSimilar> CargaArticulosSimilares(const QString& codigo, QStr
     a.precio = TextoPrecio(p.isNull() ? vb::Currency() : vb::CCur(p), recargo, false);
     if (!lista.isEmpty()) {
       // The code as stored: a right-aligned code trimmed finds no price row.
-      ado::RecordsetPtr iva = abre(
+      ado::RecordsetPtr iva = AbreConsulta(
           QStringLiteral("SELECT ConIva FROM V_MA_PRECIOS WHERE IDArticulo = ?"), {almacenado});
       if (!hayFila(iva))
         a.precio.clear();

@@ -1,8 +1,10 @@
 #include "articles/query/FrmConsArticulos.h"
 
 #include "articles/dialogs/Geometria.h"
+#include "articles/query/AbreConsulta.h"
 #include "articles/query/ArbolesArticulos.h"
 #include "articles/query/Carrito.h"
+#include "articles/query/ParesRubroTipo.h"
 #include "articles/query/PasoConsulta.h"
 #include "data/DB_Dll.h"
 #include "data/Dll_Controles.h"
@@ -33,6 +35,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 using namespace forms;
 
@@ -42,11 +45,22 @@ constexpr int kShiftAlone = 1;
 // The focus keys ride on Alt, as access keys do, so capitals can still be typed.
 constexpr int kAltAlone = 4;
 
-ado::RecordsetPtr abre(const QString& sql) {
-  ado::ConnectionPtr cn = gDB().gCnn;
-  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(sql));
-  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-  return rs;
+// Past this many rubro and brand pairs one pass over the articles' index costs less than
+// seeking each pair.
+constexpr int kMaxParesPorSaltos = 300;
+
+std::vector<consulta::FilaRubro> filasRubros(const ado::RecordsetPtr& rs) {
+  std::vector<consulta::FilaRubro> filas;
+  const auto campo = [&](const char* n) {
+    const int i = rs->Fields().indexOf(QLatin1String(n));
+    return i < 0 ? QVariant() : rs->Fields(i).Value();
+  };
+  while (rs->State() != 0 && !rs->EOF()) {
+    filas.push_back({campo("idRubro"), campo("DescrRubros"), campo("idTipo"), campo("DescrTipo"),
+                     campo("Proveedor"), campo("razon_social")});
+    rs->MoveNext();
+  }
+  return filas;
 }
 
 void agregaNodos(QTreeWidget* t, const std::vector<consulta::NodoArbol>& nodos) {
@@ -167,25 +181,20 @@ void FrmConsArticulos::Validar() {
 void FrmConsArticulos::CargarRubros() {
   TreeView1->clear();
   consulta::Paso("CargarRubros", [this] {
-    ado::RecordsetPtr rs = abre(consulta::SqlArbolRubros(pListasCompras));
-    std::vector<consulta::FilaRubro> filas;
-    const auto campo = [&](const char* n) {
-      const int i = rs->Fields().indexOf(QLatin1String(n));
-      return i < 0 ? QVariant() : rs->Fields(i).Value();
-    };
-    while (rs->State() != 0 && !rs->EOF()) {
-      filas.push_back({campo("idRubro"), campo("DescrRubros"), campo("idTipo"), campo("DescrTipo"),
-                       campo("Proveedor"), campo("razon_social")});
-      rs->MoveNext();
-    }
-    agregaNodos(TreeView1, consulta::ArmaArbolRubros(filas, pListasCompras));
+    std::optional<std::vector<consulta::FilaRubro>> filas;
+    if (!pListasCompras && gDB().gCnn->embedded())
+      filas = consulta::FilasRubrosPorSaltos(kMaxParesPorSaltos);
+    if (!filas)
+      filas = filasRubros(consulta::AbreConsulta(consulta::SqlArbolRubros(pListasCompras)));
+    agregaNodos(TreeView1, consulta::ArmaArbolRubros(*filas, pListasCompras));
   });
 }
 
 void FrmConsArticulos::CargarFamilias() {
   TreeView2->clear();
   consulta::Paso("ArmarTreeVAutomatico", [this] {
-    ado::RecordsetPtr rs = abre(QStringLiteral("SELECT * FROM v_ta_familias ORDER BY IDFAMILIA"));
+    ado::RecordsetPtr rs =
+        consulta::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_familias ORDER BY IDFAMILIA"));
     std::vector<consulta::FilaFamilia> filas;
     while (rs->State() != 0 && !rs->EOF()) {
       filas.push_back({rs->Fields(0).Value(), rs->Fields(1).Value()});
@@ -257,8 +266,12 @@ void FrmConsArticulos::muestraLista() {
   ListView1->setHeaderLabels(
       consulta::EncabezadosLista(txtFields.ByDataField(QStringLiteral("CLASE"))->Text()));
   const QString miniaturas = carpetaCompleta() + QStringLiteral("thumbs3/");
+  // The rows go in at once: added one by one to a shown list, each would lay the list out.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(qsizetype(lista_.Filas().size()));
   for (const consulta::FilaLista& f : lista_.Filas()) {
-    auto* item = new QTreeWidgetItem(ListView1, f.columnas);
+    auto* item = new QTreeWidgetItem(f.columnas);
+    items << item;
     item->setData(0, Qt::UserRole, f.codigo);
     if (!f.imagen.isEmpty())
       item->setIcon(0, QIcon(miniaturas + f.codigo + QStringLiteral(".bmp")));
@@ -272,6 +285,7 @@ void FrmConsArticulos::muestraLista() {
     }
     for (int c : {3, 10}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   }
+  ListView1->addTopLevelItems(items);
   if (ordenado_)
     ListView1->sortItems(columnaOrden_,
                          ordenDescendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);

@@ -1,5 +1,6 @@
 #include "articles/query/ListaArticulos.h"
 
+#include "articles/query/AbreConsulta.h"
 #include "articles/query/Carrito.h"
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
@@ -44,22 +45,31 @@ QString TextoPrecio(vb::Currency precio, vb::Currency recargo, bool conIva) {
 namespace {
 
 // The last field of that name: with a price list the list's prices come after the
-// article's own columns of the same names.
-QVariant campo(ado::Recordset& rs, const QString& nombre) {
-  ado::Fields& f = rs.Fields();
-  for (int i = f.Count() - 1; i >= 0; --i)
-    if (f.Item(i).Name().compare(nombre, Qt::CaseInsensitive) == 0) return f.Item(i).Value();
-  return f.Item(nombre).Value();  // raises the item-not-found error
-}
+// article's own columns of the same names. Every row has the same fields, so each name is
+// looked up once per recordset.
+class Campos {
+ public:
+  explicit Campos(ado::Recordset& rs) : rs_(rs) {}
+  QVariant operator()(const QString& nombre) {
+    ado::Fields& f = rs_.Fields();
+    auto it = posiciones_.constFind(nombre);
+    if (it == posiciones_.cend()) {
+      int i = f.Count() - 1;
+      while (i >= 0 && f.Item(i).Name().compare(nombre, Qt::CaseInsensitive) != 0) --i;
+      it = posiciones_.insert(nombre, i);
+    }
+    if (*it < 0) return f.Item(nombre).Value();  // raises the item-not-found error
+    return f.Item(*it).Value();
+  }
+  QString texto(const QString& nombre) { return gUtiles().ObtieneValorCampo((*this)(nombre)); }
+  QString par(const char* codigo, const char* descripcion) {
+    return texto(QLatin1String(codigo)) + QLatin1Char('-') + texto(QLatin1String(descripcion));
+  }
 
-QString texto(ado::Recordset& rs, const QString& nombre) {
-  return gUtiles().ObtieneValorCampo(campo(rs, nombre));
-}
-
-QString par(ado::Recordset& rs, const char* codigo, const char* descripcion) {
-  return texto(rs, QLatin1String(codigo)) + QLatin1Char('-') +
-         texto(rs, QLatin1String(descripcion));
-}
+ private:
+  ado::Recordset& rs_;
+  QHash<QString, int> posiciones_;
+};
 
 bool verdadero(const QVariant& v) {
   if (v.isNull()) return false;
@@ -67,12 +77,7 @@ bool verdadero(const QVariant& v) {
   return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || vb::Val(v) != 0;
 }
 
-ado::RecordsetPtr ejecuta(const Condicion& c) {
-  ado::ConnectionPtr cn = gDB().gCnn;
-  ado::RecordsetPtr rs = EjecutaConValores(cn, gDB().SS_TSinonimos(c.texto), c.valores);
-  if (cn->Errors().Count() > 0) LanzaErrorDe(*cn, 3704);
-  return rs;
-}
+ado::RecordsetPtr ejecuta(const Condicion& c) { return AbreConsulta(c.texto, c.valores); }
 
 // Total stock by stored code, for all the codes at once, in blocks the engine accepts.
 QHash<QString, QString> stocks(const QStringList& codigos) {
@@ -175,30 +180,31 @@ void ListaArticulos::llenaFilas(const Condicion& sentencia, const EntornoLista& 
   };
   std::vector<Leida> leidas;
   QStringList codigos;
+  Campos c(*rs);
   while (!rs->EOF()) {
     Leida l;
     FilaLista& f = l.fila;
-    f.codigo = texto(*rs, QStringLiteral("IdArticulo")).trimmed();
+    f.codigo = c.texto(QStringLiteral("IdArticulo")).trimmed();
     l.almacenado = gUtiles().FormateaCodigo(f.codigo, 25);
     f.enBorrador = e.carrito && ExisteEnBorrador(*e.carrito, f.codigo);
     f.columnas = QStringList(11, QString());
     f.columnas[0] = f.codigo;
     // An article without a presentation shows no empty brackets.
-    const QString presentacion = texto(*rs, QStringLiteral("Presentacion")).trimmed();
-    f.columnas[1] = texto(*rs, QStringLiteral("Descripcion")).trimmed();
+    const QString presentacion = c.texto(QStringLiteral("Presentacion")).trimmed();
+    f.columnas[1] = c.texto(QStringLiteral("Descripcion")).trimmed();
     if (!presentacion.isEmpty())
       f.columnas[1] += QStringLiteral(" (") + presentacion + QLatin1Char(')');
-    const QVariant precio = campo(*rs, jPrecio_);
+    const QVariant precio = c(jPrecio_);
     f.columnas[3] = TextoPrecio(precio.isNull() ? vb::Currency() : vb::CCur(precio), e.recargo,
-                                conLista && verdadero(campo(*rs, QStringLiteral("ConIva"))));
-    if (nivel_ > 1) f.columnas[4] = par(*rs, "idTipo", "DescrTipo");
-    if (nivel_ > 2) f.columnas[5] = par(*rs, "idRubro", "DescrRubros");
-    if (nivel_ > 3) f.columnas[6] = par(*rs, "IdFamilia", "DescrFamilia");
+                                conLista && verdadero(c(QStringLiteral("ConIva"))));
+    if (nivel_ > 1) f.columnas[4] = c.par("idTipo", "DescrTipo");
+    if (nivel_ > 2) f.columnas[5] = c.par("idRubro", "DescrRubros");
+    if (nivel_ > 3) f.columnas[6] = c.par("IdFamilia", "DescrFamilia");
     if (nivel_ > 4)
-      f.columnas[7] = e.contexto.pListasCompras ? par(*rs, "Proveedor", "razon_social")
-                                                : par(*rs, "CuentaProveedor", "NombreProveedor");
+      f.columnas[7] = e.contexto.pListasCompras ? c.par("Proveedor", "razon_social")
+                                                : c.par("CuentaProveedor", "NombreProveedor");
     if (f.enBorrador) f.columnas[8] = CantidadEnBorrador(*e.carrito, f.codigo);
-    f.columnas[9] = texto(*rs, QStringLiteral("fhultimocosto"));
+    f.columnas[9] = c.texto(QStringLiteral("fhultimocosto"));
     if (e.catalogo) {
       const QString clave = QStringLiteral("ART_") + f.codigo;
       if (!imagenes_.contains(clave) &&

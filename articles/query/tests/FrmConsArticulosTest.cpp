@@ -1,4 +1,5 @@
 #include "articles/query/ArbolesArticulos.h"
+#include "articles/query/ParesRubroTipo.h"
 #include "articles/query/tests/ConsultaAbierta.h"
 
 #include "data/testing/BaseDatosPrueba.h"
@@ -106,6 +107,11 @@ TEST_F(FrmConsArticulosTest, RubroTreeFromThePairsWithArticlesEqualsTheViewsTree
                  ((*it)->parent() ? (*it)->parent()->data(0, Qt::UserRole).toString() : QString()) +
                  QLatin1Char('=') + (*it)->text(0);
   EXPECT_EQ(arbol, vista);
+  // Past its limit of pairs the seek gives up, and the window reads the query instead.
+  const auto filas = consulta::FilasRubrosPorSaltos(1000);
+  ASSERT_TRUE(filas.has_value());
+  EXPECT_TRUE(consulta::FilasRubrosPorSaltos(int(filas->size())).has_value());
+  EXPECT_FALSE(consulta::FilasRubrosPorSaltos(int(filas->size()) - 1).has_value());
 }
 
 TEST_F(FrmConsArticulosTest, TreeClickFilterAndBarcodeFillTheList) {

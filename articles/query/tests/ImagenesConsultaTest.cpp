@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -138,3 +139,18 @@ TEST_F(ImagenesConsultaTest, BulkLoaderRunsOnlyWithTheInstallationKeyAndKeepsUnp
 }
 
 }  // namespace
+
+// The catalogue's list shows the thumbnail of each article that has one: the rows go into the
+// list whole, icons included.
+TEST_F(ImagenesConsultaTest, CatalogueListShowsTheThumbnailsOfTheArticlesThatHaveThem) {
+  imagen(fotos + QStringLiteral("thumbs3/101.bmp"), 32, 16, "BMP");
+  d->Click(QStringLiteral("chkImagenes"));
+  f->cargarArticulos(QStringLiteral("1"), QString(), QString(), QString(), {}, false, false);
+  QStringList conIcono;
+  for (int i = 0; i < f->ListView1->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = f->ListView1->topLevelItem(i);
+    if (!item->icon(0).pixmap(QSize(32, 16)).isNull()) conIcono << item->text(0);
+  }
+  EXPECT_EQ(f->ListView1->topLevelItemCount(), 4);
+  EXPECT_EQ(conIcono, QStringList{QStringLiteral("101")});
+}

@@ -126,6 +126,17 @@ TEST_F(SeleccionTest, PickedArticlesReachTheVoucherGridValidatedWithTheirFullQua
   d->Type(QStringLiteral("TxtCantidad"), QStringLiteral("  "));
   d->Click(QStringLiteral("CmdAceptarCantidad"));
   EXPECT_EQ(lineas(), (QStringList{"102/1/1234567,891", "102/1/2"}));
+  // A new list marks what the draft holds: bold, navy past the code; numbers to the right.
+  f->cargarArticulos({}, {}, {}, {}, {}, false, false);
+  const auto fila = [&](const char* codigo) {
+    return f->ListView1->findItems(QLatin1String(codigo), Qt::MatchExactly).value(0);
+  };
+  ASSERT_TRUE(fila("102") && fila("101"));
+  EXPECT_TRUE(fila("102")->font(0).bold() && fila("102")->font(10).bold());
+  EXPECT_EQ(fila("102")->foreground(1).color(), QColor(0x00, 0x00, 0x80));
+  EXPECT_FALSE(fila("101")->font(0).bold());
+  for (int c : {3, 10})
+    EXPECT_EQ(fila("101")->textAlignment(c), int(Qt::AlignRight | Qt::AlignVCenter));
   f->SSTab2->SetTab(1);
   d->Screenshot(QStringLiteral("consulta-articulos-seleccion"));
   // A code nobody has, typed straight into a cell, is refused in the voucher and said so.
