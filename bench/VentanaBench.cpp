@@ -553,9 +553,12 @@ void Cargas(const Base& b) {
       crecio / 1048576, celdas / 1048576, 0);
 }
 
-// One round by default: an import that writes the recovery file after every line grows with
-// the square of the lines. ORV_BENCH_RONDAS sets more.
-const int rondasImportacion = std::max(1, qEnvironmentVariableIntValue("ORV_BENCH_RONDAS"));
+// Five rounds a side by default, as the saves: on a loaded machine one import of either side
+// taken off the processor moves a single round by a factor of several. ORV_BENCH_RONDAS sets
+// another count.
+const int rondasImportacion = qEnvironmentVariableIsSet("ORV_BENCH_RONDAS")
+                                  ? std::max(1, qEnvironmentVariableIntValue("ORV_BENCH_RONDAS"))
+                                  : 5;
 
 void Importaciones(const Base& b) {
   std::vector<double> p, r;
