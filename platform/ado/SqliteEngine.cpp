@@ -79,12 +79,10 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     f = sqlite::openSqliteFile(path, openTimeout_);
   if (f.rc != SQLITE_OK || !f.refusal.isEmpty()) {
     errors.push_back(openFailure(name.trimmed(), f.db, f.rc, f.refusal));
-    f.session.reset();
-    sqlite3_close(f.db);
+    sqlite::closeOpened(f);
     return false;
   }
-  sqlite3* db = f.db;
-  db_ = db;
+  db_ = f.db;
   if (readUncommitted_) sqlite3_exec(db_, "PRAGMA read_uncommitted = 1", nullptr, nullptr, nullptr);
   session_ = std::move(f.session);
   database_ = name.trimmed();

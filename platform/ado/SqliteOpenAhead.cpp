@@ -39,6 +39,12 @@ OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
   return f;
 }
 
+void closeOpened(OpenedFile& f) {
+  f.session.reset();
+  if (f.db) sqlite3_close_v2(f.db);
+  f.db = nullptr;
+}
+
 namespace {
 
 struct Ahead {
@@ -57,8 +63,7 @@ struct Ahead {
     }
     if (!f.valid()) return;
     OpenedFile o = f.get();
-    o.session.reset();
-    if (o.db) sqlite3_close_v2(o.db);
+    closeOpened(o);
   }
 };
 
@@ -96,8 +101,7 @@ OpenedFile takeOpenedAhead(const QString& path) {
   }
   OpenedFile o = f.get();
   if (o.rc == SQLITE_OK && o.refusal.isEmpty() && o.session) return o;
-  o.session.reset();
-  if (o.db) sqlite3_close_v2(o.db);
+  closeOpened(o);
   return {};
 }
 

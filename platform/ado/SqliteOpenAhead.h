@@ -26,6 +26,9 @@ struct OpenedFile {
 // version, the journal and the upgrade.
 OpenedFile openSqliteFile(const QString& path, int timeoutSeconds);
 
+// Closes what an open left: the session, then the connection.
+void closeOpened(OpenedFile& f);
+
 // Starts opening the file at path on a thread of its own. It waits for no other station: a
 // file busy at that moment, or any other failure, is left to the engine's own open. Nothing
 // happens when another file is already being opened ahead or the path is no file.

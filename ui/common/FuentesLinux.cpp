@@ -65,8 +65,8 @@ QStringList ArchivosWine() {
   return {};
 }
 
-void RegistraFuentesWine() {
-  for (const QString& ruta : ArchivosWine()) QFontDatabase::addApplicationFont(ruta);
+void RegistraFuentesWine(const QStringList& archivos) {
+  for (const QString& ruta : archivos) QFontDatabase::addApplicationFont(ruta);
 }
 
 // Fontconfig keeps one configuration for the process; whichever thread reads it first makes
@@ -174,7 +174,8 @@ void InstalaFuentesLinux() {
   static const bool hecho = [] {
     LecturaAdelantada& l = Lectura();
     l.Espera();
-    RegistraFuentesWine();
+    // The files the reading ahead found, else looked for now.
+    RegistraFuentesWine(l.leida ? l.archivosWine : ArchivosWine());
     InstalaSustituciones();
     return true;
   }();
