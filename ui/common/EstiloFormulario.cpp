@@ -1,4 +1,5 @@
 #include "ui/common/EstiloFormulario.h"
+#include "ui/common/FuentesLinux.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -166,10 +167,12 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
   const QString seccion =
       gEntorno().ObtieneUsuarioSistema().toUpper() + QLatin1Char('_') + gDB().gDBName.toUpper();
   const QString fuente =
-      LeeEstilo(seccion, QStringLiteral("Font"), QStringLiteral("Segoe UI")).trimmed();
+      LeeEstilo(seccion, QStringLiteral("Font"), QLatin1String(kFuenteWindows)).trimmed();
   bool ok = false;
   const double tamano =
-      LeeEstilo(seccion, QStringLiteral("FontSize"), QStringLiteral("9")).trimmed().toDouble(&ok);
+      LeeEstilo(seccion, QStringLiteral("FontSize"), QString::number(kPuntosFuenteWindows))
+          .trimmed()
+          .toDouble(&ok);
   const double puntos = ok ? tamano : 0;
   const QString temaTexto =
       LeeEstilo(seccion, QStringLiteral("Styles"), QStringLiteral("4")).trimmed();

@@ -171,15 +171,18 @@ QStringList CandidatasFuente(const QString& nombre) {
 
 void InstalaFuentesLinux() {
   if (!HayAplicacionGrafica()) return;
-  static const bool hecho = [] {
-    LecturaAdelantada& l = Lectura();
-    l.Espera();
-    // The files the reading ahead found, else looked for now.
-    RegistraFuentesWine(l.leida ? l.archivosWine : ArchivosWine());
-    InstalaSustituciones();
-    return true;
-  }();
-  (void)hecho;
+  // Set first: the application font below asks the table again.
+  static bool hecho = false;
+  if (hecho) return;
+  hecho = true;
+  LecturaAdelantada& l = Lectura();
+  l.Espera();
+  // The files the reading ahead found, else looked for now.
+  RegistraFuentesWine(l.leida ? l.archivosWine : ArchivosWine());
+  InstalaSustituciones();
+  // Menus, message boxes and controls no style reaches show the font Windows shows them in,
+  // which the forms' style starts from too: most of a window draws with one font engine.
+  QGuiApplication::setFont(QFont(FuenteLinux(QLatin1String(kFuenteWindows)), kPuntosFuenteWindows));
 }
 
 QString FuenteLinux(const QString& nombre) {

@@ -14,9 +14,14 @@ QString FuenteLinux(const QString& nombre);
 // The families the table tries for a name, best first (empty for a name it does not know).
 QStringList CandidatasFuente(const QString& nombre);
 
-// Makes Wine's fonts known to the program (they are not in the system's font list) and
+// The font Windows shows menus and message boxes in, and the forms' style by default.
+inline constexpr char kFuenteWindows[] = "Segoe UI";
+inline constexpr int kPuntosFuenteWindows = 9;
+
+// Makes Wine's fonts known to the program (they are not in the system's font list),
 // installs the table as Qt's font substitutions, so that a QFont built with a Windows name
-// anywhere gets the same font. Runs once; needs the GUI application object.
+// anywhere gets the same font, and makes the application's font the Windows one. Runs once;
+// needs the GUI application object.
 void InstalaFuentesLinux();
 
 // Starts reading the system's font configuration on a thread of its own (a few milliseconds

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 namespace {
 
@@ -63,3 +64,13 @@ TEST(InstalaFuentesLinux, WindowsNamesResolveThroughTheTable) {
 }
 
 }  // namespace
+
+// Menus and message boxes draw in the Windows font, as the styled controls do by default: a
+// widget no style reaches gets the same font engine as the styled ones.
+TEST(InstalaFuentesLinux, TheApplicationFontIsTheWindowsOne) {
+  InstalaFuentesLinux();
+  const QFont f = QGuiApplication::font();
+  EXPECT_EQ(f.family(), FuenteLinux(QStringLiteral("Segoe UI")));
+  EXPECT_DOUBLE_EQ(f.pointSizeF(), 9);
+  EXPECT_EQ(QFontInfo(QFont()).family(), FuenteLinux(QStringLiteral("Segoe UI")));
+}
