@@ -32,6 +32,18 @@ long ColOfKey(qint64 key) { return long(quint32(key)); }
 
 }  // namespace
 
+// Where the cell of col is or would go. The cells of a row are sorted by column, one per
+// column, so it lies at most at index col, and exactly there in a row filled up to it (a
+// voucher's lines are): one fetch instead of a binary search's chain of them.
+template <class Cells>
+auto FlexGrid::Locate(Cells& r, long col) {
+  const size_t n = r.size(), at = size_t(col);
+  if (at < n && r[at].col == at) return r.begin() + col;
+  if (at >= n && (n == 0 || r[n - 1].col < at)) return r.end();
+  return std::lower_bound(r.begin(), r.begin() + long(std::min(n, at)), at,
+                          [](const Cell& c, size_t wanted) { return c.col < wanted; });
+}
+
 FlexGrid::FlexGrid(QObject* parent) : QObject(parent) {
   // A new control: two rows, two columns, one of each fixed, the current cell the first
   // non-fixed one.
@@ -44,19 +56,19 @@ FlexGrid::FlexGrid(QObject* parent) : QObject(parent) {
 
 void FlexGrid::ReleaseRow(CellRow& row) {
   for (const Cell& c : row) texts_.Release(c.text);
-  CellRow().swap(row);
+  row.clear();
 }
 
 void FlexGrid::Relayout(long rows, long cols) {
   for (size_t r = size_t(std::max(rows, 0L)); r < cells_.size(); ++r) ReleaseRow(cells_[r]);
   cells_.resize(size_t(rows));
+  // The cells of the columns that go are the end of each row.
   if (cols < cols_)
-    for (CellRow& r : cells_)
-      std::erase_if(r, [&](const Cell& c) {
-        if (long(c.col) < cols) return false;
-        texts_.Release(c.text);
-        return true;
-      });
+    for (CellRow& r : cells_) {
+      Cell* gone = Locate(r, cols);
+      for (Cell* c = gone; c != r.end(); ++c) texts_.Release(c->text);
+      r.truncate(gone);
+    }
   colWidths_.resize(cols, -1);
   colAlignments_.resize(cols, flexAlignGeneral);
   // Growing drops nothing: a long load adds its rows without walking the formats each time.
@@ -132,6 +144,8 @@ void FlexGrid::ClampScroll() {
 
 // ---- texts
 
+void FlexGrid::RaiseSubscript() { RaiseGrid(flexErrSubscript); }
+
 void FlexGrid::CheckCell(long row, long col) const {
   if (row < 0 || row >= rows_ || col < 0 || col >= cols_) RaiseGrid(flexErrSubscript);
 }
@@ -144,19 +158,15 @@ void FlexGrid::CheckCol(long col) const {
   if (col < 0 || col >= cols_) RaiseGrid(flexErrSubscript);
 }
 
-// The cells of a row are sorted by column.
-const QString* FlexGrid::Find(long row, long col) const {
-  const CellRow& r = cells_[size_t(row)];
-  const auto it = std::lower_bound(r.begin(), r.end(), col,
-                                   [](const Cell& c, long wanted) { return long(c.col) < wanted; });
+const QString* FlexGrid::FindSparse(const CellRow& r, long col) const {
+  const auto it = Locate(r, col);
   return it != r.end() && long(it->col) == col ? &texts_.Text(it->text) : nullptr;
 }
 
 // An empty text is no cell at all.
 void FlexGrid::Put(long row, long col, const QString& text) {
   CellRow& r = cells_[size_t(row)];
-  const auto it = std::lower_bound(r.begin(), r.end(), col,
-                                   [](const Cell& c, long wanted) { return long(c.col) < wanted; });
+  const auto it = Locate(r, col);
   const bool there = it != r.end() && long(it->col) == col;
   if (text.isEmpty()) {
     if (!there) return;
@@ -167,20 +177,9 @@ void FlexGrid::Put(long row, long col, const QString& text) {
     const quint32 nuevo = texts_.Add(text);
     texts_.Release(it->text);
     it->text = nuevo;
-  } else if (r.size() < r.capacity()) {
-    r.insert(it, Cell{quint32(col), texts_.Add(text)});
   } else {
-    // A few cells more at a time, not twice as many: a row holds tens of cells.
-    const auto at = it - r.begin();
-    r.reserve(r.size() + 8);
-    r.insert(r.begin() + at, Cell{quint32(col), texts_.Add(text)});
+    r.insert(it, Cell{quint32(col), texts_.Add(text)});
   }
-}
-
-QString FlexGrid::TextMatrix(long row, long col) const {
-  CheckCell(row, col);
-  const QString* t = Find(row, col);
-  return t ? *t : QString();
 }
 
 void FlexGrid::SetTextMatrix(long row, long col, const QString& text) {
@@ -201,7 +200,7 @@ void FlexGrid::SetText(const QString& text) {
 }
 
 void FlexGrid::Clear() {
-  for (CellRow& r : cells_) CellRow().swap(r);
+  for (CellRow& r : cells_) r.clear();
   texts_.Clear();
   formats_.clear();
   Touch();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/grid/CellRow.h"
 #include "platform/grid/TextPool.h"
 
 namespace grid {
@@ -67,8 +68,12 @@ class FlexGrid : public QObject {
   long FixedCols() const { return fixedCols_; }
   void SetFixedCols(long n);
 
-  // Texts.
-  QString TextMatrix(long row, long col) const;
+  // Texts. Reading a cell is inline: forms read cells in long loops.
+  QString TextMatrix(long row, long col) const {
+    if (size_t(row) >= size_t(rows_) || size_t(col) >= size_t(cols_)) RaiseSubscript();
+    const QString* t = Find(row, col);
+    return t ? *t : QString();
+  }
   void SetTextMatrix(long row, long col, const QString& text);
   // The texts of a row that are not empty, in column order: each(col, text).
   template <class Each>
@@ -173,12 +178,17 @@ class FlexGrid : public QObject {
 
  private:
   friend class RepaintHold;
-  struct Cell {
-    quint32 col;
-    quint32 text;  // in texts_
-  };
-  using CellRow = std::vector<Cell>;
-  const QString* Find(long row, long col) const;
+  template <class Cells>
+  static auto Locate(Cells& r, long col);
+  [[noreturn]] static void RaiseSubscript();
+  // A row filled up to col holds the cell of col at index col.
+  const QString* Find(long row, long col) const {
+    const CellRow& r = cells_[size_t(row)];
+    const size_t at = size_t(col);
+    if (at < r.size() && r[at].col == at) return &texts_.Text(r[at].text);
+    return FindSparse(r, col);
+  }
+  const QString* FindSparse(const CellRow& r, long col) const;
   void Put(long row, long col, const QString& text);
   void Hold();
   void Release();

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 #include "platform/grid/FlexGridView.h"
 
@@ -173,4 +176,38 @@ TEST(SparseCells, FillRepeatWritesAndEmptiesTheBlock) {
   for (long r = 1; r <= 3; ++r)
     for (long c = 1; c <= 3; ++c) EXPECT_TRUE(g.TextMatrix(r, c).isEmpty());
   EXPECT_TRUE(g.TextMatrix(4, 4).isEmpty());
+}
+
+// A row of many cells written in any order, emptied in part and cut: its room grows several
+// times and its cells move inside it.
+TEST(SparseCells, AWideRowReadsBackWhateverOrderItsCellsCameIn) {
+  constexpr long kCols = 50;
+  std::vector<long> ascending(kCols);
+  std::iota(ascending.begin(), ascending.end(), 0L);
+  const std::vector<long> descending(ascending.rbegin(), ascending.rend());
+  std::vector<long> shuffled = ascending;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+  for (const auto& order : {ascending, descending, shuffled}) {
+    FlexGrid g;
+    g.SetCols(kCols);
+    g.SetRows(3);
+    QVector<QString> ref(kCols);
+    for (long c : order) g.SetTextMatrix(1, c, ref[c] = QStringLiteral("c%1").arg(c));
+    for (long c : order)
+      if (c % 3 == 0) g.SetTextMatrix(1, c, ref[c] = QString());
+    auto row = [&](long r) {
+      QVector<QString> t;
+      for (long c = 0; c < g.Cols(); ++c) t << g.TextMatrix(r, c);
+      return t;
+    };
+    EXPECT_EQ(row(1), ref);
+    QVector<QString> each(kCols);
+    g.ForEachText(1, [&](long c, const QString& t) { each[c] = t; });
+    EXPECT_EQ(each, ref);
+    g.SetCols(20);
+    ref.resize(20);
+    EXPECT_EQ(row(1), ref);
+    EXPECT_EQ(row(0), QVector<QString>(20));
+    EXPECT_EQ(row(2), QVector<QString>(20));
+  }
 }
