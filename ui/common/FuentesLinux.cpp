@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
@@ -104,28 +105,41 @@ QStringList FamiliasDelArchivo(const QString& ruta) {
   return familias;
 }
 
-bool HayFamiliaDelSistema(const QString& familia) {
-  const QByteArray nombre = familia.toUtf8();
+// Fontconfig compares family names without regard to case or blanks.
+QString ClaveFamilia(const QString& familia) {
+  QString clave = familia.toCaseFolded();
+  clave.remove(QLatin1Char(' '));
+  return clave;
+}
+
+// Every family of the system's fonts, in one listing: a listing per name walks every font
+// each time.
+QSet<QString> FamiliasDelSistema() {
+  QSet<QString> familias;
   FcPattern* p = FcPatternCreate();
-  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(nombre.constData()));
   FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
   FcFontSet* fs = FcFontList(nullptr, p, os);
-  const bool hay = fs && fs->nfont > 0;
+  for (int i = 0; fs && i < fs->nfont; ++i) {
+    FcChar8* f = nullptr;
+    for (int k = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, k, &f) == FcResultMatch; ++k)
+      familias.insert(ClaveFamilia(QString::fromUtf8(reinterpret_cast<const char*>(f))));
+  }
   if (fs) FcFontSetDestroy(fs);
   FcObjectSetDestroy(os);
   FcPatternDestroy(p);
-  return hay;
+  return familias;
 }
 
 void LeeConfiguracion(LecturaAdelantada& l) {
   FcInit();
   l.archivosWine = ArchivosWine();
   for (const QString& ruta : l.archivosWine) l.familiasWine << FamiliasDelArchivo(ruta);
+  const QSet<QString> delSistema = FamiliasDelSistema();
   for (const QStringList& candidatas : Tabla())
     for (const QString& familia : candidatas)
       if (!l.instaladas.contains(familia))
         l.instaladas.insert(familia, l.familiasWine.contains(familia, Qt::CaseInsensitive) ||
-                                         HayFamiliaDelSistema(familia));
+                                         delSistema.contains(ClaveFamilia(familia)));
   l.leida = true;
 }
 
