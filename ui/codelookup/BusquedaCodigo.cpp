@@ -68,12 +68,19 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent, const QString& name) : QWidget(p
 
 BusquedaCodigo::~BusquedaCodigo() = default;
 
+void BusquedaCodigo::setVisible(bool visible) {
+  if (visible && !negrita_) {
+    negrita_ = true;
+    QFont f = TxtBusqueda->font();
+    f.setBold(true);
+    TxtBusqueda->setFont(f);
+  }
+  QWidget::setVisible(visible);
+}
+
 void BusquedaCodigo::creaControles() {
   TxtBusqueda = new forms::TextBox(this, QStringLiteral("TxtBusqueda"));
   TxtBusqueda->setGeometry(enPixeles(0, 0, 3045, 285));
-  QFont f = TxtBusqueda->font();
-  f.setBold(true);
-  TxtBusqueda->setFont(f);
   TxtBusqueda->SetMaxLength(50);
   TxtBusqueda->installEventFilter(this);
   LstBusqueda = new QListWidget(this);

@@ -55,6 +55,9 @@ class BusquedaCodigo : public QWidget {
   void SetSelStartInicial(int p) { selStartInicial_ = p; }
   const DefinicionBusqueda& Definicion() const { return def_; }
   bool ConexionAbierta() const { return conexionAbierta_; }
+  // The search box takes its bold font when the lookup first shows: a font change lays out
+  // its text, and a window builds its lookups hidden.
+  void setVisible(bool visible) override;
 
   bool BusquedaDisponible(const QString& TB);
   bool AltaDisponible();
@@ -123,6 +126,7 @@ class BusquedaCodigo : public QWidget {
   QString claveBusqueda() const;
 
   QString connString_;
+  bool negrita_ = false;
   int selStartInicial_ = 0;
   DefinicionBusqueda def_;
   int largoCodigoAlta_ = 4;

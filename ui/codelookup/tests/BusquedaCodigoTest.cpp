@@ -173,6 +173,10 @@ TEST_F(BusquedaCodigoEnCampo, ElCalendarioSeArmaConLaPrimeraFechaYConElEstiloDel
   driver_->Type(QStringLiteral("txtFields(1)"), QStringLiteral("a"));
   ASSERT_TRUE(b->isVisible());
   EXPECT_EQ(b->Calendar, nullptr);  // a list: no calendar yet
+  // The search box shows in the style's font, bold, though it was styled while hidden.
+  EXPECT_EQ(b->TxtBusqueda->font().family(), b->LstBusqueda->font().family());
+  EXPECT_EQ(b->TxtBusqueda->font().pointSizeF(), b->LstBusqueda->font().pointSizeF());
+  EXPECT_TRUE(b->TxtBusqueda->font().bold());
   driver_->Press(27);
   driver_->Type(QStringLiteral("txtFields(2)"), QStringLiteral("1"));
   ASSERT_NE(b->Calendar, nullptr);
