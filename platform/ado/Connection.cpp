@@ -190,7 +190,8 @@ RecordsetPtr Connection::OpenSchema(int schema, const QVariantList& restrictions
   std::vector<EngineError> errors;
   EngineResult result;
   if (schema == adSchemaTables) {
-    result = engine_->tables(errors);
+    result = engine_->tables(
+        restricts(restrictions, 2) ? restrictions[2].toString().trimmed() : QString(), errors);
     applyRestrictions(result, restrictions, {0, 1, 2, 3});
   } else if (schema == adSchemaColumns) {
     result = engine_->columns(

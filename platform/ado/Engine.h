@@ -96,8 +96,10 @@ class Engine {
     if (written) out = execute(*written, commandTimeoutSeconds);
     return written.has_value();
   }
-  // OpenSchema(adSchemaTables): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
-  virtual EngineResult tables(std::vector<EngineError>& errors) = 0;
+  // OpenSchema(adSchemaTables): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE. With a
+  // name, an engine may leave out the tables of other names (the caller's restrictions still
+  // decide which rows are kept).
+  virtual EngineResult tables(const QString& name, std::vector<EngineError>& errors) = 0;
   // OpenSchema(adSchemaColumns) for one table (all tables when empty): TABLE_CATALOG,
   // TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE,
   // CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE.

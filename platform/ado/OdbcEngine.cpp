@@ -270,7 +270,8 @@ class OdbcEngine final : public Engine {
     return outcome;
   }
 
-  EngineResult tables(std::vector<EngineError>& errors) override {
+  // Every table: a name given to the catalog is a pattern, and the caller filters.
+  EngineResult tables(const QString&, std::vector<EngineError>& errors) override {
     EngineResult shaped;
     if (!usable(errors)) return shaped;
     Statement statement(dbc_);

@@ -225,7 +225,7 @@ EngineOutcome SqliteEngine::outcome(tsql::BatchOutcome& batch) {
   return out;
 }
 
-EngineResult SqliteEngine::tables(std::vector<EngineError>& errors) {
+EngineResult SqliteEngine::tables(const QString& name, std::vector<EngineError>& errors) {
   EngineResult r;
   r.columns = schemaTablesColumns();
   if (!db_) {
@@ -233,10 +233,20 @@ EngineResult SqliteEngine::tables(std::vector<EngineError>& errors) {
         serverError(adProviderError, 0, QStringLiteral("08003"), errorText(adProviderError)));
     return r;
   }
-  for (const QStringList& row : sqlite::query(
-           db_, QStringLiteral(
-                    "SELECT name, upper(type) FROM sqlite_master WHERE type IN ('table', 'view') "
-                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name")))
+  QString sql = QStringLiteral(
+      "SELECT name, upper(type) FROM sqlite_master WHERE type IN ('table', 'view') "
+      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+  QStringList params;
+  // One name is looked for by SQLite rather than by building a row for each of hundreds.
+  // NOCASE folds ASCII letters only: another name comes with the rest, for the caller.
+  bool ascii = !name.isEmpty();
+  for (QChar c : name) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    sql += QStringLiteral(" AND trim(name, ' ' || char(9, 10, 11, 12, 13)) = ?1 COLLATE NOCASE");
+    params << name;
+  }
+  sql += QStringLiteral(" ORDER BY type, name");
+  for (const QStringList& row : sqlite::query(db_, sql, params))
     r.rows.push_back({database_, QStringLiteral("dbo"), row.value(0), row.value(1)});
   return r;
 }

@@ -33,7 +33,7 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   EngineOutcome execute(const QString& text, int commandTimeoutSeconds) override;
   bool executeMarked(const QString& text, const std::vector<tsql::MarkerValue>& values,
                      int commandTimeoutSeconds, EngineOutcome& out) override;
-  EngineResult tables(std::vector<EngineError>& errors) override;
+  EngineResult tables(const QString& name, std::vector<EngineError>& errors) override;
   EngineResult columns(const QString& table, std::vector<EngineError>& errors) override;
   QString defaultDatabase() const override { return database_; }
   bool setDefaultDatabase(const QString& name, std::vector<EngineError>& errors) override;

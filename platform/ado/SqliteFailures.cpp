@@ -48,13 +48,17 @@ EngineError serverError(long number, long native, const QString& state,
   return EngineError{number, description, native, state, kSource};
 }
 
-std::vector<QStringList> query(sqlite3* db, const QString& sql) {
+std::vector<QStringList> query(sqlite3* db, const QString& sql, const QStringList& params) {
   std::vector<QStringList> rows;
   sqlite3_stmt* st = nullptr;
   const QByteArray utf8 = sql.toUtf8();
   if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
     return rows;
+  }
+  for (int i = 0; i < params.size(); ++i) {
+    const QByteArray p = params[i].toUtf8();
+    sqlite3_bind_text(st, i + 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
   }
   while (sqlite3_step(st) == SQLITE_ROW) {
     QStringList row;

@@ -21,6 +21,7 @@ EngineError mapFailure(sqlite3* db, const QString& database, int code, const QSt
 
 // Runs one SQLite query (not T-SQL) and gives its rows as texts: for the rare paths (a
 // failure's details, the schema rowsets), never per statement.
-std::vector<QStringList> query(sqlite3* db, const QString& sql);
+// Each of params is bound as a text, in order (?1, ?2, ...).
+std::vector<QStringList> query(sqlite3* db, const QString& sql, const QStringList& params = {});
 
 }  // namespace ado::sqlite

@@ -44,7 +44,7 @@ class FakeEngine : public ado::Engine {
     }
     return script_->answer ? script_->answer(text) : ado::EngineOutcome();
   }
-  ado::EngineResult tables(std::vector<ado::EngineError>&) override { return {}; }
+  ado::EngineResult tables(const QString&, std::vector<ado::EngineError>&) override { return {}; }
   ado::EngineResult columns(const QString&, std::vector<ado::EngineError>&) override { return {}; }
   QString defaultDatabase() const override { return QStringLiteral("demo"); }
   bool setDefaultDatabase(const QString&, std::vector<ado::EngineError>&) override { return true; }

@@ -281,8 +281,22 @@ TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
                 rs->Fields(QStringLiteral("TABLE_TYPE")).Value().toString();
   EXPECT_EQ(seen, QStringList({"T_ART:TABLE", "T_MOV:TABLE", "T_NOTAS:TABLE", "V_ART:VIEW"}));
 
-  rs = cnn->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QStringLiteral("v_art ")});
-  EXPECT_EQ(rs->RecordCount(), 1);
+  // A name restriction finds the one table or view whatever its case and blanks, and nothing
+  // for a part of a name, a pattern or a quote.
+  cnn->Execute(QStringLiteral("CREATE TABLE [TÁBLA] (A INT)"));
+  const struct {
+    const char* name;
+    const char* found;
+  } byName[] = {{"v_art ", "V_ART"},      {"T_MOV", "T_MOV"},   {" t_notas", "T_NOTAS"},
+                {"tábla", "TÁBLA"},       {"T_", ""},           {"T_%", ""},
+                {"t_art' OR '1'='1", ""}, {"sqlite_master", ""}};
+  for (const auto& c : byName) {
+    rs = cnn->OpenSchema(adSchemaTables, {QVariant(), QVariant(), QString::fromUtf8(c.name)});
+    QStringList names;
+    for (; !rs->EOF(); rs->MoveNext())
+      names << rs->Fields(QStringLiteral("TABLE_NAME")).Value().toString();
+    EXPECT_EQ(names.join(u','), QString::fromUtf8(c.found)) << c.name;
+  }
 
   rs = cnn->OpenSchema(adSchemaColumns,
                        {QStringLiteral("demo"), QVariant(), QStringLiteral("t_art")});

@@ -181,7 +181,7 @@ TEST_F(OdbcSqlite, OpenSchemaListsTablesAndColumnsOfExactlyTheNamedTable) {
   run("CREATE VIEW V_CLIENTES AS SELECT ID FROM CLIENTES");
 
   std::vector<EngineError> errors;
-  const EngineResult tables = engine_->tables(errors);
+  const EngineResult tables = engine_->tables(QString(), errors);
   ASSERT_TRUE(errors.empty()) << firstError(errors);
   ASSERT_EQ(tables.columns.size(), 4u);
   EXPECT_EQ(tables.columns[2].name, QLatin1String("TABLE_NAME"));
@@ -223,7 +223,7 @@ TEST_F(OdbcSqlite, ClosedConnectionIsReportedWithAdoNumber) {
   ASSERT_EQ(outcome.errors.size(), 1u);
   EXPECT_EQ(outcome.errors[0].number, 3709);
   std::vector<EngineError> errors;
-  engine_->tables(errors);
+  engine_->tables(QString(), errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].number, 3709);
 
