@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/ControlEvents.h"
 
@@ -79,13 +80,16 @@ bool Form::NextControl(bool forward) {
 }
 
 void Form::ApplyTabIndex() {
-  QList<QWidget*> controls;
-  for (QWidget* w : findChildren<QWidget*>())
-    if (w->property("TabIndex").isValid() && ControlOf(w) == w) controls << w;
-  std::stable_sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
-    return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
-  });
-  for (int i = 1; i < controls.size(); ++i) setTabOrder(controls[i - 1], controls[i]);
+  // Each index read once: a property is found by name.
+  std::vector<std::pair<int, QWidget*>> controls;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const QVariant index = w->property("TabIndex");
+    if (index.isValid() && ControlOf(w) == w) controls.emplace_back(index.toInt(), w);
+  }
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < controls.size(); ++i)
+    setTabOrder(controls[i - 1].second, controls[i].second);
 }
 
 bool Form::ClickMayFocus(QWidget* receiver) {
