@@ -4,39 +4,31 @@
 
 #include <algorithm>
 #include <bit>
-#include <vector>
 
 namespace ado {
 
 namespace {
 
-// Every UTF-16 unit folded as Qt folds it, kept only where the result is ASCII (128
-// otherwise): the words are ASCII, so nothing else can match them.
-const std::vector<std::uint8_t>& foldTable() {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(0x10000);
-    for (unsigned c = 0; c < 0x10000; ++c) {
-      const char16_t f = QChar::isSurrogate(c) ? char16_t(c) : QChar::toCaseFolded(char16_t(c));
-      t[c] = f < 0x80 ? std::uint8_t(f) : std::uint8_t(0x80);
-    }
-    return t;
-  }();
-  return table;
+// A UTF-16 unit folded as Qt folds it when the result is ASCII, else 128: the words are ASCII,
+// so nothing else can match them. A few other units fold to ASCII (the Kelvin sign, the long
+// s), so those ask Qt; ASCII folds here.
+inline std::uint8_t fold(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return std::uint8_t(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+  const char16_t f = QChar::isSurrogate(u) ? u : QChar::toCaseFolded(u);
+  return f < 0x80 ? std::uint8_t(f) : std::uint8_t(0x80);
 }
-
-inline std::uint8_t fold(const std::uint8_t* t, QChar c) { return t[c.unicode()]; }
 
 }  // namespace
 
-FoldedSearch::FoldedSearch(const QStringList& words) : fold_(foldTable().data()) {
-  const std::uint8_t* t = fold_;
+FoldedSearch::FoldedSearch(const QStringList& words) {
   shortest_ = words.isEmpty() ? 0 : words.front().size();
   usable_ = words.size() <= 32;
   for (const QString& w : words) {
     usable_ = usable_ && !w.isEmpty();
     for (QChar c : w) usable_ = usable_ && c.unicode() < 0x80;
     QByteArray f;
-    for (QChar c : w) f += char(fold(t, c));
+    for (QChar c : w) f += char(fold(c));
     words_ += f;
     shortest_ = std::min(shortest_, w.size());
   }
@@ -56,18 +48,16 @@ FoldedSearch::FoldedSearch(const QStringList& words) : fold_(foldTable().data())
 bool FoldedSearch::matchesAt(QStringView text, qsizetype at, qsizetype word) const {
   const QByteArray& w = words_[word];
   if (at + w.size() > text.size()) return false;
-  const std::uint8_t* t = fold_;
   for (qsizetype i = 0; i < w.size(); ++i)
-    if (fold(t, text[at + i]) != std::uint8_t(w[i])) return false;
+    if (fold(text[at + i]) != std::uint8_t(w[i])) return false;
   return true;
 }
 
 std::uint32_t FoldedSearch::scan(QStringView text, bool firstOnly) const {
   if (!usable_ || words_.isEmpty()) return 0;
-  const std::uint8_t* t = fold_;
   std::uint32_t got = 0;
   for (qsizetype at = 0; at + shortest_ <= text.size();) {
-    const std::uint8_t last = fold(t, text[at + shortest_ - 1]);
+    const std::uint8_t last = fold(text[at + shortest_ - 1]);
     // Only a word whose window ends in this character can start here.
     for (std::uint32_t maybe = endsWith_[last] & ~got; maybe; maybe &= maybe - 1) {
       const int w = std::countr_zero(maybe);

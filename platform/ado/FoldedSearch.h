@@ -29,8 +29,7 @@ class FoldedSearch {
   std::uint32_t scan(QStringView text, bool firstOnly) const;
   bool matchesAt(QStringView text, qsizetype at, qsizetype word) const;
 
-  const std::uint8_t* fold_;  // every UTF-16 unit as Qt folds it, when that is ASCII
-  QList<QByteArray> words_;   // folded
+  QList<QByteArray> words_;  // folded
   std::uint32_t all_ = 0;
   bool usable_ = true;
   qsizetype shortest_ = 0;
