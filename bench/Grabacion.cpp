@@ -91,9 +91,10 @@ void MideDisparadores() {
       "DROP TRIGGER tr_ZX_ALMACEN_alta; DROP TRIGGER tr_ZX_ALMACEN_baja; "
       "DROP TRIGGER tr_ZX_ALMACEN_cambio");
   int numero = 100000;
+  // A round is a whole save, which a loaded machine slows by up to 2x: many rounds a side.
   Imprime("1000 stock rows with the balance triggers, against without",
           Compara([&] { grabaPorExec(con.db(), filasComprobante(++numero, 1000)); },
-                  [&] { grabaPorExec(sin.db(), filasComprobante(++numero, 1000)); }, 11, 1),
+                  [&] { grabaPorExec(sin.db(), filasComprobante(++numero, 1000)); }, 31, 1),
           1.25);
 }
 

@@ -85,9 +85,14 @@ const std::vector<Objeto>* ObjetosActuales(QString& error) {
   return objetos.empty() ? nullptr : &objetos;
 }
 
+// The version that made the pairs table of the balances anew (no length checks, a key per
+// pair).
+constexpr int kVersionPares = 3;
+
 class Actualizador {
  public:
-  Actualizador(sqlite3* db, const std::vector<Objeto>& actuales) : db_(db), actuales_(actuales) {}
+  Actualizador(sqlite3* db, const std::vector<Objeto>& actuales, int version)
+      : db_(db), actuales_(actuales), version_(version) {}
 
   bool Ejecutar(const std::vector<Objeto>& antes, QString& error) {
     for (const Objeto& o : antes)
@@ -104,10 +109,12 @@ class Actualizador {
       if (o.tipo == QLatin1String("view") &&
           !Ejecuta(db_, QStringLiteral("DROP VIEW IF EXISTS ") + Nombre(o.nombre), error))
         return false;
+    if (!ApartaPares(error)) return false;
     for (const Objeto& o : actuales_)
       if (o.tipo == QLatin1String("table") && !Tabla(o, error)) return false;
     for (const Objeto& o : actuales_)
       if (o.tipo == QLatin1String("index") && !o.sql.isEmpty() && !Indice(o, error)) return false;
+    if (!LlenaPares(error)) return false;
     for (const Objeto& o : actuales_)
       if ((o.tipo == QLatin1String("view") || o.tipo == QLatin1String("trigger")) &&
           !Ejecuta(db_, o.sql, error))
@@ -239,8 +246,44 @@ class Actualizador {
     return Ejecuta(db_, i.sql, error);
   }
 
+  // An older pairs table is set apart before the tables are made; its pairs come back once
+  // the key exists.
+  bool ApartaPares(QString& error) {
+    const QString pares = QStringLiteral("ZX_ALMACEN_ARTDEP");
+    if (version_ >= kVersionPares || !tablas_.contains(pares.toUpper())) return true;
+    tablas_.remove(pares.toUpper());
+    Borra(pares);
+    paresApartados_ = true;
+    return Ejecuta(db_,
+                   QStringLiteral("CREATE TABLE ZX_ALMACEN_ARTDEP__anterior AS SELECT IdArticulo, "
+                                  "IdDeposito FROM ZX_ALMACEN_ARTDEP ORDER BY rowid"),
+                   error) &&
+           Ejecuta(db_, QStringLiteral("DROP TABLE ZX_ALMACEN_ARTDEP"), error);
+  }
+
+  // The pairs as they were (each in the form it was stored in), and those of the rows that
+  // count in a file made before the pairs were kept, which got the table empty.
+  bool LlenaPares(QString& error) {
+    if (version_ >= kVersionPares) return true;
+    if (paresApartados_ &&
+        !(Ejecuta(db_,
+                  QStringLiteral("INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito) SELECT "
+                                 "IdArticulo, IdDeposito FROM ZX_ALMACEN_ARTDEP__anterior ORDER "
+                                 "BY rowid ON CONFLICT DO NOTHING"),
+                  error) &&
+          Ejecuta(db_, QStringLiteral("DROP TABLE ZX_ALMACEN_ARTDEP__anterior"), error)))
+      return false;
+    return Ejecuta(db_,
+                   QStringLiteral("INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito) SELECT "
+                                  "IdArticulo, IdDeposito FROM ZX_ALMACEN WHERE "
+                                  "COALESCE(Anulado, 0) = 0 ORDER BY rowid ON CONFLICT DO NOTHING"),
+                   error);
+  }
+
   sqlite3* db_;
   const std::vector<Objeto>& actuales_;
+  const int version_;
+  bool paresApartados_ = false;
   QHash<QString, Objeto> tablas_, indices_;
 };
 
@@ -323,7 +366,7 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
     if (hecho && version != kVersionEsquema) {
       cambio = true;
       const auto antes = Objetos(db, motivo);
-      hecho = antes && Actualizador(db, *actuales).Ejecutar(*antes, motivo);
+      hecho = antes && Actualizador(db, *actuales, version).Ejecutar(*antes, motivo);
       if (hecho) {
         const auto claves = Lee(db, QStringLiteral("PRAGMA foreign_key_check"), motivo);
         hecho = claves && claves->empty();

@@ -75,24 +75,31 @@ CREATE TABLE STK_DESPACHOS (
 
 -- The article and warehouse pairs that have stock rows not annulled: kept by the triggers of
 -- ZX_ALMACEN in the statement that writes the rows, so that a balance is found by an index
--- seek rather than by grouping the whole stock table.
+-- seek rather than by grouping the whole stock table. Its values come only from rows of
+-- ZX_ALMACEN, whose columns already check these lengths: without checks of its own, the
+-- trigger compiled into every stock INSERT stays short.
 CREATE TABLE ZX_ALMACEN_ARTDEP (
-  IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
-  IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4)
+  IdArticulo VARCHAR(25) COLLATE TSQL,
+  IdDeposito VARCHAR(4) COLLATE TSQL
 );
 
 CREATE INDEX ix_ZX_ALMACEN_ARTDEP ON ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito);
 -- The balance of an article named accent-blind (the similar articles).
 CREATE INDEX ix_ZX_ALMACEN_ARTDEP_Ai ON ZX_ALMACEN_ARTDEP (IdArticulo COLLATE TSQL_AI);
+-- One row per pair. A UNIQUE key of the plain columns would let Null pairs repeat; a Null
+-- key is the number 0 here, which no stored code (always text) equals.
+CREATE UNIQUE INDEX ux_ZX_ALMACEN_ARTDEP
+  ON ZX_ALMACEN_ARTDEP (IFNULL(IdArticulo, 0) COLLATE TSQL, IFNULL(IdDeposito, 0) COLLATE TSQL);
 
 -- A row that counts adds its pair when missing; a pair goes when the last row that counts
--- leaves it (deleted, annulled or moved). Keys compare with IS: a Null article or warehouse
--- is a pair of its own, as in a GROUP BY.
+-- leaves it (deleted, annulled or moved). Keys compare as IS under TSQL: a Null article or
+-- warehouse is a pair of its own, as in a GROUP BY. The pair is added through the key (ON
+-- CONFLICT DO NOTHING, which an OR clause of the writing statement does not override): a
+-- test of existence would compile a subquery into every stock INSERT.
 CREATE TRIGGER tr_ZX_ALMACEN_alta AFTER INSERT ON ZX_ALMACEN WHEN COALESCE(NEW.Anulado, 0) = 0
 BEGIN
-  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
-  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
-   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito) VALUES (NEW.IdArticulo, NEW.IdDeposito)
+    ON CONFLICT DO NOTHING;
 END;
 
 CREATE TRIGGER tr_ZX_ALMACEN_baja AFTER DELETE ON ZX_ALMACEN WHEN COALESCE(OLD.Anulado, 0) = 0
@@ -111,8 +118,7 @@ BEGIN
                      AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
   INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
   SELECT NEW.IdArticulo, NEW.IdDeposito WHERE COALESCE(NEW.Anulado, 0) = 0
-   AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
-   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+    ON CONFLICT DO NOTHING;
 END;
 
 -- Balances sum the rows of one key by an index seek. A view that grouped ZX_ALMACEN would

@@ -89,6 +89,77 @@ QByteArray Bytes(const QString& ruta) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The pairs table of the balances and its triggers as version 2 made them (the delete trigger
+// is the same), filled with the pairs of the rows that count.
+const char* kParesVersion2 = R"(
+DROP TRIGGER tr_ZX_ALMACEN_alta; DROP TRIGGER tr_ZX_ALMACEN_cambio; DROP TABLE ZX_ALMACEN_ARTDEP;
+CREATE TABLE ZX_ALMACEN_ARTDEP (
+  IdArticulo VARCHAR(25) COLLATE TSQL CONSTRAINT trunc_IdArticulo CHECK (length(rtrim(IdArticulo, ' ')) <= 25),
+  IdDeposito VARCHAR(4) COLLATE TSQL CONSTRAINT trunc_IdDeposito CHECK (length(rtrim(IdDeposito, ' ')) <= 4)
+);
+CREATE INDEX ix_ZX_ALMACEN_ARTDEP ON ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito);
+CREATE INDEX ix_ZX_ALMACEN_ARTDEP_Ai ON ZX_ALMACEN_ARTDEP (IdArticulo COLLATE TSQL_AI);
+INSERT INTO ZX_ALMACEN_ARTDEP SELECT DISTINCT IdArticulo, IdDeposito FROM ZX_ALMACEN
+ WHERE COALESCE(Anulado, 0) = 0;
+CREATE TRIGGER tr_ZX_ALMACEN_alta AFTER INSERT ON ZX_ALMACEN WHEN COALESCE(NEW.Anulado, 0) = 0
+BEGIN
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+END;
+CREATE TRIGGER tr_ZX_ALMACEN_cambio AFTER UPDATE OF IdArticulo, IdDeposito, Anulado ON ZX_ALMACEN
+BEGIN
+  DELETE FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS OLD.IdArticulo AND IdDeposito IS OLD.IdDeposito
+     AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z WHERE z.IdArticulo IS OLD.IdArticulo
+                     AND z.IdDeposito IS OLD.IdDeposito AND COALESCE(z.Anulado, 0) = 0);
+  INSERT INTO ZX_ALMACEN_ARTDEP (IdArticulo, IdDeposito)
+  SELECT NEW.IdArticulo, NEW.IdDeposito WHERE COALESCE(NEW.Anulado, 0) = 0
+   AND NOT EXISTS (SELECT 1 FROM ZX_ALMACEN_ARTDEP
+   WHERE IdArticulo IS NEW.IdArticulo AND IdDeposito IS NEW.IdDeposito);
+END;
+PRAGMA user_version = 2;
+)";
+
+// Stock rows that move the pairs: a code stored first in one form and then in another (the
+// first row then deleted), Null keys on several rows, a row annulled.
+const char* kFilasPares = R"(
+INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdArticulo, IdDeposito, Anulado) VALUES
+ ('IR', '0009000000001', 1, 'Tuerca-x', '   1', 0), ('IR', '0009000000001', 2, 'TUERCA-X ', '   1', 0),
+ ('IR', '0009000000001', 3, NULL, '   2', 0), ('IR', '0009000000001', 4, NULL, '   2', NULL),
+ ('IR', '0009000000001', 5, 'Tuerca-x', NULL, 0), ('IR', '0009000000001', 6, NULL, NULL, 0),
+ ('IR', '0009000000001', 7, 'ANULADA', '   1', 1);
+DELETE FROM ZX_ALMACEN WHERE IdComprobante = '0009000000001' AND Secuencia = 1;
+)";
+
+// The pairs a file holds, each as stored, in order; then how many pairs of the definition
+// (the keys of the rows that count) the table lacks, and how many rows it has beyond them.
+QStringList ParesDe(const QString& ruta) {
+  sqlite3* db = nullptr;
+  QStringList r;
+  if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    tsql::registerCollation(db);
+    r = Lee(db, QStringLiteral("SELECT quote(IdArticulo) || ' ' || quote(IdDeposito) FROM "
+                               "ZX_ALMACEN_ARTDEP"));
+    r.sort();
+    const QString definicion = QStringLiteral(
+        "(SELECT DISTINCT IdArticulo, IdDeposito FROM ZX_ALMACEN WHERE COALESCE(Anulado, 0) = 0)");
+    r << QStringLiteral("faltan %1, sobran %2")
+             .arg(Lee(db, QStringLiteral("SELECT count(*) FROM %1 d WHERE NOT EXISTS (SELECT 1 "
+                                         "FROM ZX_ALMACEN_ARTDEP p WHERE p.IdArticulo IS "
+                                         "d.IdArticulo AND p.IdDeposito IS d.IdDeposito)")
+                              .arg(definicion))
+                      .value(0),
+                  Lee(db, QStringLiteral("SELECT (SELECT count(*) FROM ZX_ALMACEN_ARTDEP) - "
+                                         "(SELECT count(*) FROM %1)")
+                              .arg(definicion))
+                      .value(0));
+  }
+  sqlite3_close(db);
+  return r;
+}
+
 class ActualizaEsquema : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -221,6 +292,52 @@ TEST_F(ActualizaEsquema, AFileOfTheFirstVersionGetsTheIndexesOfTheSimilarArticle
   EXPECT_EQ(despues.integridad.toStdString(), "ok");
   EXPECT_EQ(despues.objetos, nuevo.objetos);
   EXPECT_EQ(despues.filas, nuevo.filas);
+}
+
+TEST_F(ActualizaEsquema, AFileOfTheSecondVersionKeepsItsPairsEachOnceUnderTheNewKey) {
+  const Contenido nuevo = LeeContenido(actual_);
+  const QString ruta = dir_.filePath(QStringLiteral("version-2.db"));
+  ASSERT_TRUE(QFile::copy(actual_, ruta));
+  EnArchivo(ruta, kParesVersion2);
+  EnArchivo(ruta, kFilasPares);
+  const QStringList antes = ParesDe(ruta);
+  ASSERT_TRUE(antes.contains(QStringLiteral("'Tuerca-x' '   1'")))
+      << antes.join('\n').toStdString();
+  ASSERT_EQ(antes.last().toStdString(), "faltan 0, sobran 0");
+  ASSERT_EQ(Abre(ruta).toStdString(), "");
+  const Contenido despues = LeeContenido(ruta);
+  EXPECT_EQ(despues.version, schema::kVersionEsquema);
+  EXPECT_EQ(despues.integridad.toStdString(), "ok");
+  EXPECT_EQ(despues.objetos, nuevo.objetos);
+  EXPECT_EQ(ParesDe(ruta), antes);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    EXPECT_FALSE(Lee(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = "
+                                        "'ZX_ALMACEN_ARTDEP'"))
+                     .value(0)
+                     .contains(QLatin1String("CHECK")));
+    sqlite3_close(db);
+  }
+  // Rows of pairs already there add none, a Null pair included.
+  EnArchivo(ruta,
+            "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdArticulo, IdDeposito) VALUES "
+            "('IR', '0009000000002', 1, 'tuerca-X', '   1'), ('IR', '0009000000002', 2, NULL, "
+            "NULL), ('IR', '0009000000002', 3, NULL, '   2 ')");
+  EXPECT_EQ(ParesDe(ruta), antes);
+}
+
+TEST_F(ActualizaEsquema, AFileMadeBeforeThePairsWereKeptGetsThemFromItsRows) {
+  const QString ruta = dir_.filePath(QStringLiteral("sin-pares.db"));
+  ASSERT_TRUE(QFile::copy(actual_, ruta));
+  EnArchivo(ruta, kFilasPares);
+  EnArchivo(ruta,
+            "DROP TRIGGER tr_ZX_ALMACEN_alta; DROP TRIGGER tr_ZX_ALMACEN_baja; DROP TRIGGER "
+            "tr_ZX_ALMACEN_cambio; DROP TABLE ZX_ALMACEN_ARTDEP; PRAGMA user_version = 0");
+  ASSERT_EQ(Abre(ruta).toStdString(), "");
+  const QStringList pares = ParesDe(ruta);
+  EXPECT_EQ(pares.last().toStdString(), "faltan 0, sobran 0");
+  EXPECT_TRUE(pares.contains(QStringLiteral("NULL NULL"))) << pares.join('\n').toStdString();
 }
 
 TEST_F(ActualizaEsquema, WhatTheOlderFileCouldNotAnswerItAnswersOnceUpToDate) {
