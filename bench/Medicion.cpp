@@ -15,12 +15,6 @@ double microsegundos(const std::function<void()>& f, int veces) {
   return std::chrono::duration<double, std::micro>(t1 - t0).count() / veces;
 }
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 Cifras Compara(const std::function<void()>& programa, const std::function<void()>& referencia,
@@ -38,13 +32,20 @@ Cifras Compara(const std::function<void()>& programa, const std::function<void()
       p.push_back(microsegundos(programa, veces));
     }
   }
-  return {mediana(p), mediana(r)};
+  return {MedianaDe(p), MedianaDe(r)};
 }
 
 double Mediana(const std::function<void()>& f, int rondas, int veces) {
   std::vector<double> v;
   for (int i = 0; i < rondas; ++i) v.push_back(microsegundos(f, veces));
-  return mediana(v);
+  return MedianaDe(v);
+}
+
+double MedianaDe(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void Imprime(const char* medida, const Cifras& c, double meta) {

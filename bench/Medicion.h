@@ -3,6 +3,7 @@
 // rounds in the same process, so that both see the same caches and machine load.
 
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -23,5 +24,8 @@ void ImprimeReferencia(const char* medida, const Cifras& c);
 
 // The median time of one run of f, over rondas rounds of veces runs.
 double Mediana(const std::function<void()>& f, int rondas, int veces);
+
+// The median of figures taken elsewhere (0 for none).
+double MedianaDe(std::vector<double> v);
 
 }  // namespace bench
