@@ -73,7 +73,9 @@ void MideGrabacion(const BaseBench& base) {
   auto referencia = [&](int filas) { grabaPorExec(base.db(), filasComprobante(++numero, filas)); };
   const Cifras mil = Compara([&] { programa(1000); }, [&] { referencia(1000); }, 11, 1);
   Imprime("generic save 1000 stock rows", mil, 1.5);
-  const Cifras diezMil = Compara([&] { programa(10000); }, [&] { referencia(10000); }, 5, 1);
+  // A 10,000-row save ends in a commit whose disk writes vary by half from round to round:
+  // nine rounds a side.
+  const Cifras diezMil = Compara([&] { programa(10000); }, [&] { referencia(10000); }, 9, 1);
   Imprime("generic save 10000 stock rows", diezMil, 1.5);
   ImprimeReferencia("generic save 10000 rows against 10 x 1000",
                     {diezMil.programa, mil.programa * 10});
