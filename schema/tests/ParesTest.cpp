@@ -6,8 +6,7 @@
 
 #include <QString>
 
-#include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
+#include "schema/tests/EsquemaEnMemoria.h"
 
 namespace {
 
@@ -16,60 +15,35 @@ namespace {
 const char* kDefinicion =
     "SELECT DISTINCT IdArticulo, IdDeposito FROM ZX_ALMACEN WHERE COALESCE(Anulado, 0) = 0";
 
-class Pares : public ::testing::Test {
+class Pares : public EsquemaEnMemoria {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
-    QString error;
-    ASSERT_TRUE(schema::AplicaEsquema(db_, false, &error)) << error.toStdString();
-    session_ = new tsql::Session(db_);
-  }
-  void TearDown() override {
-    delete session_;
-    sqlite3_close(db_);
-  }
   QString Ejecuta(const char* sql) {
     char* msg = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(msg ? msg : "?");
     sqlite3_free(msg);
     return error;
   }
-  QString Uno(const QString& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-      return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db_));
-    QString r = QStringLiteral("<sin filas>");
-    if (sqlite3_step(st) == SQLITE_ROW)
-      r = sqlite3_column_type(st, 0) == SQLITE_NULL
-              ? QStringLiteral("NULL")
-              : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return r;
-  }
   // "" when the table holds exactly the pairs of the definition, each once; else what differs.
   QString Diferencia() {
     const QString def = QString::fromLatin1(kDefinicion);
-    const QString faltan = Uno(
+    const QString faltan = uno(
         QStringLiteral("SELECT count(*) FROM (%1) d WHERE NOT EXISTS (SELECT 1 FROM "
                        "ZX_ALMACEN_ARTDEP p WHERE p.IdArticulo IS d.IdArticulo AND p.IdDeposito "
                        "IS d.IdDeposito)")
             .arg(def));
     // Against the rows themselves: SQLite 3.40 seeks a subquery's rows through an automatic
     // index that compares them as BINARY.
-    const QString sobran = Uno(QStringLiteral(
+    const QString sobran = uno(QStringLiteral(
         "SELECT count(*) FROM ZX_ALMACEN_ARTDEP p WHERE NOT EXISTS (SELECT 1 FROM ZX_ALMACEN z "
         "WHERE z.IdArticulo IS p.IdArticulo AND z.IdDeposito IS p.IdDeposito AND "
         "COALESCE(z.Anulado, 0) = 0)"));
-    const QString tabla = Uno(QStringLiteral("SELECT count(*) FROM ZX_ALMACEN_ARTDEP"));
-    const QString pares = Uno(QStringLiteral("SELECT count(*) FROM (%1)").arg(def));
+    const QString tabla = uno(QStringLiteral("SELECT count(*) FROM ZX_ALMACEN_ARTDEP"));
+    const QString pares = uno(QStringLiteral("SELECT count(*) FROM (%1)").arg(def));
     if (faltan == QLatin1String("0") && sobran == QLatin1String("0") && tabla == pares) return {};
     return QStringLiteral("faltan %1, sobran %2, filas %3 para %4 pares")
         .arg(faltan, sobran, tabla, pares);
   }
-
-  sqlite3* db_ = nullptr;
-  tsql::Session* session_ = nullptr;
 };
 
 TEST_F(Pares, AreThePairsOfTheRowsThatCountAfterEveryWrite) {
@@ -132,7 +106,7 @@ TEST_F(Pares, APairKeepsTheFormItsFirstRowStoredTheCodeIn) {
                     "2, 'TUERCA  ', '   1'); DELETE FROM ZX_ALMACEN WHERE Secuencia = 1")
                 .toStdString(),
             "");
-  EXPECT_EQ(Uno(QStringLiteral("SELECT group_concat(IdArticulo, '|') FROM ZX_ALMACEN_ARTDEP")),
+  EXPECT_EQ(uno(QStringLiteral("SELECT group_concat(IdArticulo, '|') FROM ZX_ALMACEN_ARTDEP")),
             "Tuerca");
   EXPECT_EQ(Diferencia().toStdString(), "");
 }

@@ -4,8 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/tsql/Session.h"
-#include "schema/CreaBaseDatos.h"
+#include "schema/tests/EsquemaEnMemoria.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -99,39 +98,18 @@ DELETE FROM ZX_ALMACEN WHERE TC = 'IR' AND Secuencia = 9;
 UPDATE ZX_ALMACEN SET Cantidad = 7, CantidadUD = 7 WHERE TC = 'IR' AND Secuencia = 3;
 )";
 
-class Saldos : public ::testing::Test {
+// The demo company, or the rows above on an empty database.
+class Saldos : public EsquemaEnMemoria {
  protected:
-  // The demo company, or the rows above on an empty database.
-  virtual bool conDemo() const { return false; }
   void SetUp() override {
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    QString error;
-    ASSERT_TRUE(schema::AplicaEsquema(db, conDemo(), &error)) << error.toStdString();
-    session = new tsql::Session(db);
+    EsquemaEnMemoria::SetUp();
+    if (HasFatalFailure()) return;
     exec(kVistasAgrupadas);
     if (!conDemo()) exec(kFilas);
-  }
-  void TearDown() override {
-    delete session;
-    sqlite3_close(db);
   }
   void exec(const char* sql) {
     char* msg = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << msg;
-  }
-  QString uno(const QString& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.toStdString();
-      return {};
-    }
-    QString out = QStringLiteral("<sin filas>");
-    if (sqlite3_step(st) == SQLITE_ROW)
-      out = sqlite3_column_type(st, 0) == SQLITE_NULL
-                ? QStringLiteral("NULL")
-                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return out;
   }
   // The rows of one view missing from the other, keys compared as the server does (IS under
   // the columns' collation TSQL), both ways; 0 when both hold the same rows.
@@ -208,9 +186,6 @@ class Saldos : public ::testing::Test {
     };
     for (const Caso& c : casos) mismoSaldo(c.consulta, c.vista, c.grupo);
   }
-
-  sqlite3* db = nullptr;
-  tsql::Session* session = nullptr;
 };
 
 TEST_F(Saldos, GiveTheAnswersOfTheGroupedViewsAsRowsAreWrittenAnnulledMovedAndDeleted) {

@@ -63,6 +63,10 @@ QVariant DemoDatabase::scalar(const QString& query) {
   return rs->Fields(0).Value();
 }
 
+QString DemoDatabase::fileConnection(const QString& file) {
+  return QStringLiteral("Server=sqlite;Database=") + file + QLatin1Char(';');
+}
+
 std::string firstError(const ado::Connection& c) {
   if (c.Errors().Count() == 0) return "no error";
   const ado::Error& e = c.Errors()(0);

@@ -18,6 +18,8 @@ class DemoDatabase : public ::testing::Test {
   QString folder() const { return dir_.path(); }
   QString file() const { return dir_.path() + QStringLiteral("/datos/demo.db"); }
   static QString connectionString(const QString& database = QStringLiteral("demo"));
+  // A connection string that names a database file by its path.
+  static QString fileConnection(const QString& file);
   // Runs SQLite text on the file directly, outside the objects under test.
   void sql(const char* text);
   // One value read through a fresh query on cnn.

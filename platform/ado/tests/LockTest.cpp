@@ -58,10 +58,6 @@ Process holdLock(const QString& file, const char* begin, int holdMs) {
   return p;
 }
 
-QString pathString(const QString& file) {
-  return QStringLiteral("Server=sqlite;Database=") + file + QLatin1Char(';');
-}
-
 class LockTest : public DemoDatabase {
  protected:
   void SetUp() override {
@@ -135,7 +131,7 @@ TEST_F(LockTest, OpeningWhileAnotherStationWritesWaits) {
   auto second = std::make_shared<Connection>();
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(second->Open(pathString(other))) << firstError(*second);
+  EXPECT_TRUE(second->Open(fileConnection(other))) << firstError(*second);
   EXPECT_GE(clock.elapsed(), 200);
   EXPECT_EQ(exitCode(*writer), 0);
 }

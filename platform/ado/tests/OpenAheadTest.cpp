@@ -20,10 +20,6 @@ namespace {
 
 using namespace ado;
 
-QString connectionTo(const QString& file) {
-  return QStringLiteral("Server=sqlite;Database=") + file + QLatin1Char(';');
-}
-
 class OpenAhead : public DemoDatabase {
  protected:
   void SetUp() override {
@@ -48,7 +44,7 @@ class OpenAhead : public DemoDatabase {
 TEST_F(OpenAhead, TheConnectionTakesTheFileOpenedAheadWithItsLock) {
   sqlite::openAhead(other);
   auto c = std::make_shared<Connection>();
-  ASSERT_TRUE(c->Open(connectionTo(other))) << firstError(*c);
+  ASSERT_TRUE(c->Open(fileConnection(other))) << firstError(*c);
   EXPECT_TRUE(ado::testing::holdsLock(::getpid(), other));
   const RecordsetPtr rs = c->Execute(QStringLiteral("SELECT A FROM T"));
   ASSERT_TRUE(rs && !rs->EOF()) << firstError(*c);
@@ -81,7 +77,7 @@ TEST_F(OpenAhead, AStationWritingMeanwhileLeavesTheConnectionToWaitAsAlways) {
   EXPECT_LT(clock.elapsed(), 1000);
   sqlite::openAhead(other);
   auto c = std::make_shared<Connection>();
-  EXPECT_TRUE(c->Open(connectionTo(other))) << firstError(*c);
+  EXPECT_TRUE(c->Open(fileConnection(other))) << firstError(*c);
   EXPECT_GE(clock.elapsed(), 1000);
   writer.waitForFinished(10000);
   EXPECT_EQ(writer.exitCode(), 0);
@@ -101,7 +97,7 @@ TEST_F(OpenAhead, ARefusedFileGetsTheSameAnswerAsWithoutIt) {
   for (bool ahead : {false, true}) {
     if (ahead) sqlite::openAhead(other);
     auto c = std::make_shared<Connection>();
-    EXPECT_FALSE(c->Open(connectionTo(other))) << ahead;
+    EXPECT_FALSE(c->Open(fileConnection(other))) << ahead;
     ASSERT_GT(c->Errors().Count(), 0) << ahead;
     EXPECT_EQ(c->Errors()(0).Description(),
               QStringLiteral("El archivo es de una versión más nueva."))
