@@ -146,10 +146,6 @@ void FlexGrid::ClampScroll() {
 
 void FlexGrid::RaiseSubscript() { RaiseGrid(flexErrSubscript); }
 
-void FlexGrid::CheckCell(long row, long col) const {
-  if (row < 0 || row >= rows_ || col < 0 || col >= cols_) RaiseGrid(flexErrSubscript);
-}
-
 void FlexGrid::CheckRow(long row) const {
   if (row < 0 || row >= rows_) RaiseGrid(flexErrSubscript);
 }

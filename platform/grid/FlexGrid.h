@@ -70,7 +70,7 @@ class FlexGrid : public QObject {
 
   // Texts. Reading a cell is inline: forms read cells in long loops.
   QString TextMatrix(long row, long col) const {
-    if (size_t(row) >= size_t(rows_) || size_t(col) >= size_t(cols_)) RaiseSubscript();
+    CheckCell(row, col);
     const QString* t = Find(row, col);
     return t ? *t : QString();
   }
@@ -192,7 +192,10 @@ class FlexGrid : public QObject {
   void Put(long row, long col, const QString& text);
   void Hold();
   void Release();
-  void CheckCell(long row, long col) const;
+  // Inline for the cell reads: one comparison a coordinate, a negative one being a large size_t.
+  void CheckCell(long row, long col) const {
+    if (size_t(row) >= size_t(rows_) || size_t(col) >= size_t(cols_)) RaiseSubscript();
+  }
   void CheckRow(long row) const;
   void CheckCol(long col) const;
   void MoveTo(long row, long col);

@@ -69,8 +69,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent, const QString& name) : QWidget(p
 BusquedaCodigo::~BusquedaCodigo() = default;
 
 void BusquedaCodigo::setVisible(bool visible) {
-  if (visible && !negrita_) {
-    negrita_ = true;
+  if (visible && !TxtBusqueda->font().bold()) {
     QFont f = TxtBusqueda->font();
     f.setBold(true);
     TxtBusqueda->setFont(f);

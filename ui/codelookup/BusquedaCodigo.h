@@ -126,7 +126,6 @@ class BusquedaCodigo : public QWidget {
   QString claveBusqueda() const;
 
   QString connString_;
-  bool negrita_ = false;
   int selStartInicial_ = 0;
   DefinicionBusqueda def_;
   int largoCodigoAlta_ = 4;

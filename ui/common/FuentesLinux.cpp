@@ -77,7 +77,6 @@ struct LecturaAdelantada {
   std::thread hilo;
   bool leida = false;
   QStringList archivosWine;
-  QStringList familiasWine;
   QHash<QString, bool> instaladas;  // by the table's family names
   ~LecturaAdelantada() { Espera(); }
   void Espera() {
@@ -133,12 +132,13 @@ QSet<QString> FamiliasDelSistema() {
 void LeeConfiguracion(LecturaAdelantada& l) {
   FcInit();
   l.archivosWine = ArchivosWine();
-  for (const QString& ruta : l.archivosWine) l.familiasWine << FamiliasDelArchivo(ruta);
+  QStringList familiasWine;
+  for (const QString& ruta : l.archivosWine) familiasWine << FamiliasDelArchivo(ruta);
   const QSet<QString> delSistema = FamiliasDelSistema();
   for (const QStringList& candidatas : Tabla())
     for (const QString& familia : candidatas)
       if (!l.instaladas.contains(familia))
-        l.instaladas.insert(familia, l.familiasWine.contains(familia, Qt::CaseInsensitive) ||
+        l.instaladas.insert(familia, familiasWine.contains(familia, Qt::CaseInsensitive) ||
                                          delSistema.contains(ClaveFamilia(familia)));
   l.leida = true;
 }
