@@ -11,6 +11,7 @@
 #include "data/GlobalesSesion.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/FrmEnviar.h"
+#include "platform/forms/EstiloAplicacion.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ArgumentosProceso.h"
@@ -26,6 +27,7 @@
 int main(int argc, char** argv) {
   AdelantaConfiguracionFuentes();
   QApplication app(argc, argv);
+  forms::InstalaEstiloAplicacion();
   TomaArgumentosProceso(argc, argv);
   app.setApplicationName(QStringLiteral("orvolan-stock"));
   app.setApplicationVersion(QStringLiteral(ORV_VERSION));
