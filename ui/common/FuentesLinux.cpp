@@ -10,6 +10,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -71,15 +73,33 @@ void RegistraFuentesWine(const QStringList& archivos) {
 }
 
 // Fontconfig keeps one configuration for the process; whichever thread reads it first makes
-// it. Read ahead, with which families of the table are installed (Wine's faces counted by the
-// families they hold), so that the window system's start runs beside it.
+// it. Read ahead, with Wine's faces and which families of the table are installed, so that the
+// window system's start runs beside it; then, once the application object exists, Qt's list of
+// the fonts (its font database serves every thread), which the first text measured would
+// otherwise make on the main thread.
 struct LecturaAdelantada {
   std::thread hilo;
-  bool leida = false;
-  QStringList archivosWine;
+  std::mutex m;
+  std::condition_variable cambio;
+  bool leida = false;               // the configuration and instaladas
+  bool aplicacion = false;          // the application object exists: Qt's list may be made
+  bool suelta = false;              // the list is not to be made (the end of the run)
   QHash<QString, bool> instaladas;  // by the table's family names
-  ~LecturaAdelantada() { Espera(); }
-  void Espera() {
+  ~LecturaAdelantada() { Suelta(); }
+  void Avisa(bool& que) {
+    {
+      const std::lock_guard<std::mutex> g(m);
+      que = true;
+    }
+    cambio.notify_all();
+  }
+  // Until the configuration is read, when it is read ahead.
+  void EsperaLectura() {
+    std::unique_lock<std::mutex> g(m);
+    if (hilo.joinable()) cambio.wait(g, [this] { return leida; });
+  }
+  void Suelta() {
+    Avisa(suelta);
     if (hilo.joinable()) hilo.join();
   }
 };
@@ -89,21 +109,6 @@ LecturaAdelantada& Lectura() {
   return l;
 }
 
-QStringList FamiliasDelArchivo(const QString& ruta) {
-  QStringList familias;
-  int caras = 1;
-  for (int i = 0; i < caras; ++i) {
-    FcPattern* p = FcFreeTypeQuery(
-        reinterpret_cast<const FcChar8*>(QFile::encodeName(ruta).constData()), i, nullptr, &caras);
-    if (!p) break;
-    FcChar8* f = nullptr;
-    for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &f) == FcResultMatch; ++k)
-      familias << QString::fromUtf8(reinterpret_cast<const char*>(f));
-    FcPatternDestroy(p);
-  }
-  return familias;
-}
-
 // Fontconfig compares family names without regard to case or blanks.
 QString ClaveFamilia(const QString& familia) {
   QString clave = familia.toCaseFolded();
@@ -111,8 +116,8 @@ QString ClaveFamilia(const QString& familia) {
   return clave;
 }
 
-// Every family of the system's fonts, in one listing: a listing per name walks every font
-// each time.
+// Every family of the system's fonts and the application's, in one listing: a listing per name
+// walks every font each time.
 QSet<QString> FamiliasDelSistema() {
   QSet<QString> familias;
   FcPattern* p = FcPatternCreate();
@@ -131,17 +136,28 @@ QSet<QString> FamiliasDelSistema() {
 
 void LeeConfiguracion(LecturaAdelantada& l) {
   FcInit();
-  l.archivosWine = ArchivosWine();
-  QStringList familiasWine;
-  for (const QString& ruta : l.archivosWine) familiasWine << FamiliasDelArchivo(ruta);
+  // Wine's faces join fontconfig's own application fonts, before Qt lists the fonts: Qt finds
+  // them there as it finds the others (registering them through Qt reads each file again, on
+  // the main thread).
+  for (const QString& ruta : ArchivosWine())
+    FcConfigAppFontAddFile(nullptr,
+                           reinterpret_cast<const FcChar8*>(QFile::encodeName(ruta).constData()));
   const QSet<QString> delSistema = FamiliasDelSistema();
   for (const QStringList& candidatas : Tabla())
     for (const QString& familia : candidatas)
       if (!l.instaladas.contains(familia))
-        l.instaladas.insert(familia, familiasWine.contains(familia, Qt::CaseInsensitive) ||
-                                         delSistema.contains(ClaveFamilia(familia)));
-  l.leida = true;
+        l.instaladas.insert(familia, delSistema.contains(ClaveFamilia(familia)));
+  l.Avisa(l.leida);
+  {
+    std::unique_lock<std::mutex> g(l.m);
+    l.cambio.wait(g, [&l] { return l.aplicacion || l.suelta; });
+    if (l.suelta) return;
+  }
+  QFontDatabase::families();
 }
+
+// Before the application object goes: the list may still be in the making.
+void SueltaLectura() { Lectura().Suelta(); }
 
 // Each answer of the font database asks fontconfig to resolve the name's aliases, and the
 // table names the same families many times over; asked only once the faces are registered,
@@ -190,9 +206,13 @@ void InstalaFuentesLinux() {
   if (hecho) return;
   hecho = true;
   LecturaAdelantada& l = Lectura();
-  l.Espera();
-  // The files the reading ahead found, else looked for now.
-  RegistraFuentesWine(l.leida ? l.archivosWine : ArchivosWine());
+  if (l.hilo.joinable()) {
+    qAddPostRoutine(SueltaLectura);
+    l.Avisa(l.aplicacion);
+  }
+  l.EsperaLectura();
+  // Not read ahead: registered with Qt, whose font list may be made already.
+  if (!l.leida) RegistraFuentesWine(ArchivosWine());
   InstalaSustituciones();
   // Menus, message boxes and controls no style reaches show the font Windows shows them in,
   // which the forms' style starts from too: most of a window draws with one font engine.
