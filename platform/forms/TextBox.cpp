@@ -36,7 +36,9 @@ void Paint(QWidget* w, QPalette::ColorRole role, qint64 color) {
 
 TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent) {
   if (!name.isEmpty()) setObjectName(name);
-  setMaxLength(32767);
+  // QLineEdit starts at the original's limit (32767): setting it again would set the text
+  // again, and each box would build its accessibility interface.
+  Q_ASSERT(maxLength() == 32767);
   Events(this);
   setProperty(kOwnGotFocus, true);
   connect(this, &QLineEdit::textChanged, this, [this] {
