@@ -29,12 +29,15 @@
 #include "voucher/window/CamposCabecera.h"
 #include "voucher/window/ComandosVentana.h"
 #include "voucher/window/DisenoVentana.h"
+#include "voucher/window/MemoriaInicio.h"
 #include "voucher/window/ModAutoSaveCarga.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QImage>
+
+#include <optional>
 
 namespace vwin {
 
@@ -69,6 +72,7 @@ void FrmZxAlmacen::Form_Load() {
   if (!e.pLlamadaInterna) paso([&] { inicio_->Conecta(); });
   // The entry in progress is this user's on this database: its lock is taken meanwhile.
   paso([&] { AdelantaArchivoAutosave(); });
+  std::optional<MemoriaInicio> memoria(std::in_place);
   paso([&] { BusquedaCodigo1->setVisible(false), BusquedaCodigo2->setVisible(false); });
   paso([&] { AplicaEstiloFormulario(this, true); });
   paso([&] {
@@ -119,6 +123,7 @@ void FrmZxAlmacen::Form_Load() {
     if (e.mRutaImagenes.isEmpty()) e.mRutaImagenes = QStringLiteral("Imagenes\\ImagenesWeb\\");
   });
   paso([&] { MuestraLogo(); });
+  memoria.reset();
   PasoRecuperacion();
   if (e.pEsTransferencia) paso([&] { AsignarNumeroComprobante(); });
 }
