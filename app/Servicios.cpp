@@ -21,6 +21,7 @@
 #include "voucher/window/CorreoComprobante.h"
 #include "voucher/window/ImpresionComprobantes.h"
 #include "voucher/window/ImpresionYCorreo.h"
+#include "voucher/window/LecturasInicio.h"
 
 #include "data/ServiciosDatosVentanas.h"
 #include "lookup/MotorConsultasLookup.h"
@@ -115,7 +116,7 @@ void InstalaServiciosPrograma() {
   // up to date.
   schema::InstalaActualizacionEsquema();
   // Opened and checked as the engine would, while the fonts and the window are prepared.
-  AbreAntesBaseDeLaSesion();
+  AbreAntesBaseDeLaSesion(vwin::LecturasInicio());
   // Forms built before the first styled one (the login dialog) get the free fonts too.
   InstalaFuentesLinux();
   InstalaServiciosDatos(std::make_shared<ServiciosDatosVentanas>());

@@ -277,13 +277,13 @@ Reingreso PideOtroAcceso(AccesoInicio& a) {
 
 }  // namespace
 
-void AbreAntesBaseDeLaSesion() {
+void AbreAntesBaseDeLaSesion(const QStringList& lecturas) {
   const QString linea = LineaComandoProceso();
   const QString servidor = ObtieneIP(LeeClaveLineaComando(linea, QStringLiteral("@Server")));
   if (!ado::isSqliteConnection(ado::connectionPair(QStringLiteral("Server"), servidor))) return;
   const QString base = LeeClaveLineaComando(linea, QStringLiteral("@DbName"));
   if (vb::Trim(base).isEmpty()) return;
-  ado::sqlite::openAhead(ado::SqliteEngine::databasePath(base));
+  ado::sqlite::openAhead(ado::SqliteEngine::databasePath(base), lecturas);
 }
 
 void VerificaConexion(bool UltimoValor, QString& LineaComando, QString& CadenaConexion,

@@ -6,6 +6,7 @@
 #include "session/ArgumentosProceso.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,7 +32,8 @@ bool UsuarioValido(QString& Usuario, QString& Clave);
 
 // The embedded database that the process's session line names starts opening on a thread of
 // its own, so that the connection finds it open; nothing for a line that names a server.
-void AbreAntesBaseDeLaSesion();
+// lecturas: the SELECTs the start will run, run there once it is open (see ado::sqlite).
+void AbreAntesBaseDeLaSesion(const QStringList& lecturas = {});
 
 // The start-up timing trace; switched off in this program.
 void RegistraTiempoInicio(const QString& Etiqueta, float Inicio, const QString& Detalle);

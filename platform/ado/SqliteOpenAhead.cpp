@@ -72,20 +72,28 @@ Ahead& ahead() {
   return a;
 }
 
+bool isSelect(const QString& text) {
+  return text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
-void openAhead(const QString& path) {
+void openAhead(const QString& path, const QStringList& reads) {
   const QFileInfo info(path);
   if (!info.isFile()) return;
   Ahead& a = ahead();
   std::lock_guard<std::mutex> l(a.mutex);
   if (a.opening.valid()) return;
   a.path = info.absoluteFilePath();
-  a.opening = std::async(std::launch::async, [path] {
+  a.opening = std::async(std::launch::async, [path, reads] {
     OpenedFile f = openSqliteFile(path, -1);
     // The first statement would parse the whole schema: done here instead.
     if (f.session)
       sqlite3_exec(f.db, "SELECT 1 FROM sqlite_schema WHERE 0", nullptr, nullptr, nullptr);
+    for (const QString& r : reads) {
+      if (!f.session) break;
+      if (isSelect(r)) f.session->run(r);
+    }
     return f;
   });
 }

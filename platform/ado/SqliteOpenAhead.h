@@ -7,6 +7,7 @@
 #include "platform/tsql/Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -32,7 +33,11 @@ void closeOpened(OpenedFile& f);
 // Starts opening the file at path on a thread of its own. It waits for no other station: a
 // file busy at that moment, or any other failure, is left to the engine's own open. Nothing
 // happens when another file is already being opened ahead or the path is no file.
-void openAhead(const QString& path);
+// reads: SELECTs the session's start will run (any literals), run once the file is open so
+// that their translations, their plans and the views' columns are ready for the taker (who
+// waits for them as for the open); what they answer is not kept, and a text that is no SELECT
+// is not run.
+void openAhead(const QString& path, const QStringList& reads = {});
 
 // The file opened ahead when it is the one at path and opened well (waiting for the thread
 // when it is still at work); the caller owns what it gets and sets its own wait. Empty (db

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <array>
 #include <memory>
 
 #include <unistd.h>
@@ -104,6 +105,36 @@ TEST_F(OpenAhead, ARefusedFileGetsTheSameAnswerAsWithoutIt) {
         << ahead;
     EXPECT_FALSE(ado::testing::holdsLock(::getpid(), other)) << ahead;
   }
+}
+
+// The start's reads run on the file while it is opened ahead: the taker's same read, with
+// other literals, runs the statement they prepared; a text that is no SELECT never runs.
+TEST_F(OpenAhead, TheReadsAheadLeaveTheirStatementsReadyAndRunNothingElse) {
+  sqlite::openAhead(other,
+                    {QStringLiteral("SELECT A FROM T WHERE A = 1"), QStringLiteral("DELETE FROM T"),
+                     QStringLiteral("UPDATE T SET A = 0"), QStringLiteral("SELECT A FROM NoHay")});
+  sqlite::OpenedFile f = sqlite::takeOpenedAhead(other);
+  ASSERT_NE(f.db, nullptr);
+  // The prepared reads of T: how many, how often run, how often prepared again.
+  const auto lecturas = [&] {
+    int n = 0, corridas = 0, repreparadas = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(f.db, nullptr); st; st = sqlite3_next_stmt(f.db, st))
+      if (QString::fromUtf8(sqlite3_sql(st)).contains(QLatin1String("FROM T"))) {
+        ++n;
+        corridas += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+        repreparadas += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+      }
+    return std::array<int, 3>{n, corridas, repreparadas};
+  };
+  EXPECT_EQ(lecturas(), (std::array<int, 3>{1, 1, 0}));
+  const tsql::BatchOutcome r = f.session->run(QStringLiteral("SELECT A FROM T WHERE A = 7"));
+  ASSERT_FALSE(r.failure) << r.failure->message.toStdString();
+  ASSERT_EQ(r.results.size(), 1u);
+  ASSERT_EQ(r.results[0].rows.size(), 1u);
+  EXPECT_EQ(r.results[0].rows[0][0].toInt(), 7);
+  EXPECT_EQ(lecturas()[0], 1);
+  EXPECT_EQ(lecturas()[2], 0);
+  sqlite::closeOpened(f);
 }
 
 }  // namespace
