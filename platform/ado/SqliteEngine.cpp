@@ -83,7 +83,6 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
     return false;
   }
   db_ = f.db;
-  if (readUncommitted_) sqlite3_exec(db_, "PRAGMA read_uncommitted = 1", nullptr, nullptr, nullptr);
   session_ = std::move(f.session);
   database_ = name.trimmed();
   path_ = path;
@@ -94,14 +93,6 @@ void SqliteEngine::close() {
   session_.reset();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
-}
-
-void SqliteEngine::setIsolationLevel(long level) {
-  readUncommitted_ = level == adXactReadUncommitted;
-  if (db_)
-    sqlite3_exec(db_,
-                 readUncommitted_ ? "PRAGMA read_uncommitted = 1" : "PRAGMA read_uncommitted = 0",
-                 nullptr, nullptr, nullptr);
 }
 
 int SqliteEngine::tranCount() const { return session_ ? session_->tranCount() : 0; }

@@ -39,8 +39,9 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   bool setDefaultDatabase(const QString& name, std::vector<EngineError>& errors) override;
   int tranCount() const override;
   // Read uncommitted is PRAGMA read_uncommitted, which SQLite honours only between
-  // connections sharing a cache: on a file opened here it changes nothing.
-  void setIsolationLevel(long level) override;
+  // connections sharing a cache: the files opened here share none, so the level is kept and
+  // nothing is set (the pragma would also throw away every statement prepared so far).
+  void setIsolationLevel(long) override {}
 
   // The file a database name stands for: a path as it is (when it holds "/" or ends in
   // ".db"), else datos/<name>.db in the program folder.
@@ -64,7 +65,6 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   QString path_;
   QHash<QString, sqlite::TypeInfo> declaredTypes_;  // by the declared text, read once
   int openTimeout_ = 15;  // seconds a new connection waits for another station's lock
-  bool readUncommitted_ = false;
 };
 
 }  // namespace ado
