@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
   const bench::CarpetaTemporal carpeta;
   QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
   entorno.insert(QStringLiteral("ORVOLAN_DIR"), carpeta.ruta());
-  entorno.insert(QStringLiteral("XDG_STATE_HOME"), carpeta.ruta());
+  // The user's own folders too: a pending entry of the user's own would ask to be recovered.
+  for (const char* xdg : {"XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+    entorno.insert(QString::fromLatin1(xdg), carpeta.ruta());
   entorno.insert(QStringLiteral("ORV_INICIO_MEDIDO"), QStringLiteral("1"));
   if (entorno.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
