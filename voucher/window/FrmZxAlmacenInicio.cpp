@@ -71,6 +71,7 @@ void FrmZxAlmacen::Form_Load() {
   paso([&] { AdelantaArchivoAutosave(); });
   paso([&] { BusquedaCodigo1->setVisible(false), BusquedaCodigo2->setVisible(false); });
   paso([&] { AplicaEstiloFormulario(this, true); });
+  paso([&] { ColoresPropios(); });
   paso([&] {
     const QString seccion = ModUtilKorBar::ObtieneUsuarioSistema().toUpper() + QLatin1Char('_') +
                             gDB().gDBName.toUpper() + QStringLiteral("Styles");
