@@ -1,6 +1,6 @@
 #pragma once
-// Colours given by palette: a palette is inherited by the controls inside, as the form's
-// style pass expects, and costs nothing at start-up.
+// Colours set by palette, which the controls inside inherit. A style sheet would give the
+// same look but puts each control under Qt's style sheet style, parsed as the window starts.
 
 #include <QColor>
 #include <QPalette>
