@@ -14,6 +14,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/vb/StepRunner.h"
 #include "ui/codelookup/ComandoPropio.h"
+#include "ui/common/PaletaControles.h"
 
 namespace {
 
@@ -99,11 +100,10 @@ void BusquedaCodigo::creaControles() {
 
 void BusquedaCodigo::AplicaEstiloControl() {
   setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  PintaPaleta(this, {{QPalette::Window, Qt::white}});
   TxtBusqueda->setFrame(false);
-  TxtBusqueda->setStyleSheet(QStringLiteral("background: white; color: black;"));
+  // A white field the form's style pass leaves as it is.
+  PintaPaleta(TxtBusqueda, {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}});
 }
 
 bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event) {

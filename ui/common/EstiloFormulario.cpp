@@ -11,15 +11,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <initializer_list>
-#include <utility>
-
 #include "data/DB_Dll.h"
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Ini.h"
 #include "platform/forms/Runtime.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/EntornoComun.h"
+#include "ui/common/PaletaControles.h"
 
 namespace {
 
@@ -27,15 +25,9 @@ int gTema = 0;
 
 QColor C(int r, int g, int b) { return QColor(r, g, b); }
 
-// One palette change for all the roles: each change is sent to the control and every control
-// inside it.
-void Pinta(QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colores) {
-  QPalette p = w->palette();
-  for (const auto& [rol, color] : colores) p.setColor(QPalette::All, rol, color);
-  w->setPalette(p);
+void Pinta(QWidget* w, QPalette::ColorRole rol, const QColor& color) {
+  PintaPaleta(w, {{rol, color}});
 }
-
-void Pinta(QWidget* w, QPalette::ColorRole rol, const QColor& color) { Pinta(w, {{rol, color}}); }
 
 QString LeeEstilo(const QString& seccion, const QString& clave, const QString& defecto) {
   return gIni().LeeValorIni(QStringLiteral("KM000ZT.INI"), seccion + clave, clave, defecto);
@@ -112,7 +104,8 @@ void EstilaControl(QWidget* w, const EstiloControles& e) {
     }
   } else if (tipo == QLatin1String("frame")) {
     w->setAutoFillBackground(true);
-    Pinta(w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.tituloMarco}});
+    PintaPaleta(
+        w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.tituloMarco}});
   } else if (tipo == QLatin1String("textbox")) {
     // Only a background set to pure white on purpose keeps its colours; the default is
     // the theme's.
@@ -120,7 +113,7 @@ void EstilaControl(QWidget* w, const EstiloControles& e) {
     const bool blancoPuesto = actual.isBrushSet(QPalette::Active, QPalette::Base) &&
                               actual.color(QPalette::Base) == QColor(255, 255, 255);
     if (!blancoPuesto) {
-      Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+      PintaPaleta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
     }
     if (e.estiloPlano) {
       w->setProperty("BorderStyle", 1);
@@ -128,16 +121,16 @@ void EstilaControl(QWidget* w, const EstiloControles& e) {
       if (auto* linea = qobject_cast<QLineEdit*>(w)) linea->setFrame(true);
     }
   } else if (tipo == QLatin1String("combobox")) {
-    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada},
-              {QPalette::Text, e.pal.texto},
-              {QPalette::Button, e.pal.fondoEntrada},
-              {QPalette::ButtonText, e.pal.texto}});
+    PintaPaleta(w, {{QPalette::Base, e.pal.fondoEntrada},
+                    {QPalette::Text, e.pal.texto},
+                    {QPalette::Button, e.pal.fondoEntrada},
+                    {QPalette::ButtonText, e.pal.texto}});
     if (e.estiloPlano) w->setProperty("Appearance", 0);
   } else if (tipo == QLatin1String("listbox") || tipo == QLatin1String("listview")) {
-    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+    PintaPaleta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
   } else if (tipo == QLatin1String("checkbox") || tipo == QLatin1String("optionbutton")) {
     w->setAutoFillBackground(true);
-    Pinta(w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.texto}});
+    PintaPaleta(w, {{QPalette::Window, e.pal.fondoVentana}, {QPalette::WindowText, e.pal.texto}});
   } else if (tipo == QLatin1String("commandbutton")) {
     Pinta(w, QPalette::ButtonText, e.pal.textoBoton);
     if (e.estiloPlano) {
@@ -147,10 +140,10 @@ void EstilaControl(QWidget* w, const EstiloControles& e) {
     }
   } else if (tipo == QLatin1String("sstab")) {
     w->setAutoFillBackground(true);
-    Pinta(w, {{QPalette::Window, e.pal.fondoPanel}, {QPalette::WindowText, e.pal.texto}});
+    PintaPaleta(w, {{QPalette::Window, e.pal.fondoPanel}, {QPalette::WindowText, e.pal.texto}});
   } else if (tipo == QLatin1String("msflexgrid")) {
     // The grid's view takes the fixed-cell and line colours from these properties.
-    Pinta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
+    PintaPaleta(w, {{QPalette::Base, e.pal.fondoEntrada}, {QPalette::Text, e.pal.texto}});
     w->setProperty("BackColor", e.pal.fondoEntrada);
     w->setProperty("BackColorFixed", e.pal.fondoPanel);
     w->setProperty("ForeColor", e.pal.texto);

@@ -1,6 +1,7 @@
 #include "voucher/grid/BarraInfoStock.h"
 
 #include "platform/forms/StaticControls.h"
+#include "ui/common/PaletaControles.h"
 
 #include <QHBoxLayout>
 
@@ -19,12 +20,15 @@ BarraInfoStock::BarraInfoStock(QWidget* parent) : QWidget(parent) {
     l->setProperty("Index", i);
     l->setToolTip(QString::fromUtf8(kTips[i]));
     l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    l->setStyleSheet(QStringLiteral("background-color: black; color: #00ff00;"));
     if (i == 2) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fila->addWidget(l, i == 3 ? 3 : 1);
     labels_[i] = l;
   }
+  ColoresPropios();
+}
+
+void BarraInfoStock::ColoresPropios() {
+  for (forms::Label* l : labels_) PintaEtiqueta(l, Qt::black, QColor(0, 255, 0));
 }
 
 void BarraInfoStock::Muestra(const InfoStock& info) {

@@ -27,6 +27,8 @@ class BarraInfoStock : public QWidget {
   // The grid's current row as it is now.
   void MuestraFila(const grid::FlexGrid& g, bool usaStockUdKg);
   forms::Label* lblStockInfo(int index) const { return labels_[index]; }
+  // Green on black; again after the form's style pass, which gives labels the theme's text.
+  void ColoresPropios();
 
   // While one lives (a long run with the grid's repaint held) the labels keep what they
   // show; at the end of the outermost the last thing asked for meanwhile is shown.

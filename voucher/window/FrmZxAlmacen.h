@@ -194,6 +194,8 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void CreaCabecera();
   void CreaPie();
   void CreaPaneles();
+  // The notice, the stock labels and the brand panel in their own colours.
+  void ColoresPropios();
   void OrdenTabulacionDiseno();
   void CreaMenu();
   void CreaBarra();

@@ -15,6 +15,7 @@
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/commandbar/UtilKor.h"
 #include "ui/common/FuentesLinux.h"
+#include "ui/common/PaletaControles.h"
 #include "voucher/grid/BarraInfoStock.h"
 #include "voucher/grid/Columnas.h"
 
@@ -87,6 +88,15 @@ void FrmZxAlmacen::CreaControles() {
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   sbStatusBar->setGeometry(0, height() - 22, width(), 22);
   OrdenTabulacionDiseno();
+  ColoresPropios();
+}
+
+// Set again after the form's style pass, which gives labels and boxes the theme's colours.
+void FrmZxAlmacen::ColoresPropios() {
+  PintaEtiqueta(LblMensaje, QColor(0xC0, 0xFF, 0xFF), QColor(255, 0, 0));
+  for (forms::Label* l : lblStockInfo.Members()) PintaEtiqueta(l, Qt::black, QColor(0, 255, 0));
+  PintaFondoPanel(FrmMarca, QColor(0, 128, 0));
+  barraStock->ColoresPropios();
 }
 
 // Enter and Tab walk the type, the voucher number, date, motive, deposits and supplier, then
@@ -295,14 +305,14 @@ void FrmZxAlmacen::CreaPie() {
   LblMensaje = new forms::Label(QString(), FrmPie, QStringLiteral("LblMensaje"));
   LblMensaje->setGeometry(Tw(60, 450, 6400, 300));
   LblMensaje->setAlignment(Qt::AlignCenter);
-  LblMensaje->setStyleSheet(
-      QStringLiteral("font-weight: bold; color: rgb(255,0,0); background: #C0FFFF;"));
+  QFont negrita = LblMensaje->font();
+  negrita.setBold(true);
+  LblMensaje->setFont(negrita);
   LblMensaje->hide();
   const char* tips[] = {"Presentación", "Marca", "Saldo de Stock", "Mensaje"};
   for (int i = 0; i < 4; ++i) {
     auto* l = lblStockInfo.Load(i, new forms::Label(QString(), FrmPie));
     l->setToolTip(QString::fromUtf8(tips[i]));
-    l->setStyleSheet(QStringLiteral("color: rgb(0,255,0); background: black;"));
     l->setGeometry(Tw(60 + i * 3400, 800, 3300, 300));
   }
   barraStock = new vgrid::BarraInfoStock(FrmPie);
@@ -311,7 +321,6 @@ void FrmZxAlmacen::CreaPie() {
 
 void FrmZxAlmacen::CreaPaneles() {
   FrmMarca = new forms::Frame(QString(), this, QStringLiteral("FrmMarca"));
-  FrmMarca->setStyleSheet(QStringLiteral("background: rgb(0,128,0);"));
   FrmMarca->setGeometry(Tw(10100, 2400, 3600, 1800).translated(0, MenuHeight()));
   TxtMarca_Nombre = new forms::TextBox(FrmMarca, QStringLiteral("TxtMarca_Nombre"));
   TxtMarca_Nombre->SetTag(QStringLiteral("Marca"));

@@ -75,6 +75,7 @@ void FrmZxAlmacen::Form_Load() {
   std::optional<MemoriaInicio> memoria(std::in_place);
   paso([&] { BusquedaCodigo1->setVisible(false), BusquedaCodigo2->setVisible(false); });
   paso([&] { AplicaEstiloFormulario(this, true); });
+  paso([&] { ColoresPropios(); });
   paso([&] {
     const QString seccion = ModUtilKorBar::ObtieneUsuarioSistema().toUpper() + QLatin1Char('_') +
                             gDB().gDBName.toUpper() + QStringLiteral("Styles");

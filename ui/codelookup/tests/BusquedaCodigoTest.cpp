@@ -177,6 +177,9 @@ TEST_F(BusquedaCodigoEnCampo, ElCalendarioSeArmaConLaPrimeraFechaYConElEstiloDel
   EXPECT_EQ(b->TxtBusqueda->font().family(), b->LstBusqueda->font().family());
   EXPECT_EQ(b->TxtBusqueda->font().pointSizeF(), b->LstBusqueda->font().pointSizeF());
   EXPECT_TRUE(b->TxtBusqueda->font().bold());
+  // and black on white, not in the theme's colours
+  EXPECT_EQ(b->TxtBusqueda->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(b->TxtBusqueda->palette().color(QPalette::Text), QColor(Qt::black));
   driver_->Press(27);
   driver_->Type(QStringLiteral("txtFields(2)"), QStringLiteral("1"));
   ASSERT_NE(b->Calendar, nullptr);

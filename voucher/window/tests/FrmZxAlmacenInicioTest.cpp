@@ -3,14 +3,34 @@
 
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
+#include "platform/forms/Runtime.h"
+#include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "ui/commandbar/UtilKor.h"
+#include "voucher/grid/BarraInfoStock.h"
+
+#include <QImage>
 
 namespace {
 
 using vwin::FrmZxAlmacen;
 
 const QStringList kTodos{"AJN", "AJP", "IR", "RM", "SPNL", "SI", "VS", "FCC", "FPC"};
+
+// The pixels of the control's place in its window's picture within tolerancia of the colour
+// in each channel.
+int Pixeles(QWidget* w, const QColor& color, int tolerancia = 0) {
+  const QImage img = w->window()->grab(QRect(w->mapTo(w->window(), QPoint()), w->size())).toImage();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      n += qAbs(c.red() - color.red()) <= tolerancia &&
+           qAbs(c.green() - color.green()) <= tolerancia &&
+           qAbs(c.blue() - color.blue()) <= tolerancia;
+    }
+  return n;
+}
 
 TEST_F(VentanaAlmacenPrueba, EachModeSetsItsTypesCaptionAndRights) {
   struct Caso {
@@ -192,6 +212,50 @@ TEST_F(VentanaAlmacenPrueba, CloseDuringEntryCancelsAndFromTheHeaderEndsTheProgr
   EXPECT_FALSE(vwin::ExisteCargaPendiente());
   EXPECT_FALSE(v.isVisible());
   EXPECT_EQ(fin_, (QStringList{QStringLiteral("sesion"), QStringLiteral("programa")}));
+}
+
+// The form's style pass gives labels the theme's text and no background, and boxes the theme's
+// field colour: the notice, the stock labels and the brand panel show their own over it.
+TEST_F(VentanaAlmacenPrueba, TheNoticeStockLabelsAndBrandPanelShowTheirOwnColoursAfterTheStyle) {
+  FrmZxAlmacen& v = Abre(QString());
+  v.show();
+  v.barraStock->show();  // the bar the grid fills, over the labels
+  v.barraStock->raise();
+  v.MuestraAviso(QStringLiteral("ACTUALIZANDO... ESPERE POR FAVOR..."));
+  forms::DoEvents(forms::Yield::Now);
+  ASSERT_FALSE(v.LblMensaje->isHidden());
+  EXPECT_TRUE(v.LblMensaje->font().bold());
+  const QColor verde(0, 255, 0);
+  const struct {
+    const char* nombre;
+    forms::Label* etiqueta;
+    QColor fondo, texto;
+  } casos[] = {
+      {"LblMensaje", v.LblMensaje, QColor(0xC0, 0xFF, 0xFF), QColor(255, 0, 0)},
+      {"lblStockInfo(2)", v.lblStockInfo(2), Qt::black, verde},
+      {"the bar's lblStockInfo(2)", v.barraStock->lblStockInfo(2), Qt::black, verde},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.etiqueta != v.LblMensaje) c.etiqueta->setText(QStringLiteral("Stock:  2000,00 1"));
+    const int area = c.etiqueta->width() * c.etiqueta->height();
+    EXPECT_GT(Pixeles(c.etiqueta, c.fondo), area / 2);  // its own background, filled
+    EXPECT_GT(Pixeles(c.etiqueta, c.texto, 64), 10);    // and its text in its colour
+  }
+  // The brand panel is green, under its boxes and labels too; the boxes' text keeps the
+  // style's colour.
+  const QColor verdeMarca(0, 128, 0);
+  v.FrmMarca->show();
+  v.TxtMarca_Nombre->SetText(QStringLiteral("ACME"));
+  const struct {
+    QWidget* w;
+    int tolerancia;  // the frame's edge is drawn a shade darker
+  } partes[] = {{v.FrmMarca, 4}, {v.TxtMarca_Nombre, 0}, {v.LblDescArticulo, 0}};
+  for (const auto& p : partes) {
+    SCOPED_TRACE(p.w->objectName().toStdString());
+    EXPECT_GT(Pixeles(p.w, verdeMarca, p.tolerancia), p.w->width() * p.w->height() / 2);
+  }
+  EXPECT_NE(v.TxtMarca_Nombre->palette().color(QPalette::Text), verdeMarca);
 }
 
 }  // namespace
