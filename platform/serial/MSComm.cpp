@@ -2,12 +2,15 @@
 
 #include <sys/ioctl.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSerialPort>
 #include <QThread>
 
 #include "platform/serial/PortMapping.h"
+#include "platform/serial/PuertoSerie.h"
+#include "platform/vb/LazyLibrary.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Windows1252.h"
 
@@ -21,21 +24,37 @@ const QString kSource = QStringLiteral("MSComm");
 qint64 lineTimeMs(qint64 bytes) { return bytes * 1000 / 960; }
 
 // Bytes the system still holds for the line; 0 when it cannot tell.
-int systemQueue(const QSerialPort& port) {
+int systemQueue(const PuertoSerie& port) {
   int queued = 0;
-  if (port.handle() < 0 || ::ioctl(port.handle(), TIOCOUTQ, &queued) != 0) return 0;
+  if (port.Descriptor() < 0 || ::ioctl(port.Descriptor(), TIOCOUTQ, &queued) != 0) return 0;
   return queued;
 }
 
-QString openFailure(QSerialPort::SerialPortError e) {
-  switch (e) {
-    case QSerialPort::PermissionError:
+QString openFailure(PuertoSerie::Falla f) {
+  switch (f) {
+    case PuertoSerie::Falla::Permiso:
       return QStringLiteral("en uso por otro programa o sin permiso de acceso");
-    case QSerialPort::DeviceNotFoundError:
+    case PuertoSerie::Falla::NoExiste:
       return QStringLiteral("el dispositivo no existe");
     default:
       return QStringLiteral("el dispositivo no responde como un puerto serie");
   }
+}
+
+// The module where the build put it, else beside the program.
+const char* RutaModulo() {
+  static const QByteArray ruta = [] {
+    const QString construido = QStringLiteral(ORV_MODULO_SERIE);
+    if (QFileInfo::exists(construido)) return QFile::encodeName(construido);
+    return QFile::encodeName(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(construido).fileName()));
+  }();
+  return ruta.constData();
+}
+
+vb::LazyLibrary& Modulo() {
+  static vb::LazyLibrary modulo(RutaModulo());
+  return modulo;
 }
 
 }  // namespace
@@ -58,7 +77,7 @@ void MSComm::SetCommPort(int number) {
   commPort_ = number;
 }
 
-bool MSComm::PortOpen() const { return port_ && port_->isOpen(); }
+bool MSComm::PortOpen() const { return port_ && port_->Abierto(); }
 
 void MSComm::SetPortOpen(bool open) {
   if (open == PortOpen()) {
@@ -78,21 +97,24 @@ void MSComm::open() {
                           .arg(path)
                           .arg(commPort_)
                           .arg(PortSettingKey(commPort_)));
-  auto port = std::make_unique<QSerialPort>();
-  port->setPortName(path);
-  if (!port->open(QIODevice::WriteOnly))
+  const auto crea = Modulo().function<decltype(&orv_crea_puerto_serie)>("orv_crea_puerto_serie");
+  if (!crea)
     fail(comPortBusy, QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3")
                           .arg(commPort_)
-                          .arg(path, openFailure(port->error())));
-  if (!port->setBaudRate(QSerialPort::Baud9600) || !port->setDataBits(QSerialPort::Data8) ||
-      !port->setParity(QSerialPort::NoParity) || !port->setStopBits(QSerialPort::OneStop) ||
-      !port->setFlowControl(QSerialPort::NoFlowControl)) {
-    port->close();
+                          .arg(path, Modulo().error().isEmpty()
+                                         ? QStringLiteral("falta el soporte de puertos serie")
+                                         : Modulo().error()));
+  std::unique_ptr<PuertoSerie> port(crea());
+  const PuertoSerie::Falla falla = port->Abre(path);
+  if (falla == PuertoSerie::Falla::Configuracion)
     fail(comSetCommStateFailed,
          QStringLiteral("No se pudo configurar el puerto COM%1 en 9600 baudios, 8 bits, sin "
                         "paridad, 1 bit de parada")
              .arg(commPort_));
-  }
+  if (falla != PuertoSerie::Falla::Ninguna)
+    fail(comPortBusy, QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3")
+                          .arg(commPort_)
+                          .arg(path, openFailure(falla)));
   port_ = std::move(port);
 }
 
@@ -101,26 +123,26 @@ void MSComm::Output(const QString& text) { Output(vb::toWindows1252(text)); }
 void MSComm::Output(const QByteArray& bytes) {
   if (!PortOpen())
     fail(comPortNotOpen, QStringLiteral("La operación solo es válida con el puerto abierto"));
-  if (port_->write(bytes) != bytes.size())
+  if (port_->Escribe(bytes) != bytes.size())
     fail(comWriteError, QStringLiteral("No se pudo escribir en el puerto COM%1").arg(commPort_));
-  port_->flush();
+  port_->Vacia();
 }
 
 // Closing the device drops what Qt still buffers, so everything is handed to the system
 // and sent on the line first; the wait is bounded by the time the bytes need at 9600 baud.
 void MSComm::drainAndClose() {
-  const qint64 pending = port_->bytesToWrite() + systemQueue(*port_);
+  const qint64 pending = port_->PorEscribir() + systemQueue(*port_);
   const qint64 limit = lineTimeMs(pending) + kDrainSlackMs;
   QElapsedTimer clock;
   clock.start();
-  while (port_->bytesToWrite() > 0 && clock.elapsed() < limit)
-    if (!port_->waitForBytesWritten(int(qMax<qint64>(1, limit - clock.elapsed()))) &&
-        port_->error() != QSerialPort::TimeoutError)
+  bool vencida = false;
+  while (port_->PorEscribir() > 0 && clock.elapsed() < limit)
+    if (!port_->EsperaEscritos(int(qMax<qint64>(1, limit - clock.elapsed())), vencida) && !vencida)
       break;  // the device went away: nothing more will leave
-  while (port_->bytesToWrite() == 0 && systemQueue(*port_) > 0 && clock.elapsed() < limit)
+  while (port_->PorEscribir() == 0 && systemQueue(*port_) > 0 && clock.elapsed() < limit)
     QThread::msleep(5);
-  const bool allSent = port_->bytesToWrite() == 0 && systemQueue(*port_) == 0;
-  port_->close();
+  const bool allSent = port_->PorEscribir() == 0 && systemQueue(*port_) == 0;
+  port_->Cierra();
   port_.reset();
   if (!allSent)
     fail(comWriteError,

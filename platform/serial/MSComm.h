@@ -6,9 +6,9 @@
 #include <QString>
 #include <memory>
 
-class QSerialPort;
-
 namespace serial {
+
+class PuertoSerie;
 
 // Error numbers raised (vb::RuntimeError), each with its own Spanish description.
 enum MSCommError : long {
@@ -52,7 +52,7 @@ class MSComm {
   [[noreturn]] void fail(long number, const QString& description);
 
   int commPort_ = 1;
-  std::unique_ptr<QSerialPort> port_;
+  std::unique_ptr<PuertoSerie> port_;
 };
 
 }  // namespace serial
