@@ -13,6 +13,10 @@ CREATE TABLE TA_CONFIGURACION (
   PRIMARY KEY (GRUPO, CLAVE)
 );
 
+-- A setting is read by its key alone (the key's second column): without this each read walks
+-- the table.
+CREATE INDEX ix_TA_CONFIGURACION_CLAVE ON TA_CONFIGURACION (CLAVE);
+
 -- Suite users; only the systems km000zt and ORVO enter this program.
 CREATE TABLE TA_USUARIOS (
   NOMBRE VARCHAR(50) COLLATE TSQL CONSTRAINT trunc_NOMBRE CHECK (length(rtrim(NOMBRE, ' ')) <= 50) NOT NULL,

@@ -121,6 +121,31 @@ TEST_F(EsquemaTest, EveryTableAndColumnTheProgramNamesExists) {
   EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QLatin1Char(' ')).toStdString();
 }
 
+// A setting is read by its key alone, as the program asks for it: through an index, not a
+// walk of the table (the start reads a hundred of them).
+TEST_F(EsquemaTest, ASettingIsReadByItsKeyWithoutWalkingTheTable) {
+  ASSERT_EQ(base->exec(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) "
+                                      "VALUES ('DATOS', 'Uno', '1'), ('DATOS', 'Dos', '2')")),
+            SQLITE_OK)
+      << base->mensaje.toStdString();
+  const tsql::BatchOutcome r = base->session->run(
+      QStringLiteral("SELECT VALOR, VALORAUX FROM ta_configuracion with(nolock) WHERE CLAVE = "
+                     "'dos '"));
+  ASSERT_FALSE(r.failure) << r.failure->message.toStdString();
+  ASSERT_EQ(r.results.size(), 1u);
+  ASSERT_EQ(r.results[0].rows.size(), 1u);
+  EXPECT_EQ(r.results[0].rows[0][0].toString(), QStringLiteral("2"));
+  int leidas = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(base->db, nullptr); st;
+       st = sqlite3_next_stmt(base->db, st))
+    if (QString::fromUtf8(sqlite3_sql(st))
+            .contains(QLatin1String("ta_configuracion"), Qt::CaseInsensitive)) {
+      ++leidas;
+      EXPECT_EQ(sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0), 0) << sqlite3_sql(st);
+    }
+  EXPECT_EQ(leidas, 1);
+}
+
 // A view names its tables and columns only when it is read: read every one of them.
 TEST_F(EsquemaTest, EveryViewCanBeRead) {
   const QStringList vistas =
