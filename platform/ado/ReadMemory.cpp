@@ -119,12 +119,6 @@ std::optional<bool> AnyAsciiWord(const QString& text, Stop stop) {
   return false;
 }
 
-bool IsRead(const QString& text) {
-  if (!StartsWithSelect(text)) return false;
-  if (const std::optional<bool> writes = AnyAsciiWord(text, IsWriteWord)) return !*writes;
-  return !mayWrite().match(text).hasMatch();
-}
-
 // Whether the table the shape below captures can be one of tables: it is the first or the
 // second word after the first FROM ("dbo" before it). False only when it cannot.
 bool MayReadOf(const QString& text, const QStringList& tables) {
@@ -162,6 +156,12 @@ bool NamesWatched(const QString& text, const State& s) {
 }
 
 }  // namespace
+
+bool IsRead(const QString& text) {
+  if (!StartsWithSelect(text)) return false;
+  if (const std::optional<bool> writes = AnyAsciiWord(text, IsWriteWord)) return !*writes;
+  return !mayWrite().match(text).hasMatch();
+}
 
 ReadMemory::ReadMemory(const QStringList& tables, const QStringList& watched)
     : outermost_(!state().active) {

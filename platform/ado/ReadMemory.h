@@ -14,6 +14,10 @@
 
 namespace ado {
 
+// A SELECT that names none of the words a writing statement needs (INSERT, UPDATE, INTO,
+// SET, EXEC, ...): it reads and changes nothing.
+bool IsRead(const QString& text);
+
 class ReadMemory {
  public:
   // tables: what may be remembered (V_MA_ARTICULOS); watched: a write naming any of these

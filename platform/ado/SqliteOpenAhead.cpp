@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteOpenAhead.h"
 
+#include "platform/ado/ReadMemory.h"
 #include "platform/ado/SqliteFailures.h"
 #include "platform/ado/SqliteLocks.h"
 #include "platform/ado/SqliteSchema.h"
@@ -72,10 +73,6 @@ Ahead& ahead() {
   return a;
 }
 
-bool isSelect(const QString& text) {
-  return text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-}
-
 }  // namespace
 
 void openAhead(const QString& path, const QStringList& reads) {
@@ -92,7 +89,7 @@ void openAhead(const QString& path, const QStringList& reads) {
       sqlite3_exec(f.db, "SELECT 1 FROM sqlite_schema WHERE 0", nullptr, nullptr, nullptr);
     for (const QString& r : reads) {
       if (!f.session) break;
-      if (isSelect(r)) f.session->run(r);
+      if (IsRead(r)) f.session->run(r);
     }
     return f;
   });

@@ -35,8 +35,8 @@ void closeOpened(OpenedFile& f);
 // happens when another file is already being opened ahead or the path is no file.
 // reads: SELECTs the session's start will run (any literals), run once the file is open so
 // that their translations, their plans and the views' columns are ready for the taker (who
-// waits for them as for the open); what they answer is not kept, and a text that is no SELECT
-// is not run.
+// waits for them as for the open); what they answer is not kept, and a text that is no read
+// (ado::IsRead) is not run.
 void openAhead(const QString& path, const QStringList& reads = {});
 
 // The file opened ahead when it is the one at path and opened well (waiting for the thread
