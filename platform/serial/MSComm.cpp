@@ -97,13 +97,15 @@ void MSComm::open() {
                           .arg(path)
                           .arg(commPort_)
                           .arg(PortSettingKey(commPort_)));
-  const auto crea = Modulo().function<decltype(&orv_crea_puerto_serie)>("orv_crea_puerto_serie");
-  if (!crea)
+  const auto noAbre = [&](const QString& motivo) {
     fail(comPortBusy, QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3")
                           .arg(commPort_)
-                          .arg(path, Modulo().error().isEmpty()
-                                         ? QStringLiteral("falta el soporte de puertos serie")
-                                         : Modulo().error()));
+                          .arg(path, motivo));
+  };
+  const auto crea = Modulo().function<decltype(&orv_crea_puerto_serie)>("orv_crea_puerto_serie");
+  if (!crea)
+    return noAbre(Modulo().error().isEmpty() ? QStringLiteral("falta el soporte de puertos serie")
+                                             : Modulo().error());
   std::unique_ptr<PuertoSerie> port(crea());
   const PuertoSerie::Falla falla = port->Abre(path);
   if (falla == PuertoSerie::Falla::Configuracion)
@@ -111,10 +113,7 @@ void MSComm::open() {
          QStringLiteral("No se pudo configurar el puerto COM%1 en 9600 baudios, 8 bits, sin "
                         "paridad, 1 bit de parada")
              .arg(commPort_));
-  if (falla != PuertoSerie::Falla::Ninguna)
-    fail(comPortBusy, QStringLiteral("No se pudo abrir el puerto COM%1 (%2): %3")
-                          .arg(commPort_)
-                          .arg(path, openFailure(falla)));
+  if (falla != PuertoSerie::Falla::Ninguna) return noAbre(openFailure(falla));
   port_ = std::move(port);
 }
 
