@@ -27,8 +27,10 @@ BarraInfoStock::BarraInfoStock(QWidget* parent) : QWidget(parent) {
   ColoresPropios();
 }
 
+void PintaInfoStock(QWidget* etiqueta) { PintaEtiqueta(etiqueta, Qt::black, QColor(0, 255, 0)); }
+
 void BarraInfoStock::ColoresPropios() {
-  for (forms::Label* l : labels_) PintaEtiqueta(l, Qt::black, QColor(0, 255, 0));
+  for (forms::Label* l : labels_) PintaInfoStock(l);
 }
 
 void BarraInfoStock::Muestra(const InfoStock& info) {

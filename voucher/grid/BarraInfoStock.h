@@ -18,6 +18,9 @@ class FlexGrid;
 
 namespace vgrid {
 
+// A stock label's look, the bar's and the window's own: green on black.
+void PintaInfoStock(QWidget* etiqueta);
+
 class BarraInfoStock : public QWidget {
   Q_OBJECT
 
@@ -27,7 +30,8 @@ class BarraInfoStock : public QWidget {
   // The grid's current row as it is now.
   void MuestraFila(const grid::FlexGrid& g, bool usaStockUdKg);
   forms::Label* lblStockInfo(int index) const { return labels_[index]; }
-  // Green on black; again after the form's style pass, which gives labels the theme's text.
+  // Green on black (PintaInfoStock); again after the form's style pass, which gives labels the
+  // theme's text.
   void ColoresPropios();
 
   // While one lives (a long run with the grid's repaint held) the labels keep what they

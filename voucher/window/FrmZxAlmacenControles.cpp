@@ -88,13 +88,12 @@ void FrmZxAlmacen::CreaControles() {
   sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
   sbStatusBar->setGeometry(0, height() - 22, width(), 22);
   OrdenTabulacionDiseno();
-  ColoresPropios();
 }
 
-// Set again after the form's style pass, which gives labels and boxes the theme's colours.
+// Set after the form's style pass, which gives labels and boxes the theme's colours.
 void FrmZxAlmacen::ColoresPropios() {
   PintaEtiqueta(LblMensaje, QColor(0xC0, 0xFF, 0xFF), QColor(255, 0, 0));
-  for (forms::Label* l : lblStockInfo.Members()) PintaEtiqueta(l, Qt::black, QColor(0, 255, 0));
+  for (forms::Label* l : lblStockInfo.Members()) vgrid::PintaInfoStock(l);
   PintaFondoPanel(FrmMarca, QColor(0, 128, 0));
   barraStock->ColoresPropios();
 }
