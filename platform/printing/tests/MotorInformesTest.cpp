@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace printing;
 
@@ -377,6 +379,21 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
     ASSERT_TRUE(v.ImprimeEn(printer, error)) << error.toStdString();
     EXPECT_TRUE(TextoPdf(Ruta("vista-impresa.pdf"), 2)
                     .contains(QStringLiteral("Página 2 de %1").arg(v.Paginas())));
+
+    // Its print button's dialog offers the document's pages; closed, it prints nothing.
+    int hasta = 0;
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, &cierra, [&] {
+      if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        hasta = d->maxPage();
+        d->reject();
+      }
+    });
+    cierra.start(20);
+    error.clear();
+    EXPECT_TRUE(ImprimeConDialogo(v.documento(), &v, error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(hasta, v.Paginas());
   };
   motor->SetDestinoSalida(motor->DestinoPantalla());
   motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
