@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 
 #include <cstdio>
 

@@ -2,13 +2,13 @@
 
 #include "platform/printing/Maquetador.h"
 #include "platform/printing/Salidas.h"
+#include "platform/printing/SoporteImpresion.h"
 #include "platform/printing/VistaPrevia.h"
 #include "platform/vb/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 static void IniciaInformes() { Q_INIT_RESOURCE(informes); }
 
@@ -233,7 +233,10 @@ void MotorInformes::ImprimeReporte(const QString& reporte, const QStringList& ca
 }
 
 void MotorInformes::Muestra(Documento doc) {
-  VistaPrevia vista(std::move(doc));
+  QString error;
+  SoporteImpresion* soporte = CargaSoporteImpresion(error);
+  if (!soporte) Falla(kErrImpresora, reporte_, error);
+  VistaPrevia vista(*soporte, std::move(doc));
   if (muestraVista)
     muestraVista(vista);
   else
@@ -241,19 +244,12 @@ void MotorInformes::Muestra(Documento doc) {
 }
 
 void MotorInformes::Imprime(const Documento& doc, const QString& nombre) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!impresora_.isEmpty()) {
-    if (QPrinterInfo::printerInfo(impresora_).isNull())
-      Falla(kErrImpresora, nombre,
-            QStringLiteral("no se encuentra la impresora %1").arg(impresora_));
-    printer.setPrinterName(impresora_);
-  }
   bool numero = false;
   const int copias = detalle_.toInt(&numero);
-  if (numero && copias > 0) printer.setCopyCount(copias);
-  if (preparaImpresora) preparaImpresora(printer);
   QString error;
-  if (!ImprimeEn(doc, printer, error)) Falla(kErrImpresora, nombre, error);
+  if (!ImprimeEnImpresora(doc, impresora_, numero && copias > 0 ? copias : 0, preparaImpresora,
+                          error))
+    Falla(kErrImpresora, nombre, error);
 }
 
 void MotorInformes::Archiva(const QString& reporte, const QStringList& camposOrden,

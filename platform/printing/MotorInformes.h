@@ -8,11 +8,11 @@
 #include "platform/printing/FuenteDatos.h"
 #include "platform/printing/MotorImpresion.h"
 
-#include <QPrinter>
-
 #include <functional>
 #include <map>
 #include <memory>
+
+class QPrinter;
 
 namespace printing {
 

@@ -1,6 +1,7 @@
 #include "platform/printing/Salidas.h"
 
 #include "platform/printing/Pintor.h"
+#include "platform/printing/SoporteImpresion.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
@@ -17,6 +18,27 @@ namespace {
 bool Confirma(QSaveFile& archivo, const QString& ruta, QString& error) {
   if (archivo.commit()) return true;
   error = QStringLiteral("no se pudo grabar el archivo %1: %2").arg(ruta, archivo.errorString());
+  return false;
+}
+
+// The printer's job: every page, full page, named after the document.
+TrabajoImpresion TrabajoDe(const Documento& doc) {
+  return {DisposicionDe(doc), doc.titulo, [&doc](QPainter& painter, QPagedPaintDevice& device) {
+            PintaDocumento(doc, painter, device);
+          }};
+}
+
+bool Impreso(FallaImpresion falla, const QString& impresora, QString& error) {
+  switch (falla) {
+    case FallaImpresion::Ninguna:
+      return true;
+    case FallaImpresion::SinImpresora:
+      error = QStringLiteral("no se encuentra la impresora %1").arg(impresora);
+      return false;
+    case FallaImpresion::NoAcepta:
+      break;
+  }
+  error = QStringLiteral("la impresora %1 no acepta el trabajo").arg(impresora);
   return false;
 }
 
@@ -102,18 +124,30 @@ bool EscribeLibro(const Documento& doc, const QString& ruta, QString& error) {
   return false;
 }
 
+bool ImprimeEnImpresora(const Documento& doc, const QString& nombre, int copias,
+                        const std::function<void(QPrinter&)>& prepara, QString& error) {
+  SoporteImpresion* soporte = CargaSoporteImpresion(error);
+  if (!soporte) return false;
+  QString impresora;
+  return Impreso(soporte->Imprime(nombre, copias, prepara, TrabajoDe(doc), impresora), impresora,
+                 error);
+}
+
 bool ImprimeEn(const Documento& doc, QPrinter& printer, QString& error) {
-  printer.setFullPage(true);
-  printer.setPageLayout(DisposicionDe(doc));
-  printer.setDocName(doc.titulo);
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    error = QStringLiteral("la impresora %1 no acepta el trabajo").arg(printer.printerName());
-    return false;
-  }
-  PintaDocumento(doc, painter, printer);
-  painter.end();
-  return true;
+  SoporteImpresion* soporte = CargaSoporteImpresion(error);
+  if (!soporte) return false;
+  QString impresora;
+  return Impreso(soporte->ImprimeEn(printer, TrabajoDe(doc), impresora), impresora, error);
+}
+
+bool ImprimeConDialogo(const Documento& doc, QWidget* padre, QString& error) {
+  SoporteImpresion* soporte = CargaSoporteImpresion(error);
+  if (!soporte) return false;
+  QString impresora;
+  bool cancelada = false;
+  const FallaImpresion falla =
+      soporte->ConDialogo(padre, int(doc.paginas.size()), TrabajoDe(doc), impresora, cancelada);
+  return cancelada || Impreso(falla, impresora, error);
 }
 
 bool RutaSalidaValida(const QString& ruta, QString& error) {

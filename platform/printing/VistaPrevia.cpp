@@ -3,31 +3,27 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/Pintor.h"
 #include "platform/printing/Salidas.h"
+#include "platform/printing/SoporteImpresion.h"
 
 #include <QFileDialog>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace printing {
 
-VistaPrevia::VistaPrevia(Documento doc, QWidget* parent)
-    : QDialog(parent), doc_(std::move(doc)), printer_(QPrinter::ScreenResolution) {
+VistaPrevia::VistaPrevia(SoporteImpresion& soporte, Documento doc, QWidget* parent)
+    : QDialog(parent), doc_(std::move(doc)) {
   setWindowTitle(QStringLiteral("Vista previa - ") + doc_.titulo);
-  printer_.setOutputFormat(QPrinter::PdfFormat);
-  printer_.setFullPage(true);
-  printer_.setPageLayout(DisposicionDe(doc_));
-  vista_ = new QPrintPreviewWidget(&printer_, this);
-  connect(vista_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-    QPainter painter(p);
-    PintaDocumento(doc_, painter, *p);
-  });
-  connect(vista_, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::MuestraPagina);
+  vista_ = soporte.CreaVista(
+      this, DisposicionDe(doc_),
+      [this](QPainter& painter, QPagedPaintDevice& device) {
+        PintaDocumento(doc_, painter, device);
+      },
+      [this] { MuestraPagina(); });
 
   auto* barra = new QToolBar(this);
-  barra->addAction(QStringLiteral("Ajustar"), vista_, &QPrintPreviewWidget::fitInView);
+  barra->addAction(QStringLiteral("Ajustar"), this, [this] { vista_->Ajustar(); });
   barra->addAction(QStringLiteral("Acercar"), this, &VistaPrevia::Acercar);
   barra->addAction(QStringLiteral("Alejar"), this, &VistaPrevia::Alejar);
   barra->addSeparator();
@@ -45,26 +41,31 @@ VistaPrevia::VistaPrevia(Documento doc, QWidget* parent)
   auto* capas = new QVBoxLayout(this);
   capas->setContentsMargins(0, 0, 0, 0);
   capas->addWidget(barra);
-  capas->addWidget(vista_, 1);
+  capas->addWidget(vista_->Widget(), 1);
   resize(900, 700);
-  vista_->updatePreview();
+  vista_->Actualiza();
   MuestraPagina();
 }
+
+// The preview goes before the document it paints and the label it updates.
+VistaPrevia::~VistaPrevia() { delete vista_->Widget(); }
 
 int VistaPrevia::Paginas() const { return int(doc_.paginas.size()); }
 
-int VistaPrevia::PaginaActual() const { return vista_->currentPage(); }
+int VistaPrevia::PaginaActual() const { return vista_->PaginaActual(); }
 
 void VistaPrevia::IrAPagina(int pagina) {
-  vista_->setCurrentPage(std::clamp(pagina, 1, std::max(1, Paginas())));
+  vista_->IrAPagina(std::clamp(pagina, 1, std::max(1, Paginas())));
   MuestraPagina();
 }
 
-void VistaPrevia::Acercar() { vista_->zoomIn(1.25); }
+void VistaPrevia::Acercar() { vista_->Acercar(1.25); }
 
-void VistaPrevia::Alejar() { vista_->zoomOut(1.25); }
+void VistaPrevia::Alejar() { vista_->Alejar(1.25); }
 
-double VistaPrevia::Zoom() const { return vista_->zoomFactor(); }
+double VistaPrevia::Zoom() const { return vista_->Zoom(); }
+
+QWidget* VistaPrevia::vista() const { return vista_->Widget(); }
 
 void VistaPrevia::MuestraPagina() {
   pagina_->setText(QStringLiteral(" Página %1 de %2 ").arg(PaginaActual()).arg(Paginas()));
@@ -79,12 +80,8 @@ bool VistaPrevia::GuardaPdf(const QString& ruta, QString& error) const {
 }
 
 void VistaPrevia::Imprimir() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialogo(&printer, this);
-  dialogo.setMinMax(1, Paginas());
-  if (dialogo.exec() != QDialog::Accepted) return;
   QString error;
-  if (!ImprimeEn(printer, error))
+  if (!ImprimeConDialogo(doc_, this, error))
     dialogs::MsgBox(QStringLiteral("No se pudo imprimir: ") + error, dialogs::vbExclamation,
                     QStringLiteral("Aviso al Operador"));
 }

@@ -1,22 +1,25 @@
 #pragma once
 // The screen destination: a preview window of a laid-out report, with zoom, paging, print
-// and save as PDF.
+// and save as PDF. The pages are shown by the print support's preview widget.
 
 #include "platform/printing/Documento.h"
 
 #include <QDialog>
-#include <QPrinter>
 
 class QLabel;
-class QPrintPreviewWidget;
+class QPrinter;
 
 namespace printing {
+
+class SoporteImpresion;
+class VistaImpresion;
 
 class VistaPrevia : public QDialog {
   Q_OBJECT
 
  public:
-  explicit VistaPrevia(Documento doc, QWidget* parent = nullptr);
+  VistaPrevia(SoporteImpresion& soporte, Documento doc, QWidget* parent = nullptr);
+  ~VistaPrevia() override;
 
   int Paginas() const;
   int PaginaActual() const;
@@ -24,7 +27,8 @@ class VistaPrevia : public QDialog {
   void Acercar();
   void Alejar();
   double Zoom() const;
-  QPrintPreviewWidget* vista() const { return vista_; }
+  // The preview widget (Qt's QPrintPreviewWidget).
+  QWidget* vista() const;
   const Documento& documento() const { return doc_; }
 
   // What the buttons do, without their dialogs.
@@ -37,8 +41,7 @@ class VistaPrevia : public QDialog {
   void MuestraPagina();
 
   Documento doc_;
-  QPrinter printer_;
-  QPrintPreviewWidget* vista_ = nullptr;
+  VistaImpresion* vista_ = nullptr;  // belongs to its widget, a child of this window
   QLabel* pagina_ = nullptr;
 };
 

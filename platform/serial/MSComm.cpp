@@ -41,19 +41,9 @@ QString openFailure(PuertoSerie::Falla f) {
   }
 }
 
-// The module where the build put it, else beside the program.
-const char* RutaModulo() {
-  static const QByteArray ruta = [] {
-    const QString construido = QStringLiteral(ORV_MODULO_SERIE);
-    if (QFileInfo::exists(construido)) return QFile::encodeName(construido);
-    return QFile::encodeName(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(construido).fileName()));
-  }();
-  return ruta.constData();
-}
-
 vb::LazyLibrary& Modulo() {
-  static vb::LazyLibrary modulo(RutaModulo());
+  static const QByteArray ruta = vb::RutaModulo(QStringLiteral(ORV_MODULO_SERIE));
+  static vb::LazyLibrary modulo(ruta.constData());
   return modulo;
 }
 

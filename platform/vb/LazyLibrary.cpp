@@ -1,5 +1,10 @@
 #include "platform/vb/LazyLibrary.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 namespace vb {
@@ -29,6 +34,12 @@ QString LazyLibrary::error() {
 const char* LazyLibrary::errorText() {
   open();
   return errorText_.constData();
+}
+
+QByteArray RutaModulo(const QString& construido) {
+  if (QFileInfo::exists(construido)) return QFile::encodeName(construido);
+  return QFile::encodeName(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(construido).fileName()));
 }
 
 }  // namespace vb

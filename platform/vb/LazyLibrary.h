@@ -40,6 +40,10 @@ class LazyLibrary {
   QByteArray errorText_;
 };
 
+// The file of a module the build made: where the build put it, else the file of that name
+// beside the program (an installed program keeps its modules in its own folder).
+QByteArray RutaModulo(const QString& construido);
+
 }  // namespace vb
 
 // Defines the library function name (declared by the library's header) as a forwarder:

@@ -1,7 +1,9 @@
 #include "BaseInformes.h"
 
 #include "platform/printing/Salidas.h"
+#include "platform/printing/SoporteImpresion.h"
 #include "platform/printing/VistaPrevia.h"
+#include "platform/vb/LazyLibrary.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/workbook/testing/LecturaLibro.h"
 
@@ -10,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace printing;
 
@@ -305,6 +309,46 @@ TEST_F(TestPrint, ThePrinterDestinationPrintsThroughQPrinter) {
   }
 }
 
+// Print support whose module cannot be loaded: the printer, the preview and the preview's print
+// fail with the loader's reason; the files, which do not need it, are still written.
+TEST_F(TestPrint, WithoutThePrintModuleThePrinterAndThePreviewFailWithTheLoadersReason) {
+  LlenaComprobante("IR", "000100001234A", 2);
+  const QString falta = Ruta("falta/orvolan-impresora-qt.so");
+  const QByteArray ruta = QFile::encodeName(falta);
+  vb::LazyLibrary modulo(ruta.constData());
+  struct Vuelve {
+    vb::LazyLibrary* antes;
+    ~Vuelve() { UsaModuloImpresion(antes); }
+  } vuelve{UsaModuloImpresion(&modulo)};
+  const QString motivo = QStringLiteral("No se pudo cargar ") + falta;
+
+  bool vista = false;
+  motor->muestraVista = [&](VistaPrevia&) { vista = true; };
+  for (const int destino : {motor->DestinoImpresora(), motor->DestinoPantalla()}) {
+    SCOPED_TRACE(destino);
+    motor->SetDestinoSalida(destino);
+    try {
+      motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
+      ADD_FAILURE() << "printed";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number, kErrImpresora);
+      EXPECT_TRUE(e.Description.startsWith("No se puede imprimir el reporte STK5: " + motivo))
+          << e.Description.toStdString();
+    }
+  }
+  EXPECT_FALSE(vista);
+
+  const Documento doc = motor->Prepara("STK5", {}, kSeleccion, {});
+  QString error;
+  EXPECT_FALSE(ImprimeConDialogo(doc, nullptr, error));
+  EXPECT_TRUE(error.startsWith(motivo)) << error.toStdString();
+
+  const QString pdf = Ruta("sin-modulo.pdf");
+  ArchivoEn(kArchivoPdf, pdf);
+  motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
+  EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("Tornillo 2")));
+}
+
 TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
   LlenaComprobante("IR", "000100001234A", 200);
   bool vista = false;
@@ -312,14 +356,16 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
     vista = true;
     v.show();
     QApplication::processEvents();
-    EXPECT_EQ(v.Paginas(), v.vista()->pageCount());
+    auto* qt = qobject_cast<QPrintPreviewWidget*>(v.vista());
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(v.Paginas(), qt->pageCount());
     ASSERT_GT(v.Paginas(), 2);
     EXPECT_EQ(v.PaginaActual(), 1);
     v.IrAPagina(2);
     EXPECT_EQ(v.PaginaActual(), 2);
     v.IrAPagina(v.Paginas() + 5);
     EXPECT_EQ(v.PaginaActual(), v.Paginas());
-    v.vista()->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    qt->setZoomMode(QPrintPreviewWidget::CustomZoom);
     const double antes = v.Zoom();
     v.Acercar();
     EXPECT_GT(v.Zoom(), antes);
@@ -333,6 +379,21 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
     ASSERT_TRUE(v.ImprimeEn(printer, error)) << error.toStdString();
     EXPECT_TRUE(TextoPdf(Ruta("vista-impresa.pdf"), 2)
                     .contains(QStringLiteral("Página 2 de %1").arg(v.Paginas())));
+
+    // Its print button's dialog offers the document's pages; closed, it prints nothing.
+    int hasta = 0;
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, &cierra, [&] {
+      if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        hasta = d->maxPage();
+        d->reject();
+      }
+    });
+    cierra.start(20);
+    error.clear();
+    EXPECT_TRUE(ImprimeConDialogo(v.documento(), &v, error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(hasta, v.Paginas());
   };
   motor->SetDestinoSalida(motor->DestinoPantalla());
   motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
