@@ -21,7 +21,8 @@ FallaImpresion ImprimeTrabajo(QPrinter& printer, const TrabajoImpresion& trabajo
   impresora = printer.printerName();
   QPainter painter;
   if (!painter.begin(&printer)) return FallaImpresion::NoAcepta;
-  trabajo.pinta(painter, printer);
+  const bool rango = printer.printRange() == QPrinter::PageRange;
+  trabajo.pinta(painter, printer, rango ? printer.fromPage() : 0, rango ? printer.toPage() : 0);
   painter.end();
   return FallaImpresion::Ninguna;
 }

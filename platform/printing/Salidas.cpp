@@ -23,8 +23,9 @@ bool Confirma(QSaveFile& archivo, const QString& ruta, QString& error) {
 
 // The printer's job: every page, full page, named after the document.
 TrabajoImpresion TrabajoDe(const Documento& doc) {
-  return {DisposicionDe(doc), doc.titulo, [&doc](QPainter& painter, QPagedPaintDevice& device) {
-            PintaDocumento(doc, painter, device);
+  return {DisposicionDe(doc), doc.titulo,
+          [&doc](QPainter& painter, QPagedPaintDevice& device, int desde, int hasta) {
+            PintaDocumento(doc, painter, device, desde, hasta);
           }};
 }
 

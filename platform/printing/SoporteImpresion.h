@@ -22,13 +22,16 @@ class LazyLibrary;
 namespace printing {
 
 using PintaPaginas = std::function<void(QPainter&, QPagedPaintDevice&)>;
+// The pages desde..hasta (from 1; 0 and 0: all of them).
+using PintaRango = std::function<void(QPainter&, QPagedPaintDevice&, int desde, int hasta)>;
 
 // A job for a printer: the pages' layout (printed full page), the document name the queue
-// shows, and the painting of the pages on the printer's painter.
+// shows, and the painting of the pages on the printer's painter: those of the printer's page
+// range when it has one (the print dialog's choice), else all.
 struct TrabajoImpresion {
   QPageLayout disposicion;
   QString titulo;
-  PintaPaginas pinta;
+  PintaRango pinta;
 };
 
 enum class FallaImpresion {

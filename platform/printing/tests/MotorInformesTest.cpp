@@ -400,6 +400,24 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
   EXPECT_TRUE(vista);
 }
 
+// The pages chosen in the print dialog reach the printer as its page range: only those print.
+TEST_F(TestPrint, APrinterWithAPageRangePrintsOnlyThosePages) {
+  LlenaComprobante("IR", "000100001234A", 200);
+  const Documento doc = motor->Prepara("STK5", {}, kSeleccion, {});
+  ASSERT_GT(doc.paginas.size(), 3u);
+  const QString pdf = Ruta("rango.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  QString error;
+  ASSERT_TRUE(ImprimeEn(doc, printer, error)) << error.toStdString();
+  EXPECT_EQ(PaginasPdf(pdf), 2);
+  EXPECT_TRUE(TextoPdf(pdf, 1).contains(QStringLiteral("Página 2 de %1").arg(doc.paginas.size())));
+  EXPECT_TRUE(TextoPdf(pdf, 2).contains(QStringLiteral("Página 3 de %1").arg(doc.paginas.size())));
+}
+
 TEST_F(TestPrint, ReadsGoThroughTheSessionsRewritingWithTheValuesBound) {
   LlenaComprobante("IR", "000100001234A", 6);
   Sql("CREATE VIEW SS_ZX_ALMACEN AS SELECT * FROM ZX_ALMACEN WHERE IdDeposito = '   1'");
