@@ -46,7 +46,7 @@ void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
   bool failed = false;
   for (const tsql::StatementText& piece : texts) {
     if (text.mid(piece.pos, piece.end - piece.pos) != piece.text) std::abort();
-    tsql::Translation one = tsql::translateBatch(piece.text, lookup);
+    tsql::Translation one = tsql::translateBatch(piece.text.toString(), lookup);
     failed = failed || one.error.has_value();
     for (tsql::Statement& st : one.statements) pieces.push_back(std::move(st));
   }
