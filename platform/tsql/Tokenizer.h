@@ -21,7 +21,15 @@ struct Token {
   int slot = -1;          // literal number in the batch (strings, and numbers but TOP's), else -1
 
   bool isWord(const char* upper) const;  // case-insensitive keyword test
-  bool isOp(const char* op) const { return kind == TokenKind::Op && text == QLatin1String(op); }
+  // Looked at for nearly every token a batch is cut by: compared in place, one or two ASCII
+  // characters.
+  bool isOp(const char* op) const {
+    if (kind != TokenKind::Op) return false;
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k)
+      if (op[k] == 0 || text.at(k).unicode() != static_cast<unsigned char>(op[k])) return false;
+    return op[n] == 0;
+  }
 };
 
 struct TokenizeError {
