@@ -2,18 +2,18 @@
 
 namespace tsql {
 
-BatchCache::TemplatePtr BatchCache::templateFor(const QString& text, const LiteralScan& scan) {
-  if (scan.key.size() > kLongestTemplate) return nullptr;
-  auto it = templates_.constFind(scan.key);
+BatchCache::TemplatePtr BatchCache::templateFor(QStringView text, const QString& key) {
+  if (key.size() > kLongestTemplate) return nullptr;
+  auto it = templates_.constFind(key);
   if (it != templates_.cend()) return *it;
   auto tp = std::make_shared<Template>();
-  Translation t = translateBatch(text, lookup_, &tp->info);
+  Translation t = translateBatch(text.toString(), lookup_, &tp->info);
   // An error is told with its literals; a batch with DDL is translated again once the DDL
   // has run, so it keeps its real tokens and texts.
   if (t.error || !tp->info.cacheable) return nullptr;
   tp->statements = std::move(t.statements);
   if (templates_.size() >= kMaxTemplates) templates_.clear();
-  templates_.insert(scan.key, tp);
+  templates_.insert(key, tp);
   return tp;
 }
 
@@ -32,11 +32,12 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
   if (scans_.empty()) scans_.emplace_back();
   LiteralScan& whole = scans_.front();
   // A NUL is refused by the translation itself, with the column it was meant for.
-  if (holdsMarkers(batch) || batch.contains(QChar(0)) || !scanLiterals(batch, whole))
+  if (holdsMarkers(batch) || batch.contains(QChar(0)) ||
+      !scanLiterals(batch, whole, kLongestTemplate))
     return plain();
   // A long batch (a whole voucher) rarely repeats, but its statements do.
   if (whole.key.size() > kLongestTemplate) return fromPieces(batch, out) ? std::nullopt : plain();
-  const TemplatePtr tp = templateFor(batch, whole);
+  const TemplatePtr tp = templateFor(batch, whole.key);
   if (!tp || instantiate(tp->statements, tp->info, batch, whole, out)) return plain();
   used_.push_back(tp);
   remember(out, tp->statements, &batch, &whole);
@@ -49,10 +50,17 @@ bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {
   std::vector<size_t> firsts;  // where each piece's statements begin in out
   std::vector<Statement> made;
   for (size_t p = 0; p < pieces_.size(); ++p) {
-    if (!scanLiterals(pieces_[p].text, scans_[p])) return false;
-    const TemplatePtr tp = templateFor(pieces_[p].text, scans_[p]);
-    if (!tp || instantiate(tp->statements, tp->info, pieces_[p].text, scans_[p], made))
-      return false;
+    // The piece's literals are kept where the batch has them, so that its statements read
+    // them from the batch itself; its key is needed only to find its template.
+    if (!scanLiterals(pieces_[p].text, piece_)) return false;
+    LiteralScan& scan = scans_[p];
+    scan.literals.assign(piece_.literals.begin(), piece_.literals.end());
+    for (LiteralSlot& l : scan.literals) {
+      l.pos += pieces_[p].pos;
+      l.end += pieces_[p].pos;
+    }
+    const TemplatePtr tp = templateFor(pieces_[p].text, piece_.key);
+    if (!tp || instantiate(tp->statements, tp->info, batch, scan, made)) return false;
     used_.push_back(tp);
     firsts.push_back(out.size());
     for (Statement& st : made) out.push_back(std::move(st));
@@ -61,7 +69,7 @@ bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {
   for (size_t p = 0; p < pieces_.size(); ++p) {
     const std::vector<Statement>& templ = used_[p]->statements;
     for (size_t i = 0; i < templ.size(); ++i)
-      remember(out[firsts[p] + i], templ[i], &pieces_[p].text, &scans_[p]);
+      remember(out[firsts[p] + i], templ[i], &batch, &scans_[p]);
   }
   return true;
 }

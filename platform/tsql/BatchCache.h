@@ -20,7 +20,7 @@ namespace tsql {
 // A statement made from a template: the template's statement and the literals that fill it.
 struct Origin {
   const Statement* templ = nullptr;
-  const QString* text = nullptr;  // the batch, or the piece of it, the literals are read from
+  const QString* text = nullptr;  // the batch the literals are read from
   const LiteralScan* scan = nullptr;
 };
 
@@ -42,7 +42,7 @@ class BatchCache {
   };
   using TemplatePtr = std::shared_ptr<const Template>;
   // The template of a text scanned as scan, or nullptr when it must be translated plainly.
-  TemplatePtr templateFor(const QString& text, const LiteralScan& scan);
+  TemplatePtr templateFor(QStringView text, const QString& key);
   bool fromPieces(const QString& batch, std::vector<Statement>& out);
   void remember(const Statement& made, const Statement& templ, const QString* text,
                 const LiteralScan* scan);
@@ -57,7 +57,8 @@ class BatchCache {
   // What the last batch's statements came from (kept alive while they run).
   std::vector<TemplatePtr> used_;
   std::vector<StatementText> pieces_;
-  std::vector<LiteralScan> scans_;
+  std::vector<LiteralScan> scans_;  // the whole batch's, or each piece's literals
+  LiteralScan piece_;               // the piece being looked up
   std::unordered_map<const Statement*, Origin> origins_;
 };
 

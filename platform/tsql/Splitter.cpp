@@ -27,6 +27,14 @@ struct Splitter {
   BatchTemplate* tmpl = nullptr;
   size_t i = 0;
   bool translating = true;  // false: only cut the batch into its statements
+  // The furthest token looked for: past the last one, the statement may read differently
+  // with the tokens that follow (a cut by windows then reads it again with more).
+  size_t reach = 0;
+
+  bool has(size_t j) {
+    reach = std::max(reach, j);
+    return j < t.size();
+  }
 
   QString sourceOf(size_t b, size_t e) const {
     if (b >= e) return {};
@@ -43,26 +51,29 @@ struct Splitter {
     return s;
   }
 
-  bool at(const char* w) const { return i < t.size() && t[i].isWord(w); }
+  // A statement's text, which a cut only needs for its errors.
+  QString kept(size_t b, size_t e) const { return translating ? sourceOf(b, e) : QString(); }
+
+  bool at(const char* w) { return has(i) && t[i].isWord(w); }
 
   void skipSemicolons() {
-    while (i < t.size() && t[i].isOp(";")) ++i;
+    while (has(i) && t[i].isOp(";")) ++i;
   }
 
   // Optional transaction name after BEGIN/COMMIT/ROLLBACK TRAN.
   void skipTransactionName() {
-    if (i < t.size() && (t[i].kind == TokenKind::Variable ||
-                         (t[i].kind == TokenKind::Word && !startsStatement(t[i]) &&
-                          !t[i].isWord("ELSE") && !t[i].isWord("END"))))
+    if (has(i) && (t[i].kind == TokenKind::Variable ||
+                   (t[i].kind == TokenKind::Word && !startsStatement(t[i]) &&
+                    !t[i].isWord("ELSE") && !t[i].isWord("END"))))
       ++i;
   }
 
-  size_t simpleEnd(size_t b) const {
+  size_t simpleEnd(size_t b) {
     const Token& first = t[b];
     int depth = 0, cases = 0;
     bool sawSelectOrValues = false, sawSet = false;
     size_t j = b + 1;
-    for (; j < t.size(); ++j) {
+    for (; has(j); ++j) {
       const Token& k = t[j];
       if (k.isOp("(")) {
         ++depth;
@@ -112,6 +123,7 @@ struct Splitter {
   Statement simple(size_t b, size_t e) {
     Statement st;
     st.kind = Statement::Kind::Sql;
+    if (!translating) return st;
     st.tokens.assign(t.begin() + b, t.begin() + e);
     st.source = sourceOf(b, e);
     return st;
@@ -140,12 +152,13 @@ struct Splitter {
       for (const char* w : ignored) harmless = harmless || opt.isWord(w);
       harmless = harmless || (opt.isWord("DATEFORMAT") && e == b + 3 && t[b + 2].isWord("DMY"));
     }
-    Statement st;
-    st.kind = Statement::Kind::Nothing;
-    st.source = sourceOf(b, e);
     if (!harmless)
       throw TranslationError{
-          QStringLiteral("La instrucción SET no se traduce en el motor integrado."), st.source};
+          QStringLiteral("La instrucción SET no se traduce en el motor integrado."),
+          sourceOf(b, e)};
+    Statement st;
+    st.kind = Statement::Kind::Nothing;
+    st.source = kept(b, e);
     out.push_back(std::move(st));
   }
 
@@ -153,7 +166,7 @@ struct Splitter {
 
   void statement(std::vector<Statement>& out) {
     skipSemicolons();
-    if (i >= t.size()) return;
+    if (!has(i)) return;
     const size_t b = i;
     const Token& k = t[i];
     struct Nest {
@@ -170,7 +183,7 @@ struct Splitter {
           skipTransactionName();
           Statement st;
           st.kind = Statement::Kind::Begin;
-          st.source = sourceOf(b, i);
+          st.source = kept(b, i);
           out.push_back(std::move(st));
           return;
         }
@@ -180,14 +193,14 @@ struct Splitter {
         block.kind = Statement::Kind::Block;
         while (true) {
           skipSemicolons();
-          if (i >= t.size()) fail(QStringLiteral("BEGIN sin END."));
+          if (!has(i)) fail(QStringLiteral("BEGIN sin END."));
           if (at("END")) {
             ++i;
             break;
           }
           statement(block.body);
         }
-        block.source = sourceOf(b, i);
+        block.source = kept(b, i);
         out.push_back(std::move(block));
         return;
       }
@@ -197,7 +210,7 @@ struct Splitter {
         skipTransactionName();
         Statement st;
         st.kind = k.isWord("COMMIT") ? Statement::Kind::Commit : Statement::Kind::Rollback;
-        st.source = sourceOf(b, i);
+        st.source = kept(b, i);
         out.push_back(std::move(st));
         return;
       }
@@ -205,7 +218,7 @@ struct Splitter {
         ++i;
         int depth = 0;
         size_t c = i;
-        for (; c < t.size(); ++c) {
+        for (; has(c); ++c) {
           if (t[c].isOp("(")) ++depth;
           if (t[c].isOp(")") && --depth < 0)
             fail(QStringLiteral("Paréntesis de cierre sin abrir."));
@@ -244,7 +257,7 @@ struct Splitter {
           statement(st.elseBody);
           if (st.elseBody.empty()) fail(QStringLiteral("ELSE sin instrucción."));
         }
-        st.source = sourceOf(b, i);
+        st.source = kept(b, i);
         {
           Statement probe;
           probe.tokens = st.tokens;
@@ -288,15 +301,20 @@ bool aloneOnItsLine(QStringView text, qsizetype pos, qsizetype end) {
   return lineEdge(pos - 1, -1) && lineEdge(end, 1);
 }
 
-// The batch's tokens, with each GO alone on its line made a ";" (in SQL Server's tools it
+// Each GO alone on its line, from the token from on, made a ";" (in SQL Server's tools it
 // ends a batch: here it ends a statement).
+void markSeparators(const QString& batch, std::vector<Token>& tokens, size_t from) {
+  for (size_t k = from; k < tokens.size(); ++k)
+    if (tokens[k].isWord("GO") && aloneOnItsLine(batch, tokens[k].pos, tokens[k].end)) {
+      tokens[k].kind = TokenKind::Op;
+      tokens[k].text = QStringLiteral(";");
+    }
+}
+
+// The batch's tokens, its separators marked.
 std::optional<TranslationError> readBatch(const QString& batch, std::vector<Token>& tokens) {
   if (auto err = tokenize(batch, tokens)) return TranslationError{err->message, batch.trimmed()};
-  for (Token& t : tokens)
-    if (t.isWord("GO") && aloneOnItsLine(batch, t.pos, t.end)) {
-      t.kind = TokenKind::Op;
-      t.text = QStringLiteral(";");
-    }
+  markSeparators(batch, tokens, 0);
   return std::nullopt;
 }
 
@@ -323,34 +341,74 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema, Bat
   return result;
 }
 
-std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out) {
+std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out,
+                                         size_t window) {
   out.clear();
+  // The tokens of the statements being cut, never all of the batch's: a long batch (a whole
+  // voucher) is cut at the cost of its statements, in memory that does not grow with it.
   std::vector<Token> tokens;
-  if (auto err = readBatch(batch, tokens)) return err;
+  TokenReader reader(batch);
+  // The whole batch is read before it is cut: its lexical error is the one to tell.
+  auto lexical = [&](std::optional<TokenizeError> err) -> std::optional<TranslationError> {
+    if (!err) return std::nullopt;
+    out.clear();
+    return TranslationError{err->message, batch.trimmed()};
+  };
+  auto readMore = [&](size_t count) {
+    const size_t from = tokens.size();
+    auto err = reader.read(tokens, std::max<size_t>(count, 1));
+    markSeparators(batch, tokens, from);
+    return lexical(err);
+  };
+  window = std::max<size_t>(window, 1);
+  if (auto err = readMore(window)) return err;
   const SchemaLookup noSchema;
   Splitter sp{batch, tokens, noSchema, nullptr};
   sp.translating = false;
-  try {
-    for (sp.skipSemicolons(); sp.i < tokens.size(); sp.skipSemicolons()) {
-      const size_t b = sp.i;
-      std::vector<Statement> unused;
-      sp.statement(unused);
-      const Token &first = tokens[b], &last = tokens[sp.i - 1];
-      // A GO the batch reads as a word could stand alone on its line in the statement's own
-      // text, and read there as a separator: such a batch stays whole.
-      const QStringView own = QStringView(batch).mid(first.pos, last.end - first.pos);
-      auto separatorAlone = [&](const Token& k) {
-        return k.isWord("GO") && aloneOnItsLine(own, k.pos - first.pos, k.end - first.pos);
-      };
-      if (separatorAlone(first) || separatorAlone(last)) {
-        out.assign(1, StatementText{0, int(batch.size()), batch});
-        return std::nullopt;
+  std::vector<Statement> unused;
+  while (true) {
+    const size_t from = sp.i;
+    sp.reach = from;
+    sp.skipSemicolons();
+    const size_t b = sp.i;
+    const bool ended = !sp.has(b);
+    std::optional<TranslationError> failed;
+    if (!ended) {
+      try {
+        unused.clear();
+        sp.statement(unused);
+      } catch (const TranslationError& e) {
+        failed = e;
       }
-      out.push_back({first.pos, last.end, batch.mid(first.pos, last.end - first.pos)});
     }
-  } catch (const TranslationError& e) {
-    out.clear();
-    return e;
+    if (sp.reach >= tokens.size() && !reader.done()) {
+      // The statement may go on past the tokens read: read on (twice as many when it
+      // already fills them) and cut it again.
+      tokens.erase(tokens.begin(), tokens.begin() + ptrdiff_t(from));
+      const size_t left = tokens.size();
+      if (auto err = readMore(left < window ? window - left : left)) return err;
+      sp.i = 0;
+      continue;
+    }
+    if (ended) break;
+    if (failed) {
+      if (auto err = lexical(reader.rest())) return err;
+      out.clear();
+      return failed;
+    }
+    const Token &first = tokens[b], &last = tokens[sp.i - 1];
+    // A GO the batch reads as a word could stand alone on its line in the statement's own
+    // text, and read there as a separator: such a batch stays whole.
+    const QStringView own = QStringView(batch).mid(first.pos, last.end - first.pos);
+    auto separatorAlone = [&](const Token& k) {
+      return k.isWord("GO") && aloneOnItsLine(own, k.pos - first.pos, k.end - first.pos);
+    };
+    if (separatorAlone(first) || separatorAlone(last)) {
+      if (auto err = lexical(reader.rest())) return err;
+      out.assign(1, StatementText{0, int(batch.size()), batch});
+      return std::nullopt;
+    }
+    out.push_back({first.pos, last.end, own});
   }
   return std::nullopt;
 }

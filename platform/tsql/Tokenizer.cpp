@@ -40,8 +40,8 @@ bool isHexDigit(QChar c) {
   return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-QString shortFrom(const QString& text, qsizetype from) {
-  QString s = text.mid(from, 30);
+QString shortFrom(QStringView text, qsizetype from) {
+  QString s = text.sliced(from, std::min<qsizetype>(30, text.size() - from)).toString();
   s.replace(u'\r', u' ').replace(u'\n', u' ');
   return s;
 }
@@ -68,12 +68,13 @@ bool skipQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close) {
   return false;
 }
 
-// The one scanner behind tokenize() and scanLiterals(): calls f for every lexeme.
+// The one scanner behind tokenize(), TokenReader and scanLiterals(): calls f for every
+// lexeme from i on, until the text ends or f returns false; i is left after the last lexeme
+// read. Every lexeme ends where a new one may begin, so a scan can go on from there.
 template <class F>
-std::optional<TokenizeError> lex(const QString& text, F&& f) {
+std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
   const qsizetype n = text.size();
   const QChar* s = text.constData();
-  qsizetype i = 0;
   while (i < n) {
     const QChar c = s[i];
     if (c.isSpace()) {
@@ -169,12 +170,12 @@ std::optional<TokenizeError> lex(const QString& text, F&& f) {
       }
     }
     l.end = i;
-    f(l);
+    if (!f(l)) break;
   }
   return std::nullopt;
 }
 
-bool spanIsTop(const QString& text, const Lexeme& l) {
+bool spanIsTop(QStringView text, const Lexeme& l) {
   return l.kind == TokenKind::Word && l.end - l.pos == 3 &&
          QStringView(text).mid(l.pos, 3).compare(QLatin1String("TOP"), Qt::CaseInsensitive) == 0;
 }
@@ -184,7 +185,7 @@ bool spanIsTop(const QString& text, const Lexeme& l) {
 struct SlotCounter {
   int next = 0;
   int topState = 0;  // 1: after TOP, 2: after "TOP ("
-  int take(const QString& text, const Lexeme& l) {
+  int take(QStringView text, const Lexeme& l) {
     const int state = topState;
     topState = spanIsTop(text, l)                                                  ? 1
                : (state == 1 && l.kind == TokenKind::Op && text.at(l.pos) == u'(') ? 2
@@ -201,43 +202,88 @@ QString unquoted(const QString& text, qsizetype from, qsizetype to, QChar quote)
   return v;
 }
 
+// The token of a lexeme. raw: its text points into text where it is the text as written.
+Token tokenOf(const QString& text, const Lexeme& l, SlotCounter& counter, bool raw) {
+  Token t;
+  t.kind = l.kind;
+  t.pos = int(l.pos);
+  t.end = int(l.end);
+  t.national = l.national;
+  t.slot = counter.take(text, l);
+  auto written = [&](qsizetype from, qsizetype to) {
+    return raw ? QString::fromRawData(text.constData() + from, to - from)
+               : text.mid(from, to - from);
+  };
+  auto inner = [&](qsizetype from, qsizetype to, QChar quote) {
+    return raw && !QStringView(text).sliced(from, to - from).contains(quote)
+               ? written(from, to)
+               : unquoted(text, from, to, quote);
+  };
+  if (l.kind == TokenKind::String)
+    t.text = inner(l.pos + (l.national ? 2 : 1), l.end - 1, u'\'');
+  else if (l.kind == TokenKind::Name)
+    t.text = inner(l.pos + 1, l.end - 1, text.at(l.pos) == u'[' ? u']' : u'"');
+  else if (l.kind == TokenKind::Word && l.end - l.pos > 1 && text.at(l.pos) == u'0')
+    t.text = QStringLiteral("X'") + text.mid(l.pos + 2, l.end - l.pos - 2) + u'\'';
+  else
+    t.text = written(l.pos, l.end);
+  return t;
+}
+
 }  // namespace
 
 std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out) {
   SlotCounter counter;
-  return lex(text, [&](const Lexeme& l) {
-    Token t;
-    t.kind = l.kind;
-    t.pos = int(l.pos);
-    t.end = int(l.end);
-    t.national = l.national;
-    t.slot = counter.take(text, l);
-    if (l.kind == TokenKind::String)
-      t.text = unquoted(text, l.pos + (l.national ? 2 : 1), l.end - 1, u'\'');
-    else if (l.kind == TokenKind::Name)
-      t.text = unquoted(text, l.pos + 1, l.end - 1, text.at(l.pos) == u'[' ? u']' : u'"');
-    else if (l.kind == TokenKind::Word && l.end - l.pos > 1 && text.at(l.pos) == u'0')
-      t.text = QStringLiteral("X'") + text.mid(l.pos + 2, l.end - l.pos - 2) + u'\'';
-    else
-      t.text = text.mid(l.pos, l.end - l.pos);
-    out.push_back(std::move(t));
+  qsizetype from = 0;
+  return lex(text, from, [&](const Lexeme& l) {
+    out.push_back(tokenOf(text, l, counter, false));
+    return true;
   });
 }
 
-bool scanLiterals(const QString& text, LiteralScan& out) {
+struct TokenReader::Counter : SlotCounter {};
+
+TokenReader::TokenReader(const QString& text) : text_(text), counter_(new Counter) {}
+TokenReader::~TokenReader() = default;
+
+std::optional<TokenizeError> TokenReader::read(std::vector<Token>& out, size_t count) {
+  if (count == 0) return std::nullopt;
+  auto err = lex(text_, next_, [&](const Lexeme& l) {
+    out.push_back(tokenOf(text_, l, *counter_, true));
+    return --count > 0;
+  });
+  if (err) next_ = text_.size();
+  return err;
+}
+
+std::optional<TokenizeError> TokenReader::rest() {
+  return lex(text_, next_, [](const Lexeme&) { return true; });
+}
+
+bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
   // The key writes a literal as \x01..\x03: a text holding those has no key.
   if (holdsAnyOf(text, 1, 3)) return false;
   SlotCounter counter;
   // The key is never longer than the text (a literal becomes one character): it is written
   // straight into a buffer of that size, kept from the last batch.
-  out.key.resize(text.size());
+  const qsizetype n = text.size();
+  const qsizetype room = longestKey < 0 ? n : std::min(n, longestKey + 1);
+  out.key.resize(room);
   QChar* const key = out.key.data();
   QChar* k = key;
   const QChar* const s = text.constData();
   out.literals.clear();
   qsizetype copied = 0;  // the text between literals goes into the key as it is
-  const auto err = lex(text, [&](const Lexeme& l) {
-    if (counter.take(text, l) < 0) return;
+  bool tooLong = false;
+  // Whether the key, given more characters, would pass longestKey.
+  auto passes = [&](qsizetype more) {
+    tooLong = longestKey >= 0 && (k - key) + more > longestKey;
+    return tooLong;
+  };
+  qsizetype from = 0;
+  const auto err = lex(text, from, [&](const Lexeme& l) {
+    if (counter.take(text, l) < 0) return !passes(l.end - copied);
+    if (passes(l.pos - copied + 1)) return false;
     const bool string = l.kind == TokenKind::String;
     bool decimal = false;
     if (!string)
@@ -248,9 +294,14 @@ bool scanLiterals(const QString& text, LiteralScan& out) {
     *k++ = QChar(string ? u'\x01' : decimal ? u'\x02' : u'\x03');
     copied = l.end;
     out.literals.push_back({int(l.pos), int(l.end), string, l.national});
+    return true;
   });
-  std::copy(s + copied, s + text.size(), k);
-  k += text.size() - copied;
+  if (tooLong || passes(n - copied)) {
+    out.key.resize(longestKey + 1);
+    return true;
+  }
+  std::copy(s + copied, s + n, k);
+  k += n - copied;
   out.key.resize(k - key);
   return !err;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,15 @@ struct Token {
   int slot = -1;          // literal number in the batch (strings, and numbers but TOP's), else -1
 
   bool isWord(const char* upper) const;  // case-insensitive keyword test
-  bool isOp(const char* op) const { return kind == TokenKind::Op && text == QLatin1String(op); }
+  // Looked at for nearly every token a batch is cut by: compared in place, one or two ASCII
+  // characters.
+  bool isOp(const char* op) const {
+    if (kind != TokenKind::Op) return false;
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k)
+      if (op[k] == 0 || text.at(k).unicode() != static_cast<unsigned char>(op[k])) return false;
+    return op[n] == 0;
+  }
 };
 
 struct TokenizeError {
@@ -31,9 +40,33 @@ struct TokenizeError {
 // Returns the tokens, or the first lexical error (unclosed literal, name or comment).
 std::optional<TokenizeError> tokenize(const QString& text, std::vector<Token>& out);
 
+// The tokens tokenize() gives, read a few at a time, so that a long text is never held as
+// tokens all at once. Their texts point into the text (which must outlive them, unchanged)
+// wherever they are its characters as written.
+class TokenReader {
+ public:
+  explicit TokenReader(const QString& text);
+  ~TokenReader();
+  TokenReader(const TokenReader&) = delete;
+  TokenReader& operator=(const TokenReader&) = delete;
+
+  // Appends the next count tokens, or as many as are left; the text's lexical error, if
+  // reading reaches it (the reader then ends).
+  std::optional<TokenizeError> read(std::vector<Token>& out, size_t count);
+  // The first lexical error in what is left to read; the reader ends.
+  std::optional<TokenizeError> rest();
+  bool done() const { return next_ >= text_.size(); }
+
+ private:
+  struct Counter;
+  const QString& text_;
+  qsizetype next_ = 0;
+  std::unique_ptr<Counter> counter_;
+};
+
 // Whether text holds a character from lo to hi. Looked at in blocks without stopping inside
 // one, so that the compiler reads many characters at a time: every batch passes here.
-inline bool holdsAnyOf(const QString& text, char16_t lo, char16_t hi) {
+inline bool holdsAnyOf(QStringView text, char16_t lo, char16_t hi) {
   const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype n = text.size();
   const unsigned width = unsigned(hi - lo);
@@ -61,7 +94,9 @@ struct LiteralScan {
   std::vector<LiteralSlot> literals;  // numbered as Token::slot
 };
 // False on a lexical error (the tokenizer reports it) or a text that holds \x01..\x03.
-bool scanLiterals(const QString& text, LiteralScan& out);
+// With longestKey, a key that would be longer is not finished: the scan stops there, leaves a
+// key of longestKey + 1 characters that stands for no text, and sees no lexical error past it.
+bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey = -1);
 
 // Writes a literal back as SQL text: doubles the apostrophes.
 QString quoteLiteral(const QString& value);

@@ -65,16 +65,19 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema,
 // A statement of a batch as written: cut as translateBatch cuts it (IF ... ELSE and
 // BEGIN ... END whole), not translated.
 struct StatementText {
-  int pos = 0;   // offset of its first character in the batch
-  int end = 0;   // offset just after its last
-  QString text;  // the batch's characters from pos to end
+  int pos = 0;       // offset of its first character in the batch
+  int end = 0;       // offset just after its last
+  QStringView text;  // the batch's characters from pos to end
 };
 
 // Cuts a batch into its statements without translating them, so that each can be translated
 // (and its template kept) on its own: translating every text in turn gives the statements
 // translateBatch gives for the whole batch. On a lexical, bracket or statement-level error
 // it gives the error and no texts; translateBatch then gives the error to report.
-std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out);
+// The batch is read window tokens at a time (more for a statement that needs them): the cut
+// is the same for any window.
+std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out,
+                                         size_t window = 4096);
 
 // Puts the literals of batch (scanned as scan) into a template's texts.
 std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,

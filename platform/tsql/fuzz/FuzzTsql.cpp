@@ -33,10 +33,28 @@ bool same(const std::vector<tsql::Statement>& a, const std::vector<tsql::Stateme
   return true;
 }
 
+// A cut read a few tokens at a time is the cut of all the tokens at once, errors included.
+void checkCutByWindows(const QString& text) {
+  std::vector<tsql::StatementText> all, some;
+  const auto allError = tsql::cutBatch(text, all, size_t(-1));
+  for (size_t window : {1, 2, 7}) {
+    const auto someError = tsql::cutBatch(text, some, window);
+    if (bool(allError) != bool(someError)) std::abort();
+    if (allError && (allError->message != someError->message ||
+                     allError->statement != someError->statement || !some.empty()))
+      std::abort();
+    if (all.size() != some.size()) std::abort();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].pos != some[i].pos || all[i].end != some[i].end || all[i].text != some[i].text)
+        std::abort();
+  }
+}
+
 // Statements cut from the batch and translated one by one give the whole batch's statements,
 // and a batch that cannot be cut cannot be translated either.
 void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
                         const tsql::Translation& whole) {
+  checkCutByWindows(text);
   std::vector<tsql::StatementText> texts;
   if (tsql::cutBatch(text, texts)) {
     if (!whole.error) std::abort();
@@ -46,7 +64,7 @@ void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
   bool failed = false;
   for (const tsql::StatementText& piece : texts) {
     if (text.mid(piece.pos, piece.end - piece.pos) != piece.text) std::abort();
-    tsql::Translation one = tsql::translateBatch(piece.text, lookup);
+    tsql::Translation one = tsql::translateBatch(piece.text.toString(), lookup);
     failed = failed || one.error.has_value();
     for (tsql::Statement& st : one.statements) pieces.push_back(std::move(st));
   }

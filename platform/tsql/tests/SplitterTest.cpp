@@ -13,7 +13,7 @@ std::string cut(const QString& batch) {
   QStringList parts;
   for (const tsql::StatementText& t : texts) {
     EXPECT_EQ(batch.mid(t.pos, t.end - t.pos), t.text);
-    parts << t.text;
+    parts << t.text.toString();
   }
   return parts.join(u'|').toStdString();
 }
@@ -52,6 +52,48 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"SELECT 1 SELECT (2", "error: Falta cerrar un paréntesis."},
         CutCase{"SELECT 1 EXEC sp_x",
                 "error: La instrucción EXEC no se traduce en el motor integrado."}));
+
+// Everything a cut gives: each text with its place, or the error with its statement.
+std::string cutWith(const QString& batch, size_t window) {
+  std::vector<tsql::StatementText> texts;
+  if (auto err = tsql::cutBatch(batch, texts, window))
+    return "error: " + (err->message + u'|' + err->statement).toStdString() + "|" +
+           std::to_string(texts.size());
+  std::string s;
+  for (const tsql::StatementText& t : texts)
+    s += std::to_string(t.pos) + "-" + std::to_string(t.end) + ":" +
+         t.text.toString().toStdString() + "\n";
+  return s;
+}
+
+class CutByWindows : public ::testing::TestWithParam<const char*> {};
+
+// Read a few tokens at a time, a batch is cut exactly as when all its tokens are read first:
+// a statement that goes past the tokens read is read again with more, whatever it is.
+TEST_P(CutByWindows, CutsAsTheWholeBatch) {
+  const QString batch = QString::fromUtf8(GetParam());
+  const std::string whole = cutWith(batch, size_t(-1));
+  for (size_t window : {1, 2, 3, 5, 8, 13})
+    EXPECT_EQ(cutWith(batch, window), whole) << "window " << window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, CutByWindows,
+    ::testing::Values(
+        // The end of a statement is seen only at the next one's first word.
+        "INSERT INTO T (a) SELECT a FROM U UNION ALL SELECT 1 UPDATE T SET b = 2 WHERE c IN "
+        "(SELECT c FROM U) DELETE FROM U",
+        "BEGIN TRANSACTION \r\r\rINSERT INTO T VALUES ('it''s\r\nok', N'ñ', 1.5e3)\rINSERT "
+        "INTO T VALUES ([x]], \"y\")\r-- nota\r/* a /* b */ c */COMMIT TRAN",
+        "SELECT 1\n  GO  \r\nSELECT CASE WHEN a = 1 THEN 'x' ELSE 'y' END AS GO FROM T;;;",
+        "IF NOT EXISTS (SELECT 1 FROM T) INSERT INTO T VALUES (1) ELSE BEGIN UPDATE T SET a = 2 "
+        "IF 1 = 1 BEGIN DELETE FROM U END END\nSET NOCOUNT ON",
+        "SELECT 1\nGO -- fin",
+        "SELECT 1 SELECT 2\nSELECT TOP (3) a FROM T ORDER BY a   -- cola\n  ",
+        // Errors: the statement's own, and a lexical one later in the batch, which wins.
+        "SELECT 1 SELECT 2 SELECT (3 SELECT 4", "SELECT 1 EXEC sp_x SELECT 2",
+        "SELECT 1 BEGIN UPDATE T SET a = 1", "SELECT 1 EXEC sp_x SELECT 'sin cerrar",
+        "SELECT 1\nGO\nSELECT 2 /* sin cerrar", "SELECT 1 ELSE SELECT 2", "  -- nada\n ;; ", ""));
 
 // Table T of the batches below, its kinds read from the declarations.
 const tsql::TableInfo& table() {
@@ -93,7 +135,7 @@ TEST_P(CutThenTranslate, GivesTheWholeBatchsStatements) {
   ASSERT_FALSE(tsql::cutBatch(batch, texts));
   std::vector<tsql::Statement> pieces;
   for (const tsql::StatementText& t : texts) {
-    tsql::Translation one = tsql::translateBatch(t.text, lookup);
+    tsql::Translation one = tsql::translateBatch(t.text.toString(), lookup);
     ASSERT_FALSE(one.error) << one.error->message.toStdString();
     for (tsql::Statement& st : one.statements) pieces.push_back(std::move(st));
   }
