@@ -28,6 +28,11 @@ OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
     setBusyWait(f.db, timeoutSeconds);
   if (f.rc == SQLITE_OK)
     f.rc = sqlite3_exec(f.db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  // A voucher's save is one transaction of thousands of rows: its changed pages stay in memory
+  // up to 32 MiB before any is written to the log ahead of the commit, instead of the 2 MiB
+  // the page cache keeps for reads.
+  if (f.rc == SQLITE_OK)
+    f.rc = sqlite3_exec(f.db, "PRAGMA cache_spill = 8192", nullptr, nullptr, nullptr);
   // Reads the header only (a file that is no database fails here).
   if (f.rc == SQLITE_OK)
     f.rc = sqlite3_exec(f.db, "PRAGMA schema_version", nullptr, nullptr, nullptr);

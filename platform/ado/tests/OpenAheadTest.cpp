@@ -137,4 +137,28 @@ TEST_F(OpenAhead, TheReadsAheadLeaveTheirStatementsReadyAndRunNothingElse) {
   sqlite::closeOpened(f);
 }
 
+// A save of thousands of rows is one transaction: its changed pages wait in memory for the
+// commit (up to 32 MiB) instead of going to the log each time the 2 MiB read cache fills.
+TEST_F(OpenAhead, ATransactionOfSomeMegabytesWritesNothingBeforeItsCommit) {
+  sqlite::OpenedFile f = sqlite::openSqliteFile(other, 0);
+  ASSERT_EQ(f.rc, SQLITE_OK);
+  ASSERT_TRUE(f.refusal.isEmpty()) << f.refusal.toStdString();
+  const char* lote =
+      "CREATE TABLE Filas (Id INTEGER PRIMARY KEY, Texto TEXT);"
+      "BEGIN;"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+      "INSERT INTO Filas SELECT i, printf('%.1000c', 'x') FROM n;";
+  ASSERT_EQ(sqlite3_exec(f.db, lote, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(f.db);
+  int escritas = -1, maximo = 0;
+  sqlite3_db_status(f.db, SQLITE_DBSTATUS_CACHE_SPILL, &escritas, &maximo, 0);
+  EXPECT_EQ(escritas, 0);
+  EXPECT_EQ(sqlite3_exec(f.db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(f.db, "SELECT count(*) FROM Filas", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 6000);
+  sqlite3_finalize(st);
+  sqlite::closeOpened(f);
+}
+
 }  // namespace
