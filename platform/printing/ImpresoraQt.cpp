@@ -42,7 +42,7 @@ class VistaQt : private ConImpresora, public QPrintPreviewWidget, public printin
     printer.setPageLayout(disposicion);
     connect(this, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
       QPainter painter(p);
-      pinta_(painter, *p);
+      pinta_(painter, *p, 0, 0);
     });
     connect(this, &QPrintPreviewWidget::previewChanged, this, std::move(cambia));
   }

@@ -21,7 +21,7 @@ bool Confirma(QSaveFile& archivo, const QString& ruta, QString& error) {
   return false;
 }
 
-// The printer's job: every page, full page, named after the document.
+// The printer's job: the pages the printer asks for, full page, named after the document.
 TrabajoImpresion TrabajoDe(const Documento& doc) {
   return {DisposicionDe(doc), doc.titulo,
           [&doc](QPainter& painter, QPagedPaintDevice& device, int desde, int hasta) {

@@ -21,9 +21,8 @@ class LazyLibrary;
 
 namespace printing {
 
-using PintaPaginas = std::function<void(QPainter&, QPagedPaintDevice&)>;
-// The pages desde..hasta (from 1; 0 and 0: all of them).
-using PintaRango = std::function<void(QPainter&, QPagedPaintDevice&, int desde, int hasta)>;
+// Paints the pages desde..hasta (from 1; 0 and 0: all of them).
+using PintaPaginas = std::function<void(QPainter&, QPagedPaintDevice&, int desde, int hasta)>;
 
 // A job for a printer: the pages' layout (printed full page), the document name the queue
 // shows, and the painting of the pages on the printer's painter: those of the printer's page
@@ -31,7 +30,7 @@ using PintaRango = std::function<void(QPainter&, QPagedPaintDevice&, int desde, 
 struct TrabajoImpresion {
   QPageLayout disposicion;
   QString titulo;
-  PintaRango pinta;
+  PintaPaginas pinta;
 };
 
 enum class FallaImpresion {
@@ -72,7 +71,7 @@ class SoporteImpresion {
   // chosen; cancelada when the user closed the dialog (nothing printed).
   virtual FallaImpresion ConDialogo(QWidget* padre, int paginas, const TrabajoImpresion& trabajo,
                                     QString& impresora, bool& cancelada) = 0;
-  // A preview of pages laid out as disposicion, painted by pinta; cambia is called when it
+  // A preview of pages laid out as disposicion, all painted by pinta; cambia is called when it
   // shows other pages or another zoom.
   virtual VistaImpresion* CreaVista(QWidget* padre, const QPageLayout& disposicion,
                                     PintaPaginas pinta, std::function<void()> cambia) = 0;

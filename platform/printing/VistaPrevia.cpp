@@ -17,8 +17,8 @@ VistaPrevia::VistaPrevia(SoporteImpresion& soporte, Documento doc, QWidget* pare
   setWindowTitle(QStringLiteral("Vista previa - ") + doc_.titulo);
   vista_ = soporte.CreaVista(
       this, DisposicionDe(doc_),
-      [this](QPainter& painter, QPagedPaintDevice& device) {
-        PintaDocumento(doc_, painter, device);
+      [this](QPainter& painter, QPagedPaintDevice& device, int desde, int hasta) {
+        PintaDocumento(doc_, painter, device, desde, hasta);
       },
       [this] { MuestraPagina(); });
 

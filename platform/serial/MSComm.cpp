@@ -2,8 +2,6 @@
 
 #include <sys/ioctl.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
