@@ -11,11 +11,8 @@
 
 #include <QDateTime>
 
-#include <vector>
-
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-constexpr long kAvisoDeCierre = 3621;
 }  // namespace
 
 QString TextoSinNul(QString texto) {
@@ -24,17 +21,14 @@ QString TextoSinNul(QString texto) {
 }
 
 QString ListaErroresLote(const ado::Errors& errs, long& nro) {
-  // SQL Server closes a failed statement with the notice 3621 ("The statement has been
-  // terminated."): it says nothing of its own when a real entry stands beside it.
-  std::vector<int> reales;
-  for (int i = 0; i < errs.Count(); ++i)
-    if (errs(i).NativeError() != kAvisoDeCierre) reales.push_back(i);
-  if (reales.empty())
-    for (int i = 0; i < errs.Count(); ++i) reales.push_back(i);
-  if (reales.empty()) return QString();
-  nro = errs(reales.front()).NativeError();
+  // The server closes a failed statement with a notice of its own ("The statement has been
+  // terminated."), always the last entry: it is left out whenever there is more than one.
+  const int n = errs.Count();
+  if (n < 1) return QString();
+  nro = errs(0).NativeError();
+  const int listados = n == 1 ? 1 : n - 1;
   QString texto;
-  for (int i : reales)
+  for (int i = 0; i < listados; ++i)
     texto += QString::number(errs(i).NativeError()) + QStringLiteral(" : ") +
              errs(i).Description() + CRLF;
   return texto;

@@ -19,8 +19,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
 // 0 after one of its own messages, else the common error box's answer (4, 5 or 3).
 int TrataErrorGrabacion(const vb::RuntimeError& error, const QString& Campo);
 // The errors of a refused batch as the operator reads them, one "number : description" line
-// each, SQL Server's closing notice 3621 left out beside a real error; nro: the number of
-// the first one listed (unchanged when there is none).
+// each; of several, the last (the server's closing notice) is left out. nro: the number of
+// the first one (unchanged when there is none).
 QString ListaErroresLote(const ado::Errors& errs, long& nro);
 // A NUL would make the server refuse a record row itself: it is written as the two
 // characters "\0", so that the row of what failed is kept.

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
+#include "data/TextoBooleano.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -50,14 +51,6 @@ void AgregaCampo(const QString& Campo, const QString& Valor, const QString& Deli
   AgregaCampo(Campo, copia, Delimitador, Nuevo);
 }
 
-namespace {
-bool valorBooleanoLaxo(const QString& texto) {
-  const QString t = texto.trimmed().toUpper();
-  return !(t == QLatin1String("FALSE") || t == QLatin1String("FALSO") || t == QLatin1String("0") ||
-           t == QLatin1String("NO") || t == QLatin1String("N"));
-}
-}  // namespace
-
 void AgregaCampoPorTipo(ado::Recordset& rs, QString& Campo, QString& Valor, bool Nuevo) {
   Campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
   const ado::Field& campo = rs.Fields(Campo);
@@ -75,7 +68,7 @@ void AgregaCampoPorTipo(ado::Recordset& rs, QString& Campo, QString& Valor, bool
   } else if (db.ADONumeric(tipo) || db.ADOCurrency(tipo)) {
     delimitador = QStringLiteral("@");
   } else if (db.ADOBoolean(tipo)) {
-    texto = valorBooleanoLaxo(Valor) ? QStringLiteral("1") : QStringLiteral("0");
+    texto = ValorBooleano(Valor, true) ? QStringLiteral("1") : QStringLiteral("0");
   } else if (db.adodate(tipo)) {
     if (!vb::IsDate(Valor)) texto = QStringLiteral("Null");
   }

@@ -111,12 +111,10 @@ QString ObtieneDepositosUsuario(QString& Usuario, bool& Diferencia, QString& Mot
       const QString c = vb::Trim(resultado);
       if (c.compare(centro, Qt::CaseInsensitive) == 0) {
         resultado = centro;
-        vistoDefecto = false;
         break;
       }
       if (c.compare(vb::Trim(propio), Qt::CaseInsensitive) == 0) {
         resultado = propio;
-        vistoDefecto = false;
         break;
       }
       if (c.compare(defecto, Qt::CaseInsensitive) == 0) vistoDefecto = true;

@@ -101,15 +101,11 @@ TEST_F(Grabacion, ValoresSegunElTipoDeLaColumna) {
     const char* literal;
   };
   const Caso casos[] = {
-      {"[COD]", "1", "'   1'"},
-      {"COD", "AJP", "'AJP'"},
-      {"DES", " abc ", "'abc'"},
-      {"DES", "   ", "Null"},
-      {"ACTIVO", "SI", "'1'"},
-      {"ACTIVO", "No", "'0'"},
-      {"ACTIVO", "quizas", "'1'"},
-      {"FECHA", "31/02/2024", "Null"},
-      {"FECHA", "25/12/2024", "'25/12/2024'"},
+      {"[COD]", "1", "'   1'"},        {"COD", "AJP", "'AJP'"},
+      {"DES", " abc ", "'abc'"},       {"DES", "   ", "Null"},
+      {"ACTIVO", "SI", "'1'"},         {"ACTIVO", "No", "'0'"},
+      {"ACTIVO", "quizas", "'1'"},     {"ACTIVO", "", "'0'"},
+      {"FECHA", "31/02/2024", "Null"}, {"FECHA", "25/12/2024", "'25/12/2024'"},
       {"PRECIO", "1234,5", "1234.5"},
   };
   for (const Caso& c : casos) {
@@ -321,19 +317,20 @@ ado::EngineError entrada(long nativo, const char* texto) {
           QString()};
 }
 
-// Only SQL Server's closing notice (3621) is left out of the message (unless it is all
-// there is); every real entry stays, the last one too.
-TEST_F(Grabacion, SoloElAvisoDeCierreQuedaFueraDelMensaje) {
+// Of several entries the last (the server's closing notice) is left out, whatever its
+// number; a single entry is listed.
+TEST_F(Grabacion, ElUltimoDeVariosErroresQuedaFueraDelMensaje) {
   struct Caso {
     std::vector<ado::EngineError> errores;
     const char* texto;
   };
   const Caso casos[] = {
       {{entrada(547, "FK"), entrada(3621, "terminated")}, "547 : FK\r\n"},
-      {{entrada(547, "FK"), entrada(515, "NULL")}, "547 : FK\r\n515 : NULL\r\n"},
-      {{entrada(2627, "PK"), entrada(3621, "terminated"), entrada(8152, "trunc")},
+      {{entrada(547, "FK"), entrada(515, "NULL")}, "547 : FK\r\n"},
+      {{entrada(2627, "PK"), entrada(8152, "trunc"), entrada(3621, "terminated")},
        "2627 : PK\r\n8152 : trunc\r\n"},
       {{entrada(3621, "terminated")}, "3621 : terminated\r\n"},
+      {{entrada(515, "NULL")}, "515 : NULL\r\n"},
   };
   for (const Caso& c : casos) {
     ado::Connection::setEngineFactory([&](const QString&) -> std::unique_ptr<ado::Engine> {

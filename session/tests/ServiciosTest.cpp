@@ -232,6 +232,8 @@ TEST_F(Servicios, UsersWarehouseWalk) {
       {"1,2,3", "2", "3", "", "", "2"},    // stops at the user's before the centre
       {"1,4", "9", "3", "1", "", "1"},     // ends on 4, the default seen on the way wins
       {"1,2,3", "2", "1", "", "", "1"},    // the centre first
+      {"1,2,3", "2", "", "1", "", "1"},    // the default seen before the user's wins
+      {"1,2,3", "9", "2", "1", "", "2"},   // never over the centre
       {"", "5", "", "", "", "5"},          // no warehouses: the user's own
       {"1,2", "2", "", "", "7,8", "7,8"},  // the unit's associated warehouses
   };

@@ -15,6 +15,8 @@
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Ini.h"
 #include "platform/forms/Runtime.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "ui/common/ControlesFormulario.h"
 #include "ui/common/EntornoComun.h"
 #include "ui/common/PaletaControles.h"
@@ -161,12 +163,15 @@ void AplicaEstiloFormulario(QWidget* formulario, bool estiloPlano, int temaForza
       gEntorno().ObtieneUsuarioSistema().toUpper() + QLatin1Char('_') + gDB().gDBName.toUpper();
   const QString fuente =
       LeeEstilo(seccion, QStringLiteral("Font"), QLatin1String(kFuenteWindows)).trimmed();
+  // The number the text begins with: a size the suite wrote with the regional comma ("9,5")
+  // still gives its points.
+  double puntos = 0;
+  vb::IgnoreErrors([&] {
+    puntos = vb::Val(
+        LeeEstilo(seccion, QStringLiteral("FontSize"), QString::number(kPuntosFuenteWindows))
+            .trimmed());
+  });
   bool ok = false;
-  const double tamano =
-      LeeEstilo(seccion, QStringLiteral("FontSize"), QString::number(kPuntosFuenteWindows))
-          .trimmed()
-          .toDouble(&ok);
-  const double puntos = ok ? tamano : 0;
   const QString temaTexto =
       LeeEstilo(seccion, QStringLiteral("Styles"), QStringLiteral("4")).trimmed();
   const int temaLeido = temaTexto.toInt(&ok);

@@ -47,20 +47,6 @@ bool CopiaArchivo(const QString& origen, const QString& destino) {
   return out.commit();
 }
 
-bool ValorBooleano(QString& texto, bool todoVerdadero) {
-  if (texto.isEmpty()) texto = QStringLiteral("0");
-  static const QStringList verdaderos = {"TRUE", "VERDADERO", "-1", "1", "SI", "S"};
-  static const QStringList falsos = {"FALSE", "FALSO", "0", "NO", "N"};
-  const QString t = texto.toUpper();
-  if (todoVerdadero) return !falsos.contains(t);
-  return verdaderos.contains(t);
-}
-
-bool ValorBooleano(const QString& texto, bool todoVerdadero) {
-  QString copia = texto;
-  return ValorBooleano(copia, todoVerdadero);
-}
-
 namespace {
 bool EsAbsoluta(const QString& ruta) {
   return ruta.startsWith(QLatin1Char('/')) || ruta.startsWith(QStringLiteral("\\\\")) ||

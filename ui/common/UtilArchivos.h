@@ -1,4 +1,6 @@
 #pragma once
+#include "data/TextoBooleano.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,11 +13,6 @@ bool ExisteArchivo(const QString& ruta);
 bool VerificaExisteArchivo(const QString& ruta);
 // Byte copy of an existing file; false when the source is missing or the copy fails.
 bool CopiaArchivo(const QString& origen, const QString& destino);
-
-// Yes/no text: without `todoVerdadero` only the true words give true; with it everything but the
-// false words does. An empty text becomes "0", also in the caller's variable.
-bool ValorBooleano(QString& texto, bool todoVerdadero = false);
-bool ValorBooleano(const QString& texto, bool todoVerdadero = false);
 
 // The path made absolute against the program's folder; a folder ends with a separator.
 QString RutaCompleta(const QString& ruta);

@@ -201,6 +201,14 @@ TEST_F(EstiloFormularioTest, ThemeAndFontComeFromTheIniOrTheDefaults) {
     EXPECT_EQ(Color(fm.lbl, QPalette::WindowText), PaletaDeTema(2).texto);
     EXPECT_EQ(fm.lbl->font().pointSizeF(), 11.0);
   }
+  // A size written with the regional comma gives the number it begins with.
+  EscribeIni(QStringLiteral("Verdana"), QStringLiteral("11,5"), QStringLiteral("2"));
+  {
+    Formulario fm(false);
+    AplicaEstiloFormulario(fm.f.get());
+    EXPECT_EQ(fm.lbl->font().family(), FuenteLinux(QStringLiteral("Verdana")));
+    EXPECT_EQ(fm.lbl->font().pointSizeF(), 11.0);
+  }
   EscribeIni(QStringLiteral("Segoe UI"), QStringLiteral("9"), QStringLiteral("-3"));
   {
     Formulario fm(true);
