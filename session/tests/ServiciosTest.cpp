@@ -2,6 +2,7 @@
 // further connections and the demo database.
 
 #include "data/Dll_Entorno.h"
+#include "data/Dll_Ini.h"
 #include "data/GlobalesSesion.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/testing/TestSupport.h"
@@ -334,6 +335,24 @@ TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {
   EXPECT_EQ(gTimeOut, 30);
   QString s, b, u, c, t, puerto = QStringLiteral(" 3306 ");
   EXPECT_FALSE(ConexionBaseRemota(s, b, u, c, t, puerto));
+}
+
+// The suite's statistics database and central server log in with its own built-in texts,
+// which the installation's settings carry.
+TEST(AjustesDeInstalacion, TheShippedSettingsCarryTheSuitesOwnLogins) {
+  const struct {
+    const char* clave;
+    const char* valor;
+  } casos[] = {{"KV_BASE", "QRZ_MUESTRALIAS"},
+               {"KV_USUARIO", "QRZ_MUESTRALIAS"},
+               {"KV_CLAVE", "QRZ_MUESTRALIAS"},
+               {"REMOTO_BASE", "PRONOMBRALES"},
+               {"REMOTO_CLAVE", "PRONOMBRALES"}};
+  for (const auto& c : casos)
+    EXPECT_EQ(gIni().LeeValorIni(QStringLiteral(ORV_INSTALACION_CFG), QStringLiteral("Instalacion"),
+                                 QLatin1String(c.clave), QString()),
+              QLatin1String(c.valor))
+        << c.clave;
 }
 
 TEST_F(Servicios, BusinessUnitIdentityFallsBackToTheCompany) {
