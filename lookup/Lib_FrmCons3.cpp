@@ -43,6 +43,10 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : forms::Form(parent) {
   ListView1->setObjectName(QStringLiteral("ListView1"));
   // The chosen row shows whole, also while the search box has the focus.
   ListView1->setProperty("SelectionMode", grid::flexSelectionByRow);
+  QFont letra = ListView1->font();
+  letra.setBold(true);
+  letra.setPointSize(10);
+  ListView1->setFont(letra);
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
   HScroll1->setSingleStep(PixelsOf(480));

@@ -92,6 +92,8 @@ TEST_F(DialogosConsulta, F5OpensTheListTypingNarrowsItAndEnterReturnsTheCode) {
     FormDriver lista(&d);
     EXPECT_EQ(d.ListView1->model().Rows() - 1, long(d.Filas().size()));
     EXPECT_GT(d.Filas().size(), 3u);
+    EXPECT_TRUE(d.ListView1->font().bold());
+    EXPECT_EQ(d.ListView1->font().pointSize(), 10);
     lista.Type(QStringLiteral("CmbSearch(0)"), QStringLiteral("Tue"));
     EXPECT_EQ(d.Celda(d.Seleccion(), 1), QStringLiteral("Tuerca hexagonal 8 mm"));
     lista.Press(grid::vbKeyF5);
