@@ -238,6 +238,7 @@ void Lib_FrmCons3::Ubica() {
                               std::max(10, PixelsOf(m.cajas[i].second)), PixelsOf(315));
   HScroll1->setMaximum(PixelsOf(m.maximoScroll));
   const long ventana = AnchoVentana > 0 ? AnchoVentana : m.anchoVentana;
+  // Never narrower than 3000 twips: below that Aceptar and Cancelar cannot stand apart.
   if (!isVisible()) resize(std::max(PixelsOf(ventana), PixelsOf(3000)), height());
   const int w = width(), h = height();
   const int boton = PixelsOf(375);
