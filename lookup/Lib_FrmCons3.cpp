@@ -43,6 +43,10 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : forms::Form(parent) {
   ListView1->setObjectName(QStringLiteral("ListView1"));
   // The chosen row shows whole, also while the search box has the focus.
   ListView1->setProperty("SelectionMode", grid::flexSelectionByRow);
+  QFont letra = ListView1->font();
+  letra.setBold(true);
+  letra.setPointSize(10);
+  ListView1->setFont(letra);
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
   HScroll1->setSingleStep(PixelsOf(480));
@@ -140,11 +144,12 @@ void Lib_FrmCons3::CreaCajas() {
 void Lib_FrmCons3::LlenaGrilla() {
   grid::FlexGrid& g = ListView1->model();
   const int extra = ColumnaTilde();
-  // A column is never narrower than its header at the list's font ("IDMOTIVOSTOCK" over a
-  // code of four): the search boxes follow the widths.
+  // A computed column is never narrower than its header at the list's font ("IDMOTIVOSTOCK"
+  // over a code of four): the search boxes follow the widths. A stored width is the user's.
   const QFontMetrics fm = ListView1->fontMetrics();
   for (ColumnaConsulta& c : Columnas())
-    c.ancho = std::max<long>(c.ancho, (fm.horizontalAdvance(c.encabezado) + 10) * 15);
+    if (!c.guardado)
+      c.ancho = std::max<long>(c.ancho, (fm.horizontalAdvance(c.encabezado) + 10) * 15);
   const std::vector<FilaConsulta>& filas = Filas();
   g.SetRedraw(false);
   g.SetFixedRows(0);
@@ -233,6 +238,7 @@ void Lib_FrmCons3::Ubica() {
                               std::max(10, PixelsOf(m.cajas[i].second)), PixelsOf(315));
   HScroll1->setMaximum(PixelsOf(m.maximoScroll));
   const long ventana = AnchoVentana > 0 ? AnchoVentana : m.anchoVentana;
+  // Never narrower than 3000 twips: below that Aceptar and Cancelar cannot stand apart.
   if (!isVisible()) resize(std::max(PixelsOf(ventana), PixelsOf(3000)), height());
   const int w = width(), h = height();
   const int boton = PixelsOf(375);
@@ -245,9 +251,10 @@ void Lib_FrmCons3::Ubica() {
                          picFields->height() - PixelsOf(360));
   HScroll1->setGeometry(0, h - PixelsOf(800), w, PixelsOf(255));
   Frame1->setGeometry(0, h - PixelsOf(520), w, boton);
-  CmdAceptar->setGeometry(PixelsOf(100), 0, PixelsOf(1695), boton);
-  CmdCancelar->setGeometry((w - PixelsOf(1695)) / 2, 0, PixelsOf(1695), boton);
-  CmdNueva->setGeometry(w - PixelsOf(1695 + 150), 0, PixelsOf(1695), boton);
+  const BotonesLista b = UbicaBotones(long(w) * 15, 1695, !CmdNueva->isHidden());
+  CmdAceptar->setGeometry(PixelsOf(b.izqAceptar), 0, PixelsOf(b.anchoAceptar), boton);
+  CmdCancelar->setGeometry(PixelsOf(b.izqCancelar), 0, PixelsOf(b.anchoCancelar), boton);
+  CmdNueva->setGeometry(PixelsOf(b.izqNueva), 0, PixelsOf(1695), boton);
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {

@@ -26,8 +26,9 @@ struct FilaConsulta {
 
 struct ColumnaConsulta {
   QString encabezado;
-  QString campo;   // DataField of its search box
-  long ancho = 0;  // twips
+  QString campo;          // DataField of its search box
+  long ancho = 0;         // twips
+  bool guardado = false;  // the width came from CONSULTASLEN.QDX
 };
 
 // The window's measures after CalcularAncho (twips).
@@ -38,6 +39,12 @@ struct MedidasLista {
   long maximoScroll = 0;
   long anchoVentana = 0;
   QList<std::pair<long, long>> cajas;  // left and width of each search box
+};
+
+// Left edge and width (twips) of the three buttons of the lower frame.
+struct BotonesLista {
+  long izqAceptar = 0, izqCancelar = 0, izqNueva = 0;
+  long anchoAceptar = 0, anchoCancelar = 0;
 };
 
 class ListaConsulta : public MiembrosConsulta {
@@ -116,6 +123,9 @@ class ListaConsulta : public MiembrosConsulta {
   void GrabaAnchosLista();
   // The layout of the boxes, list and window for a screen of that width (twips).
   MedidasLista CalcularAncho(long anchoPantalla) const;
+  // The lower frame's buttons for a frame of that width; without "&Nueva Busqueda" Cancelar
+  // takes its place, and both narrow when they would not fit side by side.
+  static BotonesLista UbicaBotones(long anchoMarco, long anchoBoton, bool nuevaVisible);
   // Width in twips of n capital X in the list's font.
   static long AnchoDeX(int n);
 

@@ -10,6 +10,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/Regional.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -18,6 +19,16 @@ void ListaConsulta::Marcar() {
   for (FilaConsulta& f : filas_) f.tildada = !f.tildada;
   FilasCambiaron();
 }
+
+namespace {
+
+double NumeroDeCelda(QString celda) {
+  celda.replace(vb::Regional::current().decimalSeparator, QLatin1Char('.'));
+  celda.replace(QLatin1Char(','), QLatin1Char('.'));
+  return vb::Val(celda);
+}
+
+}  // namespace
 
 void ListaConsulta::TeclaCantidad(int keyCode, int shift) {
   if (!UsaCantidades) return;
@@ -32,8 +43,9 @@ void ListaConsulta::TeclaCantidad(int keyCode, int shift) {
         FilaConsulta& fila = filas_[seleccion_];
         while (fila.celdas.size() < c) fila.celdas << QString();
         QString& celda = fila.celdas[c - 1];
-        // Cells hold numbers in the regional form, and are read back in it.
-        const double actual = gUtiles().ConvierteDoble(celda);
+        // The masks write the regional separator, but a query may deliver "2.00": the leading
+        // number is read with "." or "," as its decimal point (the cells carry no grouping).
+        const double actual = NumeroDeCelda(celda);
         if (insertar && shift == grid::vbShiftMask) {
           const QString respuesta =
               dialogs::InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
@@ -49,7 +61,7 @@ void ListaConsulta::TeclaCantidad(int keyCode, int shift) {
           celda = vb::Format(nuevo, QStringLiteral("########0.0"));
           if (nuevo <= 0) {
             fila.tildada = false;
-            celda = vb::Format(0, QStringLiteral("0.00"));
+            celda = QStringLiteral("0.00");
           }
         }
         FilasCambiaron();

@@ -53,8 +53,10 @@ void ListaConsulta::LeeAnchosLista() {
     const std::optional<QString> anchos = consultas::AnchosDeTabla(vb::AppPath(), tablaConsulta_);
     if (!anchos) return;
     const QList<double> w = consultas::AnchosDeTexto(*anchos);
-    for (int c = 0; c < columnas_.size() && c < w.size(); ++c)
+    for (int c = 0; c < columnas_.size() && c < w.size(); ++c) {
       columnas_[c].ancho = std::lround(w[c]);
+      columnas_[c].guardado = true;
+    }
   });
 }
 
@@ -63,6 +65,23 @@ void ListaConsulta::GrabaAnchosLista() {
   QList<long> anchos;
   for (const ColumnaConsulta& c : columnas_) anchos << c.ancho;
   consultas::ReescribeAnchos(vb::AppPath(), tablaConsulta_, consultas::TextoDeAnchos(anchos));
+}
+
+BotonesLista ListaConsulta::UbicaBotones(long anchoMarco, long anchoBoton, bool nuevaVisible) {
+  BotonesLista b;
+  b.anchoAceptar = b.anchoCancelar = anchoBoton;
+  b.izqAceptar = 100;
+  b.izqCancelar = (anchoMarco - anchoBoton) / 2;
+  b.izqNueva = anchoMarco - (anchoBoton + 150);
+  if (nuevaVisible) return b;
+  if (2 * anchoBoton + 400 > anchoMarco) {
+    b.anchoAceptar = b.anchoCancelar = anchoBoton / 2;
+    b.izqCancelar = anchoMarco - (b.anchoCancelar + 150);
+    b.izqNueva = b.izqCancelar;
+  } else {
+    b.izqCancelar = b.izqNueva;
+  }
+  return b;
 }
 
 MedidasLista ListaConsulta::CalcularAncho(long anchoPantalla) const {

@@ -283,13 +283,17 @@ Consulta PreparaConsulta(const QString& llamador, QString& TextoBuscado, const Q
   Consulta q;
   q.tablaLlamador = llamador;
   q.tabla = Es(llamador, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : llamador;
-  q.imagen = Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed() ==
-             QLatin1String("SI");
+  const auto igual = [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+  };
+  q.imagen =
+      igual(Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed(),
+            QStringLiteral("SI"));
   q.n = LimiteConsulta();
-  q.like = Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed() ==
-           QLatin1String("SI");
-  if ((!gTituloClientes.isEmpty() && TextoBuscado == gTituloClientes) ||
-      (!gTituloProveedores.isEmpty() && TextoBuscado == gTituloProveedores))
+  q.like = igual(Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed(),
+                 QStringLiteral("SI"));
+  if ((!gTituloClientes.isEmpty() && igual(TextoBuscado, gTituloClientes)) ||
+      (!gTituloProveedores.isEmpty() && igual(TextoBuscado, gTituloProveedores)))
     TextoBuscado.clear();
   q.texto = TextoBuscado.trimmed();
   q.filtro = Filtro;

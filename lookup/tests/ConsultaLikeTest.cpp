@@ -47,6 +47,11 @@ TEST_F(ConsultaLike, ArticleSearchesBuildTheirQueryAndReturnTheCode) {
        "STK_MA_ARTICULOS  with(nolock)  WHERE IdArticulo LIKE '10%' AND SUSPENDIDO = 0 AND "
        "((Deposito = '   1' OR Deposito IS NULL))",
        ""},
+      // Settings read without regard to case.
+      {"si", "torn", false, "",
+       "SELECT top 1000 STK_MA_ARTICULOS.DESCRIPCION,STK_MA_ARTICULOS.IDARTICULO,Deposito FROM "
+       "STK_MA_ARTICULOS with(nolock)   WHERE STK_MA_ARTICULOS.DESCRIPCION LIKE '%torn%'",
+       "101"},
       {"SI", "50%", false, "", "", ""},
   };
   for (const Caso& c : casos) {
@@ -81,10 +86,14 @@ TEST_F(ConsultaLike, TheCustomersTitleCountsAsNoTextAndACancelReturnsNothing) {
                             QStringLiteral("|RAZON_SOCIAL|CODIGO|"), QStringLiteral("SALDO >= 0")});
   gTituloClientes = QStringLiteral("Clientes");
   p_->lista = [](ListaConsulta& l) { l.Cancelar(); };
-  EXPECT_TRUE(busca(QStringLiteral("VT_CLIENTES"), QStringLiteral("Clientes")).isEmpty());
-  EXPECT_EQ(p_->sentencias.last(), QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO FROM "
-                                                  "VT_CLIENTES with(nolock)   WHERE SALDO >= 0 and "
-                                                  "Dada_De_Baja = 0"));
+  for (const char* titulo : {"Clientes", "CLIENTES"}) {
+    EXPECT_TRUE(busca(QStringLiteral("VT_CLIENTES"), QLatin1String(titulo)).isEmpty());
+    EXPECT_EQ(p_->sentencias.last(),
+              QStringLiteral("SELECT top 1000 RAZON_SOCIAL,CODIGO FROM "
+                             "VT_CLIENTES with(nolock)   WHERE SALDO >= 0 and "
+                             "Dada_De_Baja = 0"))
+        << titulo;
+  }
 }
 
 TEST_F(ConsultaLike, RecipientsAreCutAtTheirFixedPositionsBeforeTrimming) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/DB_Dll.h"
+#include "lookup/AnchosConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
@@ -91,6 +92,8 @@ TEST_F(DialogosConsulta, F5OpensTheListTypingNarrowsItAndEnterReturnsTheCode) {
     FormDriver lista(&d);
     EXPECT_EQ(d.ListView1->model().Rows() - 1, long(d.Filas().size()));
     EXPECT_GT(d.Filas().size(), 3u);
+    EXPECT_TRUE(d.ListView1->font().bold());
+    EXPECT_EQ(d.ListView1->font().pointSize(), 10);
     lista.Type(QStringLiteral("CmbSearch(0)"), QStringLiteral("Tue"));
     EXPECT_EQ(d.Celda(d.Seleccion(), 1), QStringLiteral("Tuerca hexagonal 8 mm"));
     lista.Press(grid::vbKeyF5);
@@ -169,4 +172,40 @@ TEST_F(DialogosConsulta, TheTreeOpensTheFamiliesAndReturnsALeaf) {
   otraVez.Press(grid::vbKeyF5);
   EXPECT_TRUE(cancelado);
   EXPECT_TRUE(v.txtFamilia->Text().isEmpty());
+}
+
+// A width kept in CONSULTASLEN.QDX is shown as kept, even narrower than its header; a column
+// without one is widened to its header.
+TEST_F(DialogosConsulta, AStoredColumnWidthIsShownAsStored) {
+  consultas::ReescribeAnchos(carpeta(), QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("300|"));
+  Lib_FrmCons3 d;
+  d.sql = QStringLiteral("SELECT IDFAMILIA, DESCRIPCION FROM V_TA_FAMILIAS");
+  d.Cargar();
+  ASSERT_EQ(d.Columnas().size(), 2);
+  EXPECT_EQ(d.ListView1->model().ColWidth(0), 300);
+  EXPECT_GE(d.ListView1->model().ColWidth(1),
+            d.ListView1->fontMetrics().horizontalAdvance(QStringLiteral("DESCRIPCION")) * 15);
+}
+
+// The short option choosers hide "&Nueva Busqueda": Aceptar and Cancelar never overlap, and
+// Cancelar takes the right-hand place.
+TEST(BotonesLista, WithoutANewSearchCancelTakesItsPlaceAndBothNarrowWhenTheyDoNotFit) {
+  struct Caso {
+    long marco;
+    bool nueva;
+    long izqAceptar, anchoAceptar, izqCancelar, anchoCancelar;
+  };
+  const Caso casos[] = {
+      {3000, false, 100, 847, 3000 - 997, 847},
+      {6000, false, 100, 1695, 6000 - 1845, 1695},
+      {6000, true, 100, 1695, (6000 - 1695) / 2, 1695},
+  };
+  for (const Caso& c : casos) {
+    const BotonesLista b = ListaConsulta::UbicaBotones(c.marco, 1695, c.nueva);
+    EXPECT_EQ(b.izqAceptar, c.izqAceptar) << c.marco;
+    EXPECT_EQ(b.anchoAceptar, c.anchoAceptar) << c.marco;
+    EXPECT_EQ(b.izqCancelar, c.izqCancelar) << c.marco;
+    EXPECT_EQ(b.anchoCancelar, c.anchoCancelar) << c.marco;
+    EXPECT_LE(b.izqAceptar + b.anchoAceptar, b.izqCancelar) << c.marco;
+  }
 }

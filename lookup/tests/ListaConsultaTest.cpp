@@ -208,7 +208,7 @@ TEST_F(ListaConsultaPrueba, QuantityKeysReadBackWhatTheyWroteUnderEitherSeparato
     l.TeclaCantidad(grid::vbKeyDelete, 0);
     l.TeclaCantidad(grid::vbKeyDelete, 0);
     l.TeclaCantidad(grid::vbKeyDelete, 0);
-    EXPECT_EQ(l.Celda(0, 2), QStringLiteral("0") + sep + QStringLiteral("00"));
+    EXPECT_EQ(l.Celda(0, 2), QStringLiteral("0.00"));
     EXPECT_FALSE(l.Filas()[0].tildada);
     cajas_->expectInputBox(QStringLiteral("5"),
                            QStringLiteral("Ingrese la Cantidad del Articulo..."));
@@ -216,6 +216,39 @@ TEST_F(ListaConsultaPrueba, QuantityKeysReadBackWhatTheyWroteUnderEitherSeparato
     EXPECT_EQ(l.Celda(0, 2), QStringLiteral("5") + sep + QStringLiteral("00"));
     l.TeclaCantidad(grid::vbKeyDelete, grid::vbCtrlMask);
     EXPECT_EQ(l.Celda(0, 2), QStringLiteral("5") + sep + QStringLiteral("00"));
+  }
+}
+
+// A cell's leading number takes "." or the regional separator as its decimal point: a query's
+// "2.00" is two on a comma workstation, not two hundred.
+TEST_F(ListaConsultaPrueba, QuantityKeysReadACellsNumberWithEitherDecimalPoint) {
+  ejecuta(
+      QStringLiteral("CREATE TABLE T_CANT (IDARTICULO VARCHAR(25), [**Cantidad**] VARCHAR(20))"));
+  struct Caso {
+    QString celda;
+    int tecla;
+    QString coma, punto;  // the cell after the key, under each separator
+  };
+  const Caso casos[] = {
+      {QStringLiteral("2.00"), grid::vbKeyInsert, QStringLiteral("3,0"), QStringLiteral("3.0")},
+      {QStringLiteral("2,50"), grid::vbKeyInsert, QStringLiteral("3,5"), QStringLiteral("3.5")},
+      {QStringLiteral("2.5 u"), grid::vbKeyDelete, QStringLiteral("1,5"), QStringLiteral("1.5")},
+      {QStringLiteral("1.0"), grid::vbKeyDelete, QStringLiteral("0.00"), QStringLiteral("0.00")},
+      {QStringLiteral("x"), grid::vbKeyInsert, QStringLiteral("1,0"), QStringLiteral("1.0")},
+  };
+  for (const Caso& caso : casos) {
+    for (const bool coma : {true, false}) {
+      vb::ScopedRegional regional(coma ? vb::Regional::spanish()
+                                       : vb::Regional::spanishWithPoint());
+      ejecuta(QStringLiteral("DELETE FROM T_CANT"));
+      ejecuta(QStringLiteral("INSERT INTO T_CANT VALUES ('101', '") + caso.celda +
+              QStringLiteral("')"));
+      ListaConsulta l = carga(QStringLiteral("SELECT IDARTICULO, [**Cantidad**] FROM T_CANT"));
+      l.UsaCantidades = true;
+      l.Selecciona(0);
+      l.TeclaCantidad(caso.tecla, 0);
+      EXPECT_EQ(l.Celda(0, 2), coma ? caso.coma : caso.punto) << caso.celda.toStdString();
+    }
   }
 }
 

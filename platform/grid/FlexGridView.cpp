@@ -188,8 +188,9 @@ void FlexGridView::PaintCell(QPainter& p, long row, long col, const QRect& rect)
   const QString text = g.TextMatrix(row, col);
   if (!text.isEmpty()) {
     const int align = f && f->alignment >= 0 ? f->alignment : g.ColAlignment(col);
-    QFont font = p.font();
-    font.setBold(f && f->bold);
+    // A cell's bold adds to the grid's own font (a list drawn bold stays bold).
+    QFont font = this->font();
+    if (f && f->bold) font.setBold(true);
     p.setFont(font);
     p.setPen(fore);
     int flags =
