@@ -118,7 +118,7 @@ TEST_F(CargasTest, PlantillaDeCargaConSusLineasValidadas) {
   ASSERT_EQ(m.lineas.size(), 3);
   ValidacionModelo v;
   CargaLineasModelo(grilla_, v, m.lineas);
-  ASSERT_EQ(grilla_.Rows(), 4);
+  ASSERT_EQ(grilla_.Rows(), 3);  // header and two lines: the refused line's row is reused
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QStringLiteral("101"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::Cantidad), QStringLiteral("5"));
   EXPECT_EQ(grilla_.TextMatrix(2, col::Articulo), QStringLiteral("103"));
@@ -172,7 +172,7 @@ TEST_F(CargasTest, PlantillaAlIniciarUnComprobante) {
   EXPECT_EQ(v.campos.value("IDMOTIVOSTOCK") + v.campos.value("IDDEPOSITO") +
                 v.campos.value("IDDEPOSITODESTINO") + v.campos.value("CONTROLADOPOR"),
             QStringLiteral("   3   1   2Semanal"));
-  ASSERT_EQ(grilla_.Rows(), 3);
+  ASSERT_EQ(grilla_.Rows(), 2) << "the template's one line, no empty line after it";
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo) + "=" + grilla_.TextMatrix(1, col::Cantidad),
             QStringLiteral("101=5"));
 
