@@ -67,6 +67,25 @@ TEST_F(CargasTest, ElComandoPreguntaYNoTocaNadaConNo) {
   EXPECT_EQ(grilla_.TextMatrix(1, col::Deposito), QString());
 }
 
+// A fault of the load is shown in the standard error box under "Especial"; leaving keeps
+// the lines entered before it.
+TEST_F(CargasTest, UnErrorDeLaCargaVaALaCajaDeErroresComoEspecial) {
+  movimiento(1, QStringLiteral("                      101"), QStringLiteral("   1"), 5);
+  // a balance past the range of an amount
+  ejecuta(QStringLiteral("UPDATE ZX_ALMACEN SET Cantidad = 1e20, CantidadUD = 1e20"));
+  cajas_->expectMsgBox(6, QStringLiteral("Confirma"));
+  cajas_->expectMsgBox(3);
+  EXPECT_TRUE(CmdCargar(grilla_, QStringLiteral("9"), false, [&] {
+    grilla_.SetRows(1);
+    grilla_.SetRows(2);
+  }));
+  cajas_->verify();
+  ASSERT_EQ(cajas_->shown().size(), 2);
+  EXPECT_TRUE(
+      cajas_->shown()[1].title.endsWith(QStringLiteral(" - Especial Aviso al operador!!! ")))
+      << cajas_->shown()[1].title.toStdString();
+}
+
 TEST_F(CargasTest, UnDepositoSinStockNoDaLineasNiMensaje) {
   movimiento(1, QStringLiteral("                      101"), QStringLiteral("   1"), 0);
   movimiento(2, QStringLiteral("                      103"), QStringLiteral("   4"), -3);

@@ -1,0 +1,8 @@
+#pragma once
+// The answer of a bulk load of lines to its own fault: the standard error box under
+// "Especial", shown without the hourglass, which comes back for a retry.
+
+#include "platform/vb/StepRunner.h"
+
+// Called inside the catch block. Retry, or Leave (the lines entered so far stay).
+vb::ErrorAnswer RespondeErrorCarga();
