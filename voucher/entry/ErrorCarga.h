@@ -4,5 +4,6 @@
 
 #include "platform/vb/StepRunner.h"
 
-// Called inside the catch block. Retry, or Leave (the lines entered so far stay).
-vb::ErrorAnswer RespondeErrorCarga();
+// Called inside the catch block: Retry, Next when the load is made of steps (siguePaso) and
+// the answer was Ignore, else Leave (the lines entered so far stay).
+vb::ErrorAnswer RespondeErrorCarga(bool siguePaso = false);
