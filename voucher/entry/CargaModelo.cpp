@@ -54,6 +54,8 @@ ModeloCarga LeeModelo(const QString& nombre) {
 
 void CargaLineasModelo(stock::Grilla& g, ValidacionCampos& v, const QList<LineaModelo>& lineas) {
   for (const LineaModelo& l : lineas) {
+    // a row for each line after the first; a refused line's blanked row takes the next one
+    if (!g.TextMatrix(g.Rows() - 1, col::Articulo).trimmed().isEmpty()) g.SetRows(g.Rows() + 1);
     const long f = g.Rows() - 1;
     g.SetCurrentCell(f, col::Articulo);
     g.SetTextMatrix(f, col::Articulo, l.articulo);
@@ -67,7 +69,6 @@ void CargaLineasModelo(stock::Grilla& g, ValidacionCampos& v, const QList<LineaM
     g.SetCurrentCell(f, col::Cantidad);
     if (v.CampoValida(QStringLiteral("Cantidad"), l.cantidad, false))
       g.SetTextMatrix(f, col::Cantidad, l.cantidad);
-    g.SetRows(g.Rows() + 1);
   }
 }
 

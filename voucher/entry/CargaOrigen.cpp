@@ -7,6 +7,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
+#include "voucher/entry/ErrorCarga.h"
 #include "voucher/entry/LineaArticulo.h"
 
 #include <QDateTime>
@@ -303,8 +304,7 @@ bool CmdCargarOrigen(const OrigenCarga& o, EstadoOrigen& estado, stock::Grilla& 
       },
       [&](int) {
         hecho = false;
-        return stock::ReintentaTrasError(QStringLiteral("Especial")) ? vb::ErrorAnswer::Retry
-                                                                     : vb::ErrorAnswer::Leave;
+        return RespondeErrorCarga();
       });
   gUtiles().MuestraReloj(0);
   if (hecho) dialogs::MsgBox(QStringLiteral("Proceso Completado!"));

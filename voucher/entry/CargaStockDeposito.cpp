@@ -6,6 +6,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
+#include "voucher/entry/ErrorCarga.h"
 #include "voucher/entry/LineaArticulo.h"
 
 namespace col = stock::col;
@@ -74,10 +75,7 @@ bool CmdCargar(stock::Grilla& g, const QString& deposito, bool esTransferencia,
         g.SetRows(inicio);
         carga = CargaStockDeposito(g, deposito, esTransferencia);
       },
-      [](int) {
-        return stock::ReintentaTrasError(QStringLiteral("Especial")) ? vb::ErrorAnswer::Retry
-                                                                     : vb::ErrorAnswer::Leave;
-      });
+      [](int) { return RespondeErrorCarga(); });
   gUtiles().MuestraReloj(0);
   // A warehouse without stock ends quietly, and so does a load the operator left.
   if (cargado && carga.saldos > 0) dialogs::MsgBox(QStringLiteral("Proceso Completado!"));

@@ -280,6 +280,7 @@ ContextoImportacion ContextoDeVentana(VentanaValidacion& v, ValidacionCampos& va
   c.modoLector = v.ModoLector();
   c.enModoSolicitud = v.EnModoSolicitud();
   c.nroSolicitud = c.enModoSolicitud ? qint32(v.NroSolicitud()) : 0;
+  c.llamadaInterna = v.LlamadaInterna();
   c.usaTipoArtEnDescripcion = stock::Igual(
       Cfg(QStringLiteral("UsaTipoArtEnDescripcionDeArt")).trimmed(), QStringLiteral("SI"));
   c.progreso = [&v](const QString& texto) {
@@ -385,7 +386,8 @@ void ImportarDatos(QString& Nombre, ContextoImportacion& c, const std::function<
   GenTmp(1, r.informe.value(0), extension, archivo);
   for (int i = 1; i < r.informe.size(); ++i) GenTmp(2, r.informe.at(i), extension, archivo);
   GenTmp(3, QString(), extension, archivo);
-  dialogs::MsgBox(
-      QStringLiteral("Proceso Completado!\nPuede ver un informe en el archivo de "
-                     "texto recien abierto"));
+  if (!c.llamadaInterna)
+    dialogs::MsgBox(
+        QStringLiteral("Proceso Completado!\nPuede ver un informe en el archivo de "
+                       "texto recien abierto"));
 }

@@ -40,6 +40,7 @@ struct ContextoImportacion {
   bool enModoSolicitud = false;
   qint32 nroSolicitud = 0;
   bool usaTipoArtEnDescripcion = false;
+  bool llamadaInterna = false;  // opened by another program's form: no completion notice
   std::function<void(const QString&)> progreso;  // the notice strip
   // With true while the lines go in, false at the end: the window's panels that follow the
   // current cell wait meanwhile, as the grid's repaint does.

@@ -84,7 +84,10 @@ bool VariantesLinea::verificaTalle(const QString& IdArt, const QString& deposito
       escrito = true;
     }
   }
-  if (!g_.TextMatrix(g_.Rows() - 1, col::Articulo).trimmed().isEmpty()) g_.SetRows(g_.Rows() + 1);
+  // A spare line after the last one; the cursor then is on the row before the last. On a line
+  // with lines below it stays on that line: the validation writes the typed quantity into the
+  // current row, and the row before the last is another line.
+  if (fila == g_.Rows() - 1) g_.SetRows(g_.Rows() + 1);
   g_.SetCurrentCell(fila, col::Cantidad);
   return escrito;
 }
@@ -93,11 +96,11 @@ void VariantesLinea::VerificaTalleColorLote() {
   const long fila = g_.Row();
   const QString base = BaseVariante(g_.TextMatrix(fila, col::Articulo));
   const QString lotes = g_.TextMatrix(fila, col::NroLote).trimmed();
-  if (!base.isEmpty())
-    for (long f : filasDeLaBase(base)) {
-      g_.SetTextMatrix(f, col::NroLote, lotes);
-      g_.SetTextMatrix(f, col::PideLote, QStringLiteral("-1"));
-    }
+  if (base.isEmpty()) return;  // no variant line: the cursor stays where it is
+  for (long f : filasDeLaBase(base)) {
+    g_.SetTextMatrix(f, col::NroLote, lotes);
+    g_.SetTextMatrix(f, col::PideLote, QStringLiteral("-1"));
+  }
   g_.SetCurrentCell(fila, col::NroLote);
 }
 

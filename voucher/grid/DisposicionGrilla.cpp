@@ -16,8 +16,10 @@ namespace vgrid {
 
 namespace {
 
-bool EsSi(const QString& clave) {
-  return Cfg(clave).trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+// A value with blanks is not "SI" (only the purchase discount is trimmed first).
+bool EsSi(const QString& clave, bool recorta = false) {
+  const QString v = Cfg(clave);
+  return (recorta ? v.trimmed() : v).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
 bool EsTipo(const QString& tipo, std::initializer_list<const char*> tipos) {
@@ -279,7 +281,7 @@ AjustesDisposicion AjustesDisposicion::Lee() {
   a.confirmaUDEquiv = EsSi(QStringLiteral("ConfirmaUDEquiv"));
   a.listaPorItem = EsSi(QStringLiteral("V_ListaPreciosPorItemArticulos"));
   a.descuentoVentas = EsSi(QStringLiteral("V_DescuentoPorArticulos"));
-  a.descuentoCompras = EsSi(QStringLiteral("ComprasDescuentoPorArticulo"));
+  a.descuentoCompras = EsSi(QStringLiteral("ComprasDescuentoPorArticulo"), true);
   a.transporteCombustibles = EsSi(QStringLiteral("TransporteCombustibles"));
   a.entregadoMostrador = EsSi(QStringLiteral("entregado_mostrador"));
   a.maderera = gMaderera;

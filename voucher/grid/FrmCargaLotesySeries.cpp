@@ -68,7 +68,6 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent) : forms::Form(parent
   vb::IgnoreErrors([&] { gUtiles().AjustaFormulario(this, false); });
   AsignaIconoFormulario(this);
   d.SerieConCantidad = Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))
-                           .trimmed()
                            .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 
   connect(MSFlexGrid1, &FlexGridView::KeyPress, this, [this](int& k) { MsflexGridEdt(k); });

@@ -67,6 +67,25 @@ TEST_F(CargasTest, ElComandoPreguntaYNoTocaNadaConNo) {
   EXPECT_EQ(grilla_.TextMatrix(1, col::Deposito), QString());
 }
 
+// A fault of the load is shown in the standard error box under "Especial"; leaving keeps
+// the lines entered before it.
+TEST_F(CargasTest, UnErrorDeLaCargaVaALaCajaDeErroresComoEspecial) {
+  movimiento(1, QStringLiteral("                      101"), QStringLiteral("   1"), 5);
+  // a balance past the range of an amount
+  ejecuta(QStringLiteral("UPDATE ZX_ALMACEN SET Cantidad = 1e20, CantidadUD = 1e20"));
+  cajas_->expectMsgBox(6, QStringLiteral("Confirma"));
+  cajas_->expectMsgBox(3);
+  EXPECT_TRUE(CmdCargar(grilla_, QStringLiteral("9"), false, [&] {
+    grilla_.SetRows(1);
+    grilla_.SetRows(2);
+  }));
+  cajas_->verify();
+  ASSERT_EQ(cajas_->shown().size(), 2);
+  EXPECT_TRUE(
+      cajas_->shown()[1].title.endsWith(QStringLiteral(" - Especial Aviso al operador!!! ")))
+      << cajas_->shown()[1].title.toStdString();
+}
+
 TEST_F(CargasTest, UnDepositoSinStockNoDaLineasNiMensaje) {
   movimiento(1, QStringLiteral("                      101"), QStringLiteral("   1"), 0);
   movimiento(2, QStringLiteral("                      103"), QStringLiteral("   4"), -3);
@@ -118,7 +137,7 @@ TEST_F(CargasTest, PlantillaDeCargaConSusLineasValidadas) {
   ASSERT_EQ(m.lineas.size(), 3);
   ValidacionModelo v;
   CargaLineasModelo(grilla_, v, m.lineas);
-  ASSERT_EQ(grilla_.Rows(), 4);
+  ASSERT_EQ(grilla_.Rows(), 3);  // header and two lines: the refused line's row is reused
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QStringLiteral("101"));
   EXPECT_EQ(grilla_.TextMatrix(1, col::Cantidad), QStringLiteral("5"));
   EXPECT_EQ(grilla_.TextMatrix(2, col::Articulo), QStringLiteral("103"));
@@ -172,7 +191,7 @@ TEST_F(CargasTest, PlantillaAlIniciarUnComprobante) {
   EXPECT_EQ(v.campos.value("IDMOTIVOSTOCK") + v.campos.value("IDDEPOSITO") +
                 v.campos.value("IDDEPOSITODESTINO") + v.campos.value("CONTROLADOPOR"),
             QStringLiteral("   3   1   2Semanal"));
-  ASSERT_EQ(grilla_.Rows(), 3);
+  ASSERT_EQ(grilla_.Rows(), 2) << "the template's one line, no empty line after it";
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo) + "=" + grilla_.TextMatrix(1, col::Cantidad),
             QStringLiteral("101=5"));
 

@@ -320,6 +320,13 @@ TEST_F(ImportaTest, ElComandoAbreElInforme) {
   QFile f(abierto);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << abierto.toStdString();
   EXPECT_TRUE(f.readAll().contains("LEIDOS: 1 Suma Cantidad: 3"));
+  // a window opened by another program's form opens the report without the notice
+  VentanaPrueba v(grilla_);
+  v.llamadaInterna = true;
+  ContextoImportacion interna = ContextoDeVentana(v, validacion_);
+  QString dado = ruta;
+  ImportarDatos(dado, interna, nullptr);
+  cajas_->verify();
 }
 
 }  // namespace

@@ -90,6 +90,44 @@ TEST_F(VariantesTest, SinVariantesOCancelandoNoEscribeNada) {
   EXPECT_EQ(grilla_.TextMatrix(1, col::Articulo), QString());
 }
 
+// Cancelled, or accepted with every variant at 0: no line is written and the cursor goes to
+// the quantity of the row before the last, a spare row added after a last line; a line with
+// lines below keeps the cursor, since the caller then writes the typed quantity there.
+TEST_F(VariantesTest, SinLineasElCursorVaALaCantidadDeLaFilaAnteriorALaUltima) {
+  struct Caso {
+    const char* nombre;
+    long filas, fila;  // grid rows (lines 1 to 3 hold articles, any further row is empty), typed
+    bool acepta;
+    long filasDespues;
+  };
+  const Caso casos[] = {
+      {"ultima cancelada", 4, 3, false, 5},
+      {"ultima en cero", 4, 3, true, 5},
+      {"ultima con una vacia debajo", 5, 3, false, 5},
+      {"anterior a la ultima", 4, 2, false, 4},
+      {"primera de tres", 4, 1, true, 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    grilla_.SetRows(1);
+    grilla_.SetRows(c.filas);
+    for (long f = 1; f <= 3; ++f)
+      grilla_.SetTextMatrix(f, col::Articulo,
+                            f == c.fila ? QStringLiteral("AB_") : QStringLiteral("101"));
+    grilla_.SetCurrentCell(c.fila, col::Articulo);
+    VariantesLinea v(grilla_, validacion_);
+    DialogoFalso d;
+    d.acepta = c.acepta;
+    d.respuesta = {{"AB_|M|AZ|F", "0"}, {"AB_|L|AZ|F", ""}};
+    EXPECT_FALSE(v.verificaTalle(QStringLiteral("AB_"), QString(), "4", d));
+    EXPECT_EQ(grilla_.Rows(), c.filasDespues);
+    EXPECT_EQ(grilla_.Row(), c.fila);
+    EXPECT_EQ(grilla_.Col(), col::Cantidad);
+    EXPECT_EQ(grilla_.TextMatrix(c.fila, col::Articulo), QStringLiteral("AB_"));
+    EXPECT_TRUE(validacion_.pedidos.isEmpty());
+  }
+}
+
 TEST_F(VariantesTest, LotesCopiadosALasLineasDeLaMismaBase) {
   grilla_.SetRows(5);
   const char* codigos[] = {"ABC|M|AZ|F", "ABC|L|AZ|F", "XYZ|M|AZ|F", "ABCD|M|AZ|F"};
@@ -106,8 +144,11 @@ TEST_F(VariantesTest, LotesCopiadosALasLineasDeLaMismaBase) {
   // two "|" make no variant code
   grilla_.SetTextMatrix(1, col::Articulo, QStringLiteral("ABC|M|AZ"));
   grilla_.SetTextMatrix(1, col::NroLote, QStringLiteral("|L2|"));
+  grilla_.SetCurrentCell(1, col::Cantidad);
   v.VerificaTalleColorLote();
   EXPECT_EQ(grilla_.TextMatrix(2, col::NroLote), QStringLiteral("|L1|"));
+  // and leaves the cursor on the quantity, so that Enter starts the next line
+  EXPECT_EQ(grilla_.Col(), col::Cantidad);
 }
 
 TEST_F(VariantesTest, RevalidaCadaLineaUnaSolaVez) {

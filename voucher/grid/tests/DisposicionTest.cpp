@@ -125,6 +125,11 @@ TEST_F(Disposicion, SettingsAreReadInAnyCaseAndWideColumnsAreCut) {
   fijaCfg("NombreArticulos", "  ");
   AjustesDisposicion a = AjustesDisposicion::Lee();
   EXPECT_TRUE(a.confirmaUDEquiv);
+  // blanks around "SI" switch a setting off, except the purchase discount, which is trimmed
+  fijaCfg("PideDepositoEnCptes", "SI ");
+  fijaCfg("ComprasDescuentoPorArticulo", " si ");
+  EXPECT_FALSE(AjustesDisposicion::Lee().pideDeposito);
+  EXPECT_TRUE(AjustesDisposicion::Lee().descuentoCompras);
   g_.SetGeometry(0, 0, 3000, 2000);
   dispone("AJ", "STOCK", a);
   EXPECT_EQ(g_.TextMatrix(0, 0), "Codigo");

@@ -113,6 +113,15 @@ TEST_F(LotesSeries, IncomingDataRulesWithoutAWindow) {
   EXPECT_EQ(g.TextMatrix(2, 1), "X");
 }
 
+// The serial-with-quantity rule is on for "SI" in any case, and off for a value with blanks.
+TEST_F(LotesSeries, SerialWithQuantityIsReadAsStored) {
+  const std::pair<const char*, bool> casos[] = {{"si", true}, {"SI ", false}, {" SI", false}};
+  for (const auto& [valor, on] : casos) {
+    fijaCfg("ART_FormatoSerieAsterisco", valor);
+    EXPECT_EQ(FrmCargaLotesySeries().d.SerieConCantidad, on) << valor;
+  }
+}
+
 TEST_F(LotesSeries, IncomingRowsAreTheQuantityPlusTheHeaderRoundedToEven) {
   // The row count (quantity + 1) is rounded, not the quantity: 2.5 makes 3.5 rows, hence 4.
   const struct {
