@@ -134,8 +134,8 @@ void PosteoStock::insumosLinea(long fila, int signo, bool aDestino) {
     QString codigo = LimpiaTexto(e.IdArticuloInsumo);
     if (codigo.isEmpty()) continue;
     FilaInsumo f = base;
-    f.cantidad = q * e.Cantidad;
-    if (porcentaje) f.cantidad = f.cantidad / vb::Currency(100);
+    // Rounded once, as the row writes it: a bill share of 0.00125 must not become 0.0013 first.
+    f.cantidad = vb::Currency::fromDouble(q.toDouble() * e.Cantidad / (porcentaje ? 100 : 1));
     if (codigo.startsWith(QLatin1Char('*'))) {
       f.codigo = QStringLiteral("*");
       f.descripcion = SinApostrofes(codigo.mid(1));

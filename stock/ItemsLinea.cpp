@@ -51,6 +51,7 @@ class Expansion {
     return !salta_;
   }
   bool sigue(long j) const {
+    // Never past the last entry: an item beyond it would post the whole line once more.
     if (signo_ > 0 && !talle_ && !serie_)
       return vb::Currency(int(j)) < cantidadLinea_ && cuenta_ > 1 && j < cuenta_;
     return j < cuenta_ && cuenta_ > 1;

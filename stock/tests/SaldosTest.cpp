@@ -109,6 +109,7 @@ TEST_F(SaldosTest, LotsAreTakenLowestNumberFirst) {
       {"8", {{"1", 5}, {"2", 3}}},
       {"15", {{"1", 5}, {"2", 10}}},
       {"20", {{"1", 5}, {"2", 10}, {"", 5}}},
+      {"-4", {{"1", -4}}},
   };
   for (const Caso& k : casos) {
     QList<LoteAsignado> lotes;
@@ -246,7 +247,7 @@ TEST_F(SaldosTest, BillOfMaterialsInTheDatabasesOrder) {
   EXPECT_TRUE(IdArticuloTieneInsumos(" 107", insumos, false));
   ASSERT_EQ(insumos.size(), 2);
   EXPECT_EQ(insumos[0].IdArticuloInsumo.trimmed(), "101");
-  EXPECT_EQ(insumos[1].Cantidad, Currency(10));
+  EXPECT_EQ(insumos[1].Cantidad, 10.0);
   EXPECT_TRUE(IdArticuloTieneInsumos("107", insumos, true));
   EXPECT_TRUE(insumos.isEmpty());
   EXPECT_FALSE(IdArticuloTieneInsumos("101", insumos, false));
