@@ -260,8 +260,11 @@ QString ValidadorCampos::unidad(const QString& valor) {
     g.SetTextMatrix(f, col::Coeficiente, antes[1]);
     g.SetTextMatrix(f, col::TipoCoeficiente, antes[2]);
     g.SetTextMatrix(f, col::Costo, antes[3]);
+    return m;
   }
-  return m;
+  // The stock-unit quantity follows the new unit: the posting reads it.
+  vgrid::MuestraMarca(g);
+  return QString();
 }
 
 QString ValidadorCampos::depositoLinea(const QString& valor) {

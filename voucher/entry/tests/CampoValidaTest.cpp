@@ -130,6 +130,7 @@ TEST_F(CampoValidaTest, CeldaDeUnidad) {
   EXPECT_EQ(celda(col::Coeficiente), QStringLiteral("100"));
   EXPECT_EQ(celda(col::TipoCoeficiente), QStringLiteral("*"));
   EXPECT_EQ(celda(col::Costo), QStringLiteral("250"));
+  EXPECT_EQ(celda(col::CantidadUD), QStringLiteral("100")) << "one box in units, as posted";
   EXPECT_EQ(valida("IdDepositoArt", "7"), QStringLiteral("El Deposito Informado es Inexistente"));
   EXPECT_EQ(valida("IdDepositoArt", "1"), QString());
 }
