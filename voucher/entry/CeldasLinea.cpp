@@ -370,8 +370,12 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
     const bool usaLote = ValorBooleano(
         gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), g.TextMatrix(f, col::Articulo).trimmed(),
                          QStringLiteral("UsaLote"), QStringLiteral("idarticulo")));
-    QString l = g.TextMatrix(f, col::NroLote), c = g.TextMatrix(f, col::NroSerie);
-    v_.PideSerieLoteSalidas(f, q, l, c, usaLote || series);
+    // Nothing to take from stock: the lots of an earlier quantity must not stay and be posted.
+    QString l, c;
+    if (q != vb::Currency()) {
+      l = g.TextMatrix(f, col::NroLote), c = g.TextMatrix(f, col::NroSerie);
+      v_.PideSerieLoteSalidas(f, q, l, c, usaLote || series);
+    }
     g.SetTextMatrix(f, col::NroLote, l);
     g.SetTextMatrix(f, col::NroSerie, c);
     g.SetTextMatrix(f, col::Cantidad, q.toString());

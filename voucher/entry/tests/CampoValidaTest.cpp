@@ -206,6 +206,12 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   EXPECT_EQ(ventana_.pedidos, QStringList{"salida:2+"});
   EXPECT_EQ(celda(col::NroSerie), QStringLiteral("|2|"));
   ventana_.pedidos.clear();
+  // an issue of 0 asks for no lots and keeps none of the earlier ones
+  EXPECT_EQ(valida("Cantidad", "0"), QString());
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
+  EXPECT_EQ(celda(col::NroLote), QString());
+  EXPECT_EQ(celda(col::NroSerie), QString());
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("0"));
   ventana_.tipo = QStringLiteral("IR");
   EXPECT_EQ(valida("Cantidad", "2"), QString());
   EXPECT_EQ(ventana_.pedidos, QStringList{"despacho"});
