@@ -58,14 +58,14 @@ vb::Currency CostoBase(const stock::Grilla& g, long f) {
   QString base = g.TextMatrix(f, col::IdUnidadBase).trimmed();
   if (base.isEmpty()) base = ObtieneUnidadBase(articulo).trimmed();
   const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
-  const vb::Currency coeficiente = gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Coeficiente));
+  const double coeficiente = gUtiles().ConvierteDoble(g.TextMatrix(f, col::Coeficiente));
   if (unidad.isEmpty() || stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)) ||
-      coeficiente <= vb::Currency())
+      coeficiente <= 0)
     return costo;
   // The line's unit took the cost through its equivalence: the other way back.
   const QString operador = g.TextMatrix(f, col::TipoCoeficiente).trimmed();
-  if (operador == QLatin1String("*")) return costo / coeficiente;
-  if (operador == QLatin1String("/")) return costo * coeficiente;
+  if (operador == QLatin1String("*")) return AplicaEquivalencia(costo, "/", coeficiente);
+  if (operador == QLatin1String("/")) return AplicaEquivalencia(costo, "*", coeficiente);
   return costo;
 }
 
@@ -227,14 +227,14 @@ QString ValidadorCampos::recalculaEquivalencia(long f, const QString& baseLeida)
       stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)))
     return QString();
   QString operador, unidadBase;
-  vb::Currency coeficiente;
+  double coeficiente = 0;
   bool sinBase = false;
   if (!IdArticuloTieneEquivalencias(articulo, unidad, operador, unidadBase, coeficiente, sinBase)) {
     g.SetTextMatrix(f, col::Coeficiente, QStringLiteral("*"));
     g.SetTextMatrix(f, col::TipoCoeficiente, QStringLiteral("0.00"));
     return QStringLiteral("La Unidad Informada no Tiene Equivalencias con la unidad Base");
   }
-  g.SetTextMatrix(f, col::Coeficiente, coeficiente.toString());
+  g.SetTextMatrix(f, col::Coeficiente, vb::CStr(coeficiente));
   g.SetTextMatrix(f, col::TipoCoeficiente, operador);
   g.SetTextMatrix(f, col::Costo,
                   AplicaEquivalencia(gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Costo)),
