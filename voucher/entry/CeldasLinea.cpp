@@ -388,6 +388,7 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
     v_.PideSerieLote(f, q, s);
     g.SetTextMatrix(f, col::NroSerie, s);
   }
+  // The expiry date is the lot of a perishable line: no dispatch number is asked over it.
   if (Marca(g, f, col::EsPerecedero)) {
     const QString m = vencimiento(f, lote);
     if (!m.isEmpty()) return m;
