@@ -418,19 +418,17 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
 QString ValidadorCampos::vencimiento(long f, QString& lote) {
   stock::Grilla& g = v_.Grilla();
   const int dias = CantidadTecleada(g.TextMatrix(f, kColLargoAnt)).toDouble();
-  if (dias > 0 && g.TextMatrix(f, col::NroLote).trimmed().isEmpty()) {
-    const QDate fecha = QDate::fromString(v_.Campo(QStringLiteral("fecha")).trimmed(),
-                                          QStringLiteral("dd/MM/yyyy"));
-    if (fecha.isValid())
-      g.SetTextMatrix(f, col::NroLote, fecha.addDays(dias).toString(QStringLiteral("yyyyMMdd")));
-  }
+  // Dates as the system reads them: "10/3/2024" is as good as "10/03/2024".
+  const QString cabecera = v_.Campo(QStringLiteral("fecha")).trimmed();
+  if (dias > 0 && g.TextMatrix(f, col::NroLote).trimmed().isEmpty() && vb::IsDate(cabecera))
+    g.SetTextMatrix(f, col::NroLote,
+                    vb::CDate(cabecera).date().addDays(dias).toString(QStringLiteral("yyyyMMdd")));
   const QString l = g.TextMatrix(f, col::NroLote).trimmed();
   QString despacho =
       l.size() == 8 ? l.mid(6, 2) + QLatin1Char('/') + l.mid(4, 2) + QLatin1Char('/') + l.left(4)
                     : l;
   if (despacho.isEmpty() || PideVencimientoSiempre) v_.PideVencimiento(despacho);
-  const QDate d = QDate::fromString(despacho.trimmed(), QStringLiteral("dd/MM/yyyy"));
-  if (!d.isValid()) return QStringLiteral("Fecha de Vencimiento incorrecta");
-  lote = d.toString(QStringLiteral("yyyyMMdd"));
+  if (!vb::IsDate(despacho.trimmed())) return QStringLiteral("Fecha de Vencimiento incorrecta");
+  lote = vb::CDate(despacho.trimmed()).date().toString(QStringLiteral("yyyyMMdd"));
   return QString();
 }

@@ -230,6 +230,18 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   grilla_.SetTextMatrix(1, col::NroLote, QString());
   EXPECT_EQ(valida("Cantidad", "1"), QStringLiteral("Fecha de Vencimiento incorrecta"));
   EXPECT_EQ(ventana_.pedidos, QStringList{"vencimiento:"});
+  // dates written without leading zeros are dates too, in the header and in the dialog
+  ventana_.vencimiento = QStringLiteral("9/4/2024");
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  ventana_.vencimiento.clear();
+  ventana_.campos["FECHA"] = QStringLiteral("10/3/2024");
+  grilla_.SetTextMatrix(1, 87, QStringLiteral("30"));
+  grilla_.SetTextMatrix(1, col::NroLote, QString());
+  ventana_.pedidos.clear();
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
   // DVPE asks nothing and may not pass the open quantity
   ventana_.tipo = QStringLiteral("DVPE");
   grilla_.SetTextMatrix(1, 26, QStringLiteral("3"));
