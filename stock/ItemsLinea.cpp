@@ -91,6 +91,9 @@ class Expansion {
       else
         serieItem_.clear();  // column 25 of a line without series holds its lots' quantities
       if (!serie_ && !hayLoteFijo()) entradaLote(j);
+      // A fixed lot does not make each of several lots post the whole line.
+      if (!serie_ && hayLoteFijo() && cuenta_ > 1 && cantidadDe(j) != vb::Currency())
+        cantidad_ = cantidadDe(j);
     }
   }
 
