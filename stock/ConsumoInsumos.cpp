@@ -134,8 +134,8 @@ void PosteoStock::insumosLinea(long fila, int signo, bool aDestino) {
     QString codigo = LimpiaTexto(e.IdArticuloInsumo);
     if (codigo.isEmpty()) continue;
     FilaInsumo f = base;
-    f.cantidad = q * e.Cantidad;
-    if (porcentaje) f.cantidad = f.cantidad / vb::Currency(100);
+    // Rounded once, as the row writes it: a bill share of 0.00125 must not become 0.0013 first.
+    f.cantidad = vb::Currency::fromDouble(q.toDouble() * e.Cantidad / (porcentaje ? 100 : 1));
     if (codigo.startsWith(QLatin1Char('*'))) {
       f.codigo = QStringLiteral("*");
       f.descripcion = SinApostrofes(codigo.mid(1));
@@ -153,13 +153,16 @@ void PosteoStock::insumosLinea(long fila, int signo, bool aDestino) {
       f.coeficiente = vb::Currency();
       if (Igual(unidadInsumo, unidadLinea)) return cantidad;
       QString operador, baseEquiv = unidadInsumo;
-      vb::Currency c;
+      double c = 0;
       bool sinBase = false;
       if (!IdArticuloTieneEquivalencias(Codigo(f.codigo, 25), unidadLinea, operador, baseEquiv, c,
                                         sinBase))
         return cantidad;
-      f.coeficiente = c;
-      return operador == QLatin1String("*") ? cantidad / c : cantidad * c;
+      f.coeficiente = vb::Currency::fromDouble(c);
+      if (operador == QLatin1String("*") && c == 0)
+        throw vb::RuntimeError(11, QStringLiteral("División por cero"));
+      return vb::Currency::fromDouble(operador == QLatin1String("*") ? cantidad.toDouble() / c
+                                                                     : cantidad.toDouble() * c);
     };
     QList<LoteAsignado> lotes;
     if (f.codigo != QLatin1String("*") &&

@@ -1,6 +1,7 @@
 #include "stock/Equivalencias.h"
 
 #include "data/DB_Dll.h"
+#include "platform/vb/Conversion.h"
 #include "session/ModSesion.h"
 #include "stock/LiteralStock.h"
 
@@ -90,16 +91,23 @@ void AgregaFilas(const ado::RecordsetPtr& rs, const QHash<QString, QString>& deC
   }
 }
 
+double Coeficiente(const QVariant& valor) {
+  if (vb::IsNull(valor))
+    throw vb::RuntimeError(94, QStringLiteral("Uso no válido de Null: coeficiente de equivalencia"),
+                           QStringLiteral("IdArticuloTieneEquivalencias"));
+  return vb::CDbl(valor);
+}
+
 // The coefficient of the row (primera, segunda) of the article; a Null one is an error.
 bool BuscaFila(const QString& articulo, const QString& primera, const QString& segunda,
-               vb::Currency& coeficiente) {
+               double& coeficiente) {
   if (gMemoria().activa) {
     const FilasArticulo& filas = FilasDe(articulo);
     if (filas.isEmpty()) return false;
     const auto fila =
         filas.constFind(ClaveFila(Codigo(primera.trimmed()), Codigo(segunda.trimmed())));
     if (fila == filas.constEnd()) return false;
-    coeficiente = vb::CCur(*fila);
+    coeficiente = Coeficiente(*fila);
     return true;
   }
   ado::RecordsetPtr rs =
@@ -108,7 +116,7 @@ bool BuscaFila(const QString& articulo, const QString& primera, const QString& s
                Texto(Codigo(primera.trimmed())) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
                Texto(Codigo(segunda.trimmed())));
   if (rs->EOF()) return false;
-  coeficiente = vb::CCur(rs->Fields(QStringLiteral("Coeficiente")).Value());
+  coeficiente = Coeficiente(rs->Fields(QStringLiteral("Coeficiente")).Value());
   return true;
 }
 
@@ -138,9 +146,9 @@ QString ObtieneUnidadBase(const QString& IdArticulo) {
 }
 
 bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
-                                  QString& Operador, QString& UnidadBase, vb::Currency& Coeficiente,
+                                  QString& Operador, QString& UnidadBase, double& Coeficiente,
                                   bool& SinUnidadBase) {
-  Coeficiente = vb::Currency();
+  Coeficiente = 0;
   SinUnidadBase = false;
   bool hallada = false;
   ConReintento(QStringLiteral("IdArticuloTieneEquivalencias"), [&] {
@@ -153,7 +161,7 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
     UnidadBase = base;
     // every way below needs a row of the article
     if (gMemoria().activa && FilasDe(IdArticulo).isEmpty()) return;
-    vb::Currency c;
+    double c = 0;
     if (BuscaFila(IdArticulo, UnidadBase, Unidad, c)) {
       Operador = QStringLiteral("/"), Coeficiente = c, hallada = true;
       return;
@@ -172,13 +180,24 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unid
     if (rs->EOF()) return;
     const QString propia = gUtiles().ObtieneValorCampo(rs->Fields(0));
     if (Igual(Codigo(propia), Codigo(UnidadBase))) return;
-    vb::Currency c1, c2;
+    double c1 = 0, c2 = 0;
     if (!BuscaFila(IdArticulo, UnidadBase, propia, c1)) return;
     if (!BuscaFila(IdArticulo, Unidad, propia, c2)) return;
+    if (c1 == 0) throw vb::RuntimeError(11, QStringLiteral("División por cero"));
     Coeficiente = c2 / c1;
     Operador = QStringLiteral("*");
     hallada = true;
   });
+  return hallada;
+}
+
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
+                                  QString& Operador, QString& UnidadBase, vb::Currency& Coeficiente,
+                                  bool& SinUnidadBase) {
+  double c = 0;
+  const bool hallada =
+      IdArticuloTieneEquivalencias(IdArticulo, Unidad, Operador, UnidadBase, c, SinUnidadBase);
+  Coeficiente = vb::Currency::fromDouble(c);
   return hallada;
 }
 
@@ -192,12 +211,15 @@ vb::Currency ConvierteAUnidad(const QString& IdArticulo, const QString& UnidadOr
       m.filasUltimo.isEmpty())
     return vb::Currency();
   QString operador, base = UnidadOrigen;
-  vb::Currency c;
+  double c = 0;
   bool sinBase = false;
   if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadDestino, operador, base, c, sinBase))
     return vb::Currency();
-  if (operador == QLatin1String("*")) return Cantidad / c;
-  if (operador == QLatin1String("/")) return c * Cantidad;
+  if (operador == QLatin1String("*")) {
+    if (c == 0) throw vb::RuntimeError(11, QStringLiteral("División por cero"));
+    return vb::Currency::fromDouble(Cantidad.toDouble() / c);
+  }
+  if (operador == QLatin1String("/")) return vb::Currency::fromDouble(c * Cantidad.toDouble());
   return vb::Currency();
 }
 
@@ -206,20 +228,25 @@ double ConvierteDesdeUnidad(const QString& IdArticulo, const QString& UnidadDest
   if (Cantidad == 0) return Cantidad;
   if (Igual(UnidadDestino, UnidadOrigen)) return Cantidad;
   QString operador, base = UnidadDestino;
-  vb::Currency c;
+  double c = 0;
   bool sinBase = false;
   if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadOrigen, operador, base, c, sinBase))
     return Cantidad;
-  if (operador == QLatin1String("*")) return c.toDouble() * Cantidad;
-  if (operador == QLatin1String("/")) return Cantidad / c.toDouble();
+  if (operador == QLatin1String("*")) return c * Cantidad;
+  if (operador == QLatin1String("/")) {
+    if (c == 0) throw vb::RuntimeError(11, QStringLiteral("División por cero"));
+    return Cantidad / c;
+  }
   return 0;
 }
 
 vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
-                                vb::Currency Coeficiente) {
-  if (Cantidad == vb::Currency() || Coeficiente == vb::Currency()) return Cantidad;
-  if (Operador == QLatin1String("*")) return Cantidad * Coeficiente;
-  if (Operador == QLatin1String("/")) return Cantidad / Coeficiente;
+                                double Coeficiente) {
+  if (Cantidad == vb::Currency() || Coeficiente == 0) return Cantidad;
+  if (Operador == QLatin1String("*"))
+    return vb::Currency::fromDouble(Cantidad.toDouble() * Coeficiente);
+  if (Operador == QLatin1String("/"))
+    return vb::Currency::fromDouble(Cantidad.toDouble() / Coeficiente);
   return vb::Currency();
 }
 

@@ -10,7 +10,12 @@
 QString ObtieneUnidadBase(const QString& IdArticulo);
 // The relation between Unidad and the base unit (UnidadBase, or the article's when empty):
 // a quantity in Unidad times Coeficiente ("*") or divided by it ("/") is the quantity in
-// the base unit. UnidadBase receives the base unit used.
+// the base unit. UnidadBase receives the base unit used. The coefficient as stored: a
+// kilogram per piece of 0.00125 keeps its fifth decimal.
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
+                                  QString& Operador, QString& UnidadBase, double& Coeficiente,
+                                  bool& SinUnidadBase);
+// The same with the coefficient rounded to four decimals, for callers that work in amounts.
 bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& Unidad,
                                   QString& Operador, QString& UnidadBase, vb::Currency& Coeficiente,
                                   bool& SinUnidadBase);
@@ -40,5 +45,5 @@ class MemoriaEquivalencias {
 // query, as each article's own query would give them.
 void AnticipaEquivalencias(const QStringList& articulos);
 
-vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador,
-                                vb::Currency Coeficiente);
+// Computed in double precision, rounded once to an amount.
+vb::Currency AplicaEquivalencia(vb::Currency Cantidad, const QString& Operador, double Coeficiente);

@@ -51,6 +51,7 @@ class Expansion {
     return !salta_;
   }
   bool sigue(long j) const {
+    // Never past the last entry: an item beyond it would post the whole line once more.
     if (signo_ > 0 && !talle_ && !serie_)
       return vb::Currency(int(j)) < cantidadLinea_ && cuenta_ > 1 && j < cuenta_;
     return j < cuenta_ && cuenta_ > 1;
@@ -90,6 +91,9 @@ class Expansion {
       else
         serieItem_.clear();  // column 25 of a line without series holds its lots' quantities
       if (!serie_ && !hayLoteFijo()) entradaLote(j);
+      // A fixed lot does not make each of several lots post the whole line.
+      if (!serie_ && hayLoteFijo() && cuenta_ > 1 && cantidadDe(j) != vb::Currency())
+        cantidad_ = cantidadDe(j);
     }
   }
 

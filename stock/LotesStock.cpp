@@ -18,6 +18,10 @@ bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito,
     Lotes.clear();
     tiene = !rs->EOF();
     vb::Currency asignado;
+    if (tiene && Cantidad < vb::Currency()) {
+      Lotes.append({gUtiles().ObtieneValorCampo(rs->Fields(0)), QString(), Cantidad});
+      return;
+    }
     for (; !rs->EOF() && asignado < Cantidad; rs->MoveNext()) {
       const vb::Currency enLote = Moneda(gUtiles().ObtieneValorCampo(rs->Fields(1)));
       const vb::Currency toma = qMin(enLote, Cantidad - asignado);
@@ -45,7 +49,8 @@ bool IdArticuloTieneInsumos(const QString& IdArticulo, QList<InsumoCantidad>& In
           gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("IdArticuloInsumo"))).left(25);
       e.IdUnidadInsumo =
           gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("IdUnidadInsumo"))).left(4);
-      e.Cantidad = Moneda(gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Cantidad"))));
+      e.Cantidad = gUtiles().ConvierteDoble(
+          gUtiles().ObtieneValorCampo(rs->Fields(QStringLiteral("Cantidad"))));
       Insumos.append(e);
     }
   });

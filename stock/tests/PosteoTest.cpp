@@ -429,6 +429,21 @@ TEST_F(PosteoTest, InputsTakeTheirLotsInThePostingDepositLowestFirst) {
                 {"2", "2", "103", "L-2026-02", "-4", "-4", "4", "1"}});
 }
 
+// A bill share finer than four decimals is multiplied as stored and rounded once, in the row.
+TEST_F(PosteoTest, FineBillSharesAreRoundedOnlyInTheRow) {
+  ejecuta(
+      "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "
+      "('                      112', 'Barniz', '   1')");
+  ejecuta(
+      "INSERT INTO V_MA_INSUMOS (IDARTICULO, IdArticuloInsumo, Cantidad, IdUnidadInsumo) "
+      "VALUES ('                      112', '                      101', 0.00125, '   1')");
+  linea({{c::Articulo, "112"}, {c::Unidad, "1"}, {c::Cantidad, "1000"}, {c::Costo, "1"}});
+  auto p = parametros("VS");
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("PE", "000100000001X", "LTRIM(IdArticulo), Cantidad"), {{"101", "-1,25"}});
+}
+
 TEST_F(PosteoTest, PercentageInputsFollowTheOwnRowWithTheSameSign) {
   ejecuta(
       "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdUnidad) VALUES "

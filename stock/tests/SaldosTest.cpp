@@ -109,6 +109,7 @@ TEST_F(SaldosTest, LotsAreTakenLowestNumberFirst) {
       {"8", {{"1", 5}, {"2", 3}}},
       {"15", {{"1", 5}, {"2", 10}}},
       {"20", {{"1", 5}, {"2", 10}, {"", 5}}},
+      {"-4", {{"1", -4}}},
   };
   for (const Caso& k : casos) {
     QList<LoteAsignado> lotes;
@@ -147,8 +148,15 @@ TEST_F(SaldosTest, EquivalencesDirectAndThroughTheArticlesOwnUnit) {
   EXPECT_EQ(ConvierteDesdeUnidad("101", "1", 2, "3"), 200);
   EXPECT_EQ(ConvierteAUnidad("101", "1", Currency(5), "4"), Currency(0)) << "no row";
   EXPECT_EQ(ConvierteDesdeUnidad("101", "4", 5, "1"), 5) << "no row";
-  EXPECT_EQ(AplicaEquivalencia(Currency(2), "*", Currency(12)), Currency(24));
-  EXPECT_EQ(AplicaEquivalencia(Currency(1), "/", Currency(3)), D("0,3333"));
+  EXPECT_EQ(AplicaEquivalencia(Currency(2), "*", 12), Currency(24));
+  EXPECT_EQ(AplicaEquivalencia(Currency(1), "/", 3), D("0,3333"));
+
+  // A coefficient finer than four decimals is applied as stored: a piece weighs 0.00125 kg.
+  ejecuta(
+      "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES "
+      "('                      101', '   1', '   2', 0.00125)");
+  EXPECT_EQ(ConvierteAUnidad("101", "1", Currency(1000), "2"), D("1,25"));
+  EXPECT_EQ(AplicaEquivalencia(Currency(1000), "*", 0.00125), D("1,25"));
 
   // One piece is 0.1 bag and one kilogram 0.5 bag: 2 kilograms are 10 pieces.
   ejecuta("INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION, UD) VALUES ('   9', 'Bolsa', 'BOL')");
@@ -246,7 +254,7 @@ TEST_F(SaldosTest, BillOfMaterialsInTheDatabasesOrder) {
   EXPECT_TRUE(IdArticuloTieneInsumos(" 107", insumos, false));
   ASSERT_EQ(insumos.size(), 2);
   EXPECT_EQ(insumos[0].IdArticuloInsumo.trimmed(), "101");
-  EXPECT_EQ(insumos[1].Cantidad, Currency(10));
+  EXPECT_EQ(insumos[1].Cantidad, 10.0);
   EXPECT_TRUE(IdArticuloTieneInsumos("107", insumos, true));
   EXPECT_TRUE(insumos.isEmpty());
   EXPECT_FALSE(IdArticuloTieneInsumos("101", insumos, false));

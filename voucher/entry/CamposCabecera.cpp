@@ -195,6 +195,7 @@ QString ValidadorCampos::letraGuardada(const ado::RecordsetPtr& rs, const QStrin
     v_.AsignarDatos(tipo, clave);
     v_.DetalleOn(true);
     v_.Anular();
+    // the annulled report is not loaded back into the window after its annulment
     return QString();
   }
   v_.AsignarDatos(tipo, clave);

@@ -58,14 +58,14 @@ vb::Currency CostoBase(const stock::Grilla& g, long f) {
   QString base = g.TextMatrix(f, col::IdUnidadBase).trimmed();
   if (base.isEmpty()) base = ObtieneUnidadBase(articulo).trimmed();
   const QString unidad = g.TextMatrix(f, col::Unidad).trimmed();
-  const vb::Currency coeficiente = gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Coeficiente));
+  const double coeficiente = gUtiles().ConvierteDoble(g.TextMatrix(f, col::Coeficiente));
   if (unidad.isEmpty() || stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)) ||
-      coeficiente <= vb::Currency())
+      coeficiente <= 0)
     return costo;
   // The line's unit took the cost through its equivalence: the other way back.
   const QString operador = g.TextMatrix(f, col::TipoCoeficiente).trimmed();
-  if (operador == QLatin1String("*")) return costo / coeficiente;
-  if (operador == QLatin1String("/")) return costo * coeficiente;
+  if (operador == QLatin1String("*")) return AplicaEquivalencia(costo, "/", coeficiente);
+  if (operador == QLatin1String("/")) return AplicaEquivalencia(costo, "*", coeficiente);
   return costo;
 }
 
@@ -227,14 +227,14 @@ QString ValidadorCampos::recalculaEquivalencia(long f, const QString& baseLeida)
       stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)))
     return QString();
   QString operador, unidadBase;
-  vb::Currency coeficiente;
+  double coeficiente = 0;
   bool sinBase = false;
   if (!IdArticuloTieneEquivalencias(articulo, unidad, operador, unidadBase, coeficiente, sinBase)) {
     g.SetTextMatrix(f, col::Coeficiente, QStringLiteral("*"));
     g.SetTextMatrix(f, col::TipoCoeficiente, QStringLiteral("0.00"));
     return QStringLiteral("La Unidad Informada no Tiene Equivalencias con la unidad Base");
   }
-  g.SetTextMatrix(f, col::Coeficiente, coeficiente.toString());
+  g.SetTextMatrix(f, col::Coeficiente, vb::CStr(coeficiente));
   g.SetTextMatrix(f, col::TipoCoeficiente, operador);
   g.SetTextMatrix(f, col::Costo,
                   AplicaEquivalencia(gUtiles().ConvierteMoneda(g.TextMatrix(f, col::Costo)),
@@ -260,8 +260,11 @@ QString ValidadorCampos::unidad(const QString& valor) {
     g.SetTextMatrix(f, col::Coeficiente, antes[1]);
     g.SetTextMatrix(f, col::TipoCoeficiente, antes[2]);
     g.SetTextMatrix(f, col::Costo, antes[3]);
+    return m;
   }
-  return m;
+  // The stock-unit quantity follows the new unit: the posting reads it.
+  vgrid::MuestraMarca(g);
+  return QString();
 }
 
 QString ValidadorCampos::depositoLinea(const QString& valor) {
@@ -367,8 +370,12 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
     const bool usaLote = ValorBooleano(
         gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), g.TextMatrix(f, col::Articulo).trimmed(),
                          QStringLiteral("UsaLote"), QStringLiteral("idarticulo")));
-    QString l = g.TextMatrix(f, col::NroLote), c = g.TextMatrix(f, col::NroSerie);
-    v_.PideSerieLoteSalidas(f, q, l, c, usaLote || series);
+    // Nothing to take from stock: the lots of an earlier quantity must not stay and be posted.
+    QString l, c;
+    if (q != vb::Currency()) {
+      l = g.TextMatrix(f, col::NroLote), c = g.TextMatrix(f, col::NroSerie);
+      v_.PideSerieLoteSalidas(f, q, l, c, usaLote || series);
+    }
     g.SetTextMatrix(f, col::NroLote, l);
     g.SetTextMatrix(f, col::NroSerie, c);
     g.SetTextMatrix(f, col::Cantidad, q.toString());
@@ -381,6 +388,7 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
     v_.PideSerieLote(f, q, s);
     g.SetTextMatrix(f, col::NroSerie, s);
   }
+  // The expiry date is the lot of a perishable line: no dispatch number is asked over it.
   if (Marca(g, f, col::EsPerecedero)) {
     const QString m = vencimiento(f, lote);
     if (!m.isEmpty()) return m;
@@ -410,19 +418,17 @@ QString ValidadorCampos::lotesYSeries(long f, vb::Currency q, int signo, bool lo
 QString ValidadorCampos::vencimiento(long f, QString& lote) {
   stock::Grilla& g = v_.Grilla();
   const int dias = CantidadTecleada(g.TextMatrix(f, kColLargoAnt)).toDouble();
-  if (dias > 0 && g.TextMatrix(f, col::NroLote).trimmed().isEmpty()) {
-    const QDate fecha = QDate::fromString(v_.Campo(QStringLiteral("fecha")).trimmed(),
-                                          QStringLiteral("dd/MM/yyyy"));
-    if (fecha.isValid())
-      g.SetTextMatrix(f, col::NroLote, fecha.addDays(dias).toString(QStringLiteral("yyyyMMdd")));
-  }
+  // Dates as the system reads them: "10/3/2024" is as good as "10/03/2024".
+  const QString cabecera = v_.Campo(QStringLiteral("fecha")).trimmed();
+  if (dias > 0 && g.TextMatrix(f, col::NroLote).trimmed().isEmpty() && vb::IsDate(cabecera))
+    g.SetTextMatrix(f, col::NroLote,
+                    vb::CDate(cabecera).date().addDays(dias).toString(QStringLiteral("yyyyMMdd")));
   const QString l = g.TextMatrix(f, col::NroLote).trimmed();
   QString despacho =
       l.size() == 8 ? l.mid(6, 2) + QLatin1Char('/') + l.mid(4, 2) + QLatin1Char('/') + l.left(4)
                     : l;
   if (despacho.isEmpty() || PideVencimientoSiempre) v_.PideVencimiento(despacho);
-  const QDate d = QDate::fromString(despacho.trimmed(), QStringLiteral("dd/MM/yyyy"));
-  if (!d.isValid()) return QStringLiteral("Fecha de Vencimiento incorrecta");
-  lote = d.toString(QStringLiteral("yyyyMMdd"));
+  if (!vb::IsDate(despacho.trimmed())) return QStringLiteral("Fecha de Vencimiento incorrecta");
+  lote = vb::CDate(despacho.trimmed()).date().toString(QStringLiteral("yyyyMMdd"));
   return QString();
 }

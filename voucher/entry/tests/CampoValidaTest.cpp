@@ -130,6 +130,7 @@ TEST_F(CampoValidaTest, CeldaDeUnidad) {
   EXPECT_EQ(celda(col::Coeficiente), QStringLiteral("100"));
   EXPECT_EQ(celda(col::TipoCoeficiente), QStringLiteral("*"));
   EXPECT_EQ(celda(col::Costo), QStringLiteral("250"));
+  EXPECT_EQ(celda(col::CantidadUD), QStringLiteral("100")) << "one box in units, as posted";
   EXPECT_EQ(valida("IdDepositoArt", "7"), QStringLiteral("El Deposito Informado es Inexistente"));
   EXPECT_EQ(valida("IdDepositoArt", "1"), QString());
 }
@@ -205,6 +206,12 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   EXPECT_EQ(ventana_.pedidos, QStringList{"salida:2+"});
   EXPECT_EQ(celda(col::NroSerie), QStringLiteral("|2|"));
   ventana_.pedidos.clear();
+  // an issue of 0 asks for no lots and keeps none of the earlier ones
+  EXPECT_EQ(valida("Cantidad", "0"), QString());
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
+  EXPECT_EQ(celda(col::NroLote), QString());
+  EXPECT_EQ(celda(col::NroSerie), QString());
+  EXPECT_EQ(celda(col::Cantidad), QStringLiteral("0"));
   ventana_.tipo = QStringLiteral("IR");
   EXPECT_EQ(valida("Cantidad", "2"), QString());
   EXPECT_EQ(ventana_.pedidos, QStringList{"despacho"});
@@ -223,6 +230,18 @@ TEST_F(CampoValidaTest, LotesSegunElSentido) {
   grilla_.SetTextMatrix(1, col::NroLote, QString());
   EXPECT_EQ(valida("Cantidad", "1"), QStringLiteral("Fecha de Vencimiento incorrecta"));
   EXPECT_EQ(ventana_.pedidos, QStringList{"vencimiento:"});
+  // dates written without leading zeros are dates too, in the header and in the dialog
+  ventana_.vencimiento = QStringLiteral("9/4/2024");
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  ventana_.vencimiento.clear();
+  ventana_.campos["FECHA"] = QStringLiteral("10/3/2024");
+  grilla_.SetTextMatrix(1, 87, QStringLiteral("30"));
+  grilla_.SetTextMatrix(1, col::NroLote, QString());
+  ventana_.pedidos.clear();
+  EXPECT_EQ(valida("Cantidad", "1"), QString());
+  EXPECT_EQ(celda(col::NroLote), QStringLiteral("20240409"));
+  EXPECT_TRUE(ventana_.pedidos.isEmpty());
   // DVPE asks nothing and may not pass the open quantity
   ventana_.tipo = QStringLiteral("DVPE");
   grilla_.SetTextMatrix(1, 26, QStringLiteral("3"));

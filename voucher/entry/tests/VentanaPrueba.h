@@ -49,6 +49,7 @@ class VentanaPrueba : public VentanaValidacion {
   }
   bool PideVencimiento(QString& fecha) override {
     pedidos << QStringLiteral("vencimiento:") + fecha;
+    if (!vencimiento.isEmpty()) fecha = vencimiento;
     return true;
   }
 
@@ -66,6 +67,7 @@ class VentanaPrueba : public VentanaValidacion {
   QStringList avisos;
   bool lector = false;
   QMap<QString, QString> campos{{"IDDEPOSITO", "   1"}, {"FECHA", "10/03/2024"}};
+  QString vencimiento;  // what the expiry dialog answers, when not empty
   bool transferencia = false;
   bool modificar = false;
   bool grabando = false;
