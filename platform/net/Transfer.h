@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/net/Failure.h"
 
@@ -83,6 +84,7 @@ class Transfer {
   void applyCommon();
   void moved() { lastMove_ = std::chrono::steady_clock::now(); }
   bool silentTooLong() const;
+  void dropConnection();
   Failure failureOf(int curlCode) const;
   Failure certificateFailure() const;
 
@@ -100,6 +102,7 @@ class Transfer {
   std::chrono::steady_clock::time_point lastMove_;
   qint64 lastDown_ = 0, lastUp_ = 0;
   char errorBuffer_[256] = {};
+  std::vector<int> sockets_;  // open, of this handle's connections
 };
 
 }  // namespace net
