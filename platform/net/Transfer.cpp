@@ -116,7 +116,7 @@ Transfer::~Transfer() {
 }
 
 void Transfer::reset() {
-  curl_easy_reset(curl_);
+  if (curl_) curl_easy_reset(curl_);
   sink_ = nullptr;
   source_ = nullptr;
   applyCommon();
@@ -210,6 +210,7 @@ Failure Transfer::perform() {
   tooLarge_ = sinkFailed_ = sourceFailed_ = stopped_ = timedOut_ = false;
   errorBuffer_[0] = '\0';
   if (options_.cancel && options_.cancel->cancelled()) return MakeFailure(kCancelled);
+  if (!curl_) return missingLibrary();
   Failure f = failureOf(curl_easy_perform(curl_));
   if (f.code == kTimeout) dropConnection();  // libcurl's own limits
   if (!f.ok()) f.serverResponse = lastServerLine();
@@ -222,6 +223,14 @@ void Transfer::dropConnection() {
   // when the handle is next used or cleaned up (after a mail's final dot it keeps the
   // connection). Cut, every later wait on it ends at once and the connection is closed.
   for (const curl_socket_t s : sockets_) ::shutdown(s, SHUT_RDWR);
+}
+
+Failure Transfer::missingLibrary() {
+  // Every later call fails the same way: the loader's reason is the one that helps.
+  Failure f = MakeFailure(kModuleNotFound);
+  const QString why = CurlLibraryError();
+  if (!why.isEmpty()) f.description = why;
+  return f;
 }
 
 Failure Transfer::certificateFailure() const {

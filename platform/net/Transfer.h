@@ -29,6 +29,9 @@ class CancelToken {
   std::atomic<bool> flag_{false};
 };
 
+// Why libcurl could not be opened ("No se pudo cargar libcurl.so.4: ..."); empty when it was.
+QString CurlLibraryError();
+
 // Bytes moved so far and in all (0 when unknown); false stops the transfer.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
@@ -87,6 +90,7 @@ class Transfer {
   void dropConnection();
   Failure failureOf(int curlCode) const;
   Failure certificateFailure() const;
+  static Failure missingLibrary();
 
   CURL* curl_ = nullptr;
   Options options_;
