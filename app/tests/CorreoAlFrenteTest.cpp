@@ -64,6 +64,15 @@ bool LeeLinea(int fd, const QDeadlineTimer& plazo, QByteArray* linea) {
   }
 }
 
+// A process of the test asked to end when the test does, however it ends.
+struct Termina {
+  QProcess& p;
+  ~Termina() {
+    p.terminate();
+    if (!p.waitForFinished(5000)) p.kill(), p.waitForFinished(5000);
+  }
+};
+
 // The X window ids a root property lists (xprop's "window id # 0x..., 0x...").
 QList<quint64> VentanasRaiz(const char* propiedad) {
   QProcess p;
@@ -321,6 +330,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   int tubo[2];
   ASSERT_EQ(pipe(tubo), 0);
   QProcess servidor;
+  const Termina terminaServidor{servidor};
   servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   servidor.setChildProcessModifier([fd = tubo[1]] { dup2(fd, 3); });
   servidor.start(xvfb,
@@ -350,6 +360,7 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
   QProcess gestor;
+  const Termina terminaGestor{gestor};
   gestor.setProcessEnvironment(env);
   gestor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   gestor.start(openbox, {QStringLiteral("--sm-disable")});
@@ -397,10 +408,6 @@ TEST(MailFormOnARealDisplay, OpensInFrontOfTheVoucherWindow) {
   const bool termino = prueba.waitForFinished(int(std::max<qint64>(plazo.remainingTime(), 60000)));
   const QString salida = QString::fromLocal8Bit(prueba.readAll());
   if (!termino) prueba.kill(), prueba.waitForFinished();
-  gestor.terminate();
-  gestor.waitForFinished(5000);
-  servidor.terminate();
-  servidor.waitForFinished(5000);
   ASSERT_TRUE(termino) << salida.toStdString();
   EXPECT_EQ(prueba.exitCode(), 0) << salida.toStdString();
   EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << salida.toStdString();
