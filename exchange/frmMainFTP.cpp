@@ -38,6 +38,16 @@ QSettings Ajustes() {
 
 QString Segundos(qint64 ms) { return QLocale().toString(double(ms) / 1000.0, 'f', 2); }
 
+// The server file a listed name stands for, as the listing gave it: "/carpeta/nombre" de server.
+QString ArchivoServidor(const QString& servidor, const QString& carpeta, const QString& nombre) {
+  const QString ruta =
+      nombre.startsWith(QLatin1Char('/'))
+          ? nombre
+          : carpeta + (carpeta.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                nombre;
+  return QLatin1Char('"') + ruta + QStringLiteral("\" de ") + servidor;
+}
+
 }  // namespace
 
 frmMainFTP::frmMainFTP(QWidget* parent) : QDialog(parent), mFTP(std::make_unique<cFTP>()) {
@@ -240,18 +250,34 @@ void frmMainFTP::cmdDownload_Click() {
                         propuesto + QStringLiteral("\"."),
                     dialogs::vbInformation);
   const QString local = pideArchivoGuardar(propuesto).trimmed();
+  const QString remoto =
+      ArchivoServidor(txtServer->text().trimmed(), mFTP->GetFTPDirectory(), nombre);
+  if (!local.isEmpty() && guardaOtro(local, remoto)) return;
   pb->show();
   QElapsedTimer reloj;
   reloj.start();
   if (!local.isEmpty()) {
-    if (mFTP->FTPDownloadFile(local, nombre))
+    if (mFTP->FTPDownloadFile(local, nombre)) {
+      bajados_[QFileInfo(local).absoluteFilePath()] = remoto;
       dialogs::MsgBox(QStringLiteral("Bajada completada en ") + Segundos(reloj.elapsed()) +
                       QStringLiteral(" Segundos."));
-    else
+    } else {
       dialogs::MsgBox(mFTP->GetLastErrorMessage());
+    }
   }
   pb->hide();
   RefrescaLista();
+}
+
+bool frmMainFTP::guardaOtro(const QString& local, const QString& remoto) {
+  const QFileInfo archivo(local);
+  const auto previo = bajados_.find(archivo.absoluteFilePath());
+  if (previo == bajados_.end() || previo->second == remoto || !archivo.exists()) return false;
+  dialogs::MsgBox(QStringLiteral("El archivo ") + local + QStringLiteral(" ya guarda ") +
+                      previo->second + QStringLiteral(", bajado antes: no se reemplaza con ") +
+                      remoto + QStringLiteral(". Bájelo con otro nombre."),
+                  dialogs::vbExclamation);
+  return true;
 }
 
 void frmMainFTP::cmdUpload_Click() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QLineEdit;
@@ -54,7 +55,12 @@ class frmMainFTP : public QDialog {
  private:
   void arma();
   QString seleccion(bool* esCarpeta) const;
+  // Another server file already downloaded into local by this window: said, and true.
+  bool guardaOtro(const QString& local, const QString& remoto);
   std::unique_ptr<cFTP> mFTP;
+  // Each local file this window downloaded (absolute path), with the server file it holds:
+  // server names that differ can be proposed under one plain name.
+  std::map<QString, QString> bajados_;
 };
 
 }  // namespace exchange

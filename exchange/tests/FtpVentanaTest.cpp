@@ -171,6 +171,48 @@ TEST_F(VentanaFtp, ServersNamesWithFoldersAreSavedInsideTheChosenFolder) {
   EXPECT_EQ(QDir(elegida).entryList(QDir::Files).size(), 3);
 }
 
+// Two server files that the window proposes under one plain name: the second never replaces
+// the first without a word. It is refused, and saved under another name it arrives whole.
+TEST_F(VentanaFtp, AServerFileNeverReplacesAnotherSavedUnderTheSameProposedName) {
+  ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("otra")));
+  ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("x")), "uno"));
+  ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("otra/x")), "dos"));
+  net_testing::FtpPeerExtras extras;
+  extras.listedNames = {QStringLiteral("../../x"), QStringLiteral("/otra/x")};
+  const auto& cert = net_testing::Certificates();
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), cert.serverCert, cert.serverKey,
+                            extras);
+  auto v = conecta(peer);
+  const QDir elegida(dir_.path());
+  QString guardarComo;  // empty: the name proposed
+  v->pideArchivoGuardar = [&](const QString& nombre) {
+    return elegida.filePath(guardarComo.isEmpty() ? nombre : guardarComo);
+  };
+  const auto baja = [&](const char* listado, const char* ultimo) {
+    selecciona(*v, QString::fromLatin1(listado));
+    cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("se propone guardarlo como \"x\""));
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(ultimo));
+    v->cmdDownload_Click();
+  };
+  baja("../../x", "Bajada completada en ");
+  EXPECT_EQ(net_testing::ReadBytes(elegida.filePath(QStringLiteral("x"))), "uno");
+
+  baja("/otra/x", "no se reemplaza con \"/otra/x\" de 127.0.0.1");
+  EXPECT_TRUE(cajas_->shown().last().prompt.contains(
+      QStringLiteral("ya guarda \"/../../x\" de 127.0.0.1, bajado antes")))
+      << cajas_->shown().last().prompt.toStdString();
+  EXPECT_EQ(cajas_->shown().last().buttons, dialogs::vbExclamation);
+  EXPECT_EQ(net_testing::ReadBytes(elegida.filePath(QStringLiteral("x"))), "uno");
+
+  guardarComo = QStringLiteral("x-otra");
+  baja("/otra/x", "Bajada completada en ");
+  EXPECT_EQ(net_testing::ReadBytes(elegida.filePath(QStringLiteral("x-otra"))), "dos");
+  // The same server file again replaces its own copy.
+  guardarComo.clear();
+  baja("../../x", "Bajada completada en ");
+  EXPECT_EQ(net_testing::ReadBytes(elegida.filePath(QStringLiteral("x"))), "uno");
+}
+
 // A server without TLS gets no login, and the operator is told why and what allows it.
 TEST_F(VentanaFtp, ServerWithoutTlsIsRefusedWithItsReason) {
   net_testing::FtpPeer peer(kUsuario, kClave, home_.path());

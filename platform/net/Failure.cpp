@@ -10,6 +10,7 @@ QString InternetMessage(int code) {
       {kFileNotFound, QStringLiteral("No se encontró el archivo local")},
       {kWriteFault, QStringLiteral("No se pudo escribir el archivo local")},
       {kInvalidName, QStringLiteral("El nombre no es válido: no puede llevar saltos de línea")},
+      {kModuleNotFound, QStringLiteral("No se pudo cargar la biblioteca de red libcurl")},
       {kTimeout, QStringLiteral("Se agotó el tiempo de espera de la operación")},
       {kExtendedError, QStringLiteral("El servidor rechazó la operación")},
       {kInvalidUrl, QStringLiteral("La dirección URL no es válida")},

@@ -8,9 +8,10 @@ namespace net {
 
 enum InternetCode : int {
   kOk = 0,
-  kFileNotFound = 2,  // a local file to send is missing
-  kWriteFault = 29,   // a local file could not be written
-  kInvalidName = 87,  // a name that would change the command it goes into
+  kFileNotFound = 2,      // a local file to send is missing
+  kWriteFault = 29,       // a local file could not be written
+  kInvalidName = 87,      // a name that would change the command it goes into
+  kModuleNotFound = 126,  // libcurl could not be opened: the loader's reason says why
   kTimeout = 12002,
   kExtendedError = 12003,  // the server refused: its own answer says why
   kInvalidUrl = 12005,

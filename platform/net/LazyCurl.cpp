@@ -4,11 +4,16 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include "platform/net/Transfer.h"
 #include "platform/vb/LazyLibrary.h"
 
 namespace {
 vb::LazyLibrary lazyCurl("libcurl.so.4");
 }  // namespace
+
+namespace net {
+QString CurlLibraryError() { return lazyCurl.error(); }
+}  // namespace net
 
 ORV_LAZY_PROCEDURE(lazyCurl, curl_easy_cleanup, (CURL * curl), (curl))
 ORV_LAZY_FUNCTION(lazyCurl, CURL*, curl_easy_init, (void), (), nullptr)

@@ -4,6 +4,9 @@
 
 #include <mutex>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/net/TrustStore.h"
 
 namespace net {
@@ -71,21 +74,34 @@ struct TransferCallbacks {
       t->moved();
     }
     if (t->silentTooLong()) {
-      t->timedOut_ = t->stopped_ = true;
-      return 1;
+      t->timedOut_ = true;
+      return stop(t);
     }
-    if (t->options_.cancel && t->options_.cancel->cancelled()) {
-      t->stopped_ = true;
-      return 1;
-    }
+    if (t->options_.cancel && t->options_.cancel->cancelled()) return stop(t);
     if (t->options_.progress) {
       const bool up = ulTotal > 0 || ulNow > 0;
-      if (!t->options_.progress(up ? ulNow : dlNow, up ? ulTotal : dlTotal)) {
-        t->stopped_ = true;
-        return 1;
-      }
+      if (!t->options_.progress(up ? ulNow : dlNow, up ? ulTotal : dlTotal)) return stop(t);
     }
     return 0;
+  }
+
+  static int stop(Transfer* t) {
+    t->stopped_ = true;
+    t->dropConnection();
+    return 1;
+  }
+
+  // The call's sockets are known, so that a stopped call can cut them.
+  static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t s =
+        ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD) static_cast<Transfer*>(self)->sockets_.push_back(s);
+    return s;
+  }
+
+  static int closeSocket(void* self, curl_socket_t s) {
+    std::erase(static_cast<Transfer*>(self)->sockets_, s);
+    return ::close(s);
   }
 };
 
@@ -100,7 +116,7 @@ Transfer::~Transfer() {
 }
 
 void Transfer::reset() {
-  curl_easy_reset(curl_);
+  if (curl_) curl_easy_reset(curl_);
   sink_ = nullptr;
   source_ = nullptr;
   applyCommon();
@@ -143,6 +159,10 @@ void Transfer::applyCommon() {
   curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::progress);
   curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, &TransferCallbacks::openSocket);
+  curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, this);
+  curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &TransferCallbacks::closeSocket);
+  curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, this);
 }
 
 void Transfer::setProtocols(const char* protocols) {
@@ -190,8 +210,26 @@ Failure Transfer::perform() {
   tooLarge_ = sinkFailed_ = sourceFailed_ = stopped_ = timedOut_ = false;
   errorBuffer_[0] = '\0';
   if (options_.cancel && options_.cancel->cancelled()) return MakeFailure(kCancelled);
+  if (!curl_) return missingLibrary();
   Failure f = failureOf(curl_easy_perform(curl_));
+  if (f.code == kTimeout) dropConnection();  // libcurl's own limits
   if (!f.ok()) f.serverResponse = lastServerLine();
+  return f;
+}
+
+void Transfer::dropConnection() {
+  // libcurl would say goodbye (QUIT) on a connection stopped while the server still owed an
+  // answer, and wait for the reply up to the limit once more: at once, when the call ends, or
+  // when the handle is next used or cleaned up (after a mail's final dot it keeps the
+  // connection). Cut, every later wait on it ends at once and the connection is closed.
+  for (const curl_socket_t s : sockets_) ::shutdown(s, SHUT_RDWR);
+}
+
+Failure Transfer::missingLibrary() {
+  // Every later call fails the same way: the loader's reason is the one that helps.
+  Failure f = MakeFailure(kModuleNotFound);
+  const QString why = CurlLibraryError();
+  if (!why.isEmpty()) f.description = why;
   return f;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/net/Failure.h"
 
@@ -27,6 +28,9 @@ class CancelToken {
  private:
   std::atomic<bool> flag_{false};
 };
+
+// Why libcurl could not be opened ("No se pudo cargar libcurl.so.4: ..."); empty when it was.
+QString CurlLibraryError();
 
 // Bytes moved so far and in all (0 when unknown); false stops the transfer.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
@@ -83,8 +87,10 @@ class Transfer {
   void applyCommon();
   void moved() { lastMove_ = std::chrono::steady_clock::now(); }
   bool silentTooLong() const;
+  void dropConnection();
   Failure failureOf(int curlCode) const;
   Failure certificateFailure() const;
+  static Failure missingLibrary();
 
   CURL* curl_ = nullptr;
   Options options_;
@@ -100,6 +106,7 @@ class Transfer {
   std::chrono::steady_clock::time_point lastMove_;
   qint64 lastDown_ = 0, lastUp_ = 0;
   char errorBuffer_[256] = {};
+  std::vector<int> sockets_;  // open, of this handle's connections
 };
 
 }  // namespace net

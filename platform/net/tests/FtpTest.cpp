@@ -174,6 +174,11 @@ TEST_F(FtpTest, StoppedTransferLeavesTheLocalFileAsItWas) {
   EXPECT_EQ(ftp.lastFailure().code, net::kCancelled);
   EXPECT_EQ(fileBytes(target), QByteArray("copia buena"));
   EXPECT_EQ(QDir(local.path()).entryList(QDir::Files).size(), 1);
+  // The stopped call's connection is cut; the session goes on over a new one.
+  ftp.options().progress = nullptr;
+  EXPECT_TRUE(ftp.Download(QStringLiteral("grande.bin"), target))
+      << ftp.GetLastErrorMessage().toStdString();
+  EXPECT_EQ(fileBytes(target), binaryBytes(2000000));
 }
 
 TEST_F(FtpTest, RemoteNamesCannotWriteOutsideTheLocalFolder) {

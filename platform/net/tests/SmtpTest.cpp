@@ -300,15 +300,18 @@ TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
     long number;  // 0: sent
     int mailsKept;
   };
+  // Limits long enough that a second wait for the goodbye would show.
   const Case cases[] = {
       {"silent after RCPT: not sent",
        {Stall::At::Rcpt, 20},
-       1000,
+       3000,
        net::HResultOf(net::kTimeout),
        0},
-      {"silent after the final dot", {Stall::At::Data, 20}, 1000, net::kErrOutcomeUnknown, 1},
+      {"silent after the final dot", {Stall::At::Data, 20}, 3000, net::kErrOutcomeUnknown, 1},
       {"a slow answer within the limit", {Stall::At::Data, 1}, 3000, 0, 1},
   };
+  // The call, and the connection, end at the limit: the goodbye is not waited for.
+  const int kGoodbyeMs = 2000;
   for (const Case& c : cases) {
     SmtpPeer peer(SmtpMode::StartTls, kUser, kPassword, Certificates().serverCert,
                   Certificates().serverKey, c.stall);
@@ -324,7 +327,7 @@ TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
     }
     const qint64 tookMs = clock.elapsed();
     EXPECT_EQ(e.Number, c.number) << c.what << ": " << e.Description.toStdString();
-    EXPECT_LT(tookMs, c.limitMs + 3000) << c.what;  // the goodbye included
+    EXPECT_LT(tookMs, c.limitMs + kGoodbyeMs) << c.what;
     EXPECT_EQ(peer.mails(c.mailsKept, 1000).size(), c.mailsKept) << c.what;
     if (c.number == net::kErrOutcomeUnknown) {
       EXPECT_TRUE(e.Description.startsWith(QStringLiteral("Puede haberse enviado")));
@@ -341,7 +344,7 @@ TEST_F(SmtpTest, ASilentServerIsLeftAtTheLimitAndAMailItMayHaveKeptSaysSo) {
       QThread::msleep(50);
     }
     ASSERT_GT(closedAt, 0) << c.what;
-    EXPECT_LT(closedAt - silentSince, c.limitMs + 3000) << c.what;
+    EXPECT_LT(closedAt - silentSince, c.limitMs + kGoodbyeMs) << c.what;
   }
 }
 
