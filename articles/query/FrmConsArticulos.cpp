@@ -9,6 +9,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Controles.h"
 #include "data/ModErrores.h"
+#include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
@@ -239,6 +240,12 @@ void FrmConsArticulos::cargarArticulos(QString Rubro, QString Tipo, QString Fami
                                        bool Busqueda, bool RepetirUltimaConsulta) {
   SSTab2->SetTab(0);
   if (RepetirUltimaConsulta && lista_.UltimaConsulta().vacia()) return;
+  if (consulta::CampoPrecio(txtFields.ByDataField(QStringLiteral("CLASE"))->Text()).isEmpty()) {
+    // Leaving the class box asks for nothing: Enter in it, or the next search, says so.
+    if (!RepetirUltimaConsulta)
+      dialogs::MsgBox(QStringLiteral("Clase de Precio incorrecta!"), dialogs::vbOKOnly);
+    return;
+  }
   consulta::PedidoArticulos p{Rubro, Tipo, Familia, Proveedor, Where, Busqueda};
   lista_.cargarArticulos(p, RepetirUltimaConsulta, entorno());
   jPrecio = lista_.jPrecio();
