@@ -13,12 +13,14 @@
 #include "platform/imaging/Picture.h"
 #include "platform/vb/Regional.h"
 #include "session/ModSesion.h"
+#include "ui/common/FuentesLinux.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -56,6 +58,17 @@ class FrmArtAltaBase : public BaseAlta {
   QStringList abiertas_;
   std::function<bool(const QUrl&)> abreDeVerdad_;
 };
+
+// At the program's font, set before the form opens as the program does, every caption of the
+// reference-price list is whole.
+TEST_F(FrmArtAltaBase, LosTitulosDeLosPreciosDeReferenciaNoSeCortan) {
+  InstalaFuentesLinux();
+  abre();
+  QHeaderView* titulos = form_->ListView1->header();
+  for (int c = 0; c < form_->ListView1->columnCount(); ++c)
+    EXPECT_LE(titulos->sectionSizeHint(c), form_->ListView1->columnWidth(c))
+        << form_->ListView1->headerItem()->text(c).toStdString();
+}
 
 // The price of the configured list is found under the list's stored code, and the article's
 // own VAT rate (0 here) is shown, not the installation's.
