@@ -11,6 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/imaging/Picture.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/vb/Regional.h"
 #include "session/ModSesion.h"
 #include "ui/common/FuentesLinux.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -249,6 +251,34 @@ TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
   d.Click(QStringLiteral("CmdQuitar1"));
   EXPECT_TRUE(form_->Box(QStringLiteral("RutaImagen"))->Text().isEmpty());
   EXPECT_TRUE(form_->imglogo->Picture().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// "Buscar" picks the picture with the form's own file dialog: first in the user's documents
+// folder (not where the program was started), then in the folder of the last choice.
+TEST_F(FrmArtAltaBase, BuscarEligeLaImagenConElDialogoDelFormulario) {
+  QImage foto(30, 20, QImage::Format_RGB32);
+  foto.fill(Qt::blue);
+  const QString archivo = dir_.filePath(QStringLiteral("foto.png"));
+  ASSERT_TRUE(foto.save(archivo));
+  QStringList carpetas;
+  printing::DialogoArchivo::SetEjecutor([&](QFileDialog& q) {
+    carpetas << q.directory().absolutePath();
+    EXPECT_EQ(q.windowTitle(), QStringLiteral("Buscar Archivos"));
+    q.selectFile(archivo);
+    return true;
+  });
+  FormDriver& d = abre();
+  d.Click(QStringLiteral("CmdBuscar1"));
+  d.Click(QStringLiteral("CmdBuscar1"));
+  printing::DialogoArchivo::SetEjecutor({});
+  EXPECT_EQ(carpetas, QStringList({QDir(printing::CarpetaDocumentos()).absolutePath(),
+                                   QDir(dir_.path()).absolutePath()}));
+  EXPECT_EQ(form_->Box(QStringLiteral("RutaImagen"))->Text(), archivo);
+  EXPECT_FALSE(form_->imglogo->Picture().isNull());
 }
 
 }  // namespace
