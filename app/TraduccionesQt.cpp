@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <filesystem>
+
 namespace {
 
 QString CarpetaTraducciones() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
@@ -59,10 +61,23 @@ QString InstalaTraduccionesQt(QCoreApplication& app, const QLocale& idioma) {
   return QString();
 }
 
+// Whether Qt has a catalogue for the language, found by its file where Qt was installed: any
+// question to Qt's own file lookup reads the system's locale, which then stays as it is for
+// the life of the program. An empty catalogue (English) is a header alone.
+bool HayCatalogo(const QLocale& idioma) {
+  for (QString nombre : idioma.uiLanguages()) {
+    const std::filesystem::path archivo =
+        std::filesystem::path(ORV_TRADUCCIONES_QT) /
+        ("qt_" + nombre.replace(u'-', u'_').toStdString() + ".qm");
+    std::error_code error;
+    if (std::filesystem::file_size(archivo, error) > 16 && !error) return true;
+  }
+  return false;
+}
+
 QString LocalFechasQt(const QProcessEnvironment& entorno) {
-  QTranslator propio;
   // The dialogs speak the system's language: their dates follow the system, as they should.
-  if (CargaCatalogo(propio, QLocale(Variable(entorno, "LC_MESSAGES")))) return QString();
+  if (HayCatalogo(QLocale(Variable(entorno, "LC_MESSAGES")))) return QString();
   if (QLocale(Variable(entorno, "LC_TIME")).language() == QLocale::Spanish) return QString();
   return QStringLiteral("es_ES.UTF-8");
 }
