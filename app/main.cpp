@@ -26,6 +26,7 @@
 
 int main(int argc, char** argv) {
   AdelantaConfiguracionFuentes();
+  PreparaFechasQt();
   QApplication app(argc, argv);
   forms::InstalaEstiloAplicacion();
   TomaArgumentosProceso(argc, argv);

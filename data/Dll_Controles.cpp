@@ -62,6 +62,9 @@ void Dll_Controles::AvanzaControl(int tecla) const {
   if (!EsTeclaAvance(tecla)) return;
   QWidget* foco = QApplication::focusWidget();
   if (!foco) return;
+  // A move by the keyboard: the style then marks the control reached (a check box or a
+  // button shows no other sign of the focus).
+  foco->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   if (QWidget* siguiente = foco->nextInFocusChain()) {
     while (siguiente != foco && (!siguiente->isEnabled() || !siguiente->isVisible() ||
                                  !(siguiente->focusPolicy() & Qt::TabFocus)))

@@ -11,6 +11,7 @@
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/vb/StepRunner.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModSesion.h"

@@ -13,8 +13,13 @@
 
 #include <QMap>
 
+#include <memory>
+
 class QTreeWidget;
 class UtilKor;
+namespace printing {
+class DialogoArchivo;
+}
 namespace forms {
 class CheckBox;
 class CommandButton;
@@ -138,5 +143,6 @@ class FrmArtAlta : public forms::Form {
   QString CarpetaImagenes;
   int DigitosCodigo = 5;
   QMap<int, bool> pendiente_;  // the box is not yet validated on this visit
+  std::unique_ptr<printing::DialogoArchivo> dialogoArchivo_;  // made on first use
   bool activado_ = false;
 };

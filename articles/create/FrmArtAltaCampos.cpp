@@ -115,6 +115,7 @@ void FrmArtAlta::ValidaCodigo(TextBox* Texto) {
   const QString codigo = Texto->Text().trimmed();
   EsNuevo = true;
   ArticuloExistente = false;
+  bool sinDescripcion = false;
   if (!codigo.isEmpty() &&
       gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), gUtiles().FormateaCodigo(codigo, 25),
                           QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true)) {
@@ -129,6 +130,7 @@ void FrmArtAlta::ValidaCodigo(TextBox* Texto) {
         LblProceso->SetCaption(QString::fromUtf8(kServicioNoConfigurado));
     }
     TextBox* descripcion = Box(QStringLiteral("Descripcion"));
+    sinDescripcion = d.isEmpty();
     if (!d.isEmpty()) {
       descripcion->SetText(d);
     } else if (ChkLimpiar->Value() == 0) {
@@ -146,7 +148,9 @@ void FrmArtAlta::ValidaCodigo(TextBox* Texto) {
     else
       lblMensaje->SetCaption(QString::fromUtf8(kBusquedaNoConfigurada));
   }
-  Box(QStringLiteral("Precio"))->setFocus();
+  // A new article that no service described needs its description first: typed into the
+  // price box, it would be dropped letter by letter.
+  Box(sinDescripcion ? QStringLiteral("Descripcion") : QStringLiteral("Precio"))->setFocus();
 }
 
 void FrmArtAlta::MuestraArticuloEncontrado() {

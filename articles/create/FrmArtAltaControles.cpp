@@ -221,6 +221,10 @@ void FrmArtAlta::CreaImagen() {
   ListView1->setHeaderLabels({QStringLiteral("Comencio"), QStringLiteral("Fecha"),
                               QStringLiteral("Precio"), QStringLiteral("Cantidad Disponible"),
                               QStringLiteral("Disponible"), QStringLiteral(" URL")});
+  // No caption is cut at the program's font ("Cantidad Disponible" is wider than a column).
+  for (int c = 0; c < ListView1->columnCount(); ++c)
+    ListView1->setColumnWidth(
+        c, std::max(ListView1->columnWidth(c), ListView1->header()->sectionSizeHint(c)));
   ListView1->setGeometry(RectTwips(0, 8520, 11115, 600));
   Label4 = new Label(QStringLiteral("<Haga doble click en un item para abrir la oferta>"), this,
                      QStringLiteral("Label4"));

@@ -10,6 +10,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/imaging/Fit.h"
 #include "platform/imaging/Picture.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "services/Rt_ImgThumbs.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QUrl>
@@ -117,10 +117,17 @@ void FrmArtAlta::CmdPegar_Click() {
 
 void FrmArtAlta::CmdBuscar1_Click() {
   vb::IgnoreErrors([&] {
-    const QString nombre = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Buscar Archivos"), QString(),
-        QStringLiteral("Archivos de Imagenes (*.Bmp *.Wmf *.Jpg *.Gif *.ico *.bmp *.jpg *.gif "
-                       "*.png *.jpeg)"));
+    // The form's own dialog: it starts where the user's files are, then in the folder of the
+    // last choice.
+    if (!dialogoArchivo_) dialogoArchivo_ = std::make_unique<printing::DialogoArchivo>();
+    printing::DialogoArchivo& d = *dialogoArchivo_;
+    d.FiltroArchivos =
+        QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico;*.png;*.jpeg");
+    d.TituloDialogo = QStringLiteral("Buscar Archivos");
+    d.IndiceFiltro = 1;
+    d.IndicadorOpcion = true;
+    d.MuestraAbrir();
+    const QString nombre = d.NombreArchivo;
     if (nombre.isEmpty()) return;
     Box(QStringLiteral("RutaImagen"))->SetText(nombre.trimmed());
     AsignarFoto(nombre);

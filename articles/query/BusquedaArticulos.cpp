@@ -147,9 +147,10 @@ Condicion SentenciaArticulos(const Condicion& where, const ContextoLista& c) {
 }
 
 QString CampoPrecio(const QString& clase) {
-  const QString t = clase.trimmed();
-  const double v = vb::Val(t);
-  return v > 0 && v < 9 ? QStringLiteral("Precio") + t : QStringLiteral("Costo");
+  const double v = vb::Val(clase.trimmed());
+  if (v <= 0 || v >= 9) return QStringLiteral("Costo");
+  // "03" is class 3; a fraction names no column of the rows
+  return v == int(v) ? QStringLiteral("Precio") + QString::number(int(v)) : QString();
 }
 
 }  // namespace consulta

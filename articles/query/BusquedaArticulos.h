@@ -74,7 +74,8 @@ struct ContextoLista {
 // The whole statement with its values: the suspension condition always added.
 Condicion SentenciaArticulos(const Condicion& where, const ContextoLista& c);
 
-// "Precio1".."Precio8" for a class 1 to 8, else "Costo".
+// "Precio1".."Precio8" for a whole class 1 to 8, "" for a fraction between them (no column
+// has it), else "Costo".
 QString CampoPrecio(const QString& clase);
 
 }  // namespace consulta

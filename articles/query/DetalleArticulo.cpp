@@ -99,23 +99,26 @@ std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCpte
   return r;
 }
 
+// One row per similar article: its stock is summed over the warehouses (a join with the
+// balances gave a row per warehouse), and a pair written both ways lists it once.
+const QString kStockSumado = QStringLiteral(
+    "(SELECT SUM(s.CantidadUD) FROM dbo.Stk_Stock_UDKG AS s WHERE m.IDARTICULO COLLATE "
+    "Latin1_General_CI_AI = s.IDArticulo COLLATE Latin1_General_CI_AI) AS CantidadUD");
+
 Sentencia SentenciaSimilares(const QString& P, const QString& codigo) {
   const QString C = gUtiles().FormateaCodigo(codigo, 25);
   return {
       QStringLiteral("SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,") + P +
-          QStringLiteral(
-              " AS PRECIO FROM( SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, "
-              "s.CantidadUD, dbo.VT_RubroTipoArtDesc.") +
-          P +
+          QStringLiteral(" AS PRECIO FROM( SELECT DISTINCT TOP 50 m.IDARTICULO, m.DESCRIPCION, "
+                         "m.DescripAbrev, ") +
+          kStockSumado + QStringLiteral(", dbo.VT_RubroTipoArtDesc.") + P +
           QStringLiteral(
               " FROM dbo.VT_RubroTipoArtDesc RIGHT OUTER JOIN dbo.V_MA_ARTICULOS AS m ON "
               "dbo.VT_RubroTipoArtDesc.IDARTICULO  COLLATE Latin1_General_CI_AI = m.IDARTICULO  "
               "COLLATE Latin1_General_CI_AI  RIGHT OUTER JOIN dbo.b_articulos_equivalencias AS e "
               "ON e.IdArticulo1  COLLATE Latin1_General_CI_AI = m.IDARTICULO  COLLATE "
               "Latin1_General_CI_AI OR e.IdArticulo2  COLLATE Latin1_General_CI_AI = m.IDARTICULO  "
-              "COLLATE Latin1_General_CI_AI LEFT OUTER JOIN dbo.Stk_Stock_UDKG AS s ON "
-              "m.IDARTICULO  "
-              "COLLATE Latin1_General_CI_AI = s.IDArticulo COLLATE Latin1_General_CI_AI   WHERE "
+              "COLLATE Latin1_General_CI_AI WHERE "
               "(e.IdArticulo1 = ?) OR (e.IdArticulo2 = ?) ) AS A WHERE IDARTICULO <> ?"),
       {C, C, C}};
 }
@@ -129,18 +132,16 @@ Sentencia SentenciaSimilaresEmbebida(const QString& P, const QString& codigo) {
   const QString C = gUtiles().FormateaCodigo(codigo, 25);
   return {
       QStringLiteral("SELECT IDARTICULO,DESCRIPCION,DescripAbrev,CANTIDADUD,") + P +
-          QStringLiteral(
-              " AS PRECIO FROM( SELECT TOP 50 m.IDARTICULO, m.DESCRIPCION, m.DescripAbrev, "
-              "s.CantidadUD, d.") +
-          P +
+          QStringLiteral(" AS PRECIO FROM( SELECT DISTINCT TOP 50 m.IDARTICULO, m.DESCRIPCION, "
+                         "m.DescripAbrev, ") +
+          kStockSumado + QStringLiteral(", d.") + P +
           QStringLiteral(
               " FROM dbo.b_articulos_equivalencias AS e LEFT OUTER JOIN dbo.V_MA_ARTICULOS AS m "
               "ON e.IdArticulo1 COLLATE Latin1_General_CI_AI = m.IDARTICULO COLLATE "
               "Latin1_General_CI_AI OR e.IdArticulo2 COLLATE Latin1_General_CI_AI = m.IDARTICULO "
               "COLLATE Latin1_General_CI_AI LEFT OUTER JOIN dbo.V_MA_ARTICULOS AS d ON "
               "d.IDARTICULO COLLATE Latin1_General_CI_AI = m.IDARTICULO COLLATE "
-              "Latin1_General_CI_AI LEFT OUTER JOIN dbo.Stk_Stock_UDKG AS s ON m.IDARTICULO "
-              "COLLATE Latin1_General_CI_AI = s.IDArticulo COLLATE Latin1_General_CI_AI WHERE "
+              "Latin1_General_CI_AI WHERE "
               "(e.IdArticulo1 = ?) OR (e.IdArticulo2 = ?) ) AS A WHERE IDARTICULO <> ?"),
       {C, C, C}};
 }

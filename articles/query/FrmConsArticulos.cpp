@@ -9,6 +9,7 @@
 #include "data/DB_Dll.h"
 #include "data/Dll_Controles.h"
 #include "data/ModErrores.h"
+#include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/StaticControls.h"
@@ -239,6 +240,12 @@ void FrmConsArticulos::cargarArticulos(QString Rubro, QString Tipo, QString Fami
                                        bool Busqueda, bool RepetirUltimaConsulta) {
   SSTab2->SetTab(0);
   if (RepetirUltimaConsulta && lista_.UltimaConsulta().vacia()) return;
+  if (consulta::CampoPrecio(txtFields.ByDataField(QStringLiteral("CLASE"))->Text()).isEmpty()) {
+    // Leaving the class box asks for nothing: Enter in it, or the next search, says so.
+    if (!RepetirUltimaConsulta)
+      dialogs::MsgBox(QStringLiteral("Clase de Precio incorrecta!"), dialogs::vbOKOnly);
+    return;
+  }
   consulta::PedidoArticulos p{Rubro, Tipo, Familia, Proveedor, Where, Busqueda};
   lista_.cargarArticulos(p, RepetirUltimaConsulta, entorno());
   jPrecio = lista_.jPrecio();
@@ -294,8 +301,16 @@ void FrmConsArticulos::muestraLista() {
 
 void FrmConsArticulos::AjustaColumnasLista() {
   const int ancho = SSTab2->width();
-  for (int c = 0; c < 11 && c < ListView1->columnCount(); ++c)
-    ListView1->setColumnWidth(c, int(ancho * consulta::kAnchosLista[c]));
+  const auto* vista = static_cast<const QAbstractItemView*>(ListView1);
+  for (int c = 0; c < 11 && c < ListView1->columnCount(); ++c) {
+    int w = int(ancho * consulta::kAnchosLista[c]);
+    // The shares were made for the Windows font: a column is never narrower than its caption,
+    // nor the price, quantity or stock than its widest number ("8712..." reads as another
+    // price); the list scrolls sideways instead.
+    if (w > 0) w = std::max(w, ListView1->header()->sectionSizeHint(c));
+    if (w > 0 && (c == 3 || c == 8 || c == 10)) w = std::max(w, vista->sizeHintForColumn(c));
+    ListView1->setColumnWidth(c, w);
+  }
 }
 
 void FrmConsArticulos::ColumnClick(int columna) {

@@ -301,6 +301,9 @@ void FrmConsArticulos::creaSeleccion(QWidget* borrador) {
                                        QStringLiteral("CmdSolicitudCpra"));
   CmdSolicitudCpra->setGeometry(RectTwips(5160, 720, 2235, 315));
   CmdSolicitudCpra->setToolTip(QStringLiteral("Genera una Solicitud de Compra "));
+  // The design's sizes are for the Windows font: the caption stays on one line, whole.
+  for (QWidget* w : std::initializer_list<QWidget*>{lblNombre, lblDetalle, CmdSolicitudCpra})
+    w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
   MSFlexGrid2 = new grid::FlexGridView(borrador);
   MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
   coloca(MSFlexGrid2, d.MSFlexGrid2);

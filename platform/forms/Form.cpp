@@ -76,6 +76,7 @@ bool Form::NextControl(bool forward) {
   if (from && from->window() != this) from = nullptr;
   QWidget* next = NextInTabOrder(from ? ControlOf(from) : nullptr, forward);
   if (!next || next == from) return false;
+  setAttribute(Qt::WA_KeyboardFocusChange);  // the style marks the control the keys reached
   return SetFocusTo(next, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 

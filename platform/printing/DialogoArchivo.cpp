@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace printing {
 
@@ -16,6 +17,11 @@ std::function<bool(QFileDialog&)>& Ejecutor() {
 }
 
 }  // namespace
+
+QString CarpetaDocumentos() {
+  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documentos.isEmpty() && QDir(documentos).exists() ? documentos : QDir::homePath();
+}
 
 void DialogoArchivo::SetEjecutor(std::function<bool(QFileDialog&)> ejecutor) {
   Ejecutor() = std::move(ejecutor);
@@ -48,8 +54,10 @@ void DialogoArchivo::MuestraAbrir() {
   }
   QString carpeta = QDir::fromNativeSeparators(CarpetaInicial);
   const QString propuesto = QDir::fromNativeSeparators(NombreArchivo);
-  if (carpeta.isEmpty() && !propuesto.isEmpty()) carpeta = QFileInfo(propuesto).absolutePath();
-  if (!carpeta.isEmpty()) dialogo.setDirectory(carpeta);
+  // A bare name says no folder: it would be the one the program was started from.
+  if (carpeta.isEmpty() && QFileInfo(propuesto).isAbsolute())
+    carpeta = QFileInfo(propuesto).absolutePath();
+  dialogo.setDirectory(carpeta.isEmpty() ? CarpetaDocumentos() : carpeta);
   if (!propuesto.isEmpty()) dialogo.selectFile(QFileInfo(propuesto).fileName());
   const bool aceptado = Ejecutor() ? Ejecutor()(dialogo) : dialogo.exec() == QDialog::Accepted;
   const QStringList elegidos = dialogo.selectedFiles();

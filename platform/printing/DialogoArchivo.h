@@ -11,6 +11,10 @@ class QFileDialog;
 
 namespace printing {
 
+// Where a file dialog starts when its caller names no folder: the user's documents folder,
+// or home when there is none (never the folder the program was started from).
+QString CarpetaDocumentos();
+
 // The error a cancelled dialog raises when IndicadorOpcion is True.
 inline constexpr long kErrDialogoCancelado = 32755;
 
@@ -22,8 +26,8 @@ class DialogoArchivo {
   // True: a cancelled dialog raises error 32755 ("the user cancelled") besides leaving
   // NombreArchivo empty.
   bool IndicadorOpcion = false;
-  QString CarpetaInicial;
-  QString NombreArchivo;  // the name proposed; after MuestraAbrir the one chosen, or empty
+  QString CarpetaInicial;  // empty: the folder of NombreArchivo, else CarpetaDocumentos()
+  QString NombreArchivo;   // the name proposed; after MuestraAbrir the one chosen, or empty
   bool DialogoCancelado = false;
 
   // Shows the modal open-file dialog.

@@ -1,10 +1,12 @@
 #include "platform/printing/VistaPrevia.h"
 
 #include "platform/dialogs/MsgBox.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/printing/Pintor.h"
 #include "platform/printing/Salidas.h"
 #include "platform/printing/SoporteImpresion.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QToolBar>
@@ -87,10 +89,10 @@ void VistaPrevia::Imprimir() {
 }
 
 void VistaPrevia::GuardarPdf() {
-  QString ruta =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como PDF"),
-                                   NombreArchivoSeguro(doc_.titulo) + QStringLiteral(".pdf"),
-                                   QStringLiteral("Archivos PDF (*.pdf)"));
+  QString ruta = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Guardar como PDF"),
+      QDir(CarpetaDocumentos()).filePath(NombreArchivoSeguro(doc_.titulo) + QStringLiteral(".pdf")),
+      QStringLiteral("Archivos PDF (*.pdf)"));
   if (ruta.isEmpty()) return;
   if (!ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) ruta += QStringLiteral(".pdf");
   QString error;

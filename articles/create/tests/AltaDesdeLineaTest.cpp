@@ -81,8 +81,8 @@ TEST_F(AltaDesdeLinea, UnCodigoDeBarrasNuevoSeDaDeAltaYLaLineaSigue) {
   enElFormulario([&](forms::testing::FormDriver& d, FrmArtAlta& f) {
     mostrado = d.Text(QStringLiteral("txtFields(8)"));
     d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("\r"));
-    EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(2)"));
-    d.Type(QStringLiteral("txtFields(1)"), QStringLiteral("Yerba de prueba\r"));
+    EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(1)"));  // nothing describes it yet
+    d.Type(QStringLiteral("Yerba de prueba\r"));
     d.Type(QStringLiteral("txtFields(7)"), QStringLiteral("100\r"));
     d.Type(QStringLiteral("txtFields(10)"), QStringLiteral("30\r"));
     EXPECT_EQ(d.Text(QStringLiteral("txtFields(2)")), QStringLiteral("130,00"));

@@ -109,6 +109,7 @@ TEST_F(AltaDesdeServicio, ElServicioLlenaElAltaYSeGrabaConSuImagen) {
   enElFormulario([&](forms::testing::FormDriver& d, FrmArtAlta& f) {
     d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("\r"));
     descripcion = f.Box(QStringLiteral("Descripcion"))->Text();
+    EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(2)"));  // described: the price comes next
     marca = f.TxtDesc.ByDataField(QStringLiteral("idTipo"))->Text();
     rutaImagen = f.Box(QStringLiteral("RutaImagen"))->Text();
     ofertas = f.ListView1->topLevelItemCount();

@@ -11,14 +11,18 @@
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/imaging/Picture.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/vb/Regional.h"
 #include "session/ModSesion.h"
+#include "ui/common/FuentesLinux.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -56,6 +60,17 @@ class FrmArtAltaBase : public BaseAlta {
   QStringList abiertas_;
   std::function<bool(const QUrl&)> abreDeVerdad_;
 };
+
+// At the program's font, set before the form opens as the program does, every caption of the
+// reference-price list is whole.
+TEST_F(FrmArtAltaBase, LosTitulosDeLosPreciosDeReferenciaNoSeCortan) {
+  InstalaFuentesLinux();
+  abre();
+  QHeaderView* titulos = form_->ListView1->header();
+  for (int c = 0; c < form_->ListView1->columnCount(); ++c)
+    EXPECT_LE(titulos->sectionSizeHint(c), form_->ListView1->columnWidth(c))
+        << form_->ListView1->headerItem()->text(c).toStdString();
+}
 
 // The price of the configured list is found under the list's stored code, and the article's
 // own VAT rate (0 here) is shown, not the installation's.
@@ -236,6 +251,34 @@ TEST_F(FrmArtAltaBase, LaImagenPegadaQuedaEnLaCarpetaDeImagenes) {
   d.Click(QStringLiteral("CmdQuitar1"));
   EXPECT_TRUE(form_->Box(QStringLiteral("RutaImagen"))->Text().isEmpty());
   EXPECT_TRUE(form_->imglogo->Picture().isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// "Buscar" picks the picture with the form's own file dialog: first in the user's documents
+// folder (not where the program was started), then in the folder of the last choice.
+TEST_F(FrmArtAltaBase, BuscarEligeLaImagenConElDialogoDelFormulario) {
+  QImage foto(30, 20, QImage::Format_RGB32);
+  foto.fill(Qt::blue);
+  const QString archivo = dir_.filePath(QStringLiteral("foto.png"));
+  ASSERT_TRUE(foto.save(archivo));
+  QStringList carpetas;
+  printing::DialogoArchivo::SetEjecutor([&](QFileDialog& q) {
+    carpetas << q.directory().absolutePath();
+    EXPECT_EQ(q.windowTitle(), QStringLiteral("Buscar Archivos"));
+    q.selectFile(archivo);
+    return true;
+  });
+  FormDriver& d = abre();
+  d.Click(QStringLiteral("CmdBuscar1"));
+  d.Click(QStringLiteral("CmdBuscar1"));
+  printing::DialogoArchivo::SetEjecutor({});
+  EXPECT_EQ(carpetas, QStringList({QDir(printing::CarpetaDocumentos()).absolutePath(),
+                                   QDir(dir_.path()).absolutePath()}));
+  EXPECT_EQ(form_->Box(QStringLiteral("RutaImagen"))->Text(), archivo);
+  EXPECT_FALSE(form_->imglogo->Picture().isNull());
 }
 
 }  // namespace

@@ -155,12 +155,11 @@ TEST(BusquedaArticulos, PriceClassRewriteLimitAndPriceField) {
     const char *texto, *normal;
     bool admitida;
     const char* campo;
-  } casos[] = {{"03", "3", true, "Precio3"},       {"abc", "0", true, "Costo"},
-               {"2.5", "2.5", false, "Precio2.5"}, {"5", "5", true, "Precio5"},
-               {"6", "6", false, "Precio6"},       {"7", "7", false, "Precio7"},
-               {"9", "9", false, "Costo"},         {"", "0", true, "Costo"},
-               {"0", "0", true, "Costo"},          {"8", "8", false, "Precio8"},
-               {"-1", "-1", false, "Costo"}};
+  } casos[] = {
+      {"03", "3", true, "Precio3"}, {"abc", "0", true, "Costo"},  {"2.5", "2.5", false, ""},
+      {"5", "5", true, "Precio5"},  {"6", "6", false, "Precio6"}, {"7", "7", false, "Precio7"},
+      {"9", "9", false, "Costo"},   {"", "0", true, "Costo"},     {"0", "0", true, "Costo"},
+      {"8", "8", false, "Precio8"}, {"-1", "-1", false, "Costo"}};
   for (const Caso& c : casos) {
     EXPECT_EQ(NormalizaClase(QString::fromUtf8(c.texto)), QString::fromUtf8(c.normal)) << c.texto;
     EXPECT_EQ(ClaseAdmitida(NormalizaClase(QString::fromUtf8(c.texto))), c.admitida) << c.texto;

@@ -87,12 +87,53 @@ TEST_F(ArticulosSimilaresTest, TheEmbeddedStatementAnswersWhatTheServerStatement
   }
   // The cases the fixture is for are really in the answers.
   const QStringList de101 = filas(SentenciaSimilares(QStringLiteral("Precio1"), "101"));
-  EXPECT_EQ(de101.filter(codigo("108")).size(), 2);  // both pairs
+  EXPECT_EQ(de101.filter(codigo("108")).size(), 1);  // both pairs, one row
   // "ab1" meets both codes accent-blind, and so does each code the category view's rows
   EXPECT_EQ(de101.filter(QStringLiteral("acento")).size(), 2 * 2);
   EXPECT_TRUE(de101.contains(codigo("300") + "|Sin stock ni precio|abrev Sin stock ni precio||"));
   EXPECT_EQ(filas(SentenciaSimilares(QStringLiteral("Costo"), "ÁB1")),
             filas(SentenciaSimilaresEmbebida(QStringLiteral("Costo"), "ÁB1")));
+}
+
+// On a fresh database: an article stocked in three warehouses, paired with the one shown both
+// ways, is one row of similar articles with its whole stock, in either statement.
+class SimilaresSinDemoTest : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    abreBaseDemo(QStringLiteral("vacia.db"), false);
+    ejecuta(
+        QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Precio1, Suspendido) "
+                       "VALUES ('%1', 'Mostrado', 5, 0), ('%2', 'Similar', 7, 0);"
+                       "INSERT INTO b_articulos_equivalencias VALUES ('%1', '%2'), ('%2', '%1');")
+            .arg(codigo("108"), codigo("101")));
+    int secuencia = 0;
+    for (const char* deposito : {"   1", "   2", "   3"})
+      ejecuta(QStringLiteral("INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdArticulo, "
+                             "IdDeposito, Cantidad, CantidadUD) VALUES ('VE', '1', %1, '%2', "
+                             "'%3', 4, 4)")
+                  .arg(++secuencia)
+                  .arg(codigo("101"), QLatin1String(deposito)));
+  }
+};
+
+TEST_F(SimilaresSinDemoTest, AnArticleStockedInSeveralWarehousesIsListedOnce) {
+  for (const Sentencia& s : {SentenciaSimilares(QStringLiteral("Precio1"), "108"),
+                             SentenciaSimilaresEmbebida(QStringLiteral("Precio1"), "108")}) {
+    QVariantList valores;
+    for (const QString& x : s.valores) valores << x;
+    ado::RecordsetPtr rs = EjecutaConValores(gDB().gCnn, gDB().SS_TSinonimos(s.texto), valores);
+    ASSERT_EQ(gDB().gCnn->Errors().Count(), 0);
+    QStringList filas;
+    for (; rs && rs->State() != 0 && !rs->EOF(); rs->MoveNext())
+      filas << rs->Fields(QStringLiteral("IDARTICULO")).Value().toString().trimmed() + "|" +
+                   QString::number(rs->Fields(QStringLiteral("CANTIDADUD")).Value().toDouble());
+    EXPECT_EQ(filas, QStringList{QStringLiteral("101|12")});
+  }
+  QString jPrecio;
+  const auto similares = CargaArticulosSimilares(QStringLiteral("108"), jPrecio, {}, {});
+  ASSERT_EQ(similares.size(), 1u);
+  EXPECT_EQ(similares[0].codigo, QStringLiteral("101"));
 }
 
 TEST_F(ArticulosSimilaresTest, PastFiftyRowsBothListRowsOfTheWholeAnswer) {

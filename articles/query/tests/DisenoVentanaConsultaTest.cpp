@@ -5,11 +5,13 @@
 #include "articles/query/tests/ConsultaAbierta.h"
 
 #include "platform/forms/StaticControls.h"
+#include "ui/common/FuentesLinux.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QTreeWidget>
@@ -137,6 +139,61 @@ TEST_F(DisenoVentanaConsulta, NoCaptionIsCutAndNoControlSitsOnAnother) {
       << Cortados(f->FrmCantidad).join('\n').toStdString();
   EXPECT_TRUE(Encimados(f->FrmCantidad).isEmpty())
       << Encimados(f->FrmCantidad).join('\n').toStdString();
+}
+
+// Columns of the result list narrower than their caption, and columns of numbers narrower
+// than their widest number.
+QStringList ColumnasCortadas(QTreeWidget* lista) {
+  QStringList r;
+  for (int c = 0; c < lista->columnCount(); ++c) {
+    if (lista->columnWidth(c) == 0) continue;
+    const QString titulo = lista->headerItem()->text(c);
+    if (lista->header()->sectionSizeHint(c) > lista->columnWidth(c)) r << titulo;
+    const bool numeros = c == 3 || c == 8 || c == 10;
+    const auto* vista = static_cast<const QAbstractItemView*>(lista);
+    if (numeros && vista->sizeHintForColumn(c) > lista->columnWidth(c))
+      r << titulo + QStringLiteral(" (its numbers)");
+  }
+  return r;
+}
+
+// A button whose caption, broken between words, needs more lines than its height holds.
+bool BotonCortado(const QAbstractButton* b) {
+  QString texto = b->text();
+  texto.remove(QLatin1Char('&'));
+  const QRect lugar = b->rect().adjusted(3, 2, -3, -2);
+  return b->fontMetrics().boundingRect(lugar, Qt::TextWordWrap, texto).height() > lugar.height();
+}
+
+// On the user's screen (1280 x 1024) at the program's font: the list's captions and its
+// prices, also one of 87120,00, are whole after a search; so is the draft tab's button.
+class TextosConsulta : public FrmConsArticulosTest {
+ protected:
+  void SetUp() override {
+    InstalaFuentesLinux();  // as the program starts, before any window
+    FrmConsArticulosTest::SetUp();
+    f->showNormal();
+    f->resize(1280, 990);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(TextosConsulta, ListCaptionsPricesAndDraftButtonsAreWhole) {
+  d->Type(QStringLiteral("txtFields(0)"), QStringLiteral("taladro\r"));
+  d->Click(QStringLiteral("CmdBuscar"));
+  QApplication::processEvents();
+  ASSERT_GT(f->ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(f->ListView1->topLevelItem(0)->text(3).trimmed(), QStringLiteral("87120,00"));
+  EXPECT_TRUE(ColumnasCortadas(f->ListView1).isEmpty())
+      << ColumnasCortadas(f->ListView1).join('\n').toStdString();
+  // The list still starts with its code and description where they were.
+  EXPECT_EQ(f->ListView1->columnWidth(0), int(f->SSTab2->width() * 0.10));
+  d->Screenshot(QStringLiteral("consulta-articulos-textos-lista"));
+  EXPECT_FALSE(BotonCortado(f->CmdSolicitudCpra));
+  f->SSTab2->SetTab(1);
+  QApplication::processEvents();
+  d->Screenshot(QStringLiteral("consulta-articulos-textos-borrador"));
+  EXPECT_TRUE(Cortados(f).isEmpty()) << Cortados(f).join('\n').toStdString();
 }
 
 // The detail follows each search: the first article found, and nothing when none is.

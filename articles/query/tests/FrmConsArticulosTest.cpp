@@ -218,4 +218,29 @@ TEST_F(FrmConsArticulosTest, APriceClassAboveFiveOrFractionalStopsTheSearch) {
   EXPECT_GT(f->ListView1->topLevelItemCount(), 0);
 }
 
+// Leaving the class box runs the last query again with the class typed: a fraction, which
+// names no price column, leaves the list as it was, with no error; a whole class shows its
+// prices, also written "03".
+TEST_F(FrmConsArticulosTest, LeavingTheClassBoxWithAFractionKeepsTheListWithoutAnError) {
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  const QStringList antes = codigos(f->ListView1);
+  ASSERT_FALSE(antes.isEmpty());
+  const QString precio = f->ListView1->topLevelItem(0)->text(3);
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(3)")));
+  f->txtFields(3)->SetText(QStringLiteral("2.5"));
+  ASSERT_TRUE(d->Focus(QStringLiteral("ListView1")));  // any box not scripted fails
+  EXPECT_EQ(codigos(f->ListView1), antes);
+  EXPECT_EQ(f->ListView1->topLevelItem(0)->text(3), precio);
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(3)")));
+  f->txtFields(3)->SetText(QStringLiteral("03"));
+  ASSERT_TRUE(d->Focus(QStringLiteral("ListView1")));
+  EXPECT_EQ(codigos(f->ListView1), antes);
+  EXPECT_EQ(f->ListView1->headerItem()->text(3), QStringLiteral("Precio 03"));
+  // A search asked for with the fraction says why it does not run.
+  f->txtFields(3)->SetText(QStringLiteral("2.5"));
+  d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  EXPECT_EQ(codigos(f->ListView1), antes);
+}
+
 }  // namespace

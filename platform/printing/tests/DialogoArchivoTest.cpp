@@ -2,6 +2,7 @@
 
 #include "platform/vb/RuntimeError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -51,6 +52,24 @@ TEST_F(Dialogo, TheChosenFileComesBackWithItsFolderTitleAndFilter) {
   d.MuestraAbrir();
   EXPECT_FALSE(d.DialogoCancelado);
   EXPECT_EQ(d.NombreArchivo, dir.filePath("lineas.txt"));
+}
+
+// Without a folder, also with a bare name proposed, the dialog starts in the user's documents
+// folder, not in the one the program was started from.
+TEST_F(Dialogo, WithoutAFolderItStartsInTheDocumentsFolder) {
+  for (const char* propuesto : {"", "propuesto.txt"}) {
+    SCOPED_TRACE(propuesto);
+    QString carpeta;
+    DialogoArchivo::SetEjecutor([&](QFileDialog& q) {
+      carpeta = q.directory().absolutePath();
+      return false;
+    });
+    DialogoArchivo d;
+    d.NombreArchivo = QLatin1String(propuesto);
+    d.MuestraAbrir();
+    EXPECT_EQ(carpeta, QDir(printing::CarpetaDocumentos()).absolutePath());
+    EXPECT_NE(carpeta, QDir::currentPath());
+  }
 }
 
 TEST_F(Dialogo, ACancelledDialogLeavesNoNameAndRaises32755OnlyWhenAsked) {

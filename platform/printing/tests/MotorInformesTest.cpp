@@ -1,5 +1,6 @@
 #include "BaseInformes.h"
 
+#include "platform/printing/DialogoArchivo.h"
 #include "platform/printing/Salidas.h"
 #include "platform/printing/SoporteImpresion.h"
 #include "platform/printing/VistaPrevia.h"
@@ -7,9 +8,12 @@
 #include "platform/vb/RuntimeError.h"
 #include "platform/workbook/testing/LecturaLibro.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -394,6 +398,27 @@ TEST_F(TestPrint, ThePreviewOpensPagesZoomsPrintsAndSavesAPdf) {
     EXPECT_TRUE(ImprimeConDialogo(v.documento(), &v, error));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(hasta, v.Paginas());
+    cierra.stop();
+
+    // "Guardar como PDF..." proposes the document's name in the user's documents folder, not
+    // in the folder the program was started from.
+    QString carpeta, propuesto;
+    QTimer cancela;
+    QObject::connect(&cancela, &QTimer::timeout, &cancela, [&] {
+      if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        carpeta = d->directory().absolutePath();
+        propuesto = d->selectedFiles().value(0);
+        d->reject();
+      }
+    });
+    cancela.start(20);
+    for (QAction* a : v.findChildren<QAction*>())
+      if (a->text() == QLatin1String("Guardar como PDF...")) a->trigger();
+    cancela.stop();
+    EXPECT_EQ(carpeta, QDir(CarpetaDocumentos()).absolutePath());
+    EXPECT_NE(carpeta, QDir::currentPath());
+    EXPECT_EQ(QFileInfo(propuesto).absolutePath(), carpeta);
+    EXPECT_TRUE(propuesto.endsWith(QLatin1String(".pdf"))) << propuesto.toStdString();
   };
   motor->SetDestinoSalida(motor->DestinoPantalla());
   motor->ImprimeReporte("STK5", {}, kSeleccion, QString(), {}, {});
