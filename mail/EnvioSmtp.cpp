@@ -4,6 +4,7 @@
 #include "data/ModErrores.h"
 #include "mail/CuerpoCorreo.h"
 #include "mail/FormularioEnviar.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/RegistroEnvio.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/net/TrustStore.h"
@@ -79,11 +80,10 @@ void AgregaImagenes(const FormularioEnviar& f, net::MailMessage& m) {
 }
 
 void AgregaAdjuntos(const FormularioEnviar& f, net::MailMessage& m) {
-  if (f.txtAttach.isEmpty()) return;
-  for (const QString& pieza : f.txtAttach.split(QLatin1Char(';'))) {
+  for (const QString& pieza : SeparaAdjuntos(f.txtAttach)) {
     // An empty piece (a final ";") names no file and is not one that failed.
     if (pieza.trimmed().isEmpty()) continue;
-    m.AddAttachment(pieza.trimmed());
+    m.AddAttachment(pieza);
   }
 }
 

@@ -1,7 +1,9 @@
 // The form's send against a real SMTP server (aiosmtpd, started by SmtpPeer on 127.0.0.1):
 // the mail as received, the log, the errors.
 
+#include "mail/AccionesFormulario.h"
 #include "mail/FormularioEnviar.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/tests/PruebaCorreo.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Files.h"
@@ -148,6 +150,27 @@ TEST_F(EnvioSmtp, UnNombreDeAdjuntoNoAgregaEncabezados) {
   EXPECT_FALSE(mails[0].raw.contains("\nX-Inyectado"));
   EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
   EXPECT_EQ(log("Adjunto"), QStringList{f.txtAttach});
+}
+
+// Files picked for the form whose names hold the separator and quotes arrive whole, each one
+// with its name and bytes; the box and the log keep one text that names both.
+TEST_F(EnvioSmtp, UnAdjuntoConPuntoYComaOComillasEnElNombreLlegaEntero) {
+  auto servidor = peer();
+  const QString raro = archivo(QStringLiteral("va\"le;x.pdf"), "%PDF-1.4 raro");
+  const QString comun = archivo(QStringLiteral("IR 45.pdf"), "%PDF-1.4 comun");
+  FormularioEnviar f = formulario(*servidor);
+  AgregaAdjuntos(f, {raro, comun});
+  cmdSend_Click(f);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  QMap<QString, QByteArray> llegados;
+  for (const QJsonValue& p : mails[0].info["parts"].toArray())
+    if (p.toObject()["type"] == "application/pdf")
+      llegados.insert(p.toObject()["filename"].toString(), datos(p.toObject()));
+  EXPECT_EQ(llegados, (QMap<QString, QByteArray>{{QStringLiteral("va\"le;x.pdf"), "%PDF-1.4 raro"},
+                                                 {QStringLiteral("IR 45.pdf"), "%PDF-1.4 comun"}}));
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(SeparaAdjuntos(log("Adjunto").value(0)), QStringList({raro, comun}));
 }
 
 TEST_F(EnvioSmtp, UnNuloEnAsuntoParaOAdjuntoSeNombraYQuedaUnaFilaFallida) {
