@@ -100,6 +100,24 @@ net::MailMessage Mensaje(const FormularioEnviar& f, const QString& mensaje) {
   return m;
 }
 
+// The mail through the account's server. A server that does not answer is named: the box of
+// that failure speaks only of the connection to the internet.
+void EnviaPorServidor(const net::SmtpAccount& servidor, const net::Options& limites,
+                      const net::MailMessage& m) {
+  try {
+    net::SmtpClient(servidor, limites).Send(m);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number != net::kErrNoConnection) throw;
+    const QString puerto = !servidor.port.trimmed().isEmpty()            ? servidor.port.trimmed()
+                           : servidor.security == net::SmtpSecurity::Tls ? QStringLiteral("465")
+                                                                         : QStringLiteral("25");
+    throw vb::RuntimeError(e.Number,
+                           e.Description + QStringLiteral(" (servidor ") + servidor.server +
+                               QStringLiteral(", puerto ") + puerto + QLatin1Char(')'),
+                           e.Source);
+  }
+}
+
 // One send to f.Para. mensaje is the message as the user left it, so every mail of a
 // multiple selection gets the same body. False when the user left from the error box.
 bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
@@ -127,7 +145,7 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
         incierto = false;
         const net::MailMessage m = Mensaje(f, mensaje);
         f.Mensaje = f.TxtComen + QStringLiteral("\r\n\r\n\r\n") + mensaje;
-        net::SmtpClient(ServidorSmtp(f.cuenta), f.limites).Send(m);
+        EnviaPorServidor(ServidorSmtp(f.cuenta), f.limites, m);
       },
       [&](int) {
         const vb::RuntimeError e = ErrorActual();

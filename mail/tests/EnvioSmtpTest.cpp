@@ -173,6 +173,25 @@ TEST_F(EnvioSmtp, UnAdjuntoConPuntoYComaOComillasEnElNombreLlegaEntero) {
   EXPECT_EQ(SeparaAdjuntos(log("Adjunto").value(0)), QStringList({raro, comun}));
 }
 
+// A server that does not answer: the first box is the program's own text for a mail that
+// could not reach its server; the error box and the log row name the server that did not answer.
+TEST_F(EnvioSmtp, UnServidorDetenidoSeInformaYQuedaRegistradoConSuNombre) {
+  auto servidor = peer();
+  FormularioEnviar f = formulario(*servidor);
+  servidor.reset();  // stopped: nothing listens on its port any more
+  const QString donde = QStringLiteral("127.0.0.1");
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral(" No hay conexión a internet. Proceso cancelado."),
+                       QStringLiteral("Error al enviar correo"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, donde);
+  cajas_->expectMsgBox(dialogs::vbOK, donde, QStringLiteral(" Error al enviar el amil "));
+  cmdSend_Click(f);
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 1);
+  EXPECT_TRUE(estados[0].contains(donde) && estados[0].contains(f.cuenta.Puerto))
+      << estados[0].toStdString();
+}
+
 TEST_F(EnvioSmtp, UnNuloEnAsuntoParaOAdjuntoSeNombraYQuedaUnaFilaFallida) {
   auto servidor = peer();
   const QString nul(QChar(0));
