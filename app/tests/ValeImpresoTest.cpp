@@ -15,14 +15,14 @@ class ValeImpreso : public VentanaServicios {
  protected:
   // An issue of 7 screws (their supplier 2.1.01.001), typed with the account given and saved
   // without the test print.
-  void Salida(const QString& cuenta = QString()) {
+  void Salida(const QString& cuenta = QString(), bool testigo = false) {
     FrmZxAlmacen& v = Ventana(QString());
     Nuevo(v, QStringLiteral("VS"), QStringLiteral("1"));
     if (!cuenta.isEmpty()) v.PonCampo(QStringLiteral("CuentaProveedor"), cuenta);
     Celda(1, c::Articulo, QStringLiteral("101"));
     Celda(1, c::Cantidad, QStringLiteral("7"));
     ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
-    Graba(v, {}, true, false);
+    Graba(v, {}, true, testigo);
     ASSERT_EQ(Filas("VS"), 1);
   }
   // "code|quantity" of each input row of the print data.
@@ -86,10 +86,16 @@ TEST_F(ValeImpreso, AnIssuesRecipientIsTheAccountItWasSavedWith) {
   }
 }
 
-TEST_F(ValeImpreso, AnIssuesReportNamesTheCompanysLocalityOnce) {
+// The company's line already holds the locality: the mailed report and the window's test
+// print (on the printer, a PDF here) name it once.
+TEST_F(ValeImpreso, AnIssuesReportsNameTheCompanysLocalityOnce) {
   Salida();
-  const QString texto = TextoInforme();
-  EXPECT_EQ(texto.count(QStringLiteral("Avellaneda")), 1) << texto.toStdString();
+  EXPECT_EQ(TextoInforme().count(QStringLiteral("Avellaneda")), 1);
+  Destino("STK5", "Impresora");
+  Salida(QString(), true);
+  const QString testigo = TextoPdf(pdf_);
+  ASSERT_TRUE(testigo.contains(QStringLiteral("TESTIGO DE CARGA"))) << testigo.toStdString();
+  EXPECT_EQ(testigo.count(QStringLiteral("Avellaneda")), 1) << testigo.toStdString();
 }
 
 }  // namespace
