@@ -4,6 +4,7 @@
 #include "data/Dll_Entorno.h"
 #include "data/Dll_Utiles.h"
 #include "mail/CuerpoCorreo.h"
+#include "mail/ListaAdjuntos.h"
 #include "platform/dialogs/MsgBox.h"
 
 #include <QFile>
@@ -33,17 +34,13 @@ void EligeDestinos(FormularioEnviar& f, const QStringList& valores) {
 }
 
 void AgregaAdjuntos(FormularioEnviar& f, const QStringList& rutas) {
-  for (const QString& r : rutas) {
-    if (!f.txtAttach.isEmpty()) f.txtAttach += QLatin1Char(';');
-    f.txtAttach += r;
-  }
+  for (const QString& r : rutas) f.txtAttach = AgregaAdjunto(f.txtAttach, r);
 }
 
 bool AbrirAdjunto(const FormularioEnviar& f, const QString& QueArchivo, bool MostrarVentana) {
-  QString archivo = QueArchivo.trimmed();
-  if (archivo.size() >= 2 && archivo.startsWith(QLatin1Char('"')) &&
-      archivo.endsWith(QLatin1Char('"')))
-    archivo = archivo.mid(1, archivo.size() - 2);
+  // The box's one path (quoted when its name holds a ";"); two paths are no file.
+  const QStringList piezas = SeparaAdjuntos(QueArchivo);
+  const QString archivo = piezas.size() == 1 ? piezas[0] : QueArchivo.trimmed();
   if (!ArchivoDeTrabajo(f, archivo)) {
     dialogs::MsgBox(QStringLiteral("Solo se pueden abrir archivos adjuntos que existan en la "
                                    "carpeta de trabajo del correo:\r\n") +
@@ -81,7 +78,7 @@ bool EnviarMail_Especial(FormularioEnviar& f, const QString& Cuenta, const QStri
         QString::fromUtf8(archivo.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   // The page goes with the style sheet it uses.
   const QString estilos = GeneraArchivoEstilos(carpeta);
-  f.txtAttach = estilos.isEmpty() ? Arch : Arch + QLatin1Char(';') + estilos;
+  f.txtAttach = estilos.isEmpty() ? UneAdjuntos({Arch}) : UneAdjuntos({Arch, estilos});
   f.Mensaje = texto;
   f.Para = direccion;
   return true;

@@ -7,6 +7,7 @@
 #include "mail/FrmEnviar.h"
 #include "mail/ImpresionCorreo.h"
 #include "mail/ImpresionEnvio.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/RegistroEnvio.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/Salidas.h"
@@ -63,7 +64,7 @@ void Prepara(FormularioEnviar& d, const std::optional<Activador>& a, const QStri
   d.TC = TC;
   d.IdComprobante = Id;
   d.Cuenta = Cuenta;
-  d.txtAttach = adjunto;
+  d.txtAttach = adjunto.isEmpty() ? QString() : UneAdjuntos({adjunto});
   d.CarpetaTrabajo = carpeta;
   if (!a) {
     d.Mensaje.clear();

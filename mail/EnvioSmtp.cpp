@@ -4,6 +4,7 @@
 #include "data/ModErrores.h"
 #include "mail/CuerpoCorreo.h"
 #include "mail/FormularioEnviar.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/RegistroEnvio.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/net/TrustStore.h"
@@ -79,11 +80,10 @@ void AgregaImagenes(const FormularioEnviar& f, net::MailMessage& m) {
 }
 
 void AgregaAdjuntos(const FormularioEnviar& f, net::MailMessage& m) {
-  if (f.txtAttach.isEmpty()) return;
-  for (const QString& pieza : f.txtAttach.split(QLatin1Char(';'))) {
+  for (const QString& pieza : SeparaAdjuntos(f.txtAttach)) {
     // An empty piece (a final ";") names no file and is not one that failed.
     if (pieza.trimmed().isEmpty()) continue;
-    m.AddAttachment(pieza.trimmed());
+    m.AddAttachment(pieza);
   }
 }
 
@@ -98,6 +98,24 @@ net::MailMessage Mensaje(const FormularioEnviar& f, const QString& mensaje) {
   m.HTMLBody = CuerpoMensaje(ComentarioHtml(f.TxtComen), mensaje, f.OptArriba, f.EnvioManual);
   AgregaAdjuntos(f, m);
   return m;
+}
+
+// The mail through the account's server. A server that does not answer is named: the box of
+// that failure speaks only of the connection to the internet.
+void EnviaPorServidor(const net::SmtpAccount& servidor, const net::Options& limites,
+                      const net::MailMessage& m) {
+  try {
+    net::SmtpClient(servidor, limites).Send(m);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number != net::kErrNoConnection) throw;
+    const QString puerto = !servidor.port.trimmed().isEmpty()            ? servidor.port.trimmed()
+                           : servidor.security == net::SmtpSecurity::Tls ? QStringLiteral("465")
+                                                                         : QStringLiteral("25");
+    throw vb::RuntimeError(e.Number,
+                           e.Description + QStringLiteral(" (servidor ") + servidor.server +
+                               QStringLiteral(", puerto ") + puerto + QLatin1Char(')'),
+                           e.Source);
+  }
 }
 
 // One send to f.Para. mensaje is the message as the user left it, so every mail of a
@@ -127,7 +145,7 @@ bool UnEnvio(FormularioEnviar& f, const QString& mensaje) {
         incierto = false;
         const net::MailMessage m = Mensaje(f, mensaje);
         f.Mensaje = f.TxtComen + QStringLiteral("\r\n\r\n\r\n") + mensaje;
-        net::SmtpClient(ServidorSmtp(f.cuenta), f.limites).Send(m);
+        EnviaPorServidor(ServidorSmtp(f.cuenta), f.limites, m);
       },
       [&](int) {
         const vb::RuntimeError e = ErrorActual();

@@ -17,7 +17,7 @@ struct FormularioEnviar {
   QString De, Para, Asunto, Mensaje;
   QString TxtComen;
   bool OptArriba = false;
-  QString txtAttach;       // paths separated by ";"
+  QString txtAttach;       // paths separated by ";" (mail/ListaAdjuntos.h)
   QString ArchivoWeb;      // the page the preview shows
   QString CarpetaTrabajo;  // the only folder whose files may be embedded or opened
 

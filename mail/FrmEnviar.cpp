@@ -16,6 +16,7 @@
 #include "platform/vb/StepRunner.h"
 #include "ui/common/EstiloFormulario.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -74,6 +75,8 @@ FrmEnviar::FrmEnviar(QWidget* parent) : forms::Form(parent) {
                        Twips(8760, 120, 1395, 915));
   cmdExit = Boton(QStringLiteral("[ESC] Salir"), datos, QStringLiteral("cmdExit"),
                   Twips(10245, 120, 1395, 915));
+  // The key its caption names.
+  SetCancelButton(cmdExit);
 
   auto* mensaje = new forms::Frame(QStringLiteral("Mensaje"), this, QStringLiteral("Frame3"));
   mensaje->setGeometry(Twips(0, 1080, 11775, 6735));
@@ -157,10 +160,30 @@ void FrmEnviar::Disposicion() {
   OptAbajo->setVisible(!manual);
 }
 
+namespace {
+
+// The program's window the form belongs to when none is active: right after a box closes the
+// window manager may not have given the activation back yet. The largest free form on screen
+// (the voucher window, not a box or a modal dialog of it).
+QWidget* VentanaPrincipalVisible(const QWidget* excepto) {
+  QWidget* elegida = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == excepto || !w->isVisible() || !qobject_cast<forms::Form*>(w) || w->isModal() ||
+        w->windowModality() != Qt::NonModal || w->parentWidget())
+      continue;
+    const QSize t = w->size(), e = elegida ? elegida->size() : QSize();
+    if (!elegida || qint64(t.width()) * t.height() > qint64(e.width()) * e.height()) elegida = w;
+  }
+  return elegida;
+}
+
+}  // namespace
+
 void FrmEnviar::MuestraAlFrente() {
   QWidget* dueno = dialogs::OwnerWindow();
   if (dueno) dueno = dueno->window();
   if (dueno == this) dueno = parentWidget();
+  if (!dueno) dueno = VentanaPrincipalVisible(this);
   // A child window: the window manager keeps it above its owner.
   if (dueno && dueno != parentWidget()) setParent(dueno, windowFlags());
   setWindowModality(dueno ? Qt::WindowModal : Qt::NonModal);

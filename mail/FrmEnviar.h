@@ -53,8 +53,9 @@ class FrmEnviar : public forms::Form {
   void MuestraValores();
   // Preview, message and comment boxes as MostrarAntes and EnvioManual ask.
   void Disposicion();
-  // Shown without waiting, in front of the window that opened it and modal over it: behind
-  // the voucher window the form is never seen and its mail never goes.
+  // Shown without waiting, in front of the window that opened it and modal over it (over the
+  // program's main window when none is active): behind the voucher window the form is never
+  // seen and its mail never goes.
   void MuestraAlFrente();
 };
 

@@ -6,6 +6,7 @@
 #include "mail/DatosImpresionRecibos.h"
 #include "mail/ImpresionCorreo.h"
 #include "printing/ConsultaImpresion.h"
+#include "printing/ImprimirComprobante.h"
 #include "session/ModConfiguracion.h"
 
 #include <QFile>
@@ -30,6 +31,30 @@ QString CuentaOrdenPago(const QString& TC, const QString& Id, const QString& Cue
       QStringLiteral("SELECT CUENTA FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"),
       {gUtiles().FormateaCodigo(TC.trimmed(), 4), Id});
   return rs->EOF() ? QString() : impresion::TextoCampo(rs, "CUENTA").trimmed();
+}
+
+// The account a stock voucher was saved with, with its name, for its report. A save without
+// one gives each stock row its article's supplier: rows that hold only that, or accounts that
+// differ, name no account (as the voucher window shows them when it loads the voucher).
+QString CuentaComprobanteStock(const QString& TC, const QString& Id) {
+  const ado::RecordsetPtr rs = impresion::AbreConsulta(
+      QStringLiteral("SELECT z.CuentaProveedor, a.CUENTAPROVEEDOR AS DelArticulo, m.Razon_Social "
+                     "FROM ZX_ALMACEN z LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = z.IdArticulo "
+                     "LEFT JOIN MA_CUENTAS m ON m.CODIGO = z.CuentaProveedor "
+                     "WHERE z.TC = ? AND z.IdComprobante = ? AND COALESCE(z.Anulado, 0) = 0"),
+      {TC.trimmed(), Id});
+  QString cuenta, nombre;
+  bool primera = true, propia = false;
+  for (; !rs->EOF(); rs->MoveNext()) {
+    const QString c = impresion::TextoCampo(rs, "CuentaProveedor").trimmed();
+    if (!primera && c.compare(cuenta, Qt::CaseInsensitive) != 0) return {};
+    if (primera) nombre = impresion::TextoCampo(rs, "Razon_Social").trimmed();
+    cuenta = c, primera = false;
+    propia = propia || c.compare(impresion::TextoCampo(rs, "DelArticulo").trimmed(),
+                                 Qt::CaseInsensitive) != 0;
+  }
+  if (cuenta.isEmpty() || !propia) return {};
+  return nombre.isEmpty() ? cuenta : cuenta + QLatin1Char(' ') + nombre;
 }
 
 // The causes follow, each once: a failure repeats for every row the run tried.
@@ -73,6 +98,8 @@ QString ImprimeEnvio(const QString& TC, const QString& Id, const QString& Cuenta
   if (familia == FamiliaCorreo::Comprobante) {
     formulario = QStringLiteral("Todos");
     if (!gImpresionCorreo().GeneraDatos(TC, suc, num, letra)) return SinDatos(TC, Id);
+    formulas << impresion::FormulaReporte(QStringLiteral("CuentaComprobante = "),
+                                          CuentaComprobanteStock(TC, Id));
   } else {
     QString falla;
     const QString cuenta =

@@ -139,6 +139,13 @@ int DecimalesDinero() {
   return coma < 0 ? 0 : int(cero.size() - coma - 1);
 }
 
+// A quantity's text without its minus sign, as it stands otherwise.
+QString SinSigno(const QString& cantidad) {
+  const qsizetype i = cantidad.indexOf(QLatin1Char('-'));
+  if (i < 0 || !cantidad.left(i).trimmed().isEmpty()) return cantidad;
+  return cantidad.left(i) + cantidad.mid(i + 1);
+}
+
 QString Descripcion(const Linea& l, bool entregadoMostrador) {
   QString texto = l[cDescripcion].trimmed();
   if (entregadoMostrador && Moneda(l.v[cEntregado]).scaled() > 0)
@@ -177,6 +184,27 @@ void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
   QVariantList textos;
   agregaTextos(&nombresInsumo_, textos);
   leeCodigosProveedor();
+}
+
+// A stock issue's lines are its stock rows, which take the stock out with the quantities
+// negative; no issue is typed with a negative quantity, so the line's own is the magnitude.
+// A delivery note's lines are its own, not its stock rows.
+bool DatosImpresion::salidaStock(const QString& tc) {
+  const QString clave = tc.trimmed().toUpper();
+  const auto it = salidasStock_.constFind(clave);
+  if (it != salidasStock_.cend()) return *it;
+  const bool salida =
+      clave != QLatin1String("RM") &&
+      Es(gUtiles()
+             .ObtieneValorCampo(sql_.valor(
+                 QStringLiteral("AgregaFilasInsumos"),
+                 QStringLiteral("SELECT ES FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = ? "
+                                "AND Sistema = 'STOCK'"),
+                 {clave}))
+             .trimmed(),
+         "S");
+  salidasStock_.insert(clave, salida);
+  return salida;
 }
 
 // The supplier's codes of the voucher's articles, by their trimmed code in capitals. Asked by
@@ -250,8 +278,10 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   const vb::Currency total = Moneda(l.v[cTotal]);
   QVariantList fila = claveInsumo_;
   fila.reserve(nombresInsumo_.size());
+  const bool salida = salidaStock(l[cTC]);
   fila << l[cArticulo].trimmed() << Descripcion(l, entregadoMostrador_) << l[cUnidad]
-       << l[cCantidad] << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
+       << (salida ? SinSigno(l[cCantidad]) : l[cCantidad])
+       << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
        << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
 
   QString lotes = l[cLote];
@@ -269,8 +299,9 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
 
   fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
-       << Moneda(l.v[cControladoPor]).toString() << l[cCantidadUd] << l[cUnidadBase]
-       << l[cEquivalencia] << Numero(l.v[cCantidadOrigen]);
+       << Moneda(l.v[cControladoPor]).toString()
+       << (salida ? SinSigno(l[cCantidadUd]) : l[cCantidadUd]) << l[cUnidadBase] << l[cEquivalencia]
+       << Numero(l.v[cCantidadOrigen]);
   if (gMaderera) {
     fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
   } else {

@@ -146,6 +146,10 @@ class DatosImpresion {
   QStringList nombresInsumo_;
   QVariantList claveInsumo_;
   QHash<QString, QString> codigosProveedor_;
+  // Whether a voucher type is a stock issue, by type: its stock rows carry the quantities
+  // negative, its lines print them as typed.
+  QHash<QString, bool> salidasStock_;
+  bool salidaStock(const QString& tc);
   // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
   struct Despacho {
     bool hallado = false;

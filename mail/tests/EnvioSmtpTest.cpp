@@ -1,7 +1,9 @@
 // The form's send against a real SMTP server (aiosmtpd, started by SmtpPeer on 127.0.0.1):
 // the mail as received, the log, the errors.
 
+#include "mail/AccionesFormulario.h"
 #include "mail/FormularioEnviar.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/tests/PruebaCorreo.h"
 #include "platform/net/TrustStore.h"
 #include "platform/net/testing/Files.h"
@@ -148,6 +150,46 @@ TEST_F(EnvioSmtp, UnNombreDeAdjuntoNoAgregaEncabezados) {
   EXPECT_FALSE(mails[0].raw.contains("\nX-Inyectado"));
   EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
   EXPECT_EQ(log("Adjunto"), QStringList{f.txtAttach});
+}
+
+// Files picked for the form whose names hold the separator and quotes arrive whole, each one
+// with its name and bytes; the box and the log keep one text that names both.
+TEST_F(EnvioSmtp, UnAdjuntoConPuntoYComaOComillasEnElNombreLlegaEntero) {
+  auto servidor = peer();
+  const QString raro = archivo(QStringLiteral("va\"le;x.pdf"), "%PDF-1.4 raro");
+  const QString comun = archivo(QStringLiteral("IR 45.pdf"), "%PDF-1.4 comun");
+  FormularioEnviar f = formulario(*servidor);
+  AgregaAdjuntos(f, {raro, comun});
+  cmdSend_Click(f);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  QMap<QString, QByteArray> llegados;
+  for (const QJsonValue& p : mails[0].info["parts"].toArray())
+    if (p.toObject()["type"] == "application/pdf")
+      llegados.insert(p.toObject()["filename"].toString(), datos(p.toObject()));
+  EXPECT_EQ(llegados, (QMap<QString, QByteArray>{{QStringLiteral("va\"le;x.pdf"), "%PDF-1.4 raro"},
+                                                 {QStringLiteral("IR 45.pdf"), "%PDF-1.4 comun"}}));
+  EXPECT_EQ(log("status"), QStringList{QStringLiteral("OK")});
+  EXPECT_EQ(SeparaAdjuntos(log("Adjunto").value(0)), QStringList({raro, comun}));
+}
+
+// A server that does not answer: the first box is the program's own text for a mail that
+// could not reach its server; the error box and the log row name the server that did not answer.
+TEST_F(EnvioSmtp, UnServidorDetenidoSeInformaYQuedaRegistradoConSuNombre) {
+  auto servidor = peer();
+  FormularioEnviar f = formulario(*servidor);
+  servidor.reset();  // stopped: nothing listens on its port any more
+  const QString donde = QStringLiteral("127.0.0.1");
+  cajas_->expectMsgBox(dialogs::vbOK,
+                       QStringLiteral(" No hay conexión a internet. Proceso cancelado."),
+                       QStringLiteral("Error al enviar correo"));
+  cajas_->expectMsgBox(dialogs::vbIgnore, donde);
+  cajas_->expectMsgBox(dialogs::vbOK, donde, QStringLiteral(" Error al enviar el amil "));
+  cmdSend_Click(f);
+  const QStringList estados = log("status");
+  ASSERT_EQ(estados.size(), 1);
+  EXPECT_TRUE(estados[0].contains(donde) && estados[0].contains(f.cuenta.Puerto))
+      << estados[0].toStdString();
 }
 
 TEST_F(EnvioSmtp, UnNuloEnAsuntoParaOAdjuntoSeNombraYQuedaUnaFilaFallida) {

@@ -3,6 +3,7 @@
 #include "data/Dll_Utiles.h"
 #include "mail/AccionesFormulario.h"
 #include "mail/FrmEnviar.h"
+#include "mail/ListaAdjuntos.h"
 #include "mail/SelectorAdjuntos.h"
 #include "mail/tests/PruebaCorreo.h"
 #include "platform/forms/TextBox.h"
@@ -13,8 +14,10 @@
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
 
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QUrl>
 
 using namespace mail;
 using net_testing::Certificates;
@@ -32,6 +35,52 @@ TEST(AccionesFormularioTest, LaLibretaDeDireccionesLlenaPara) {
   AgregaAdjuntos(f, {QStringLiteral("/a"), QStringLiteral("/b")});
   AgregaAdjuntos(f, {QStringLiteral("/c")});
   EXPECT_EQ(f.txtAttach, QStringLiteral("/a;/b;/c"));
+}
+
+namespace {
+// The desktop's handler of files: notes what it is asked to open.
+class ManejadorArchivos : public QObject {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void abre(const QUrl& url) { abierto = url; }
+  QUrl abierto;
+};
+}  // namespace
+
+// The attachment box's text: a name never cut at a ";" or a quote of its own; texts of paths
+// without either stay as they were ("a;b;" too, whose last piece names no file).
+TEST(ListaAdjuntosTest, LosNombresConSeparadorOComillasSeConservan) {
+  const QStringList rutas{QStringLiteral("/t/va\"le;x.pdf"), QStringLiteral("/t/a;b"),
+                          QStringLiteral("/t/\"c\""), QStringLiteral("/t/IR 45.pdf")};
+  const QString texto = UneAdjuntos(rutas);
+  EXPECT_EQ(SeparaAdjuntos(texto), rutas) << texto.toStdString();
+  const struct {
+    const char* texto;
+    QStringList piezas;
+  } casos[] = {
+      {"", {}},
+      {"/a;/b;/c", {"/a", "/b", "/c"}},
+      {"/a; /b ;", {"/a", "/b", ""}},
+      {"\"/x y/a.pdf\"", {"/x y/a.pdf"}},
+      {"/t/va\"le.pdf", {"/t/va\"le.pdf"}},
+      {"\"/sin cierre;/b", {"\"/sin cierre", "/b"}},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(SeparaAdjuntos(QString::fromUtf8(c.texto)), c.piezas) << c.texto;
+  EXPECT_EQ(UneAdjuntos({QStringLiteral("/a"), QStringLiteral("/b")}), QStringLiteral("/a;/b"));
+}
+
+TEST_F(PruebaCorreo, AbrirAbreElAdjuntoCuyoNombreTienePuntoYComa) {
+  const QString ruta = dir_.filePath(QStringLiteral("va\"le;x.pdf"));
+  net_testing::WriteBytes(ruta, "%PDF");
+  FormularioEnviar f;
+  f.CarpetaTrabajo = dir_.path();
+  AgregaAdjuntos(f, {ruta});
+  ManejadorArchivos desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
+  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(desktop.abierto, QUrl::fromLocalFile(ruta));
 }
 
 TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
@@ -121,3 +170,5 @@ TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
   EXPECT_FALSE(f->Loaded());  // shown for confirmation: unloaded after the send
   net::SetInstallationCaFile(QString());
 }
+
+#include "FrmEnviarTest.moc"
