@@ -5,6 +5,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/printing/MotorInformes.h"
+#include "platform/vb/Conversion.h"
 #include "printing/ArchivoReporte.h"
 #include "printing/ConsultaImpresion.h"
 #include "printing/DatosComprobanteImpresion.h"
@@ -140,7 +141,7 @@ void Impresion::paso(int& n) {
                         {tc_, id_})
                ->EOF()) {
         cantCopias_ =
-            int(gUtiles().ConvierteMoneda(Cfg(QStringLiteral("copias_efactura"))).toDouble());
+            vb::CInt(gUtiles().ConvierteMoneda(Cfg(QStringLiteral("copias_efactura"))).toVariant());
         if (cantCopias_ == 0) cantCopias_ = 1;
         electronico_ = true;
       }
