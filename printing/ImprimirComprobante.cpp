@@ -178,7 +178,11 @@ void Impresion::paso(int& n) {
       }
       break;
     case 11:
-      if (EsUno(tc_, {"FC", "FP"})) empresa_.formulas << FormulaPieDePagina(tc_, id_);
+      // Added as every formula of the list: into its last entry, which stays the empty one.
+      if (EsUno(tc_, {"FC", "FP"})) {
+        empresa_.formulas.last() = FormulaPieDePagina(tc_, id_);
+        empresa_.formulas << QString();
+      }
       break;
     case 12:
       motor_.AsignaFormulas(empresa_.formulas, 0);

@@ -214,7 +214,8 @@ TEST_F(SeleccionFamiliasTest, PaymentLegendOfInvoices) {
     int destino = -1;
     imprime("FC", "FC", true, destino);
     const QString formulas = motor_->llamadas.filter("AsignaFormulas").value(0);
-    EXPECT_TRUE(formulas.endsWith(u'|' + c.pie)) << c.caso << ": " << formulas.toStdString();
+    // After the caller's empty entry, and the list still ends with its empty one.
+    EXPECT_TRUE(formulas.endsWith("||" + c.pie + u'|')) << c.caso << ": " << formulas.toStdString();
   }
 }
 
