@@ -75,6 +75,9 @@ ConfigComandera LeeRegistroComandera(const QByteArray& registro) {
 
 void LeeComandera(bool& Encontrada, const QString& Impresora) {
   QFile archivo(RutaComanderas());
+  // Opened as the record file it is: a missing one is left there empty, where the records
+  // of the workstations go.
+  if (!archivo.exists() && archivo.open(QIODevice::WriteOnly)) archivo.close();
   if (!archivo.open(QIODevice::ReadOnly)) return;
   const qint64 registros = archivo.size() / kLargoRegistroComandera;
   const QString clave = ClaveEstacion();

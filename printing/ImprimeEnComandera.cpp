@@ -134,7 +134,7 @@ void Comanda::paso(int& n) {
           AbreConsulta(QStringLiteral("SELECT NOMBRE FROM V_TA_VENDEDORES WHERE "
                                       "LTRIM(RTRIM(IdVendedor)) = ?"),
                        {TextoCampo(cabecera_, "IdVendedor").trimmed()});
-      const QString nombre = mozo->EOF() ? QString() : TextoCampo(mozo, "NOMBRE").trimmed();
+      const QString nombre = mozo->EOF() ? QString() : TextoCampo(mozo, "NOMBRE");
       linea(QStringLiteral("MESA:") + mesa + QStringLiteral("  Mozo:") + nombre.left(15).trimmed());
       break;
     }

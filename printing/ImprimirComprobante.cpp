@@ -5,6 +5,7 @@
 #include "platform/dialogs/MsgBox.h"
 #include "platform/printing/MotorImpresion.h"
 #include "platform/printing/MotorInformes.h"
+#include "platform/vb/Conversion.h"
 #include "printing/ArchivoReporte.h"
 #include "printing/ConsultaImpresion.h"
 #include "printing/DatosComprobanteImpresion.h"
@@ -140,7 +141,7 @@ void Impresion::paso(int& n) {
                         {tc_, id_})
                ->EOF()) {
         cantCopias_ =
-            int(gUtiles().ConvierteMoneda(Cfg(QStringLiteral("copias_efactura"))).toDouble());
+            vb::CInt(gUtiles().ConvierteMoneda(Cfg(QStringLiteral("copias_efactura"))).toVariant());
         if (cantCopias_ == 0) cantCopias_ = 1;
         electronico_ = true;
       }
@@ -177,7 +178,11 @@ void Impresion::paso(int& n) {
       }
       break;
     case 11:
-      if (EsUno(tc_, {"FC", "FP"})) empresa_.formulas << FormulaPieDePagina(tc_, id_);
+      // Added as every formula of the list: into its last entry, which stays the empty one.
+      if (EsUno(tc_, {"FC", "FP"})) {
+        empresa_.formulas.last() = FormulaPieDePagina(tc_, id_);
+        empresa_.formulas << QString();
+      }
       break;
     case 12:
       motor_.AsignaFormulas(empresa_.formulas, 0);

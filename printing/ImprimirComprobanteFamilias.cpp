@@ -87,7 +87,7 @@ void Ventas(EstadoFamilia& e) {
   Agrega(e.seleccion, QStringLiteral(" {V_MV_CPTE.TC} = '") + Codigo4(e.tc) + u'\'');
   if (!e.omiteNumero) Agrega(e.seleccion, TerminoNumeroV(e));
   Reporte(e, TcLetra(e), {}, Numero(e));
-  if (e.codigo.trimmed() != QLatin1String("OT2")) return;
+  if (e.codigo.trimmed().compare(QLatin1String("OT2"), Qt::CaseInsensitive) != 0) return;
   e.archivoReporte = Variante2(e.archivoReporte);
   for (QString& a : e.archivos) a = Variante2(a);
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace impresion;
 
@@ -81,6 +82,8 @@ TEST_F(Comanderas, FindsTheWorkstationsFirstNamedPrinter) {
   }
   QFile::remove(RutaComanderas());
   EXPECT_EQ(busca(QString()), "-") << "missing file";
+  EXPECT_TRUE(QFileInfo(RutaComanderas()).isFile()) << "a missing file is created";
+  EXPECT_EQ(QFileInfo(RutaComanderas()).size(), 0);
 }
 
 TEST_F(Comanderas, RecordReadsBackByteExactInWindows1252) {

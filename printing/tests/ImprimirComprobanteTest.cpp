@@ -126,6 +126,27 @@ TEST_F(ImprimirComprobanteTest, DestinationsCopiesAndNothingRendered) {
                          "STK7.rpt/Encabezado = 'TRIPLICADO'"}));
 }
 
+// An electronic voucher prints the copies of "copias_efactura", a whole number as the
+// suite rounds one (a half to the even one), with its five formulas and the copy label.
+TEST_F(ImprimirComprobanteTest, ElectronicVoucherTakesItsCopiesFromTheSetting) {
+  ejecuta(
+      "INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE) VALUES ('STK5', '   100000045X')");
+  configura("STK5", 1, "Ninguno");
+  const struct {
+    const char* copias;
+    qsizetype impresiones;
+  } casos[] = {{"3", 3}, {"3,5", 4}, {"2,5", 2}, {"2,6", 3}, {"0", 1}, {"", 1}};
+  for (const auto& c : casos) {
+    fijaCfg("copias_efactura", c.copias);
+    motor_->reportes.clear();
+    EXPECT_TRUE(imprime("STK5", 3)) << c.copias;
+    EXPECT_EQ(motor_->reportes.size(), c.impresiones) << c.copias;
+  }
+  ASSERT_FALSE(motor_->reportes.isEmpty());
+  EXPECT_EQ(motor_->reportes[0].formulas.value(0), "NombreEmpresa='O''Higgins SA'");
+  EXPECT_EQ(motor_->reportes[0].formulas.value(4), "CodigoPostal='ORIGINAL' ");
+}
+
 TEST_F(ImprimirComprobanteTest, MissingFormAndAccountingVoucher) {
   configura("STK5", 1, "Pantalla");
   cajas_->expectMsgBox(dialogs::vbOK, "No se encuentra el Formulario /no/existe/FORM.rpt",

@@ -130,14 +130,18 @@ TEST_F(SeleccionFamiliasTest, EachFamilySelectsItsVoucherAndNamesItsReport) {
 }
 
 TEST_F(SeleccionFamiliasTest, Ot2PecRetentionsAndEscapedValues) {
-  // OT2: the report of FC-A with "2" before its ending; none was installed, so it is missing.
+  // OT2 (in any case): the report of FC-A with "2" before its ending; none was installed, so
+  // it is missing.
   configura("FC", "Pantalla");
   reporte("FC-A");
-  cajas_->expectMsgBox(dialogs::vbOK, "STK72.rpt", "Atencion");
   int destino = -1;
-  orden_ = QStringList{QString()};
-  EXPECT_FALSE(imprime("FC", "OT2", true, destino));
-  EXPECT_TRUE(motor_->reportes.isEmpty());
+  for (const char* codigo : {"OT2", " ot2 "}) {
+    cajas_->expectMsgBox(dialogs::vbOK, "STK72.rpt", "Atencion");
+    destino = -1;
+    orden_ = QStringList{QString()};
+    EXPECT_FALSE(imprime("FC", codigo, true, destino)) << codigo;
+    EXPECT_TRUE(motor_->reportes.isEmpty()) << codigo;
+  }
 
   // PEC takes the configured printer over the caller's file destination.
   ejecuta("DELETE FROM TA_CONFIG_IMP_CPTE");
@@ -210,7 +214,8 @@ TEST_F(SeleccionFamiliasTest, PaymentLegendOfInvoices) {
     int destino = -1;
     imprime("FC", "FC", true, destino);
     const QString formulas = motor_->llamadas.filter("AsignaFormulas").value(0);
-    EXPECT_TRUE(formulas.endsWith(u'|' + c.pie)) << c.caso << ": " << formulas.toStdString();
+    // After the caller's empty entry, and the list still ends with its empty one.
+    EXPECT_TRUE(formulas.endsWith("||" + c.pie + u'|')) << c.caso << ": " << formulas.toStdString();
   }
 }
 

@@ -16,11 +16,11 @@ using namespace impresion;
 namespace {
 
 // The waiter is stored right-aligned in the master and otherwise on the voucher: they are
-// compared trimmed.
+// compared trimmed. His name is cut to 15 characters as stored, then trimmed.
 const char kFixture[] = R"sql(
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, transporte, IdVendedor, Nombre, Importe)
   VALUES ('PE', '   100000007A', ' 12 ', '  1', ' JUAN PEREZ ', 1500);
-INSERT INTO V_TA_VENDEDORES (idvendedor, NOMBRE) VALUES ('   1', 'MOZO UNO CON NOMBRE LARGO');
+INSERT INTO V_TA_VENDEDORES (idvendedor, NOMBRE) VALUES ('   1', ' MOZO UNO CON NOMBRE LARGO');
 INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, TalleDefault, Pesable)
   VALUES ('MIL', 'MILANESA', 'C', 0), ('CER', 'CERVEZA', 'B', 0), ('QUE', 'QUESO', 'CB', 1);
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD,
@@ -80,7 +80,7 @@ class TicketComanda : public BaseDatosPrueba {
   }
   static QByteArray Cabecera(bool cliente = true) {
     QByteArray b = kAnchoCentrado + "EL COMEDOR\n" + kNormalCentrado + "Av. Siempreviva 742\n" +
-                   kNormalDerecha + "\n" + "09/03/26 21:05\n" + "MESA:12  Mozo:MOZO UNO CON NO\n" +
+                   kNormalDerecha + "\n" + "09/03/26 21:05\n" + "MESA:12  Mozo:MOZO UNO CON N\n" +
                    kNormalDerecha + "PE    100000007A\n";
     if (cliente) b += kNormalIzquierda + "JUAN PEREZ\n\n\n";
     return b;
