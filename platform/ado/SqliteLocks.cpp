@@ -150,6 +150,11 @@ bool othersHoldFile(const QString& path) {
   return std::any_of(pids.begin(), pids.end(), [self](qint64 p) { return p != self; });
 }
 
+void keepOthersLog(sqlite3* db, const QString& path) {
+  // With other stations that kept their locks SQLite would not checkpoint either.
+  if (othersHoldFile(path)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool beginAlone(sqlite3* db, const QString& path) {
   // Read first, in the normal mode: a WAL log first opened in the exclusive mode would live in
   // this process's memory, and the connection could never share the file again.

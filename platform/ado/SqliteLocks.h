@@ -39,6 +39,12 @@ std::vector<qint64> lockHolders(const QStringList& files);
 // that closed a descriptor of its own on it) still locks the -shm.
 bool othersHoldFile(const QString& path);
 
+// Before db, open on the file at path, is closed: when another process holds the file, the
+// close makes no checkpoint. SQLite takes a close for the last one when it gets the file's
+// exclusive lock, and then deletes the WAL log: a station that lost its lock on the file (a
+// program of an earlier version) would go on writing a log no one else reads.
+void keepOthersLog(sqlite3* db, const QString& path);
+
 // Begins a write transaction that this connection holds alone: no other connection of this
 // process or of another has the file open. False, and no transaction left, when one has.
 bool beginAlone(sqlite3* db, const QString& path);

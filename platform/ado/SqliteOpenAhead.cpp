@@ -73,16 +73,15 @@ OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
     f.session = std::make_unique<tsql::Session>(f.db);
     return f;
   }
-  // A station that lost its lock on the file (a program of an earlier version) is seen by
-  // nothing but its lock on the -shm: the checkpoint of this connection's close would take the
-  // file's exclusive lock and delete the log under it.
-  f.keepLog = f.db && (logBefore || othersHoldFile(path));
+  // A refused file's log is left as it was found, another station's or one a crash left.
+  f.keepLog = f.db && logBefore;
   return f;
 }
 
 void closeOpened(OpenedFile& f) {
   f.session.reset();
   if (f.db && f.keepLog) sqlite3_db_config(f.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (f.db) keepOthersLog(f.db, QString::fromUtf8(sqlite3_db_filename(f.db, "main")));
   if (f.db) sqlite3_close_v2(f.db);
   f.db = nullptr;
 }

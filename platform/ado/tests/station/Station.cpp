@@ -5,9 +5,10 @@
 //   orv_ado_station hold <file> <begin statement> <holdMs>
 //     takes the lock, prints "ready", keeps it holdMs and commits.
 //   orv_ado_station open <file> [drop]
-//     opens the file as the program does and reads it, prints "ready" and keeps it open until
-//     a line comes on stdin. With drop, once open it loses its locks on the file, as a program
-//     of an earlier version did when it closed a descriptor of its own on it.
+//     opens the file as the program does and reads it, prints "ready" and keeps it open: each
+//     line on stdin is run as a statement (answered "ok"), until the line "fin". With drop,
+//     once open it loses its locks on the file, as a program of an earlier version did when it
+//     closed a descriptor of its own on it.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -100,10 +101,19 @@ int keepOpen(const QString& file, bool drop) {
   }
   std::printf("ready\n");
   std::fflush(stdout);
-  char line[8];
-  if (!std::fgets(line, sizeof line, stdin)) return 2;
-  cnn->Close();
-  return 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin)) {
+    const QString statement = QString::fromUtf8(line).trimmed();
+    if (statement == QLatin1String("fin")) {
+      cnn->Close();
+      return 0;
+    }
+    cnn->Execute(statement, nullptr, adExecuteNoRecords);
+    if (cnn->Errors().Count() > 0) return refused(*cnn, 0, "statement");
+    std::printf("ok\n");
+    std::fflush(stdout);
+  }
+  return 2;
 }
 
 }  // namespace
