@@ -386,10 +386,16 @@ TEST_F(Inicio, AFileTheEngineRefusesGetsOneBoxOfItsOwnAndEndsTheRun) {
     f.seek(desde);
     f.write(QByteArray(64, '\xA5'));
   }
+  const QString ajena = ruta(QStringLiteral("ajena.db"));
+  enArchivo(ajena, "CREATE TABLE T (A INT)");
+  const QString vacia = ruta(QStringLiteral("vacia.db"));
+  ASSERT_TRUE(QFile(vacia).open(QIODevice::WriteOnly));
   const std::pair<QString, const char*> casos[] = {
       {nueva, "fue creada por una versión más nueva del programa"},
       {cortada, "está dañado; no se modificó"},
       {danada, "está dañado; no se modificó"},
+      {ajena, "no es una base de datos de este programa"},
+      {vacia, "no es una base de datos de este programa"},
   };
   respondeAcceso({}, {});
   for (const auto& [ruta, causa] : casos) {
