@@ -6,6 +6,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Errors.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Regional.h"
@@ -165,6 +166,13 @@ vb::ErrorAnswer DB_Dll::alFallarApertura(bool& reintento3705, bool MuestraError)
     return vb::ErrorAnswer::Retry;
   }
   if (!MuestraError) {
+    gOpenFlag = false;
+    return vb::ErrorAnswer::Leave;
+  }
+  if (gCnn->Errors().Count() > 0 && ado::isRefusedFile(gCnn->Errors()(0))) {
+    // The file itself is refused, in its own words: no login or other server would open it.
+    dialogs::MsgBox(gCnn->Errors()(0).Description(), dialogs::vbCritical,
+                    QStringLiteral("Atencion!"));
     gOpenFlag = false;
     return vb::ErrorAnswer::Leave;
   }

@@ -1,5 +1,6 @@
 #include "schema/ActualizaEsquema.h"
 
+#include "platform/ado/SqliteLocks.h"
 #include "platform/ado/SqliteSchema.h"
 #include "platform/tsql/Collation.h"
 #include "schema/CreaBaseDatos.h"
@@ -292,13 +293,27 @@ int Version(sqlite3* db, QString& error) {
   return v && !v->empty() ? v->front().value(0).toInt() : -1;
 }
 
-// The suite's file: it has the tables every version had.
-bool EsDeLaSuite(sqlite3* db, QString& error) {
+// The suite's file: it has the tables every version had. nullopt when the file cannot be read.
+std::optional<bool> EsDeLaSuite(sqlite3* db, QString& error) {
   const auto n = Lee(db,
                      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
                                     "name IN ('TA_CONFIGURACION', 'ZX_ALMACEN', 'V_TA_CPTE')"),
                      error);
-  return n && !n->empty() && n->front().value(0).toInt() == 3;
+  if (!n) return std::nullopt;
+  return !n->empty() && n->front().value(0).toInt() == 3;
+}
+
+// Whether the last failure on db was a damaged page or a header that is no database's.
+bool Danado(sqlite3* db) {
+  const int rc = sqlite3_errcode(db) & 0xFF;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// SQLite's quick check of every page (the collations the indexes name registered).
+bool PasaRevision(sqlite3* db) {
+  QString error;
+  const auto filas = Lee(db, QStringLiteral("PRAGMA quick_check"), error);
+  return filas && filas->size() == 1 && filas->front().value(0) == QLatin1String("ok");
 }
 
 QString MasNuevaTexto(const QString& ruta, int version) {
@@ -311,22 +326,24 @@ QString MasNuevaTexto(const QString& ruta, int version) {
       .arg(kVersionEsquema);
 }
 
-class ActualizacionMotor : public ado::sqlite::SchemaUpgrade {
- public:
-  QString refusal(sqlite3* db, const QString& path) override {
-    QString error;
-    return RevisaVersion(db, path, &error) == Actualizacion::MasNueva ? error : QString();
-  }
-  QString upgrade(sqlite3* db, const QString& path) override {
-    QString error;
-    const Actualizacion a = ActualizaEsquema(db, path, &error);
-    return a == Actualizacion::MasNueva || a == Actualizacion::Fallida ? error : QString();
-  }
-};
+QString AjenaTexto(const QString& ruta) {
+  return QStringLiteral(
+             "El archivo %1 no es una base de datos de este programa (no tiene sus tablas); no "
+             "se modificó.")
+      .arg(QFileInfo(ruta).fileName());
+}
 
-}  // namespace
+QString OcupadaTexto(const QString& ruta) {
+  return QStringLiteral(
+             "La base de datos %1 es de una versión anterior del programa y debe ponerse al día, "
+             "pero otro puesto u otro programa la tiene abierta; no se modificó. Cierre el "
+             "programa en todos los demás puestos y actualícelo en cada uno antes de volver a "
+             "entrar.")
+      .arg(QFileInfo(ruta).fileName());
+}
 
-Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error) {
+// The upgrade of a file that RevisaVersion let through.
+Actualizacion Actualiza(sqlite3* db, const QString& ruta, QString* error) {
   QString motivo;
   auto falla = [&](const QString& m) {
     if (error)
@@ -336,15 +353,13 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
                    .arg(QFileInfo(ruta).fileName(), m);
     return Actualizacion::Fallida;
   };
-  // The header alone: a file of this version costs nothing more.
+  auto rechaza = [&](Actualizacion a, const QString& m) {
+    if (error) *error = m;
+    return a;
+  };
   int version = Version(db, motivo);
   if (version == kVersionEsquema) return Actualizacion::AlDia;
   if (version < 0) return falla(motivo);
-  if (!EsDeLaSuite(db, motivo)) return motivo.isEmpty() ? Actualizacion::AlDia : falla(motivo);
-  if (version > kVersionEsquema) {
-    if (error) *error = MasNuevaTexto(ruta, version);
-    return Actualizacion::MasNueva;
-  }
   const std::vector<Objeto>* actuales = ObjetosActuales(motivo);
   if (!actuales) return falla(motivo);
 
@@ -356,10 +371,13 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
       claves && !claves->empty() && claves->front().value(0) == QLatin1String("1");
   sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON", nullptr, nullptr,
                nullptr);
-  bool hecho = Ejecuta(db, QStringLiteral("BEGIN IMMEDIATE"), motivo);
+  // A station of an earlier version reads no version and goes on saving into the tables this
+  // changes: the upgrade runs only with the file open here alone.
+  const bool solo = ado::sqlite::beginAlone(db, ruta);
+  bool hecho = solo;
   bool cambio = false;
-  if (hecho) {
-    // Another station may have brought it up to date while this one waited.
+  if (solo) {
+    // Another station may have brought it up to date before this one got the file.
     version = Version(db, motivo);
     hecho = version >= 0 && version <= kVersionEsquema;
     if (version > kVersionEsquema) motivo = MasNuevaTexto(ruta, version);
@@ -379,24 +397,65 @@ Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error)
     }
     hecho = hecho && Ejecuta(db, QStringLiteral("COMMIT"), motivo);
     if (!hecho) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    ado::sqlite::endAlone(db);
   }
   sqlite3_exec(db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
   if (conClaves) sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-  if (version > kVersionEsquema) {
-    if (error) *error = motivo;
-    return Actualizacion::MasNueva;
-  }
+  if (!solo) return rechaza(Actualizacion::Ocupada, OcupadaTexto(ruta));
+  if (version > kVersionEsquema) return rechaza(Actualizacion::MasNueva, motivo);
   if (!hecho) return falla(motivo);
   return cambio ? Actualizacion::Actualizada : Actualizacion::AlDia;
 }
 
+}  // namespace
+
+Actualizacion ActualizaEsquema(sqlite3* db, const QString& ruta, QString* error) {
+  const Actualizacion a = RevisaVersion(db, ruta, error);
+  return a == Actualizacion::AlDia ? Actualiza(db, ruta, error) : a;
+}
+
 Actualizacion RevisaVersion(sqlite3* db, const QString& ruta, QString* error) {
   QString motivo;
+  auto rechaza = [&](Actualizacion a, const QString& m) {
+    if (error) *error = m;
+    return a;
+  };
   const int version = Version(db, motivo);
-  if (version <= kVersionEsquema || !EsDeLaSuite(db, motivo)) return Actualizacion::AlDia;
-  if (error) *error = MasNuevaTexto(ruta, version);
-  return Actualizacion::MasNueva;
+  const std::optional<bool> suite = version < 0 ? std::nullopt : EsDeLaSuite(db, motivo);
+  // Unreadable for another reason (another station's lock): the open answers for itself.
+  if (!suite)
+    return Danado(db) ? rechaza(Actualizacion::Danada, ado::sqlite::damagedFileMessage(ruta))
+                      : Actualizacion::AlDia;
+  if (!*suite) return rechaza(Actualizacion::Ajena, AjenaTexto(ruta));
+  if (version > kVersionEsquema)
+    return rechaza(Actualizacion::MasNueva, MasNuevaTexto(ruta, version));
+  // A damaged page of an older file would be carried into the tables made anew, or lose their
+  // rows: every page is checked once, before the upgrade writes anything.
+  if (version < kVersionEsquema) {
+    tsql::registerCollation(db);  // the indexes name it
+    if (!PasaRevision(db))
+      return rechaza(Actualizacion::Danada, ado::sqlite::damagedFileMessage(ruta));
+  }
+  return Actualizacion::AlDia;
 }
+
+namespace {
+
+class ActualizacionMotor : public ado::sqlite::SchemaUpgrade {
+ public:
+  QString refusal(sqlite3* db, const QString& path) override {
+    QString error;
+    return RevisaVersion(db, path, &error) == Actualizacion::AlDia ? QString() : error;
+  }
+  QString upgrade(sqlite3* db, const QString& path) override {
+    QString error;
+    // refusal() has checked the file already.
+    const Actualizacion a = Actualiza(db, path, &error);
+    return a == Actualizacion::AlDia || a == Actualizacion::Actualizada ? QString() : error;
+  }
+};
+
+}  // namespace
 
 void InstalaActualizacionEsquema() {
   static ActualizacionMotor motor;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <vector>
 
 QString NombreBaseDemo() { return QStringLiteral("demo"); }
@@ -90,6 +91,16 @@ bool cifraClaves(const QString& ruta, QString* error) {
   return true;
 }
 
+// Missing, or a file of no bytes (a copy or a creation that stopped before writing) with no
+// log that could hold its pages. Read from the file system's sizes alone, before any
+// connection of this run opens the file.
+bool FaltaBaseDemo(const QString& ruta) {
+  const QFileInfo demo(ruta);
+  if (!demo.exists()) return true;
+  const QFileInfo log(ruta + QStringLiteral("-wal"));
+  return demo.isFile() && demo.size() == 0 && (!log.exists() || log.size() == 0);
+}
+
 }  // namespace
 
 bool PreparaBaseDemo(const QString& carpeta, QString* error) {
@@ -102,12 +113,15 @@ bool PreparaBaseDemo(const QString& carpeta, QString* error) {
       *error = QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(ruta).absolutePath();
     return false;
   }
-  if (!QFileInfo::exists(ruta)) {
-    // Built aside and renamed: a half-made database never carries the demo's name.
+  if (FaltaBaseDemo(ruta)) {
+    // Built aside and renamed (over an empty file in one step): a half-made database never
+    // carries the demo's name.
     const QString temporal = ruta + QStringLiteral(".nueva");
     QFile::remove(temporal);
     if (!schema::CreaBaseDatos(temporal, true, true, error) || !cifraClaves(temporal, error) ||
-        !AseguraArchivoPrivado(temporal) || !QFile::rename(temporal, ruta)) {
+        !AseguraArchivoPrivado(temporal) ||
+        std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) !=
+            0) {
       QFile::remove(temporal);
       return false;
     }

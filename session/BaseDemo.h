@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Creates the database when it is missing (never over an existing one) and enciphers the
-// demo users' passwords with this installation's key; seeds BASES.TXT with the demo
-// connection when the file is missing. False with the reason in error.
+// Creates the database when it is missing or an empty file (never over one with content) and
+// enciphers the demo users' passwords with this installation's key; seeds BASES.TXT with the
+// demo connection when the file is missing. False with the reason in error.
 bool PreparaBaseDemo(const QString& carpeta, QString* error = nullptr);
 
 // The demo database's name and server text as the login dialog shows them.

@@ -8,6 +8,7 @@
 #include "data/GlobalesSesion.h"
 #include "data/ModErrores.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Errors.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/vb/AppPath.h"
@@ -157,14 +158,16 @@ bool frmAcceso::registraEntrada(const QString& nombre, const DatosConexion& d) {
           db.gUserPassWord = login.clave;
           db.gDBName = d.dbName;
           db.OpenServerADODB(false, 3, QString(), true, true);
-          if (!db.gOpenFlag) {
+          // A refused file has said why in its own box: no user or password would open it.
+          const bool rechazado =
+              db.gCnn && db.gCnn->Errors().Count() > 0 && ado::isRefusedFile(db.gCnn->Errors()(0));
+          if (!db.gOpenFlag && !rechazado)
             dialogs::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") +
                                 ServidorEnMensaje(d.servidor) +
                                 QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD "
                                                "INGRESADO"),
                             dialogs::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
-            return;
-          }
+          if (!db.gOpenFlag) return;
         }
         // The server text as typed.
         const DestinoBases destino(gArchivoBases, QString());

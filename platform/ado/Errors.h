@@ -24,6 +24,13 @@ class Error {
   EngineError e_;
 };
 
+// A database file the engine does not use at all (SQL Server's 5120, "unable to open the
+// physical file"): damaged, not the suite's, made by a newer version, or left as it was because
+// its upgrade needs every other station closed. The description names the file and the cause;
+// no other login or retry helps.
+constexpr long kRefusedFileNative = 5120;
+inline bool isRefusedFile(const Error& e) { return e.NativeError() == kRefusedFileNative; }
+
 class Errors {
  public:
   int Count() const { return static_cast<int>(items_.size()); }

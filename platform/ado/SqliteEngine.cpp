@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Errors.h"
 #include "platform/ado/SqliteFailures.h"
 #include "platform/ado/SqliteLocks.h"
 #include "platform/ado/SqliteOpenAhead.h"
@@ -27,16 +28,16 @@ EngineError cannotOpen(const QString& database) {
           .arg(database));
 }
 
-// Why a file did not open: another station's lock that outlasted the wait, a journal that
-// is not safe where the file lives, or what SQLite said.
+// Why a file did not open: another station's lock that outlasted the wait, a file refused
+// (its own message, which no login changes), or what SQLite said.
 EngineError openFailure(const QString& database, sqlite3* db, int rc, const QString& refusal) {
   if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
     return serverError(adProviderError, sqlite::kLockTimeoutNative, QStringLiteral("HYT00"),
                        sqlite::lockTimeoutMessage());
-  EngineError e = cannotOpen(database);
   if (!refusal.isEmpty())
-    e.description = refusal;
-  else if (db)
+    return serverError(adProviderError, kRefusedFileNative, QStringLiteral("42000"), refusal);
+  EngineError e = cannotOpen(database);
+  if (db)
     e.description +=
         QStringLiteral(" (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
   return e;
@@ -91,6 +92,7 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
 
 void SqliteEngine::close() {
   session_.reset();
+  if (db_) sqlite::keepOthersLog(db_, path_);
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

@@ -1,10 +1,13 @@
 #include "platform/ado/SqliteLocks.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -61,6 +64,11 @@ std::optional<bool> walInHeader(sqlite3* db) {
 // holds it does not turn WAL on under the others.
 QString shareMark(const QString& path) { return path + QStringLiteral("-red"); }
 
+// How long a sole connection waits for another that is reading or writing for a moment.
+constexpr int kAloneWaitMs = 2000;
+
+void run(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
 }  // namespace
 
 QString lockTimeoutMessage() {
@@ -111,6 +119,69 @@ QString chooseJournal(sqlite3* db, const QString& path) {
       "La base de datos se abre desde una carpeta de red y otro puesto la tiene abierta en su "
       "disco con el diario WAL, que no funciona en red. Cierre el programa en los demás puestos "
       "y vuelva a entrar.");
+}
+
+std::vector<qint64> lockHolders(const QStringList& files) {
+  // The inode alone names a file: on some file systems the table's device is not stat's.
+  // A lock on the same inode of another device only counts one holder too many.
+  std::vector<qulonglong> inodes;
+  for (const QString& f : files) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(f).constData(), &st) == 0) inodes.push_back(st.st_ino);
+  }
+  std::vector<qint64> pids;
+  QFile table(QStringLiteral("/proc/locks"));
+  if (inodes.empty() || !table.open(QIODevice::ReadOnly)) return pids;
+  // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"; a waiter has "->" after the number.
+  for (const QString& line : QString::fromLatin1(table.readAll()).split(QLatin1Char('\n'))) {
+    QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (f.value(1) == QLatin1String("->")) f.removeAt(1);
+    bool ok = false;
+    const qulonglong inode = f.value(5).section(QLatin1Char(':'), 2).toULongLong(&ok);
+    if (ok && std::find(inodes.begin(), inodes.end(), inode) != inodes.end())
+      pids.push_back(f.value(4).toLongLong());
+  }
+  return pids;
+}
+
+bool othersHoldFile(const QString& path) {
+  const qint64 self = ::getpid();
+  const std::vector<qint64> pids = lockHolders({path, path + QStringLiteral("-shm")});
+  return std::any_of(pids.begin(), pids.end(), [self](qint64 p) { return p != self; });
+}
+
+void keepOthersLog(sqlite3* db, const QString& path) {
+  // With other stations that kept their locks SQLite would not checkpoint either.
+  if (othersHoldFile(path)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool beginAlone(sqlite3* db, const QString& path) {
+  // Read first, in the normal mode: a WAL log first opened in the exclusive mode would live in
+  // this process's memory, and the connection could never share the file again.
+  run(db, "SELECT 1 FROM sqlite_master LIMIT 1");
+  // Another process's lock: a station, or an outside reader, has the file open. The lock
+  // table also shows a station that lost its lock on the file but keeps the -shm's, whose
+  // saves a change of the file under it would lose.
+  if (othersHoldFile(path)) return false;
+  // In WAL mode every open connection keeps a shared lock on the file. In the exclusive
+  // locking mode a write transaction takes the file's exclusive lock, which only a sole
+  // connection can get (the other connections of this process count too), and keeps it, so
+  // that no station comes in until endAlone.
+  sqlite3_busy_timeout(db, kAloneWaitMs);
+  run(db, "PRAGMA locking_mode = EXCLUSIVE");
+  if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (!othersHoldFile(path)) return true;  // none came in before the lock was taken
+    run(db, "ROLLBACK");
+  }
+  // A refused attempt may leave the pending lock, which keeps newcomers out: the caller refuses
+  // the file and closes the connection.
+  endAlone(db);
+  return false;
+}
+
+void endAlone(sqlite3* db) {
+  run(db, "PRAGMA locking_mode = NORMAL");
+  run(db, "SELECT 1 FROM sqlite_master LIMIT 1");  // the exclusive lock goes with this read
 }
 
 }  // namespace ado::sqlite

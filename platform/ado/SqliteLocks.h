@@ -3,8 +3,10 @@
 // lock, and which journal the file uses where it lives.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -28,5 +30,25 @@ void setNetworkShareCheck(std::function<bool(const QString& path)> check);
 // share, and on a local disk that another station has reached through one (it leaves a mark
 // beside the file). Returns why the file cannot be used safely, empty when it can.
 QString chooseJournal(sqlite3* db, const QString& path);
+
+// The processes that the system's lock table shows holding (or waiting for) a lock on any of
+// files; read from /proc/locks, so no descriptor of a file is opened.
+std::vector<qint64> lockHolders(const QStringList& files);
+// Whether another process holds a lock on the file or on its -shm. A connection in the WAL
+// journal locks both for as long as it is open; one that lost its lock on the file (a program
+// that closed a descriptor of its own on it) still locks the -shm.
+bool othersHoldFile(const QString& path);
+
+// Before db, open on the file at path, is closed: when another process holds the file, the
+// close makes no checkpoint. SQLite takes a close for the last one when it gets the file's
+// exclusive lock, and then deletes the WAL log: a station that lost its lock on the file (a
+// program of an earlier version) would go on writing a log no one else reads.
+void keepOthersLog(sqlite3* db, const QString& path);
+
+// Begins a write transaction that this connection holds alone: no other connection of this
+// process or of another has the file open. False, and no transaction left, when one has.
+bool beginAlone(sqlite3* db, const QString& path);
+// After the commit or rollback of what beginAlone began: the other stations may come in again.
+void endAlone(sqlite3* db);
 
 }  // namespace ado::sqlite

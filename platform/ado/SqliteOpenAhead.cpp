@@ -16,16 +16,36 @@
 
 namespace ado::sqlite {
 
+namespace {
+
+void setOpenWait(sqlite3* db, int timeoutSeconds) {
+  if (timeoutSeconds < 0)
+    sqlite3_busy_timeout(db, 0);
+  else
+    setBusyWait(db, timeoutSeconds);
+}
+
+bool damaged(int rc) { return (rc & 0xFF) == SQLITE_CORRUPT; }
+bool notADatabase(int rc) { return (rc & 0xFF) == SQLITE_NOTADB; }
+
+QString notADatabaseMessage(const QString& path) {
+  return QStringLiteral(
+             "El archivo %1 no es una base de datos de este programa o está dañado; no se "
+             "modificó.")
+      .arg(QFileInfo(path).fileName());
+}
+
+}  // namespace
+
 OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
   OpenedFile f;
+  // A log there before this open is another station's, or one a crash left.
+  const bool logBefore = QFileInfo::exists(path + QStringLiteral("-wal"));
   // A connection serves one thread at a time: no lock around each call into the engine.
   f.rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &f.db,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // Before anything reads the file: another station may be writing it right now.
-  if (f.db && timeoutSeconds < 0)
-    sqlite3_busy_timeout(f.db, 0);
-  else if (f.db)
-    setBusyWait(f.db, timeoutSeconds);
+  if (f.db) setOpenWait(f.db, timeoutSeconds);
   if (f.rc == SQLITE_OK)
     f.rc = sqlite3_exec(f.db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
   // A voucher's save is one transaction of thousands of rows: its changed pages stay in memory
@@ -36,17 +56,32 @@ OpenedFile openSqliteFile(const QString& path, int timeoutSeconds) {
   // Reads the header only (a file that is no database fails here).
   if (f.rc == SQLITE_OK)
     f.rc = sqlite3_exec(f.db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-  // A file of a newer version is refused before anything writes to it; an older one is
-  // brought up to date before the caller reads it.
+  // A damaged file, one that is not the suite's or one of a newer version is refused before
+  // anything writes to it, the journal choice included; an older one is brought up to date
+  // before the caller reads it.
   if (f.rc == SQLITE_OK) f.refusal = schemaRefusal(f.db, path);
   if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.refusal = chooseJournal(f.db, path);
-  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.refusal = upgradeSchema(f.db, path);
-  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) f.session = std::make_unique<tsql::Session>(f.db);
+  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) {
+    f.refusal = upgradeSchema(f.db, path);
+    setOpenWait(f.db, timeoutSeconds);  // the upgrade waits for other stations in its own way
+  }
+  if (damaged(f.rc))
+    f.refusal = damagedFileMessage(path);
+  else if (notADatabase(f.rc))
+    f.refusal = notADatabaseMessage(path);
+  if (f.rc == SQLITE_OK && f.refusal.isEmpty()) {
+    f.session = std::make_unique<tsql::Session>(f.db);
+    return f;
+  }
+  // A refused file's log is left as it was found, another station's or one a crash left.
+  f.keepLog = f.db && logBefore;
   return f;
 }
 
 void closeOpened(OpenedFile& f) {
   f.session.reset();
+  if (f.db && f.keepLog) sqlite3_db_config(f.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (f.db) keepOthersLog(f.db, QString::fromUtf8(sqlite3_db_filename(f.db, "main")));
   if (f.db) sqlite3_close_v2(f.db);
   f.db = nullptr;
 }

@@ -18,7 +18,8 @@ namespace ado::sqlite {
 struct OpenedFile {
   sqlite3* db = nullptr;  // also set when the open failed (for its message); closed by the taker
   int rc = 0;             // SQLite's answer to the open and its pragmas
-  QString refusal;        // why the file must not be used (newer version, journal, upgrade)
+  QString refusal;  // why the file must not be used (damaged, foreign, newer, journal, upgrade)
+  bool keepLog = false;  // a failed open whose close must leave the WAL log as it found it
   std::unique_ptr<tsql::Session> session;  // the T-SQL session over db, when the open succeeded
 };
 
@@ -27,7 +28,8 @@ struct OpenedFile {
 // version, the journal and the upgrade.
 OpenedFile openSqliteFile(const QString& path, int timeoutSeconds);
 
-// Closes what an open left: the session, then the connection.
+// Closes what an open left: the session, then the connection; after a failed open, without
+// the checkpoint that would delete a log another station still writes.
 void closeOpened(OpenedFile& f);
 
 // Starts opening the file at path on a thread of its own. It waits for no other station: a

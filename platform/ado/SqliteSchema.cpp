@@ -1,5 +1,7 @@
 #include "platform/ado/SqliteSchema.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace ado::sqlite {
@@ -7,6 +9,13 @@ namespace ado::sqlite {
 namespace {
 std::atomic<SchemaUpgrade*> gUpgrade{nullptr};
 }  // namespace
+
+QString damagedFileMessage(const QString& path) {
+  return QStringLiteral(
+             "El archivo %1 está dañado; no se modificó. Recupere la base de datos de una copia "
+             "de seguridad.")
+      .arg(QFileInfo(path).fileName());
+}
 
 void installSchemaUpgrade(SchemaUpgrade* upgrade) { gUpgrade = upgrade; }
 

@@ -11,14 +11,18 @@ namespace ado::sqlite {
 class SchemaUpgrade {
  public:
   virtual ~SchemaUpgrade() = default;
-  // Why a file just opened must not be used, read only (a file made by a newer version):
-  // checked before anything, the journal choice included, writes to it. Empty when it may.
+  // Why a file just opened must not be used, read only (damaged, not the suite's, made by a
+  // newer version): checked before anything, the journal choice included, writes to it. Empty
+  // when it may.
   virtual QString refusal(sqlite3* db, const QString& path) = 0;
   // Then, before any statement of the caller: a file made by an earlier version is brought up
-  // to date in one transaction. Returns why the file cannot be used (an upgrade that failed,
-  // undone), empty when it can.
+  // to date in one transaction. Returns why the file cannot be used (other stations have it
+  // open, a damaged page, an upgrade that failed and was undone), empty when it can.
   virtual QString upgrade(sqlite3* db, const QString& path) = 0;
 };
+
+// Why a file is refused whose pages SQLite finds damaged, naming the file at path.
+QString damagedFileMessage(const QString& path);
 
 // Installed once at start-up; nullptr removes it. The caller keeps the object alive.
 void installSchemaUpgrade(SchemaUpgrade* upgrade);

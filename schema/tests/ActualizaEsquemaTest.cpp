@@ -16,7 +16,9 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -360,6 +362,75 @@ TEST_F(ActualizaEsquema, WhatTheOlderFileCouldNotAnswerItAnswersOnceUpToDate) {
   cnn->Close();
 }
 
+#ifdef ORV_ADO_STATION
+// Another station on the file: a process of its own that opened it as the program does and
+// keeps it open. One that drops its lock has lost its locks on the file, as a program of the
+// earlier version did, and keeps only the -shm's.
+class OtroPuesto {
+ public:
+  bool Abre(const QString& ruta, bool sueltaBloqueo) {
+    QStringList args{QStringLiteral("open"), ruta};
+    if (sueltaBloqueo) args << QStringLiteral("drop");
+    p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p_.start(QStringLiteral(ORV_ADO_STATION), args);
+    return p_.waitForReadyRead(15000) && p_.readLine().trimmed() == "ready";
+  }
+  int Cierra() {
+    p_.write("fin\n");
+    p_.waitForBytesWritten(5000);
+    p_.waitForFinished(15000);
+    return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : 100;
+  }
+
+ private:
+  QProcess p_;
+};
+
+TEST_F(ActualizaEsquema, AnOlderFileIsUpgradedOnlyWhenNoOtherStationHasItOpen) {
+  const QString ruta = Anterior();
+  for (bool suelta : {false, true}) {
+    SCOPED_TRACE(suelta ? "a station that lost its lock on the file" : "a station");
+    OtroPuesto otro;
+    ASSERT_TRUE(otro.Abre(ruta, suelta));
+    // Read while this process holds no connection on the file.
+    const QByteArray antes = Bytes(ruta);
+    const QByteArray log = Bytes(ruta + QStringLiteral("-wal"));
+    const QString error = Abre(ruta);
+    EXPECT_TRUE(error.contains(QStringLiteral("otro puesto u otro programa la tiene abierta")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("anterior.db"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Cierre el programa en todos los demás puestos")));
+    EXPECT_EQ(Bytes(ruta), antes);
+    // Its log is where it was: the refused connection's close deleted nothing under it.
+    EXPECT_TRUE(QFile::exists(ruta + QStringLiteral("-wal")));
+    EXPECT_EQ(Bytes(ruta + QStringLiteral("-wal")), log);
+    EXPECT_EQ(otro.Cierra(), 0);
+    EXPECT_EQ(LeeContenido(ruta).version, 0);
+  }
+  {
+    SCOPED_TRACE("another connection of this process");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(Abre(ruta).contains(QStringLiteral("la tiene abierta")));
+    sqlite3_close(db);
+    EXPECT_EQ(LeeContenido(ruta).version, 0);
+  }
+  // Alone, the upgrade runs; once it is through, other stations open the file beside it.
+  ado::ConnectionPtr cnn;
+  ASSERT_EQ(Abre(ruta, &cnn).toStdString(), "");
+  EXPECT_EQ(LeeContenido(ruta).version, schema::kVersionEsquema);
+  OtroPuesto despues;
+  EXPECT_TRUE(despues.Abre(ruta, false));
+  EXPECT_EQ(despues.Cierra(), 0);
+  EXPECT_TRUE(cnn->Execute(
+      QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PRUEBA', 'X')")));
+  EXPECT_EQ(cnn->Errors().Count(), 0);
+  cnn->Close();
+}
+#endif
+
 TEST_F(ActualizaEsquema, AFileOfANewerVersionIsRefusedAndNotWritten) {
   EnArchivo(actual_, "PRAGMA user_version = 99");
   const QByteArray antes = Bytes(actual_);
@@ -387,13 +458,79 @@ TEST_F(ActualizaEsquema, AnUpgradeThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(despues.filas, antes.filas);
 }
 
-TEST_F(ActualizaEsquema, AFileThatIsNotTheSuitesIsLeftAlone) {
-  const QString ruta = dir_.filePath(QStringLiteral("otra.db"));
-  EnArchivo(ruta, "CREATE TABLE T (A INT); INSERT INTO T VALUES (1)");
-  ASSERT_EQ(Abre(ruta).toStdString(), "");
-  const Contenido c = LeeContenido(ruta);
-  EXPECT_EQ(c.version, 0);
-  EXPECT_EQ(c.objetos.keys(), QStringList{QStringLiteral("table T")});
+// A file the engine refuses: one message, of its own kind, naming the file; and the file
+// byte for byte as it was, with no journal left beside it.
+void EsperaRechazo(const QString& ruta, const QByteArray& antes, const char* causa) {
+  auto cnn = std::make_shared<ado::Connection>();
+  ASSERT_FALSE(cnn->Open(QStringLiteral("Server=sqlite;Database=") + ruta));
+  ASSERT_EQ(cnn->Errors().Count(), 1);
+  const ado::Error& e = cnn->Errors()(0);
+  EXPECT_TRUE(ado::isRefusedFile(e)) << e.NativeError();
+  EXPECT_TRUE(e.Description().contains(QFileInfo(ruta).fileName()))
+      << e.Description().toStdString();
+  EXPECT_TRUE(e.Description().contains(QString::fromUtf8(causa))) << e.Description().toStdString();
+  EXPECT_EQ(Bytes(ruta), antes);
+  for (const char* junto : {"-wal", "-shm", "-journal"})
+    EXPECT_FALSE(QFile::exists(ruta + QLatin1String(junto))) << junto;
+}
+
+TEST_F(ActualizaEsquema, FilesThatAreNotTheSuitesAreRefusedBeforeAnythingIsWritten) {
+  const QString ajena = dir_.filePath(QStringLiteral("otra.db"));
+  EnArchivo(ajena, "CREATE TABLE T (A INT); INSERT INTO T VALUES (1)");
+  const QString ajenaWal = dir_.filePath(QStringLiteral("otra-wal.db"));
+  EnArchivo(ajenaWal, "PRAGMA journal_mode = WAL; CREATE TABLE T (A INT)");
+  const QString vacia = dir_.filePath(QStringLiteral("vacia.db"));
+  ASSERT_TRUE(QFile(vacia).open(QIODevice::WriteOnly));
+  // A file of this version that lost one of the tables every version has.
+  EnArchivo(actual_, "DROP TABLE ZX_ALMACEN");
+  for (const QString& ruta : {ajena, ajenaWal, vacia, actual_}) {
+    SCOPED_TRACE(ruta.toStdString());
+    EsperaRechazo(ruta, Bytes(ruta), "no es una base de datos de este programa");
+  }
+  EXPECT_EQ(QFileInfo(vacia).size(), 0);
+}
+
+TEST_F(ActualizaEsquema, DamagedFilesAreRefusedAndNotWritten) {
+  // This version's file cut short, as a copy that stopped half way leaves it.
+  const QString cortada = dir_.filePath(QStringLiteral("cortada.db"));
+  ASSERT_TRUE(QFile::copy(actual_, cortada));
+  ASSERT_TRUE(QFile::resize(cortada, QFileInfo(cortada).size() / 2));
+  // An older file whose header and schema read well, with an index page overwritten: only a
+  // check of every page finds it, and an upgrade would carry it on.
+  const QString anterior = Anterior();
+  int pagina = 0, tamano = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(anterior).constData(), &db), SQLITE_OK);
+    pagina = Lee(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                                    "tbl_name = 'ZX_ALMACEN' LIMIT 1"))
+                 .value(0)
+                 .toInt();
+    tamano = Lee(db, QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    sqlite3_close(db);
+  }
+  ASSERT_GT(pagina, 1);
+  {
+    QFile f(anterior);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(qint64(pagina - 1) * tamano);
+    f.write(QByteArray(64, '\xA5'));
+  }
+  // Not a database at all.
+  const QString texto = dir_.filePath(QStringLiteral("texto.db"));
+  {
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  const std::pair<QString, const char*> casos[] = {
+      {cortada, "está dañado; no se modificó"},
+      {anterior, "está dañado; no se modificó"},
+      {texto, "no es una base de datos de este programa o está dañado; no se modificó"}};
+  for (const auto& [ruta, causa] : casos) {
+    SCOPED_TRACE(ruta.toStdString());
+    EsperaRechazo(ruta, Bytes(ruta), causa);
+  }
 }
 
 }  // namespace

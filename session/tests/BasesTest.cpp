@@ -227,6 +227,26 @@ TEST_F(Bases, ConectarIsNotAcceptedWhenTheConnectionCannotBeRegistered) {
   EXPECT_FALSE(QFile::exists(archivo()));
 }
 
+TEST_F(Bases, AFileTheEngineRefusesIsReportedOnceWithoutLoginAdvice) {
+  const QString texto = ruta(QStringLiteral("texto.db"));
+  {
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  frmAcceso f;
+  f.TxtServidor->setText(QStringLiteral("sqlite"));
+  f.TxtDbName->setText(texto);
+  f.TxtUserId->setText(QStringLiteral("ANA"));
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("texto.db no es una base de datos"),
+                       QStringLiteral("Atencion!"));
+  f.Conectar();
+  cajas_->verify();
+  EXPECT_EQ(cajas_->shown().size(), 1);
+  EXPECT_FALSE(f.Aceptar);
+  EXPECT_FALSE(QFile::exists(archivo()));
+}
+
 TEST_F(Bases, UntouchedBoxesGiveEmptyValuesAndIncompleteOnesAreNotAccepted) {
   escribe("STOCK / SRV,STOCK,STOCK,x,SRV\r\n");
   frmAcceso f;

@@ -14,9 +14,15 @@
 #include "session/tests/BaseSesion.h"
 
 #include "data/Dll_Utiles.h"
+#include "platform/ado/SqliteSchema.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "schema/ActualizaEsquema.h"
+
+#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -340,6 +346,74 @@ TEST_F(Inicio, AnUnreadableUsersTableEndsTheRun) {
   cajas_->expectMsgBox(dialogs::vbAbort, QStringLiteral("TA_USUARIOS"));
   EXPECT_TRUE(inicia(l));
   EXPECT_EQ(filas("Control_Acceso"), 0);
+}
+
+TEST_F(Inicio, AFileTheEngineRefusesGetsOneBoxOfItsOwnAndEndsTheRun) {
+  schema::InstalaActualizacionEsquema();
+  struct Desinstala {
+    ~Desinstala() { ado::sqlite::installSchemaUpgrade(nullptr); }
+  } desinstala;
+  auto enArchivo = [](const QString& ruta, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  };
+  const QString nueva = creaBase(QStringLiteral("nueva.db"));
+  enArchivo(nueva, "PRAGMA user_version = 99");
+  const QString cortada = creaBase(QStringLiteral("cortada.db"));
+  ASSERT_TRUE(QFile::resize(cortada, QFileInfo(cortada).size() / 2));
+  // An older file with a page overwritten that only the check before its upgrade finds.
+  const QString danada = creaBase(QStringLiteral("danada.db"));
+  enArchivo(danada, "PRAGMA user_version = 3");
+  qint64 desde = 0;
+  {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(danada).constData(), &db), SQLITE_OK);
+    sqlite3_prepare_v2(db,
+                       "SELECT (rootpage - 1) * (SELECT page_size FROM pragma_page_size) FROM "
+                       "sqlite_master WHERE name = 'ix_TA_CONFIGURACION_CLAVE'",
+                       -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) desde = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(desde, 0);
+  {
+    QFile f(danada);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(desde);
+    f.write(QByteArray(64, '\xA5'));
+  }
+  const QString ajena = ruta(QStringLiteral("ajena.db"));
+  enArchivo(ajena, "CREATE TABLE T (A INT)");
+  const QString vacia = ruta(QStringLiteral("vacia.db"));
+  ASSERT_TRUE(QFile(vacia).open(QIODevice::WriteOnly));
+  const std::pair<QString, const char*> casos[] = {
+      {nueva, "fue creada por una versión más nueva del programa"},
+      {cortada, "está dañado; no se modificó"},
+      {danada, "está dañado; no se modificó"},
+      {ajena, "no es una base de datos de este programa"},
+      {vacia, "no es una base de datos de este programa"},
+  };
+  respondeAcceso({}, {});
+  for (const auto& [ruta, causa] : casos) {
+    SCOPED_TRACE(causa);
+    cajas_.reset();
+    cajas_ = std::make_unique<dialogs::ScriptedDialogs>();
+    cajas_->expectMsgBox(dialogs::vbOK, QString::fromUtf8(causa), QStringLiteral("Atencion!"));
+    EXPECT_TRUE(inicia(QStringLiteral(" ; @server=sqlite; @dbname=") + ruta +
+                       QStringLiteral("; @usuario=ANA; @Password=Secreta=1;")));
+    cajas_->verify();
+    ASSERT_EQ(cajas_->shown().size(), 1);
+    const dialogs::ShownBox& caja = cajas_->shown()[0];
+    EXPECT_TRUE(caja.prompt.contains(QFileInfo(ruta).fileName())) << caja.prompt.toStdString();
+    EXPECT_FALSE(caja.prompt.contains(QStringLiteral("Verifique"))) << caja.prompt.toStdString();
+    EXPECT_EQ(caja.buttons, dialogs::vbCritical);
+    EXPECT_EQ(dialogos_, 0);  // no login dialog, no retry
+    EXPECT_FALSE(gDB().gOpenFlag);
+  }
 }
 
 TEST_F(Inicio, WithoutServerTheDialogAsksForTheConnection) {

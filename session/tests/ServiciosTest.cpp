@@ -452,6 +452,11 @@ TEST_F(Servicios, DemoDatabaseIsCreatedOnceAndItsAdministratorLogsIn) {
   const QDateTime creada = QFileInfo(demo).lastModified();
   ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error));  // never over an existing one
   EXPECT_EQ(QFileInfo(demo).lastModified(), creada);
+  // An empty file in its place is made anew as a missing one is.
+  ASSERT_TRUE(QFile::resize(demo, 0));
+  ASSERT_TRUE(PreparaBaseDemo(dir_.path(), &error)) << error.toStdString();
+  EXPECT_GT(QFileInfo(demo).size(), 0);
+  EXPECT_FALSE(QFile::exists(demo + QStringLiteral(".nueva")));
 
   RegistraDialogoAcceso();
   int mostrados = 0;

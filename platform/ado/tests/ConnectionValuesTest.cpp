@@ -115,7 +115,8 @@ TEST_F(ConnectionValuesTest, AFileThatIsNoDatabaseIsRefusedAtOpen) {
   auto c = std::make_shared<Connection>();
   EXPECT_FALSE(c->Open(connectionString(QStringLiteral("roto"))));
   ASSERT_EQ(c->Errors().Count(), 1);
-  EXPECT_EQ(c->Errors()(0).NativeError(), 4060);
+  // Its own kind of failure: no login opens it.
+  EXPECT_TRUE(isRefusedFile(c->Errors()(0))) << c->Errors()(0).NativeError();
   EXPECT_EQ(c->State(), adStateClosed);
 }
 

@@ -155,6 +155,30 @@ TEST_F(LockTest, AConnectionKeepsItsLockWhileOthersOpenAndCloseTheFile) {
   EXPECT_TRUE(ado::testing::holdsLock(::getpid(), file()));
 }
 
+TEST_F(LockTest, ClosingBesideAStationThatLostItsLockLeavesItsLogAndItsSaves) {
+  // A station of an earlier version, which closed a descriptor of its own on the file: only
+  // its lock on the -shm is left, so a close that took itself for the last one would delete
+  // the log the station goes on writing.
+  cnn->Close();
+  const Process station = startStation({QStringLiteral("open"), file(), QStringLiteral("drop")});
+  ASSERT_TRUE(station && station->waitForReadyRead(10000));
+  ASSERT_EQ(station->readLine().trimmed(), "ready");
+  auto c = std::make_shared<Connection>();
+  ASSERT_TRUE(c->Open(connectionString())) << firstError(*c);
+  c->Execute(QStringLiteral("INSERT INTO T_SALDO (CLAVE, N) VALUES ('A', 1)"));
+  EXPECT_EQ(c->Errors().Count(), 0) << firstError(*c);
+  c->Close();
+  EXPECT_TRUE(QFile::exists(file() + QStringLiteral("-wal")));
+  station->write("INSERT INTO T_GRAB (PUESTO, NRO) VALUES (9, 1)\n");
+  ASSERT_TRUE(station->waitForReadyRead(10000));
+  ASSERT_EQ(station->readLine().trimmed(), "ok");
+  station->kill();  // no close of its own to put its log into the file
+  station->waitForFinished(10000);
+  ASSERT_TRUE(cnn->Open(connectionString())) << firstError(*cnn);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_SALDO WHERE CLAVE = 'A'")).toInt(), 1);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_GRAB WHERE PUESTO = 9")).toInt(), 1);
+}
+
 TEST_F(LockTest, JournalIsWalOnALocalDiskAndDeleteOnANetworkShare) {
   auto journal = [&] { return scalar(QStringLiteral("SELECT * FROM pragma_journal_mode")); };
   // The fixture's connection found the file on a local disk.

@@ -4,11 +4,17 @@
 //     of its saves was refused.
 //   orv_ado_station hold <file> <begin statement> <holdMs>
 //     takes the lock, prints "ready", keeps it holdMs and commits.
+//   orv_ado_station open <file> [drop]
+//     opens the file as the program does and reads it, prints "ready" and keeps it open: each
+//     line on stdin is run as a statement (answered "ok"), until the line "fin". With drop,
+//     once open it loses its locks on the file, as a program of an earlier version did when it
+//     closed a descriptor of its own on it.
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -82,6 +88,34 @@ int hold(const QString& file, const QString& begin, int holdMs) {
   return rc == SQLITE_OK ? 0 : 1;
 }
 
+int keepOpen(const QString& file, bool drop) {
+  auto cnn = std::make_shared<Connection>();
+  cnn->setConnectionTimeout(5);
+  if (!cnn->Open(QStringLiteral("Server=sqlite;Database=") + file + QLatin1Char(';')))
+    return refused(*cnn, 0, "open");
+  cnn->Execute(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+  if (cnn->Errors().Count() > 0) return refused(*cnn, 0, "read");
+  if (drop) {
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) f.read(100);
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin)) {
+    const QString statement = QString::fromUtf8(line).trimmed();
+    if (statement == QLatin1String("fin")) {
+      cnn->Close();
+      return 0;
+    }
+    cnn->Execute(statement, nullptr, adExecuteNoRecords);
+    if (cnn->Errors().Count() > 0) return refused(*cnn, 0, "statement");
+    std::printf("ok\n");
+    std::fflush(stdout);
+  }
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +126,9 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "hold") == 0)
     return hold(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                 std::atoi(argv[4]));
-  std::fprintf(stderr, "usage: %s save|hold ...\n", argv[0]);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "open") == 0)
+    return keepOpen(QString::fromLocal8Bit(argv[2]),
+                    argc == 4 && std::strcmp(argv[3], "drop") == 0);
+  std::fprintf(stderr, "usage: %s save|hold|open ...\n", argv[0]);
   return 2;
 }
