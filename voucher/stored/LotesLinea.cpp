@@ -60,8 +60,9 @@ void Compras(Carga& c, grid::FlexGrid& g, long f) {
     if (c.a.ConvertirMoneda) lista *= vb::Currency::fromVariant(R(*c.cab, "Cotizacion"));
     g.SetTextMatrix(f, 82, Texto(lista));
   }
-  g.SetTextMatrix(f, 21,
-                  c.a.TC == QStringLiteral("FCC") ? V(l, "Total") : Texto(TotalConImpuestos(g, f)));
+  g.SetTextMatrix(
+      f, 21,
+      IgualTexto(c.a.TC, QStringLiteral("FCC")) ? V(l, "Total") : Texto(TotalConImpuestos(g, f)));
   g.SetTextMatrix(f, 78, V(l, "CodigoArtProveedor"));
   g.SetTextMatrix(f, 117, Texto(Moneda(g.TextMatrix(f, 43)) * Moneda(g.TextMatrix(f, 8))));
   g.SetTextMatrix(f, 118, Texto(Moneda(g.TextMatrix(f, 21)) - Moneda(g.TextMatrix(f, 117))));

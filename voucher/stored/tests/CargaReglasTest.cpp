@@ -79,6 +79,27 @@ TEST_F(PruebaGuardados, CorreccionesDeUnPedidoEnSuPropiaTablaYEnUnaTransaccion) 
   EXPECT_EQ(valor("SELECT count(*) FROM C_MV_CPTEINSUMOS WHERE impuestos <> 0").toInt(), 0);
 }
 
+// The final price of a letter-A order line: the total comes from the unit amount before it is
+// rounded to four decimals (0.1235 * 1.21 = 0.149435, times 1000).
+TEST_F(PruebaGuardados, PrecioFinalDeUnPedidoSinRedondearLaUnidad) {
+  fijaCfg("PreciosFinales", "SI");
+  fijaCfg("CONDIVA", "1");
+  ejecuta("UPDATE V_MA_ARTICULOS SET Exento = 0 WHERE IDARTICULO = " + kArt);
+  ponCabecera("V_", "NP", "999900000002X", {{"CondicionIva", "1"}});
+  ponLinea("V_", "NP", "999900000002X",
+           {{"ID", "201"},
+            {"IDARTICULO", kArt},
+            {"IMPORTE", "0.1235"},
+            {"IMPORTE_S_IVA", "0.1235"},
+            {"AlicIVA", "21"},
+            {"CANTIDAD", "1000"}});
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("NP", "999900000002X", "RM");
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM V_MV_CPTEINSUMOS WHERE ID = 201").toDouble(), 0.1494);
+  EXPECT_DOUBLE_EQ(valor("SELECT TOTAL FROM V_MV_CPTEINSUMOS WHERE ID = 201").toDouble(), 149.435);
+}
+
 // A line comes back with its article's supplier code and, when the packages are asked for, its
 // packages as stored (none stays 0).
 TEST_F(PruebaGuardados, BultosYCodigoDelProveedorDeLaLinea) {
