@@ -37,11 +37,12 @@ void Lotes(Carga& c, grid::FlexGrid& g, long f) {
   g.SetTextMatrix(f, 39, T(l, "IdOrigen"));
 }
 
-// Column 18 plus the internal and fuel taxes per unit times the quantity.
-vb::Currency TotalConImpuestos(grid::FlexGrid& g, long f) {
-  const vb::Currency q = Moneda(g.TextMatrix(f, 8));
-  return Moneda(g.TextMatrix(f, 18)) + Moneda(g.TextMatrix(f, 43)) * q +
-         Moneda(g.TextMatrix(f, 96)) * q;
+// Column 18 plus the internal and fuel taxes per unit times the quantity, the quantity as
+// written (not cut to four decimals) and the sum unrounded.
+double TotalConImpuestos(grid::FlexGrid& g, long f) {
+  const double q = gUtiles().ConvierteDoble(g.TextMatrix(f, 8));
+  return Moneda(g.TextMatrix(f, 18)).toDouble() + Moneda(g.TextMatrix(f, 43)).toDouble() * q +
+         Moneda(g.TextMatrix(f, 96)).toDouble() * q;
 }
 
 void Ventas(Carga& c, grid::FlexGrid& g, long f) {

@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "fcc",
                   {{"CANTIDAD", "2"}, {"TOTAL", "50"}, {"impuestos", "1"}},
                   {{21, "50"}, {117, "2"}, {118, "48"}}},
+        // The taxes per unit times the quantity as written, five decimals included.
+        CasoCelda{"TotalDeCompraConCincoDecimales",
+                  "oc",
+                  {{"Exento", "1"}, {"CANTIDAD", "0.33333"}, {"TOTAL", "100"}, {"impuestos", "1"}},
+                  {{8, "0,33333"}, {21, "100,33333"}, {117, "0,3333"}, {118, "100"}}},
         // A purchase line without a base unit keeps the coefficient of its article.
         CasoCelda{"CompraSinUnidadBase",
                   "fcc",
