@@ -190,6 +190,23 @@ TEST_F(FusionTest, CantidadesQueSeAnulanNoSeFusionan) {
   EXPECT_EQ(lineas_.TextMatrix(2, 8), "-1");
 }
 
+// Converting a timber line without an amount per unit is a fault the operator is told of; ignored,
+// the cell stays empty and the line goes on.
+TEST_F(FusionTest, ImportePorUnidadNuloAlConvertir) {
+  ponFila("V_MV_CPTEINSUMOS_BASE", {{"TC", "'RM'"},
+                                    {"IDCOMPROBANTE", "'000100000004X'"},
+                                    {"IDARTICULO", kArt},
+                                    {"CANTIDAD", "2"},
+                                    {"Importe_Ud", "NULL"}});
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("RM", "000100000004X", "FC");
+  a.ConvertirMoneda = true;
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 16), "");
+  EXPECT_EQ(lineas_.TextMatrix(1, 8), "2");
+}
+
 TEST_F(PruebaGuardados, TareasYOtrosConceptosConvertidos) {
   fijaCfg("CantidadDecimales", "2");
   ponCabecera("V_", "NP", "000100000005X", {{"Cotizacion", "2"}});
