@@ -57,12 +57,9 @@ void FinLinea(Carga& c) {
     const long f = g.Rows() - 1;
     g.SetTextMatrix(f, 15, T(l, "Ud_Pr"));
     Paso([&] {
-      if (!c.a.ConvertirMoneda) return g.SetTextMatrix(f, 16, T(l, "Importe_Ud"));
-      // A Null amount or rate has nothing to convert: a fault of the line, not a 0.
-      if (EsNulo(l, "Importe_Ud") || EsNulo(*c.cab, "Cotizacion"))
-        throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
-      g.SetTextMatrix(
-          f, 16, Texto(Moneda(V(l, "Importe_Ud")) * Moneda(V(*c.cab, "Cotizacion"))).trimmed());
+      g.SetTextMatrix(f, 16,
+                      c.a.ConvertirMoneda ? Texto(Convertido(c, l, "Importe_Ud")).trimmed()
+                                          : T(l, "Importe_Ud"));
     });
     Paso([&] { c.fusionada = FusionaLineaRepetida(g, c.filaLinea); });
   }

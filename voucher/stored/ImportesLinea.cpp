@@ -38,11 +38,8 @@ QString Unitario(ado::Recordset& l, const char* importe) {
 
 void Convertidos(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
-  const vb::Currency cot = Moneda(V(*c.cab, "Cotizacion"));
-  auto por = [&](const char* campo) {
-    if (EsNulo(l, campo)) throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
-    return Texto(Moneda(V(l, campo)) * cot).trimmed();
-  };
+  const vb::Currency cot = Cotizacion(c);
+  auto por = [&](const char* campo) { return Texto(Convertido(c, l, campo)).trimmed(); };
   g.SetTextMatrix(f, 41, por("Costo"));
   g.SetTextMatrix(f, 20, por("Importe_S_IVA"));
   g.SetTextMatrix(f, 43, por("Impuestos"));

@@ -58,7 +58,7 @@ void Compras(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
   if (!EsNulo(l, "Precio_Lista")) {
     vb::Currency lista = vb::Currency::fromVariant(R(l, "Precio_Lista"));
-    if (c.a.ConvertirMoneda) lista *= vb::Currency::fromVariant(R(*c.cab, "Cotizacion"));
+    if (c.a.ConvertirMoneda) lista *= Cotizacion(c);
     g.SetTextMatrix(f, 82, Texto(lista));
   }
   g.SetTextMatrix(

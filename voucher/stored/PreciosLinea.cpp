@@ -44,7 +44,7 @@ void PrecioUnitario(Carga& c, grid::FlexGrid& g, long f) {
   double imp = 0, sin = 0;
   const bool conImportes = Numero(l, "Importe", imp) && Numero(l, "Importe_S_IVA", sin);
   if (c.a.ConvertirMoneda)
-    g.SetTextMatrix(f, 17, Texto(Moneda(V(l, "Importe")) * Moneda(V(*c.cab, "Cotizacion"))));
+    g.SetTextMatrix(f, 17, Texto(Convertido(c, l, "Importe")));
   else if (T(*c.cab, "CondicionIva") == QStringLiteral("1") && conImportes && imp > sin &&
            !c.ajustes.PreciosFinales)
     g.SetTextMatrix(f, 17, T(l, "Importe_S_IVA"));
@@ -58,8 +58,7 @@ void PrecioConIva(Carga& c, grid::FlexGrid& g, long f) {
   if (vb::IsNull(exento) || vb::CBool(exento)) return;
   if (!(IgualTexto(Letra(c), QStringLiteral("B")) || c.ajustes.PreciosFinales)) return;
   if (c.a.ConvertirMoneda)
-    g.SetTextMatrix(
-        f, 30, Texto(Moneda(V(l, "Importe")) * vb::Currency::fromVariant(R(*c.cab, "Cotizacion"))));
+    g.SetTextMatrix(f, 30, Texto(Convertido(c, l, "Importe")));
   else if (c.ajustes.PreciosFinales)
     g.SetTextMatrix(f, 30, Diferencia(l, "Importe", "Impuestos"));
   else

@@ -207,6 +207,36 @@ TEST_F(FusionTest, ImportePorUnidadNuloAlConvertir) {
   EXPECT_EQ(lineas_.TextMatrix(1, 8), "2");
 }
 
+// Converting a line's price or an other concept without an amount: each a fault the operator is
+// told of; ignored, the cell stays empty and the load goes on.
+TEST_F(PruebaGuardados, ImportesNulosAlConvertir) {
+  ponCabecera("V_", "RM", "000100000008X", {{"Cotizacion", "2"}});
+  ponFila("V_MV_CPTEINSUMOS_BASE", {{"TC", "'RM'"},
+                                    {"IDCOMPROBANTE", "'000100000008X'"},
+                                    {"IDARTICULO", kArt},
+                                    {"CANTIDAD", "2"},
+                                    {"IMPORTE", "NULL"},
+                                    {"Costo", "1"},
+                                    {"IMPORTE_S_IVA", "1"},
+                                    {"impuestos", "0"},
+                                    {"TOTAL", "4"}});
+  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'RM'"},
+                               {"IDCOMPROBANTE", "'000100000008X'"},
+                               {"TIPO_OBS", "'OC'"},
+                               {"OBSERVACION", "'Flete'"},
+                               {"Importe", "NULL"}});
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("RM", "000100000008X", "FC");
+  a.ConvertirMoneda = true;
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 17), "");
+  EXPECT_EQ(lineas_.TextMatrix(1, 41), "2");  // the rest of the line is converted
+  EXPECT_EQ(conceptos_.TextMatrix(1, 0), "Flete");
+  EXPECT_EQ(conceptos_.TextMatrix(1, 2), "");
+}
+
 TEST_F(PruebaGuardados, TareasYOtrosConceptosConvertidos) {
   fijaCfg("CantidadDecimales", "2");
   ponCabecera("V_", "NP", "000100000005X", {{"Cotizacion", "2"}});
