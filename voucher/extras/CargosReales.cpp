@@ -2,8 +2,10 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "data/ModErrores.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
 #include "stock/LiteralStock.h"
 #include "ui/common/Formatos.h"
 
@@ -27,6 +29,22 @@ void CargosRealesDatos::CargarDatos() {
   Titulo = Cliente + QLatin1Char(' ') +
            gDB().DatosTabla(QStringLiteral("ma_cuentas"), Cliente, QStringLiteral("Descripcion"),
                             QStringLiteral("Codigo"), 8, QString(), true, false);
+  vb::RunStep([&] { CargaFilas(); },
+              [](int) {
+                try {
+                  throw;
+                } catch (const vb::EndOfProgram&) {
+                  throw;
+                } catch (const stock::ErrorInformado&) {
+                  return vb::ErrorAnswer::Leave;  // the data layer has shown it
+                } catch (...) {
+                  return vb::AnswerOfBox(gUtiles().MuestraErrorProcedimiento(
+                      ErrorActual(), QVariant(), QStringLiteral("CargarDatos")));
+                }
+              });
+}
+
+void CargosRealesDatos::CargaFilas() {
   Filas.clear();
   ado::RecordsetPtr rs = stock::Consulta(
       QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") +
@@ -52,13 +70,16 @@ bool CargosRealesDatos::CambiaImporte(int fila) {
   const QString respuesta = dialogs::InputBox(
       QStringLiteral("Ingrese el Nuevo Importe debe ser Menor o Igual a ") + f.Texto,
       QStringLiteral("Control de Cargos Reales"), f.Texto);
-  vb::Currency nuevo = gUtiles().ConvierteMoneda(respuesta);
-  if (nuevo > f.Importe) {
+  // Compared with the amount as shown, so that typing it back is allowed; what does not lower
+  // the exact amount leaves it as it is.
+  const vb::Currency nuevo = gUtiles().ConvierteMoneda(respuesta);
+  const vb::Currency mostrado = gUtiles().ConvierteMoneda(f.Texto);
+  if (nuevo > mostrado) {
     dialogs::MsgBox(QStringLiteral("El Importe debe ser menor o igual al Importe original"),
                     dialogs::vbCritical + dialogs::vbOKOnly, QStringLiteral("Cambio de Importe"));
     return false;
   }
-  if (nuevo <= vb::Currency()) return false;
+  if (nuevo <= vb::Currency() || nuevo >= f.Importe) return false;
   f.Importe = nuevo;
   f.Texto = Muestra(nuevo);
   return true;

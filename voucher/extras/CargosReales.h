@@ -36,6 +36,9 @@ class CargosRealesDatos {
   bool CambiaImporte(int fila);
   // Rebuilds gCargosAAplicar from the ticked rows.
   void Acepta() const;
+
+ private:
+  void CargaFilas();
 };
 
 }  // namespace vextras

@@ -59,6 +59,16 @@ bool Numero(ado::Recordset& rs, const char* campo, double& valor) {
 
 vb::Currency Moneda(const QString& texto) { return gUtiles().ConvierteMoneda(texto); }
 
+vb::Currency Cotizacion(Carga& c) {
+  if (EsNulo(*c.cab, "Cotizacion")) throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
+  return Moneda(V(*c.cab, "Cotizacion"));
+}
+
+vb::Currency Convertido(Carga& c, ado::Recordset& rs, const char* campo) {
+  if (EsNulo(rs, campo)) throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
+  return Moneda(V(rs, campo)) * Cotizacion(c);
+}
+
 bool IgualTexto(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }

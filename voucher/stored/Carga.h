@@ -59,6 +59,10 @@ bool EsNulo(ado::Recordset& rs, const char* campo);
 // The raw value as a number; Null has none (comparisons with it are false).
 bool Numero(ado::Recordset& rs, const char* campo, double& valor);
 vb::Currency Moneda(const QString& texto);
+// The header's exchange rate, and a field of the record times it: a Null on either side has
+// nothing to convert and is a fault of the statement (type mismatch).
+vb::Currency Cotizacion(Carga& c);
+vb::Currency Convertido(Carga& c, ado::Recordset& rs, const char* campo);
 bool IgualTexto(const QString& a, const QString& b);
 // A computed amount in its regional text form.
 QString Texto(vb::Currency c);

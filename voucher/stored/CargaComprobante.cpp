@@ -166,11 +166,10 @@ void Concepto(Carga& c, grid::FlexGrid& g) {
   ado::Recordset& rs = *c.conceptos;
   const long fila = g.Rows() - 1;
   g.SetTextMatrix(fila, 0, T(rs, "Observacion"));
-  vb::Currency importe = Moneda(V(rs, "Importe")), sinIva = Moneda(V(rs, "Importe_S_IVA"));
-  if (c.a.ConvertirMoneda) {
-    const vb::Currency cot = vb::Currency::fromVariant(R(*c.cab, "Cotizacion"));
-    importe *= cot, sinIva *= cot;
-  }
+  const vb::Currency importe =
+      c.a.ConvertirMoneda ? Convertido(c, rs, "Importe") : Moneda(V(rs, "Importe"));
+  const vb::Currency sinIva =
+      c.a.ConvertirMoneda ? Convertido(c, rs, "Importe_S_IVA") : Moneda(V(rs, "Importe_S_IVA"));
   g.SetTextMatrix(fila, 2, FmtMoneda(Texto(importe), -1, false, 0));
   g.SetTextMatrix(fila, 1, FmtMoneda(Texto(sinIva), -1, false, 0));
   const QString detalle = g.TextMatrix(fila, 0).trimmed();

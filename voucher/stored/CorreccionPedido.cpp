@@ -48,12 +48,12 @@ struct Correccion {
         !Numero(l, "Importe_S_IVA", sin) || imp != sin || !Numero(l, "AlicIVA", alic) ||
         !Numero(l, "Cantidad", q))
       return;
-    const vb::Currency unidad =
-        vb::Currency::fromVariant(R(l, "Importe_S_IVA")) *
-        (vb::Currency(1) + vb::Currency::fromDouble(alic) / vb::Currency(100));
-    const vb::Currency total = unidad * vb::Currency::fromVariant(R(l, "Cantidad"));
-    sentencias << actualiza + QStringLiteral(" set IMPORTE = ") + stock::Numero(unidad) +
-                      QStringLiteral(", TOTAL = ") + stock::Numero(total) + donde;
+    // The total comes from the unrounded unit amount; each is rounded as money when written.
+    const double unidad = sin * (1 + alic / 100);
+    sentencias << actualiza + QStringLiteral(" set IMPORTE = ") +
+                      stock::Numero(vb::Currency::fromDouble(unidad)) +
+                      QStringLiteral(", TOTAL = ") +
+                      stock::Numero(vb::Currency::fromDouble(unidad * q)) + donde;
   }
   void Preparacion() {
     if (!c.ajustes.FacturaNPPreparadas || !IgualTexto(T(l, "TC"), QStringLiteral("NP")) ||

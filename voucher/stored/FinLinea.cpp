@@ -57,11 +57,9 @@ void FinLinea(Carga& c) {
     const long f = g.Rows() - 1;
     g.SetTextMatrix(f, 15, T(l, "Ud_Pr"));
     Paso([&] {
-      g.SetTextMatrix(
-          f, 16,
-          c.a.ConvertirMoneda
-              ? Texto(Moneda(V(l, "Importe_Ud")) * Moneda(V(*c.cab, "Cotizacion"))).trimmed()
-              : T(l, "Importe_Ud"));
+      g.SetTextMatrix(f, 16,
+                      c.a.ConvertirMoneda ? Texto(Convertido(c, l, "Importe_Ud")).trimmed()
+                                          : T(l, "Importe_Ud"));
     });
     Paso([&] { c.fusionada = FusionaLineaRepetida(g, c.filaLinea); });
   }

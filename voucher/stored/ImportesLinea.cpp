@@ -21,20 +21,25 @@ vb::Currency Raw(ado::Recordset& rs, const char* campo) {
   return vb::Currency::fromVariant(R(rs, campo));
 }
 
-// Quantity times the price with VAT, when the row holds one.
+// Quantity times the price with VAT, when the row holds one, unrounded.
 bool TotalConIva(grid::FlexGrid& g, long f) {
   if (g.TextMatrix(f, 30).trimmed().isEmpty()) return false;
-  g.SetTextMatrix(f, 18, Texto(Moneda(g.TextMatrix(f, 8)) * Moneda(g.TextMatrix(f, 30))));
+  g.SetTextMatrix(f, 18,
+                  Texto(gUtiles().ConvierteDoble(g.TextMatrix(f, 8)) *
+                        gUtiles().ConvierteDoble(g.TextMatrix(f, 30))));
   return true;
+}
+
+// A stored amount over the stored quantity, rounded only by the format.
+QString Unitario(ado::Recordset& l, const char* importe) {
+  return FmtMoneda(Texto(vb::CDbl(R(l, importe)) / vb::CDbl(R(l, "Cantidad"))).trimmed(), -1, false,
+                   0);
 }
 
 void Convertidos(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
-  const vb::Currency cot = Moneda(V(*c.cab, "Cotizacion"));
-  auto por = [&](const char* campo) {
-    if (EsNulo(l, campo)) throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
-    return Texto(Moneda(V(l, campo)) * cot).trimmed();
-  };
+  const vb::Currency cot = Cotizacion(c);
+  auto por = [&](const char* campo) { return Texto(Convertido(c, l, campo)).trimmed(); };
   g.SetTextMatrix(f, 41, por("Costo"));
   g.SetTextMatrix(f, 20, por("Importe_S_IVA"));
   g.SetTextMatrix(f, 43, por("Impuestos"));
@@ -63,8 +68,7 @@ void ListaConIva(Carga& c, grid::FlexGrid& g, long f) {
   if (!bruto) return;
   g.SetTextMatrix(f, 18, T(l, "TotalFinal"));
   // A zero quantity has no unit price to derive: the row keeps its own.
-  if (Numero(l, "Cantidad", q) && q != 0)
-    g.SetTextMatrix(f, 17, Formato(Raw(l, "TotalFinal") / Raw(l, "Cantidad")));
+  if (Numero(l, "Cantidad", q) && q != 0) g.SetTextMatrix(f, 17, Unitario(l, "TotalFinal"));
 }
 
 void PreciosFinales(Carga& c, grid::FlexGrid& g, long f) {
@@ -76,13 +80,13 @@ void PreciosFinales(Carga& c, grid::FlexGrid& g, long f) {
     g.SetTextMatrix(f, 18, T(l, "TotalFinal"));
     if (Numero(l, "Total", tot) && tot > 0) {
       if (!(Moneda(V(l, "PorcDto")) > vb::Currency()) && hayQ && q != 0)
-        g.SetTextMatrix(f, 17, Formato(Raw(l, "Total") / Raw(l, "Cantidad")));
+        g.SetTextMatrix(f, 17, Unitario(l, "Total"));
     } else if (hayQ && q > 0) {
-      g.SetTextMatrix(f, 17, Formato(Raw(l, "TotalFinal") / Raw(l, "Cantidad")));
+      g.SetTextMatrix(f, 17, Unitario(l, "TotalFinal"));
     } else {
       g.SetTextMatrix(f, 17, Formato(Moneda(V(l, "TotalFinal"))));
     }
-  } else if (T(l, "Total").isEmpty() && c.a.TC == QStringLiteral("NP")) {
+  } else if (T(l, "Total").isEmpty() && IgualTexto(c.a.TC, QStringLiteral("NP"))) {
     g.SetTextMatrix(f, 18, Formato(Raw(l, "Importe") * Raw(l, "Cantidad")));
   }
 }

@@ -124,7 +124,7 @@ void InicioLinea(Carga& c) {
     QString codigo = gUtiles().FormateaCodigo(T(l, "IdArticulo"), 25);
     vb::Currency cantidad, importe;
     QString lote;
-    c.hayArticulo = ExisteArticulo(codigo, c.articulo, true, cantidad, importe, lote);
+    c.hayArticulo = ExisteArticulo(codigo, c.articulo, false, cantidad, importe, lote);
   });
   g.SetTextMatrix(f, 0, T(l, "IdArticulo"));
   g.SetTextMatrix(f, 1, T(l, "Descripcion"));

@@ -37,11 +37,12 @@ void Lotes(Carga& c, grid::FlexGrid& g, long f) {
   g.SetTextMatrix(f, 39, T(l, "IdOrigen"));
 }
 
-// Column 18 plus the internal and fuel taxes per unit times the quantity.
-vb::Currency TotalConImpuestos(grid::FlexGrid& g, long f) {
-  const vb::Currency q = Moneda(g.TextMatrix(f, 8));
-  return Moneda(g.TextMatrix(f, 18)) + Moneda(g.TextMatrix(f, 43)) * q +
-         Moneda(g.TextMatrix(f, 96)) * q;
+// Column 18 plus the internal and fuel taxes per unit times the quantity, the quantity as
+// written (not cut to four decimals) and the sum unrounded.
+double TotalConImpuestos(grid::FlexGrid& g, long f) {
+  const double q = gUtiles().ConvierteDoble(g.TextMatrix(f, 8));
+  return Moneda(g.TextMatrix(f, 18)).toDouble() + Moneda(g.TextMatrix(f, 43)).toDouble() * q +
+         Moneda(g.TextMatrix(f, 96)).toDouble() * q;
 }
 
 void Ventas(Carga& c, grid::FlexGrid& g, long f) {
@@ -57,11 +58,12 @@ void Compras(Carga& c, grid::FlexGrid& g, long f) {
   ado::Recordset& l = *c.lineas;
   if (!EsNulo(l, "Precio_Lista")) {
     vb::Currency lista = vb::Currency::fromVariant(R(l, "Precio_Lista"));
-    if (c.a.ConvertirMoneda) lista *= vb::Currency::fromVariant(R(*c.cab, "Cotizacion"));
+    if (c.a.ConvertirMoneda) lista *= Cotizacion(c);
     g.SetTextMatrix(f, 82, Texto(lista));
   }
-  g.SetTextMatrix(f, 21,
-                  c.a.TC == QStringLiteral("FCC") ? V(l, "Total") : Texto(TotalConImpuestos(g, f)));
+  g.SetTextMatrix(
+      f, 21,
+      IgualTexto(c.a.TC, QStringLiteral("FCC")) ? V(l, "Total") : Texto(TotalConImpuestos(g, f)));
   g.SetTextMatrix(f, 78, V(l, "CodigoArtProveedor"));
   g.SetTextMatrix(f, 117, Texto(Moneda(g.TextMatrix(f, 43)) * Moneda(g.TextMatrix(f, 8))));
   g.SetTextMatrix(f, 118, Texto(Moneda(g.TextMatrix(f, 21)) - Moneda(g.TextMatrix(f, 117))));

@@ -25,6 +25,16 @@ QString Marca(Carga& c, bool usaTrim) {
                           QStringLiteral("IdTipo"), 8, QString(), usaTrim, false);
 }
 
+// A difference or product with a Null field has no value: the cell is left empty.
+QString Diferencia(ado::Recordset& rs, const char* a, const char* b) {
+  if (EsNulo(rs, a) || EsNulo(rs, b)) return QString();
+  return Texto(vb::Currency::fromVariant(R(rs, a)) - vb::Currency::fromVariant(R(rs, b)));
+}
+QString Producto(ado::Recordset& rs, const char* a, const char* b) {
+  if (EsNulo(rs, a) || EsNulo(rs, b)) return QString();
+  return Texto(vb::Currency::fromVariant(R(rs, a)) * vb::Currency::fromVariant(R(rs, b)));
+}
+
 QString Letra(Carga& c) {
   return ObtieneLetraComprobante(Cfg(QStringLiteral("CONDIVA")), V(*c.cab, "CondicionIva"));
 }
@@ -34,7 +44,7 @@ void PrecioUnitario(Carga& c, grid::FlexGrid& g, long f) {
   double imp = 0, sin = 0;
   const bool conImportes = Numero(l, "Importe", imp) && Numero(l, "Importe_S_IVA", sin);
   if (c.a.ConvertirMoneda)
-    g.SetTextMatrix(f, 17, Texto(Moneda(V(l, "Importe")) * Moneda(V(*c.cab, "Cotizacion"))));
+    g.SetTextMatrix(f, 17, Texto(Convertido(c, l, "Importe")));
   else if (T(*c.cab, "CondicionIva") == QStringLiteral("1") && conImportes && imp > sin &&
            !c.ajustes.PreciosFinales)
     g.SetTextMatrix(f, 17, T(l, "Importe_S_IVA"));
@@ -48,12 +58,9 @@ void PrecioConIva(Carga& c, grid::FlexGrid& g, long f) {
   if (vb::IsNull(exento) || vb::CBool(exento)) return;
   if (!(IgualTexto(Letra(c), QStringLiteral("B")) || c.ajustes.PreciosFinales)) return;
   if (c.a.ConvertirMoneda)
-    g.SetTextMatrix(
-        f, 30, Texto(Moneda(V(l, "Importe")) * vb::Currency::fromVariant(R(*c.cab, "Cotizacion"))));
+    g.SetTextMatrix(f, 30, Texto(Convertido(c, l, "Importe")));
   else if (c.ajustes.PreciosFinales)
-    g.SetTextMatrix(f, 30,
-                    Texto(vb::Currency::fromVariant(R(l, "Importe")) -
-                          vb::Currency::fromVariant(R(l, "Impuestos"))));
+    g.SetTextMatrix(f, 30, Diferencia(l, "Importe", "Impuestos"));
   else
     g.SetTextMatrix(f, 30, T(l, "Importe"));
 }
@@ -87,8 +94,10 @@ void ColumnasArticulo(Carga& c, grid::FlexGrid& g, long f) {
   g.SetTextMatrix(f, 81, T(l, "Importe_S_IVA"));
 }
 
+// A Null unit differs from nothing.
 bool UnidadesDistintas(ado::Recordset& l) {
-  return !IgualTexto(V(l, "IdUnidadBase"), V(l, "IdUnidad"));
+  return !EsNulo(l, "IdUnidadBase") && !EsNulo(l, "IdUnidad") &&
+         !IgualTexto(V(l, "IdUnidadBase"), V(l, "IdUnidad"));
 }
 
 void Coeficiente(Carga& c, grid::FlexGrid& g, long f) {
@@ -105,9 +114,7 @@ void Coeficiente(Carga& c, grid::FlexGrid& g, long f) {
     g.SetTextMatrix(f, 10, QStringLiteral("1"));
   } else if (UnidadesDistintas(l)) {
     g.SetTextMatrix(f, 10, T(l, "CantidadUd"));
-    g.SetTextMatrix(f, 77,
-                    Texto(vb::Currency::fromVariant(R(l, "CantidadUd")) *
-                          vb::Currency::fromVariant(R(l, "Cantidad"))));
+    g.SetTextMatrix(f, 77, Producto(l, "CantidadUd", "Cantidad"));
   }
 }
 

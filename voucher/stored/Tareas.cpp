@@ -14,10 +14,7 @@ namespace {
 QString Importe(Carga& c, const char* campo) {
   ado::Recordset& t = *c.tareas;
   if (!c.a.ConvertirMoneda) return FmtMoneda(T(t, campo), -1, false, 0);
-  if (EsNulo(t, campo) || EsNulo(*c.cab, "Cotizacion"))
-    throw vb::RuntimeError(13, QStringLiteral("Type mismatch"));
-  return FmtMoneda(Texto(Moneda(V(t, campo)) * Moneda(V(*c.cab, "Cotizacion"))).trimmed(), -1,
-                   false, 0);
+  return FmtMoneda(Texto(Convertido(c, t, campo)).trimmed(), -1, false, 0);
 }
 
 void Tarea(Carga& c, grid::FlexGrid& g) {

@@ -139,6 +139,35 @@ TEST_F(CargosRealesTest, ListaLoPendienteYDevuelveLoMarcado) {
   EXPECT_EQ(gCargosAAplicar[1].Id, 0);
 }
 
+// An amount kept with more decimals than shown: typing back what is shown is no raise.
+TEST_F(CargosRealesTest, ElImporteMostradoSePuedeVolverAEscribir) {
+  ejecuta(
+      "INSERT INTO V_MV_CARGOSAPLICADOS (ID, CUENTA, fecha, concepto, IMPORTE, SALDO) "
+      "VALUES (41, 'C3', '2026-01-05 00:00:00.000', 'Flete', 200, 100.006)");
+  CargosRealesDatos d;
+  d.Cliente = "C3";
+  d.CargarDatos();
+  ASSERT_EQ(d.Filas.size(), 1);
+  EXPECT_EQ(d.Filas[0].Texto, "         100,01");
+  cajas_->expectInputBox(QString("100,01"));  // no refusal
+  EXPECT_FALSE(d.CambiaImporte(0));
+  EXPECT_EQ(d.Filas[0].Importe, vb::Currency::fromDouble(100.006));
+  cajas_->expectInputBox(QString("100,02"));
+  cajas_->expectMsgBox(dialogs::vbOK, "El Importe debe ser menor o igual al Importe original");
+  EXPECT_FALSE(d.CambiaImporte(0));
+}
+
+// A list that cannot be read was told by the data layer; the form opens empty.
+TEST_F(CargosRealesTest, UnaListaQueNoSePuedeLeerQuedaVacia) {
+  ejecuta("ALTER TABLE V_MV_CARGOSAPLICADOS RENAME TO V_MV_CARGOSAPLICADOS_X");
+  cajas_->expectMsgBox(dialogs::vbAbort, "V_MV_CARGOSAPLICADOS");
+  CargosRealesDatos d;
+  d.Cliente = "C1";
+  EXPECT_NO_THROW(d.CargarDatos());
+  EXPECT_TRUE(d.Filas.isEmpty());
+  EXPECT_EQ(d.Titulo, "C1 Cliente Uno");
+}
+
 TEST_F(CargosRealesTest, FormularioOffscreenConMenuYEsc) {
   {
     FrmCtrlCargosReales f;

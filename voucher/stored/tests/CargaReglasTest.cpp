@@ -79,6 +79,27 @@ TEST_F(PruebaGuardados, CorreccionesDeUnPedidoEnSuPropiaTablaYEnUnaTransaccion) 
   EXPECT_EQ(valor("SELECT count(*) FROM C_MV_CPTEINSUMOS WHERE impuestos <> 0").toInt(), 0);
 }
 
+// The final price of a letter-A order line: the total comes from the unit amount before it is
+// rounded to four decimals (0.1235 * 1.21 = 0.149435, times 1000).
+TEST_F(PruebaGuardados, PrecioFinalDeUnPedidoSinRedondearLaUnidad) {
+  fijaCfg("PreciosFinales", "SI");
+  fijaCfg("CONDIVA", "1");
+  ejecuta("UPDATE V_MA_ARTICULOS SET Exento = 0 WHERE IDARTICULO = " + kArt);
+  ponCabecera("V_", "NP", "999900000002X", {{"CondicionIva", "1"}});
+  ponLinea("V_", "NP", "999900000002X",
+           {{"ID", "201"},
+            {"IDARTICULO", kArt},
+            {"IMPORTE", "0.1235"},
+            {"IMPORTE_S_IVA", "0.1235"},
+            {"AlicIVA", "21"},
+            {"CANTIDAD", "1000"}});
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("NP", "999900000002X", "RM");
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_DOUBLE_EQ(valor("SELECT IMPORTE FROM V_MV_CPTEINSUMOS WHERE ID = 201").toDouble(), 0.1494);
+  EXPECT_DOUBLE_EQ(valor("SELECT TOTAL FROM V_MV_CPTEINSUMOS WHERE ID = 201").toDouble(), 149.435);
+}
+
 // A line comes back with its article's supplier code and, when the packages are asked for, its
 // packages as stored (none stays 0).
 TEST_F(PruebaGuardados, BultosYCodigoDelProveedorDeLaLinea) {
@@ -167,6 +188,53 @@ TEST_F(FusionTest, CantidadesQueSeAnulanNoSeFusionan) {
   carga();  // no division error
   ASSERT_EQ(lineas_.Rows(), 4);
   EXPECT_EQ(lineas_.TextMatrix(2, 8), "-1");
+}
+
+// Converting a timber line without an amount per unit is a fault the operator is told of; ignored,
+// the cell stays empty and the line goes on.
+TEST_F(FusionTest, ImportePorUnidadNuloAlConvertir) {
+  ponFila("V_MV_CPTEINSUMOS_BASE", {{"TC", "'RM'"},
+                                    {"IDCOMPROBANTE", "'000100000004X'"},
+                                    {"IDARTICULO", kArt},
+                                    {"CANTIDAD", "2"},
+                                    {"Importe_Ud", "NULL"}});
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("RM", "000100000004X", "FC");
+  a.ConvertirMoneda = true;
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 16), "");
+  EXPECT_EQ(lineas_.TextMatrix(1, 8), "2");
+}
+
+// Converting a line's price or an other concept without an amount: each a fault the operator is
+// told of; ignored, the cell stays empty and the load goes on.
+TEST_F(PruebaGuardados, ImportesNulosAlConvertir) {
+  ponCabecera("V_", "RM", "000100000008X", {{"Cotizacion", "2"}});
+  ponFila("V_MV_CPTEINSUMOS_BASE", {{"TC", "'RM'"},
+                                    {"IDCOMPROBANTE", "'000100000008X'"},
+                                    {"IDARTICULO", kArt},
+                                    {"CANTIDAD", "2"},
+                                    {"IMPORTE", "NULL"},
+                                    {"Costo", "1"},
+                                    {"IMPORTE_S_IVA", "1"},
+                                    {"impuestos", "0"},
+                                    {"TOTAL", "4"}});
+  ponFila("V_MV_CPTE_OBSERV", {{"TC", "'RM'"},
+                               {"IDCOMPROBANTE", "'000100000008X'"},
+                               {"TIPO_OBS", "'OC'"},
+                               {"OBSERVACION", "'Flete'"},
+                               {"Importe", "NULL"}});
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  cajas_->expectMsgBox(dialogs::vbIgnore, "Ha ocurrido el Siguiente Error (13)");
+  disponeGrillas("FC");
+  guardados::ArgumentosCarga a = argumentos("RM", "000100000008X", "FC");
+  a.ConvertirMoneda = true;
+  carga_.AsignarDatosComprobante(a);
+  EXPECT_EQ(lineas_.TextMatrix(1, 17), "");
+  EXPECT_EQ(lineas_.TextMatrix(1, 41), "2");  // the rest of the line is converted
+  EXPECT_EQ(conceptos_.TextMatrix(1, 0), "Flete");
+  EXPECT_EQ(conceptos_.TextMatrix(1, 2), "");
 }
 
 TEST_F(PruebaGuardados, TareasYOtrosConceptosConvertidos) {
