@@ -22,8 +22,11 @@ QString python() {
                                                            : QStringLiteral("python3");
 }
 
+// A folder of the peer's own; a peer that cannot have one (a full disk) must not write into,
+// nor later remove, the folder the test runs in.
 QString tempFolder() {
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orv-smtp-XXXXXX"));
+  if (!dir.isValid()) qFatal("SMTP peer: no temporary folder (%s)", qPrintable(dir.errorString()));
   dir.setAutoRemove(false);
   return dir.path();
 }
@@ -103,7 +106,9 @@ SmtpPeer::SmtpPeer(SmtpMode mode, const QString& user, const QString& password, 
                       {QStringLiteral("outdir"), tempFolder()}}),
       folder_(config().value(QStringLiteral("outdir")).toString()) {}
 
-SmtpPeer::~SmtpPeer() { QDir(folder_).removeRecursively(); }
+SmtpPeer::~SmtpPeer() {
+  if (!folder_.isEmpty()) QDir(folder_).removeRecursively();
+}
 
 QList<ReceivedMail> SmtpPeer::mails(int atLeast, int timeoutMs) const {
   const QDeadlineTimer deadline(timeoutMs);
