@@ -249,6 +249,8 @@ TEST_F(FilasComprobante, IssueTransferAndReceptionAgainstAnOrder) {
 // and then into the destination; the printed voucher shows each line once, as typed.
 TEST_F(FilasComprobante, TransferPrintsEachLineOnceFromItsStockRows) {
   ejecuta(QStringLiteral(
+      "INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema, ES, Signo) VALUES "
+      "('TR', 'Transferencia entre depósitos', 'STOCK', 'S', -1);"
       "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
       "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, NroLote, NroSerie, Anulado) "
       "VALUES "
