@@ -260,8 +260,9 @@ void DatosImpresion::AgregaFilasInsumos() {
                             ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                             : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
     for (qsizetype linea = 0; !rs->EOF(); rs->MoveNext(), ++linea)
-      corre(QStringLiteral("AgregaFilasInsumos"),
-            [&] { AgregaFilaInsumo(*rs, linea, lotesComprobante); });
+      if (!pasadaDestino_.value(linea))
+        corre(QStringLiteral("AgregaFilasInsumos"),
+              [&] { AgregaFilaInsumo(*rs, linea, lotesComprobante); });
   }
   lotesComprobante = lotesComprobante.trimmed();
   if (lotesComprobante.isEmpty()) return;
@@ -342,9 +343,19 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
   lotesLineas_.clear();
   articulosLineas_.clear();
+  pasadaDestino_.clear();
   QSet<QString> articulos;
   QStringList claves;
+  // A transfer's stock rows take each line out of its deposit (negative) and then into the
+  // destination (positive): the voucher's lines are the first pass, as the window loads them.
+  const bool transferencia = Es(tc_.trimmed(), "TR");
+  bool conSalida = false;
   for (; !lineas.EOF(); lineas.MoveNext()) {
+    if (transferencia) {
+      const bool salida = Moneda(lineas.Fields(cCantidad + 1).Value()).scaled() < 0;
+      pasadaDestino_ << !salida;
+      conSalida = conSalida || salida;
+    }
     LotesLinea e;
     e.lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
     e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
@@ -365,6 +376,8 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     }
   }
   lineas.MoveFirst();
+  // Lines kept only in the voucher's own table are all its lines.
+  if (!conSalida) pasadaDestino_.clear();
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
     QVariantList valores;

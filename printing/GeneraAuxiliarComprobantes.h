@@ -149,6 +149,8 @@ class DatosImpresion {
   // Whether a voucher type is a stock issue, by type: its stock rows carry the quantities
   // negative, its lines print them as typed.
   QHash<QString, bool> salidasStock_;
+  // By the line's place: a transfer's stock row into the destination, not a line of its own.
+  QList<bool> pasadaDestino_;
   bool salidaStock(const QString& tc);
   // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
   struct Despacho {

@@ -68,7 +68,8 @@ bool GeneraMiniaturas(QString& carpeta, const QString& origen, const QString& co
     if (!ExisteCarpeta(base + QLatin1String(c.carpeta)))
       CreaCarpeta(base + QLatin1String(c.carpeta));
   if (!mismo) {
-    QFile::remove(resuelto);  // a copy never lands on an older picture of the same name
+    // The copy replaces the article's earlier picture only when it is whole: a failed one
+    // leaves it as it was.
     if (!CopiaArchivo(barras(origen), resuelto)) {
       dialogs::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + origen +
                           QStringLiteral("\n") + QStringLiteral("en ") + destino,

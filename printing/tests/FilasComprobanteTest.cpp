@@ -245,6 +245,35 @@ TEST_F(FilasComprobante, IssueTransferAndReceptionAgainstAnOrder) {
   }
 }
 
+// A transfer saved by the stock window: its stock rows take each line out of the line's deposit
+// and then into the destination; the printed voucher shows each line once, as typed.
+TEST_F(FilasComprobante, TransferPrintsEachLineOnceFromItsStockRows) {
+  ejecuta(QStringLiteral(
+      "INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema, ES, Signo) VALUES "
+      "('TR', 'Transferencia entre depósitos', 'STOCK', 'S', -1);"
+      "INSERT INTO ZX_ALMACEN (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdDeposito, "
+      "IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, NroLote, NroSerie, Anulado) "
+      "VALUES "
+      "('TR', '   100000004X', 0, 1, '2025-07-02', '   1', '  A7', 'Motor', '   1', -3, -3, "
+      "'|L7|', '|3|', 0), "
+      "('TR', '   100000004X', 0, 2, '2025-07-02', '   1', '  A8', 'Bomba', '   1', -1, -1, "
+      "'', '', 0), "
+      "('TR', '   100000004X', 0, 3, '2025-07-02', '   2', '  A7', 'Motor', '   1', 3, 3, "
+      "'|L7|', '|3|', 0), "
+      "('TR', '   100000004X', 0, 4, '2025-07-02', '   2', '  A8', 'Bomba', '   1', 1, 1, "
+      "'', '', 0)"));
+  imprime(QStringLiteral("TR"), QStringLiteral("   100000004X"));
+  EXPECT_EQ(tipos(QStringLiteral("TR"), QStringLiteral("   100000004X")),
+            (QStringList{"", "3", "M", "3", "IN", "IN", "ZZ"}));
+  const auto f = filas(QStringLiteral("TR"), QStringLiteral("   100000004X"));
+  ASSERT_EQ(f.size(), 7);
+  EXPECT_EQ(f[4].value("Columna1"), "A7");
+  EXPECT_EQ(f[4].value("Columna4"), "3");
+  EXPECT_EQ(f[5].value("Columna1"), "A8");
+  EXPECT_EQ(f[5].value("Columna4"), "1");
+  EXPECT_EQ(f[6].value("Seccion"), "L7");
+}
+
 TEST_F(FilasComprobante, AmountsTakeTheVatWhereTheKindShowsItAndTheCounterNote) {
   fijaCfg(QStringLiteral("entregado_mostrador"), QStringLiteral("si"));
   const struct {

@@ -99,6 +99,22 @@ TEST_F(Rt_ImgThumbsTest, ACopyThatFailsIsToldAndWritesNoThumbnail) {
   EXPECT_FALSE(QFile::exists(app + QStringLiteral("img/thumbs0/N.bmp")));
 }
 
+TEST_F(Rt_ImgThumbsTest, AFailedCopyKeepsTheArticlesEarlierPicture) {
+  dialogs::ScriptedDialogs cajas;
+  cajas.expectMsgBox(1, QStringLiteral("No se pudo cargar la imagen "));
+  QString carpeta = QStringLiteral("img"), destino;
+  ASSERT_TRUE(GeneraMiniaturas(carpeta, imagen(QStringLiteral("p.jpg"), 40, 30, "JPG"),
+                               QStringLiteral("N"), 0, destino, true));
+  QFile anterior(app + destino);
+  ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+  const QByteArray bytes = anterior.readAll();
+  anterior.close();
+  EXPECT_FALSE(GeneraMiniaturas(carpeta, app + QStringLiteral("no-existe.png"), QStringLiteral("N"),
+                                0, destino, true));
+  ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+  EXPECT_EQ(anterior.readAll(), bytes);
+}
+
 TEST_F(Rt_ImgThumbsTest, PictureNamesLoseTheirDotsButKeepTheirEnding) {
   EXPECT_EQ(NormalizaNombreImagen(QStringLiteral("art.1.png")), QStringLiteral("art_1.png"));
   EXPECT_EQ(NormalizaNombreImagen(QStringLiteral("art.1")), QStringLiteral("art_1"));
