@@ -115,6 +115,7 @@ void EdicionGrilla::Confirma() {
   FlexGrid& g = Grilla();
   g.SetTextMatrix(g.Row(), g.Col(), editor_->Text());
   editor_->hide();
+  servicios_->CeldaConfirmada();
 }
 
 bool EdicionGrilla::Rechaza(long c) const {

@@ -46,6 +46,8 @@ class ServiciosEdicion {
   // The type-ahead lookup for a key released in the editor; a code chosen there comes back
   // through EdicionGrilla::CodigoSeleccionado.
   virtual void ActivaBusquedaCodigo(forms::TextBox&, int) {}
+  // The editor's text has just been written into its cell.
+  virtual void CeldaConfirmada() {}
 };
 
 class EdicionGrilla : public QObject {

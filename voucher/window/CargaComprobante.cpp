@@ -66,6 +66,14 @@ QString Descripcion(const QString& tabla, const QString& campo, const QString& c
 
 }  // namespace
 
+void MuestraDescripcionesCabecera(VentanaComprobante& v) {
+  v.MuestraDescripciones(
+      Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"),
+                  v.Campo(QStringLiteral("IdMotivoStock")).trimmed()),
+      Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"),
+                  v.Campo(QStringLiteral("IdDeposito")).trimmed()));
+}
+
 namespace {
 
 // mLrcs on the statement, dynamic with optimistic locking; the operator may retry a failure.
@@ -179,9 +187,7 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
   v_.PonCampo(QStringLiteral("SUCURSAL_O"), origen.isEmpty() ? QString() : cpte.mid(0, 4));
   v_.PonCampo(QStringLiteral("NUMERO_O"), origen.isEmpty() ? QString() : cpte.mid(4, 8));
   v_.PonCampo(QStringLiteral("LETRA_O"), origen.isEmpty() ? QString() : cpte.mid(12, 1));
-  v_.MuestraDescripciones(
-      Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"), motivo),
-      Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"), deposito));
+  MuestraDescripcionesCabecera(v_);
 }
 
 // The supplier typed in the header went to every row; rows that differ took theirs from

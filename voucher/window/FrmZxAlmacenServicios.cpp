@@ -102,12 +102,7 @@ void FrmZxAlmacen::Validacion::Anular() {
 
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }
 
-void FrmZxAlmacen::Validacion::GrabaAutosave() {
-  // An import keeps its entry once, at its end, not after every line it adds; a save or an
-  // annulment writes it itself (its mark, or after a check that fails).
-  const EstadoVentana& e = f_.Estado();
-  if (!f_.iniciando_ && !e.mImportando && !e.mGrabando) vwin::GrabaAutosave(f_, false);
-}
+void FrmZxAlmacen::Validacion::GrabaAutosave() { f_.GrabaEntrada(); }
 
 void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
   f_.CmbLista->Clear();
