@@ -150,6 +150,11 @@ void CargaComprobante::asigna() {
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
   const bool devolucion = stock::Igual(v_.TipoAlmacenado().trimmed(), QStringLiteral("DVPE"));
   grid::FlexGrid& g = v_.Grilla();
+  const CabeceraCargada cargada{
+      v_.Campo(QStringLiteral("IdMotivoStock")), v_.Campo(QStringLiteral("TC_Origen")),
+      v_.Campo(QStringLiteral("SUCURSAL_O")) + v_.Campo(QStringLiteral("NUMERO_O")) +
+          v_.Campo(QStringLiteral("LETRA_O")),
+      v_.Campo(QStringLiteral("ControladoPor"))};
   long fila = 0;
   if (!Paso([&] { rs.MoveFirst(); })) return;
   while (Abierto(e.mLrcs) && !rs.EOF()) {
@@ -160,6 +165,8 @@ void CargaComprobante::asigna() {
       ++fila;
       if (fila >= g.Rows()) g.SetRows(fila + 1);
       if (!Paso([&] { CargaLinea(g, fila, rs, devolucion, lectura); })) return;
+      // A return is a new voucher of its own: it takes nothing of the part's rows.
+      if (!devolucion && !Paso([&] { CargaPropios(g, fila, rs, lectura, cargada); })) return;
     }
     if (!Paso([&] { rs.MoveNext(); })) return;
   }

@@ -219,6 +219,15 @@ void FrmZxAlmacen::Edicion::CampoValida(forms::TextBox& editor) {
   f_.CampoValida(editor);
 }
 
+void FrmZxAlmacen::Edicion::CeldaConfirmada(bool cambiada) {
+  // A line the operator changed is no longer as stored: its stock-unit figures are worked out
+  // again by the posting, as for a new line.
+  grid::FlexGrid& g = f_.Grilla();
+  if (cambiada && g.Row() >= 1 && g.Row() < g.Rows())
+    g.SetTextMatrix(g.Row(), stock::col::EnUnidadBase, QString());
+  f_.GrabaEntrada();
+}
+
 bool FrmZxAlmacen::Edicion::LectorCodigoBarra() const { return f_.ChkCodigoBarra->Value() == 1; }
 
 bool FrmZxAlmacen::Edicion::MarcaActiva() const {
