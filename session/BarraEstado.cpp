@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVersionNumber>
 
 namespace {
@@ -48,9 +50,19 @@ QLabel* BarraEstado::Panel(const QString& clave) const {
 }
 
 void BarraEstado::AplicaAnchos(int ancho) {
+  // Each panel its share, never less than its minimum, and never as wide as its text: a long
+  // database path is cut, whole in its tooltip. Panels that do not fit the bar together give
+  // up room in proportion, or the layout would lay them one over another.
+  int anchos[7], total = 0;
+  for (int i = 0; i < 7; ++i) {
+    anchos[i] = std::max(kMinimos[i] / kTwips, static_cast<int>(ancho * kPartes[i]));
+    total += anchos[i];
+  }
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  const int separacion = std::max(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6);
+  const int cabe = std::max(0, ancho - m.left() - m.right() - 8 * separacion);
   for (int i = 0; i < 7; ++i)
-    paneles_[i]->setFixedWidth(
-        std::max(paneles_[i]->minimumSizeHint().width(), static_cast<int>(ancho * kPartes[i])));
+    paneles_[i]->setFixedWidth(total > cabe ? anchos[i] * cabe / total : anchos[i]);
 }
 
 void BarraEstado::resizeEvent(QResizeEvent* e) {

@@ -22,6 +22,7 @@
 
 #include "data/AjustesInstalacion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -309,6 +310,30 @@ TEST_F(Servicios, StatusBarAddsTheMissingCashBoxOnce) {
   InicializaBarraEstado(otra, QString());
   EXPECT_EQ(gCaja, QStringLiteral("1"));
   EXPECT_EQ(otra.Panel(QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: ") + base_);
+}
+
+// A long database path keeps its panel to its share of the bar (the whole path in its tooltip):
+// the panels stand side by side, none over another.
+TEST_F(Servicios, StatusBarPanelsKeepTheirSharesWithALongDatabasePath) {
+  abre();
+  const QString ruta = QStringLiteral("/srv/orvolan/datos/") + QString(90, QLatin1Char('x')) +
+                       QStringLiteral("/EMPRESA.db");
+  gDB().gDBName = ruta;
+  QWidget ventana;
+  ventana.resize(1400, 60);
+  auto* barra = new BarraEstado(&ventana);
+  barra->setGeometry(0, 30, 1400, 24);
+  ventana.show();
+  InicializaBarraEstado(*barra, QString());
+  QApplication::processEvents();
+  QLabel* base = barra->Panel(QStringLiteral("BASEDEDATOS"));
+  EXPECT_EQ(base->toolTip(), QStringLiteral("Db: ") + ruta);
+  EXPECT_LE(base->width(), 1400 * 15 / 100);
+  EXPECT_GE(base->width(), 2540 / 15 * 8 / 10);
+  for (int i = 1; i < 7; ++i)
+    EXPECT_LT(barra->Panel(i)->geometry().right(), barra->Panel(i + 1)->geometry().left())
+        << barra->Panel(i)->objectName().toStdString();
+  EXPECT_LE(barra->Panel(7)->geometry().right(), barra->width());
 }
 
 TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {
