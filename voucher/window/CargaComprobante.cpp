@@ -165,8 +165,11 @@ void CargaComprobante::asigna() {
       ++fila;
       if (fila >= g.Rows()) g.SetRows(fila + 1);
       if (!Paso([&] { CargaLinea(g, fila, rs, devolucion, lectura); })) return;
-      // A return is a new voucher of its own: it takes nothing of the part's rows.
-      if (!devolucion && !Paso([&] { CargaPropios(g, fila, rs, lectura, cargada); })) return;
+      // A return is a new voucher of its own: it takes nothing of the part's rows. A transfer
+      // posts its copy into another company from its lines, under that copy's own rules.
+      if (!devolucion && !transferencia &&
+          !Paso([&] { CargaPropios(g, fila, rs, lectura, cargada); }))
+        return;
     }
     if (!Paso([&] { rs.MoveNext(); })) return;
   }
