@@ -43,15 +43,27 @@ void Dll_Controles::CargaControles(const QList<QWidget*>& controles, ado::Record
   }
 }
 
-void Dll_Controles::LimpiaControles(QWidget* formulario, const QString&, const QString&,
-                                    const QString& nombreArreglo) const {
-  if (!formulario) return;
-  for (QWidget* w : formulario->findChildren<QWidget*>()) {
+namespace {
+
+// The form's own controls only: a window parented to it (a dialog, another form shown over
+// it) keeps what its user typed, whatever its boxes are named.
+void limpiaPropios(QWidget* padre, const QString& nombreArreglo) {
+  for (QObject* o : padre->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow()) continue;
     const bool miembro = nombreArreglo.isEmpty()
                              ? !campoDe(w).isEmpty()
                              : w->objectName().startsWith(nombreArreglo, Qt::CaseInsensitive);
     if (miembro) ponTexto(w, QString());
+    limpiaPropios(w, nombreArreglo);
   }
+}
+
+}  // namespace
+
+void Dll_Controles::LimpiaControles(QWidget* formulario, const QString&, const QString&,
+                                    const QString& nombreArreglo) const {
+  if (formulario) limpiaPropios(formulario, nombreArreglo);
 }
 
 bool Dll_Controles::EsTeclaAvance(int tecla) const {

@@ -20,7 +20,8 @@ class Dll_Controles {
   // its text.
   void CargaControles(const QList<QWidget*>& controles, ado::Recordset& rs) const;
   // The form's data boxes cleared: the members of the array named nombreArreglo (object
-  // names that begin with it, any case), or every box with a DataField when empty.
+  // names that begin with it, any case), or every box with a DataField when empty. Boxes of
+  // a window parented to the form (a dialog, another form) are not the form's.
   void LimpiaControles(QWidget* formulario, const QString& = QString(), const QString& = QString(),
                        const QString& nombreArreglo = QStringLiteral("txtfields")) const;
   // Enter (13, or Qt's Return and Enter keys) leaves the field.

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVersionNumber>
 
 namespace {
@@ -48,9 +50,31 @@ QLabel* BarraEstado::Panel(const QString& clave) const {
 }
 
 void BarraEstado::AplicaAnchos(int ancho) {
-  for (int i = 0; i < 7; ++i)
-    paneles_[i]->setFixedWidth(
-        std::max(paneles_[i]->minimumSizeHint().width(), static_cast<int>(ancho * kPartes[i])));
+  // Each panel its share, never less than its minimum, and the room its text needs. When the
+  // bar cannot hold that, the panels give up first what their texts do not need (an empty
+  // message panel all of it), then their texts are cut in proportion, whole in the tooltips:
+  // panels wider than the bar would be laid one over another.
+  int quiere[7], necesita[7], sumaQuiere = 0, sumaNecesita = 0;
+  for (int i = 0; i < 7; ++i) {
+    QLabel* l = paneles_[i];
+    const QMargins c = l->contentsMargins();
+    necesita[i] = c.left() + c.right() + 2 * l->margin() +
+                  (l->text().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + 4);
+    quiere[i] = std::max({kMinimos[i] / kTwips, static_cast<int>(ancho * kPartes[i]), necesita[i]});
+    sumaQuiere += quiere[i], sumaNecesita += necesita[i];
+  }
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  const int separacion = std::max(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6);
+  const int cabe = std::max(0, ancho - m.left() - m.right() - 8 * separacion);
+  for (int i = 0; i < 7; ++i) {
+    int w = quiere[i];
+    if (sumaQuiere > cabe && sumaNecesita <= cabe)
+      w = necesita[i] + (quiere[i] - necesita[i]) * (cabe - sumaNecesita) /
+                            std::max(1, sumaQuiere - sumaNecesita);
+    else if (sumaQuiere > cabe)
+      w = necesita[i] * cabe / std::max(1, sumaNecesita);
+    paneles_[i]->setFixedWidth(w);
+  }
 }
 
 void BarraEstado::resizeEvent(QResizeEvent* e) {
@@ -102,4 +126,6 @@ void InicializaBarraEstado(BarraEstado& Barra, const QString& Mensaje) {
     QLabel* l = Barra.Panel(QString::fromLatin1(clave));
     l->setToolTip(l->text());
   }
+  // Again with the texts, which may take the room the bar has beyond the shares.
+  Barra.AplicaAnchos(ancho);
 }

@@ -74,7 +74,10 @@ QString PosteoStock::literalDeposito(long fila, int numeroPasada) const {
 }
 
 QString PosteoStock::motivoLinea(long fila) const {
-  return p_.IdMotivoStock.esDelGrid() ? Codigo(g_.TextMatrix(fila, col::MotivoStock)) : motivo_;
+  const QString propio = g_.TextMatrix(fila, col::MotivoStock);
+  if (p_.IdMotivoStock.esDelGrid()) return Codigo(propio);
+  // A line brought back from a voucher stored with motives of its own posts its own again.
+  return EsBlanco(propio) ? motivo_ : Codigo(propio.trimmed());
 }
 
 PosteoStock::Articulo& PosteoStock::articulo(const QString& codigo) {
@@ -246,8 +249,9 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
 void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice) {
   auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
   auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
-  motivo_ = SinApostrofes(motivoLinea(fila));
-  c.agrega(QStringLiteral("IdMotivoStock"), Texto(Codigo(motivo_.trimmed())));
+  const QString motivo = SinApostrofes(motivoLinea(fila));
+  if (p_.IdMotivoStock.esDelGrid()) motivo_ = motivo;
+  c.agrega(QStringLiteral("IdMotivoStock"), Texto(Codigo(motivo.trimmed())));
   c.agrega(QStringLiteral("PrecioVenta"), numero(col::Importe));
   c.agrega(QStringLiteral("Importe_S_Iva"), numero(col::PrecioSinIVA));
   vb::Currency costo = Moneda(celda(col::Costo));
@@ -256,16 +260,25 @@ void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& line
   c.agrega(QStringLiteral("Impuestos"),
            Numero(Moneda(celda(col::Impuestos)) + Moneda(celda(col::ImpuestoCombustible))));
   c.agrega(QStringLiteral("DtoItem"), numero(col::Dto));
+  // A line brought back with an origin of its own (type in 1-4, key in 5-17) posts it again.
+  const QString propio = celda(col::CpteOrigen);
+  const bool origenPropio = !p_.TcOrigen.esDelGrid() && !EsBlanco(propio);
+  auto textoONulo = [](const QString& t) {
+    return t.isEmpty() ? QStringLiteral("NULL") : Texto(t);
+  };
   if (p_.TcOrigen.esDelGrid()) {
-    tcOrigen_ = SinApostrofes(celda(col::CpteOrigen).left(4).trimmed());
+    tcOrigen_ = SinApostrofes(propio.left(4).trimmed());
     c.agrega(QStringLiteral("Tc_Origen"), Texto(tcOrigen_));
+  } else if (origenPropio) {
+    c.agrega(QStringLiteral("Tc_Origen"), textoONulo(SinApostrofes(propio.left(4).trimmed())));
   } else {
     c.agrega(QStringLiteral("Tc_Origen"),
              tcOrigen_.isEmpty() ? QStringLiteral("NULL") : Texto(SinApostrofes(tcOrigen_)));
   }
   if (p_.ComprobanteOrigen.esDelGrid())
-    c.agrega(QStringLiteral("IdComprobante_Origen"),
-             Texto(celda(col::CpteOrigen).mid(4, 13).trimmed()));
+    c.agrega(QStringLiteral("IdComprobante_Origen"), Texto(propio.mid(4, 13).trimmed()));
+  else if (origenPropio)
+    c.agrega(QStringLiteral("IdComprobante_Origen"), textoONulo(propio.mid(4, 13).trimmed()));
   else
     c.agrega(QStringLiteral("IdComprobante_Origen"),
              cpteOrigen_.isEmpty() ? QStringLiteral("NULL") : Texto(cpteOrigen_));

@@ -8,8 +8,10 @@
 #include "data/Dll_Utiles.h"
 #include "platform/vb/Regional.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 
 namespace {
@@ -213,6 +215,26 @@ TEST_F(Utiles, CajasDeDatosPorCampo) {
   QChar tecla('.');
   ctl.FiltraTecla(a, tecla);
   EXPECT_EQ(tecla, QChar(','));
+}
+
+// A form's clearing empties its own array, in frames too, and never the boxes of a window
+// parented to it: another form's "TxtFields" (a mail over the voucher) keep what was typed.
+TEST(LimpiaControles, SoloLosControlesDelPropioFormulario) {
+  QWidget forma;
+  auto* marco = new QFrame(&forma);
+  auto* propia = new QLineEdit(marco);
+  propia->setObjectName("txtFields_3");
+  auto* dialogo = new QDialog(&forma);
+  auto* ajena = new QLineEdit(dialogo);
+  ajena->setObjectName("TxtFields_0");
+  auto* ventana = new QWidget(&forma, Qt::Window);
+  auto* otra = new QLineEdit(ventana);
+  otra->setObjectName("txtFields_1");
+  for (QLineEdit* e : {propia, ajena, otra}) e->setText("escrito");
+  gControles().LimpiaControles(&forma);
+  EXPECT_EQ(propia->text(), "");
+  EXPECT_EQ(ajena->text(), "escrito");
+  EXPECT_EQ(otra->text(), "escrito");
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ QIcon EstiloAplicacion::standardIcon(StandardPixmap icono, const QStyleOption* o
   }
 }
 
+int EstiloAplicacion::styleHint(StyleHint hint, const QStyleOption* opcion, const QWidget* control,
+                                QStyleHintReturn* respuesta) const {
+  if (hint == SH_ComboBox_Popup) return 0;
+  return QProxyStyle::styleHint(hint, opcion, control, respuesta);
+}
+
 void InstalaEstiloAplicacion() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   if (dynamic_cast<EstiloAplicacion*>(QApplication::style())) return;

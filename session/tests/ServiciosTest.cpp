@@ -23,6 +23,7 @@
 
 #include "data/AjustesInstalacion.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -312,6 +313,35 @@ TEST_F(Servicios, StatusBarAddsTheMissingCashBoxOnce) {
   InicializaBarraEstado(otra, QString());
   EXPECT_EQ(gCaja, QStringLiteral("1"));
   EXPECT_EQ(otra.Panel(QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: ") + base_);
+}
+
+// The panels stand side by side inside the bar, none over another: a database path the bar
+// can hold is shown whole (the empty message panel gives up its room first), a longer one is
+// cut, whole in its tooltip.
+TEST_F(Servicios, StatusBarPanelsStandSideBySideWhateverTheDatabasePath) {
+  abre();
+  for (int largo : {40, 200}) {
+    SCOPED_TRACE(largo);
+    const QString ruta = QStringLiteral("/srv/orvolan/") + QString(largo, QLatin1Char('x')) +
+                         QStringLiteral("/EMPRESA.db");
+    gDB().gDBName = ruta;
+    QWidget ventana;
+    ventana.resize(1366, 60);
+    auto* barra = new BarraEstado(&ventana);
+    barra->setGeometry(0, 30, 1366, 24);
+    ventana.show();
+    InicializaBarraEstado(*barra, QString());
+    QApplication::processEvents();
+    QLabel* base = barra->Panel(QStringLiteral("BASEDEDATOS"));
+    EXPECT_EQ(base->toolTip(), QStringLiteral("Db: ") + ruta);
+    const bool entera =
+        base->fontMetrics().horizontalAdvance(base->text()) <= base->contentsRect().width();
+    EXPECT_EQ(entera, largo == 40);
+    for (int i = 1; i < 7; ++i)
+      EXPECT_LT(barra->Panel(i)->geometry().right(), barra->Panel(i + 1)->geometry().left())
+          << barra->Panel(i)->objectName().toStdString();
+    EXPECT_LE(barra->Panel(7)->geometry().right(), barra->width());
+  }
 }
 
 TEST_F(Servicios, StatisticsDatabaseGivesTheTimeout) {

@@ -115,6 +115,7 @@ void EdicionGrilla::Confirma() {
   FlexGrid& g = Grilla();
   g.SetTextMatrix(g.Row(), g.Col(), editor_->Text());
   editor_->hide();
+  servicios_->CeldaConfirmada(editor_->Text() != celdaAlAbrir_);
 }
 
 bool EdicionGrilla::Rechaza(long c) const {
@@ -143,6 +144,7 @@ bool EdicionGrilla::MsflexGridEdt(int& KeyAscii) {
 
 void EdicionGrilla::AbreEditor(const QString& texto, int selStart) {
   FlexGrid& g = Grilla();
+  celdaAlAbrir_ = g.Text();
   vb::IgnoreErrors([&] {
     editor_->SetText(texto);
     editor_->SetSelStart(selStart);

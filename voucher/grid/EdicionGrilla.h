@@ -46,6 +46,9 @@ class ServiciosEdicion {
   // The type-ahead lookup for a key released in the editor; a code chosen there comes back
   // through EdicionGrilla::CodigoSeleccionado.
   virtual void ActivaBusquedaCodigo(forms::TextBox&, int) {}
+  // The editor's text has just been written into its cell; cambiada: it is not the text the
+  // cell held when the editor opened.
+  virtual void CeldaConfirmada(bool /*cambiada*/) {}
 };
 
 class EdicionGrilla : public QObject {
@@ -111,7 +114,9 @@ class EdicionGrilla : public QObject {
   QPointer<forms::TextBox> editor_;
   ServiciosEdicion* servicios_;
   QPointer<BarraInfoStock> barra_;
-  bool moviendo_ = false;  // the focus goes to the grid after an accepted key
+  bool moviendo_ = false;
+  QString celdaAlAbrir_;  // the cell's text when the editor opened over it  // the focus goes to
+                          // the grid after an accepted key
   // While held: the last cell entered, and whether the editor was hidden then.
   struct Entrada {
     long columna;

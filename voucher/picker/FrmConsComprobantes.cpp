@@ -14,6 +14,10 @@
 #include "voucher/grid/Errores.h"
 #include "voucher/grid/MedidaTexto.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 using grid::PixelsOf;
 
 namespace {
@@ -138,6 +142,10 @@ void FrmConsComprobantes::Encolumnar() {
   const vgrid::MedidaFormulario medida(this);
   const int extra = lista_.ConTildes() ? 1 : 0;
   const QVector<vpick::ColumnaLista>& cols = lista_.Columnas();
+  const long anchoFecha =
+      (QFontMetrics(ListView1->font()).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) +
+       12) *
+      15;
   pintando_ = true;
   g.SetRedraw(false);
   g.SetFixedRows(0);
@@ -150,7 +158,11 @@ void FrmConsComprobantes::Encolumnar() {
       [&](int& c) {
         g.SetCols(c + 1 + extra);
         g.SetTextMatrix(0, c + extra, cols[c].titulo);
-        g.SetColWidth(c + extra, medida.X(cols[c].letras));
+        long ancho = medida.X(cols[c].letras);
+        // A date column shows a recording time too: its letters do not hold one in a font
+        // whose digits are wider than the original's.
+        if (cols[c].orden == vpick::Orden::Fecha) ancho = std::max(ancho, anchoFecha);
+        g.SetColWidth(c + extra, ancho);
       },
       [](int) { return vgrid::RespondeErrorDatos(QStringLiteral("Encolumnar")); });
   g.SetFixedRows(1);

@@ -66,6 +66,14 @@ QString Descripcion(const QString& tabla, const QString& campo, const QString& c
 
 }  // namespace
 
+void MuestraDescripcionesCabecera(VentanaComprobante& v) {
+  v.MuestraDescripciones(
+      Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"),
+                  v.Campo(QStringLiteral("IdMotivoStock")).trimmed()),
+      Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"),
+                  v.Campo(QStringLiteral("IdDeposito")).trimmed()));
+}
+
 namespace {
 
 // mLrcs on the statement, dynamic with optimistic locking; the operator may retry a failure.
@@ -142,6 +150,11 @@ void CargaComprobante::asigna() {
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
   const bool devolucion = stock::Igual(v_.TipoAlmacenado().trimmed(), QStringLiteral("DVPE"));
   grid::FlexGrid& g = v_.Grilla();
+  const CabeceraCargada cargada{
+      v_.Campo(QStringLiteral("IdMotivoStock")), v_.Campo(QStringLiteral("TC_Origen")),
+      v_.Campo(QStringLiteral("SUCURSAL_O")) + v_.Campo(QStringLiteral("NUMERO_O")) +
+          v_.Campo(QStringLiteral("LETRA_O")),
+      v_.Campo(QStringLiteral("ControladoPor"))};
   long fila = 0;
   if (!Paso([&] { rs.MoveFirst(); })) return;
   while (Abierto(e.mLrcs) && !rs.EOF()) {
@@ -152,6 +165,11 @@ void CargaComprobante::asigna() {
       ++fila;
       if (fila >= g.Rows()) g.SetRows(fila + 1);
       if (!Paso([&] { CargaLinea(g, fila, rs, devolucion, lectura); })) return;
+      // A return is a new voucher of its own: it takes nothing of the part's rows. A transfer
+      // posts its copy into another company from its lines, under that copy's own rules.
+      if (!devolucion && !transferencia &&
+          !Paso([&] { CargaPropios(g, fila, rs, lectura, cargada); }))
+        return;
     }
     if (!Paso([&] { rs.MoveNext(); })) return;
   }
@@ -179,9 +197,7 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
   v_.PonCampo(QStringLiteral("SUCURSAL_O"), origen.isEmpty() ? QString() : cpte.mid(0, 4));
   v_.PonCampo(QStringLiteral("NUMERO_O"), origen.isEmpty() ? QString() : cpte.mid(4, 8));
   v_.PonCampo(QStringLiteral("LETRA_O"), origen.isEmpty() ? QString() : cpte.mid(12, 1));
-  v_.MuestraDescripciones(
-      Descripcion(QStringLiteral("V_TA_MotivoStock"), QStringLiteral("IdMotivoStock"), motivo),
-      Descripcion(QStringLiteral("V_TA_Deposito"), QStringLiteral("IdDeposito"), deposito));
+  MuestraDescripcionesCabecera(v_);
 }
 
 // The supplier typed in the header went to every row; rows that differ took theirs from

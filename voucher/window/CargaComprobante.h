@@ -12,6 +12,9 @@ namespace vwin {
 class VentanaComprobante;
 class LecturaFilas;
 
+// The names of the header's motive and deposit beside their codes ("..." for none).
+void MuestraDescripcionesCabecera(VentanaComprobante& v);
+
 class CargaComprobante {
  public:
   explicit CargaComprobante(VentanaComprobante& v) : v_(v) {}

@@ -122,6 +122,35 @@ const CeldasArticulo& LecturaFilas::Articulo(const QString& articulo) {
   return *articulos_.insert(articulo, std::move(celdas));
 }
 
+namespace {
+
+// The origin as the header reads it: "NULL" is none, and so is a type without a branch.
+void OrigenLeido(QString& tc, QString& cpte) {
+  tc = tc.trimmed(), cpte = cpte.trimmed();
+  if (stock::Igual(tc, QStringLiteral("NULL")) || cpte.mid(0, 4).trimmed().isEmpty()) tc.clear();
+  if (tc.isEmpty()) cpte.clear();
+}
+
+}  // namespace
+
+void CargaPropios(grid::FlexGrid& g, long fila, ado::Recordset& rs, LecturaFilas& lectura,
+                  const CabeceraCargada& cabecera) {
+  const QString motivo = lectura.Valor(rs, "IdMotivoStock").trimmed();
+  if (!motivo.isEmpty() && !stock::Igual(motivo, cabecera.motivo.trimmed()))
+    g.SetTextMatrix(fila, col::MotivoStock, motivo);
+  QString tc = lectura.Valor(rs, "Tc_Origen"), cpte = lectura.Valor(rs, "IdComprobante_Origen");
+  OrigenLeido(tc, cpte);
+  if (!tc.isEmpty() && !(stock::Igual(tc, cabecera.tcOrigen.trimmed()) &&
+                         stock::Igual(cpte, cabecera.cpteOrigen.trimmed())))
+    g.SetTextMatrix(fila, col::CpteOrigen, tc.leftJustified(4, QLatin1Char(' '), true) + cpte);
+  const QString observaciones = lectura.Valor(rs, "ControladoPor");
+  if (!observaciones.trimmed().isEmpty() &&
+      observaciones.trimmed() != cabecera.observaciones.trimmed())
+    g.SetTextMatrix(fila, col::ControladoPor, observaciones);
+  if (!lectura.Valor(rs, "IdUnidadBase").trimmed().isEmpty())
+    g.SetTextMatrix(fila, col::EnUnidadBase, QStringLiteral("-1"));
+}
+
 void ListasDeFila(const QString& lote, const QString& serie, vb::Currency cantidad, bool pideSerie,
                   bool talle, bool perecedero, QString& lotes, QString& series) {
   const QString q = vb::Abs(cantidad).toString();

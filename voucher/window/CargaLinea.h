@@ -52,6 +52,19 @@ class LecturaFilas {
 void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucion,
                 LecturaFilas& lectura);
 
+// The header a voucher came back with (from its first row): motive, origin and observations.
+struct CabeceraCargada {
+  QString motivo, tcOrigen, cpteOrigen, observaciones;
+};
+
+// A voucher stored line by line (by other programs of the suite) has rows whose motive, origin
+// or observations differ from its first row's: each such line keeps its own in columns 89, 37
+// (type in 1-4, key in 5-17) and 90, which the save posts again; a line with the header's
+// leaves them empty, so that a header changed by the operator reaches it. The stock-unit
+// figures of columns 77 and 44 are marked final (79) as stored.
+void CargaPropios(grid::FlexGrid& g, long fila, ado::Recordset& rs, LecturaFilas& lectura,
+                  const CabeceraCargada& cabecera);
+
 // The lists of columns 24 and 25 for one row: its lot, its serial and its quantity.
 // Issues and transfers read a serial from the lot list (a lot and serial pair), receipts
 // from the serial list; sizes and lots carry the row's quantity. The serial counts only for an

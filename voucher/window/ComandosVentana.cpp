@@ -171,6 +171,9 @@ bool ComandosVentana::Borrar() {
             if (e.mHayError) break;
             archiva(MotivoArchivo());
             v_.Inicializa();
+            // The grid the annulment ran from is off in the header phase: the keys the
+            // operator types next go to the new voucher's first field, as after NUEVO.
+            v_.EnfocaCampo(0);
             break;
           case Fin:
             guardia.Libera();

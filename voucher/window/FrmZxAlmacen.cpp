@@ -305,6 +305,8 @@ void FrmZxAlmacen::MuestraDescripciones(const QString& motivo, const QString& de
   LblDescDeposito->setText(deposito);
 }
 
+void FrmZxAlmacen::CabeceraRestituida() { MuestraDescripcionesCabecera(*this); }
+
 void FrmZxAlmacen::MuestraEspera(const QString& texto) {
   picStatus->setText(texto);
   picStatus->setVisible(!texto.isEmpty());
@@ -396,6 +398,18 @@ void FrmZxAlmacen::CampoValida(forms::TextBox& caja) {
       caja.DataField().compare(QLatin1String("IdArticulo"), Qt::CaseInsensitive) == 0 &&
       !validador_->ValorAceptado().trimmed().isEmpty())
     caja.SetText(validador_->ValorAceptado().trimmed());
+  // A header value is kept as soon as it is accepted once the voucher has lines (a cell once
+  // the editor wrote it); a header alone is kept as before, from its number.
+  const grid::FlexGrid& g = Grilla();
+  if (aceptado && &caja != txtEdit2 &&
+      (g.Rows() > 2 || (g.Rows() == 2 && !g.TextMatrix(1, 0).trimmed().isEmpty())))
+    GrabaEntrada();
+}
+
+void FrmZxAlmacen::GrabaEntrada() {
+  // An import keeps its entry once, at its end, not after every line it adds; a save or an
+  // annulment writes it itself (its mark, or after a check that fails).
+  if (!iniciando_ && !estado_.mImportando && !estado_.mGrabando) vwin::GrabaAutosave(*this, false);
 }
 
 void FrmZxAlmacen::SincronizaHaciaValidador() {

@@ -128,6 +128,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void MostrarImagen(const QString& IdArticulo) override;
   bool PideVtoPerecederos() const override;
   void MuestraDescripciones(const QString& motivo, const QString& deposito) override;
+  void CabeceraRestituida() override;
   void MuestraEspera(const QString& texto) override;
 
   // The stored voucher of the key into mLrcs, then into the header and the grid.
@@ -215,6 +216,8 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   vb::ErrorAnswer ErrorInicializa(int paso);
   void SincronizaDesdeValidador();
   void SincronizaHaciaValidador();
+  // The entry in progress into its file after a value the user entered was accepted.
+  void GrabaEntrada();
 
   InicioVentana* inicio_;
   EstadoVentana estado_;

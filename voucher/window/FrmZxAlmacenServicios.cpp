@@ -102,12 +102,7 @@ void FrmZxAlmacen::Validacion::Anular() {
 
 void FrmZxAlmacen::Validacion::DeshabilitaGrabar() { f_.UtilKor1->SetGrabarEnabled(false); }
 
-void FrmZxAlmacen::Validacion::GrabaAutosave() {
-  // An import keeps its entry once, at its end, not after every line it adds; a save or an
-  // annulment writes it itself (its mark, or after a check that fails).
-  const EstadoVentana& e = f_.Estado();
-  if (!f_.iniciando_ && !e.mImportando && !e.mGrabando) vwin::GrabaAutosave(f_, false);
-}
+void FrmZxAlmacen::Validacion::GrabaAutosave() { f_.GrabaEntrada(); }
 
 void FrmZxAlmacen::Validacion::PonListaTipos(const QString& entrada) {
   f_.CmbLista->Clear();
@@ -222,6 +217,15 @@ void FrmZxAlmacen::Edicion::CampoValida(forms::TextBox& editor) {
     return;
   }
   f_.CampoValida(editor);
+}
+
+void FrmZxAlmacen::Edicion::CeldaConfirmada(bool cambiada) {
+  // A line the operator changed is no longer as stored: its stock-unit figures are worked out
+  // again by the posting, as for a new line.
+  grid::FlexGrid& g = f_.Grilla();
+  if (cambiada && g.Row() >= 1 && g.Row() < g.Rows())
+    g.SetTextMatrix(g.Row(), stock::col::EnUnidadBase, QString());
+  f_.GrabaEntrada();
 }
 
 bool FrmZxAlmacen::Edicion::LectorCodigoBarra() const { return f_.ChkCodigoBarra->Value() == 1; }

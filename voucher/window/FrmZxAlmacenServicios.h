@@ -78,6 +78,7 @@ class FrmZxAlmacen::Edicion : public vgrid::ServiciosEdicion {
   void MostrarImagen(const QString& articulo, const QString&) override;
   void ControlActivo(QWidget* w) override;
   void ActivaBusquedaCodigo(forms::TextBox& caja, int KeyCode) override;
+  void CeldaConfirmada(bool cambiada) override;
 
  private:
   FrmZxAlmacen& f_;

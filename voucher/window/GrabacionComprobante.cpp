@@ -246,7 +246,8 @@ bool GrabacionComprobante::PreparaLote(const DatosComprobante& d, Lote& lote,
             break;
           case 5:
             lote.sentencias << lote.devoluciones;
-            lote.sentencias << SentenciaObservaciones(d);
+            lote.sentencias << SentenciaObservaciones(
+                d, ObservacionesPropias(lote.ajusteSI ? *lote.ajusteSI : v_.Grilla()));
             break;
           case 6:
             if (e.pNroSolicitud > 0 && e.pLlamadaInterna)

@@ -2,6 +2,8 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "platform/grid/FlexGrid.h"
+#include "stock/ColumnasGrilla.h"
 #include "stock/LiteralStock.h"
 #include "voucher/window/DatosComprobante.h"
 
@@ -24,10 +26,26 @@ QString SentenciaBorraAsientos(const DatosComprobante& d) {
          Texto(d.Numero) + QStringLiteral(" and LETRA=") + Texto(d.Letra);
 }
 
-QString SentenciaObservaciones(const DatosComprobante& d) {
-  return QStringLiteral("UPDATE ZX_ALMACEN SET CONTROLADOPOR = ") + Texto(d.Observaciones) +
-         QStringLiteral(" WHERE TC = ") + Texto(d.TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-         Texto(d.Clave);
+QStringList ObservacionesPropias(const grid::FlexGrid& g) {
+  QStringList propias;
+  for (long f = 1; f < g.Rows(); ++f) {
+    const QString p = g.TextMatrix(f, stock::col::ControladoPor);
+    if (!g.TextMatrix(f, stock::col::Articulo).trimmed().isEmpty() && !p.trimmed().isEmpty() &&
+        !propias.contains(p))
+      propias << p;
+  }
+  return propias;
+}
+
+QString SentenciaObservaciones(const DatosComprobante& d, const QStringList& propias) {
+  QString s = QStringLiteral("UPDATE ZX_ALMACEN SET CONTROLADOPOR = ") + Texto(d.Observaciones) +
+              QStringLiteral(" WHERE TC = ") + Texto(d.TC) +
+              QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(d.Clave);
+  if (propias.isEmpty()) return s;
+  QStringList textos;
+  for (const QString& p : propias) textos << Texto(p);
+  return s + QStringLiteral(" AND ISNULL(CONTROLADOPOR, '') NOT IN (") +
+         textos.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString SentenciaCuentaFilas(const QString& tc, const QString& numero) {

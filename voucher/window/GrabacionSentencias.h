@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace grid {
+class FlexGrid;
+}
+
 namespace vwin {
 
 struct DatosComprobante;
@@ -20,8 +24,11 @@ QStringList SentenciasDevolucionesParte(const DatosComprobante& d);
 // The voucher's number when no other voucher of its type holds it, else the first free one
 // after the highest in use. Read inside the save's write transaction, so that it stays free.
 QString NumeroLibre(const DatosComprobante& d);
-// Every stock row of the voucher carries the footer's observations.
-QString SentenciaObservaciones(const DatosComprobante& d);
+// Every stock row of the voucher carries the footer's observations, but for the rows of lines
+// that carry their own (propias, brought back from a voucher stored with them).
+QString SentenciaObservaciones(const DatosComprobante& d, const QStringList& propias = {});
+// The observations the lines carry of their own (column 90), each once.
+QStringList ObservacionesPropias(const grid::FlexGrid& g);
 // "filas": how many stock rows the voucher of this type and number has. The type is found as
 // stored with any leading blanks its four characters leave room for, so that the voucher's
 // key is sought through its index however many rows the table holds.

@@ -13,6 +13,7 @@
 #include "voucher/window/VentanaComprobante.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 QDateTime mUltimaGrabacion;
 long mUltimasFilas = 0;
 QString mUltimoArchivo;
+QByteArray mUltimoContenido;  // a digest of the bytes of the last write
 
 bool Reciente(const QDateTime& ahora) {
   if (!mUltimaGrabacion.isValid()) return false;
@@ -87,6 +89,7 @@ void PoneEnVentana(VentanaComprobante& v, const autosave::Carga& c, bool comoEst
   const qsizetype campos = v.Campos().size();
   while (cabecera.size() < campos) cabecera << QString();
   v.PonCampos(cabecera.mid(0, campos));
+  v.CabeceraRestituida();
   grid::FlexGrid& g = v.Grilla();
   g.SetRows(c.filas.size() + 1);
   g.SetCols(c.columnas);
@@ -140,18 +143,35 @@ void AdelantaArchivoAutosave() {
   autosave::TomaInstanciaAntes(ObtieneCarpetaTemporal(), autosave::NombreBase());
 }
 
+namespace {
+
+QByteArray Huella(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A write that always goes, recorded for the throttle (a failed one counts as made).
+void EscribeEntrada(const QString& archivo, const QByteArray& bytes, long filas) {
+  mUltimaGrabacion = Ahora();
+  mUltimasFilas = filas;
+  mUltimoArchivo = archivo;
+  mUltimoContenido = Huella(bytes);
+  Escribe(archivo, bytes);
+}
+
+}  // namespace
+
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
   vb::IgnoreErrors([&] {
     const long n = formulario.Grilla().Rows() - 1;
     if (n <= 0) return;
-    const QDateTime ahora = Ahora();
     const QString archivo = ObtieneArchivoAutosave();
-    if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(ahora)) return;
-    // A failed write counts as a write for the throttle.
-    mUltimaGrabacion = ahora;
-    mUltimasFilas = n;
-    mUltimoArchivo = archivo;
-    Escribe(archivo, BytesDeVentana(formulario, LeeCabecera(formulario)));
+    const QByteArray bytes = BytesDeVentana(formulario, LeeCabecera(formulario));
+    // What the user typed last is never held back: the throttle only spares writing again
+    // what the file already holds.
+    if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(Ahora()) &&
+        Huella(bytes) == mUltimoContenido && QFileInfo::exists(archivo))
+      return;
+    EscribeEntrada(archivo, bytes, n);
   });
 }
 
@@ -188,11 +208,8 @@ void MarcaGrabacionAutosave(VentanaComprobante& formulario) {
         stock::Consulta(QStringLiteral("SELECT MAX(id) AS ultimo FROM ZX_ALMACEN"));
     if (!rs || rs->State() == 0) return;
     c.idPrevio = rs->EOF() ? 0 : rs->Fields(QStringLiteral("ultimo")).Value().toLongLong();
-    const QString archivo = ObtieneArchivoAutosave();
-    mUltimaGrabacion = Ahora();
-    mUltimasFilas = formulario.Grilla().Rows() - 1;
-    mUltimoArchivo = archivo;
-    Escribe(archivo, BytesDeVentana(formulario, c));
+    EscribeEntrada(ObtieneArchivoAutosave(), BytesDeVentana(formulario, c),
+                   formulario.Grilla().Rows() - 1);
   });
 }
 
@@ -251,6 +268,7 @@ void LiberaAutosave() {
   mUltimaGrabacion = QDateTime();
   mUltimasFilas = 0;
   mUltimoArchivo.clear();
+  mUltimoContenido.clear();
 }
 
 }  // namespace vwin

@@ -24,8 +24,9 @@ QString ObtieneArchivoAutosave();
 // database and the user: the window's start goes on meanwhile.
 void AdelantaArchivoAutosave();
 // The header and the grid into the file. Skipped when the grid has no data row, and, unless
-// forzar, when the number of rows is that of the last write and fewer than 5 seconds have
-// passed since it. The file is replaced whole or not at all.
+// forzar, when the file already holds this very entry, the number of rows is that of the last
+// write and fewer than 5 seconds have passed since it: a changed entry is written at once.
+// The file is replaced whole or not at all.
 void GrabaAutosave(VentanaComprobante& formulario, bool forzar);
 // Rewrites the entry just before a save, marked with the voucher it is becoming: when the
 // program ends between the save's commit and the archiving, the next start finds that

@@ -95,6 +95,9 @@ class VentanaComprobante {
   // The descriptions beside the header's stock motive and deposit (lblDescMotivo,
   // LblDescDeposito).
   virtual void MuestraDescripciones(const QString& /*motivo*/, const QString& /*deposito*/) {}
+  // The header's texts were put back from a kept entry, unchecked: what the window shows
+  // beside them follows them.
+  virtual void CabeceraRestituida() {}
   // The wait text of picStatus; an empty text hides it.
   virtual void MuestraEspera(const QString& /*texto*/) {}
 

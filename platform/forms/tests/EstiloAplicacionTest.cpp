@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -42,6 +44,22 @@ TEST(EstiloAplicacion, TheExtensionIconsShowTheBaseStylesPicture) {
   opcion.direction = barra.layoutDirection();
   EXPECT_EQ(Imagen(extension->icon()),
             Imagen(base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &opcion)));
+}
+
+// A drop-down list opens below its box, whatever entry is current: the base style may lay the
+// list over the box, centred on its current entry.
+TEST(EstiloAplicacion, ADropDownListOpensBelowItsBox) {
+  forms::InstalaEstiloAplicacion();
+  QComboBox caja;
+  for (int i = 0; i < 12; ++i) caja.addItem(QStringLiteral("Tipo %1").arg(i));
+  caja.setCurrentIndex(9);
+  caja.setGeometry(100, 300, 240, 24);
+  caja.show();
+  caja.showPopup();
+  QWidget* lista = caja.view()->window();
+  ASSERT_TRUE(lista->isVisible());
+  EXPECT_GE(lista->geometry().top(), caja.mapToGlobal(QPoint(0, caja.height())).y() - 1);
+  caja.hidePopup();
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ struct ValidacionFalsa : ServiciosEdicion {
     }
   }
   bool HayError() const override { return error; }
+  void CeldaConfirmada(bool cambiada) override { confirmadas << cambiada; }
   bool LectorCodigoBarra() const override { return lector; }
   bool ModoAnulaParte() const override { return anulaParte; }
   QStringList validadas, rechazadas;
+  QList<bool> confirmadas;
   bool error = false, lector = false, anulaParte = false;
   grid::FlexGrid* grilla = nullptr;
 };
@@ -109,6 +111,24 @@ TEST_F(Edicion, LinesAreTypedWithEnterMovingAsTheClerkExpects) {
   EXPECT_EQ(f.g.Col(), 0);
   EXPECT_EQ(f.g.Rows(), 3);
   d.Screenshot("grilla_lineas");
+}
+
+// The window hears of every cell the editor writes, and whether its text is other than the
+// cell held: a cell opened and left as it was changes nothing of its line.
+TEST_F(Edicion, EachWrittenCellSaysWhetherItChanged) {
+  FrmLineas f(&v_);
+  FormDriver d(&f);
+  d.ClickCell("MSFlexGrid2", 1, 0);
+  d.Type("A1\r3\r");
+  EXPECT_EQ(v_.confirmadas, (QList<bool>{true, true}));
+  v_.confirmadas.clear();
+  for (const char* tecleado : {"\r", "\b4\r"}) {
+    f.g.SetCurrentCell(1, 8);
+    f.edicion->DblClick();  // the editor opens on the cell's text
+    d.Type(tecleado);
+  }
+  EXPECT_EQ(v_.confirmadas, (QList<bool>{false, true}));
+  EXPECT_EQ(f.g.TextMatrix(1, 8), "4");
 }
 
 TEST_F(Edicion, TheReaderModeAndTheDecimalKey) {

@@ -159,7 +159,9 @@ TEST_F(AutoSavePrueba, TheTypeModeAndSaveMarkComeBackAndOlderFilesLackThem) {
   }
 }
 
-TEST_F(AutoSavePrueba, WritesAreSkippedWhileTheRowsStayAndFiveSecondsHaveNotPassed) {
+// A changed entry is written at once: the last value typed is never held back. Only the
+// same entry again, within 5 seconds and with the same rows, is not written twice.
+TEST_F(AutoSavePrueba, OnlyTheSameEntryIsSkippedWithinFiveSeconds) {
   VentanaPrueba v;
   v.grilla->SetRows(1);  // the header row only: nothing to keep
   vwin::GrabaAutosave(v, false);
@@ -174,11 +176,19 @@ TEST_F(AutoSavePrueba, WritesAreSkippedWhileTheRowsStayAndFiveSecondsHaveNotPass
     return contenido(archivo).contains(QByteArray("ROW|") + marca);
   };
   EXPECT_TRUE(graba(0, 2, "primera"));
-  EXPECT_FALSE(graba(2, 2, "a los 2 s"));        // same rows, too soon
+  EXPECT_TRUE(graba(2, 2, "a los 2 s"));         // changed, same rows: at once all the same
   EXPECT_TRUE(graba(2, 3, "linea nueva"));       // rows changed: at once
-  EXPECT_FALSE(graba(6, 3, "a los 4 s"));        // 4 s after the last write
-  EXPECT_TRUE(graba(7, 3, "a los 5 s"));         // 5 s: written
   EXPECT_TRUE(graba(-60, 3, "reloj atrasado"));  // a clock set back does not stop writing
+  // The same entry again is not written within 5 s (a write leaves the file 0600 again), but
+  // it is after them, and at once when the file is gone.
+  const auto escrito = [&] { return QFileInfo(archivo).permissions() & QFileDevice::WriteOwner; };
+  ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::ReadOwner));
+  EXPECT_TRUE(graba(-57, 3, "reloj atrasado"));
+  EXPECT_FALSE(escrito());
+  EXPECT_TRUE(graba(-55, 3, "reloj atrasado"));
+  EXPECT_TRUE(escrito());
+  QFile::remove(archivo);
+  EXPECT_TRUE(graba(-54, 3, "reloj atrasado"));
   v.grilla->SetTextMatrix(1, 0, QStringLiteral("forzada"));
   vwin::GrabaAutosave(v, true);
   EXPECT_TRUE(contenido(archivo).contains("ROW|forzada"));

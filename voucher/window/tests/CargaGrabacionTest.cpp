@@ -80,6 +80,42 @@ TEST_F(CargaGrabacion, AVoucherSavedUnchangedGivesTheSameRows) {
 
 // Reopened under its own type, the part shows and saves its own quantities; its returns keep
 // counting against it after the change, so the same quantity cannot be returned twice.
+// A voucher another program stored line by line (a motive, an origin and observations of its
+// own on one row, a stock-unit figure of its own) is saved unchanged as stored; a header
+// changed by the operator reaches only the lines that had the header's.
+TEST_F(CargaGrabacion, LinesStoredWithValuesOfTheirOwnAreSavedAgainAsStored) {
+  cabecera("IR", "00000002");
+  v.PonCampo("ControladoPor", "revisado");
+  linea("101", "10");
+  linea("108", "5");
+  linea("101", "2");
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  ejecuta(
+      "UPDATE ZX_ALMACEN SET IdMotivoStock = '   2', Tc_Origen = 'RM', "
+      "IdComprobante_Origen = '000100000055X', ControladoPor = 'DESPACHO 77', "
+      "CantidadUD = 0 WHERE TC = 'IR' AND IdComprobante = '000100000002X' AND "
+      "LTRIM(IdArticulo) = '108'");
+  const auto antes = guardadas("IR", "00000002");
+  ASSERT_EQ(antes.size(), 3);
+  carga("IR", "00000002");
+  cambia();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(guardadas("IR", "00000002"), antes);
+
+  carga("IR", "00000002");
+  v.PonCampo("IdMotivoStock", "3");
+  v.PonCampo("ControladoPor", "otra vez");
+  cambia();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(FilasConsulta("SELECT LTRIM(IdArticulo), IdMotivoStock, Tc_Origen, "
+                          "IdComprobante_Origen, ControladoPor, CantidadUD FROM ZX_ALMACEN "
+                          "WHERE TC = 'IR' AND IdComprobante = '000100000002X' ORDER BY Secuencia"),
+            (QList<QStringList>{{"101", "   3", "", "", "otra vez", "10"},
+                                {"108", "   2", "RM", "000100000055X", "DESPACHO 77", "0"},
+                                {"101", "   3", "", "", "otra vez", "2"}}));
+}
+
 TEST_F(CargaGrabacion, APartReopenedAndSavedKeepsItsQuantitiesAndItsReturns) {
   parteConDevolucion();
   const auto antes = guardadas("PE", "00000007");

@@ -33,7 +33,7 @@ TEST_F(Comandos, EachCommandRunsItsStepsInOrder) {
       {"BORRAR", {{vbNo, "Confirma la baja de este registro?"}}, {}, true},
       {"BORRAR",
        {{vbYes, "Confirma la baja de este registro?"}},
-       {"Datosvalidos", "ActualizarDatos", kArchiva, "Inicializa"},
+       {"Datosvalidos", "ActualizarDatos", kArchiva, "Inicializa", "Foco(0)"},
        true},
       {"GRABAR", {{vbNo, "Confirma la Grabación?"}}, {}, false},
       {"Grabar",
