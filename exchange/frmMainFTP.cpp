@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/MsgBox.h"
 #include "platform/net/LocalName.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +41,11 @@ qint64 SegundoActual() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+// Date and time in the regional form, as the program writes them everywhere.
+QString TextoFecha(const QDateTime& momento) {
+  return momento.isValid() ? vb::CStr(momento) : QString();
 }
 
 // The server file a listed name stands for, as the listing gave it: "/carpeta/nombre" de server.
@@ -177,7 +182,7 @@ void frmMainFTP::cmdConnect_Click() {
   mFTP->SetFTPDirectory(QStringLiteral("/"));
   setWindowTitle(QStringLiteral("Conectado a ") + txtServer->text() + QStringLiteral(" como ") +
                  txtUser->text() + QStringLiteral(" a la hora: ") +
-                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+                 TextoFecha(QDateTime::currentDateTime()));
   RefrescaLista();
   ajustes_.setValue(QStringLiteral("Server"), txtServer->text());
   ajustes_.setValue(QStringLiteral("User"), txtUser->text());
@@ -207,7 +212,7 @@ void frmMainFTP::RefrescaLista() {
     }
     fila->setIcon(0, archivo);
     fila->setText(1, QString::number(i.FileSize));
-    fila->setText(2, QLocale().toString(i.LastWriteTime, QLocale::ShortFormat));
+    fila->setText(2, TextoFecha(i.LastWriteTime));
     fila->setText(3, i.TextoAtributos());
   }
 }

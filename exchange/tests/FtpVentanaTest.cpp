@@ -74,12 +74,20 @@ TEST_F(VentanaFtp, ListsGetsAndPutsBinaryFilesAndRemembersTheLogin) {
                             net_testing::Certificates().serverKey);
   auto v = conecta(peer);
   EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1 como puesto1")));
+  // Dates and times in the regional form.
+  const QRegularExpression fecha(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral(" a la hora: ") + fecha.pattern())
+                  .match(v->windowTitle())
+                  .hasMatch())
+      << v->windowTitle().toStdString();
   ASSERT_EQ(v->lv->topLevelItemCount(), 3);
   EXPECT_EQ(v->lv->topLevelItem(0)->text(0), QStringLiteral(".."));
   selecciona(*v, QStringLiteral("sub"));
   EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("< DIRECTORIO >"));
   selecciona(*v, QStringLiteral("a.bin"));
   EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("70000"));
+  EXPECT_TRUE(fecha.match(v->lv->currentItem()->text(2)).hasMatch())
+      << v->lv->currentItem()->text(2).toStdString();
 
   const QString bajado = QDir(dir_.path()).filePath(QStringLiteral("bajado.bin"));
   v->pideArchivoGuardar = [&](const QString&) { return bajado; };
