@@ -254,9 +254,8 @@ bool EscrituraDestino::Inserta(const QList<int>& filas, Rechazo& rechazo) {
                          QStringLiteral(" (") + nombres.join(QLatin1Char(',')) +
                          QStringLiteral(") VALUES ");
   const QString tupla = QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
-  int porSentencia = std::clamp(2000 / std::max<int>(1, static_cast<int>(nombres.size())), 1, 1000);
-  if (qEnvironmentVariableIsSet("EXPF"))
-    porSentencia = std::min(porSentencia, qEnvironmentVariableIntValue("EXPF"));
+  const int porSentencia =
+      std::clamp(2000 / std::max<int>(1, static_cast<int>(nombres.size())), 1, 1000);
   rechazo.enInsert = true;
   for (int desde = 0; desde < filas.size(); desde += porSentencia) {
     const int hasta = std::min<int>(desde + porSentencia, filas.size());

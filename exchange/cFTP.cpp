@@ -3,12 +3,12 @@
 #include "data/AjustesInstalacion.h"
 #include "exchange/FrmMsg.h"
 #include "exchange/FrmNotificacionRecepcioon.h"
+#include "platform/vb/Format.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -182,8 +182,9 @@ bool cFTP::GetDirectoryListing(const QString& filtro) {
 }
 
 QString cFTP::MuestraMB(qint64 hechos, qint64 total) {
-  const QLocale l;
-  auto mb = [&](qint64 b) { return l.toString(double(b) / 1048576.0, 'f', 2); };
+  auto mb = [](qint64 b) {
+    return vb::Format(double(b) / 1024.0 / 1024.0, QStringLiteral("###,###,###,###.#0"));
+  };
   return mb(hechos) + QStringLiteral(" de ") + mb(total) + QStringLiteral(" MB");
 }
 

@@ -1,11 +1,11 @@
 #include "exchange/frmMainFTP.h"
 
-#include "data/Dll_Utiles.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/net/LocalName.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,20 +22,31 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace exchange {
 
 const char* const kAplicacionFtp = "OrvolanFTP";
+
+QString TextoSegundos(qint64 segundos) {
+  return vb::Format(segundos, QStringLiteral("###,##0.00"));
+}
 
 namespace {
 
 const QString kPadre = QStringLiteral("..");
 
-QSettings Ajustes() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
-                   QString::fromLatin1(kAplicacionFtp));
+// The system timer in whole seconds; steady, so that midnight or a clock change is no jump.
+qint64 SegundoActual() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-QString Segundos(qint64 ms) { return QLocale().toString(double(ms) / 1000.0, 'f', 2); }
+// Date and time in the regional form, as the program writes them everywhere.
+QString TextoFecha(const QDateTime& momento) {
+  return momento.isValid() ? vb::CStr(momento) : QString();
+}
 
 // The server file a listed name stands for, as the listing gave it: "/carpeta/nombre" de server.
 QString ArchivoServidor(const QString& servidor, const QString& carpeta, const QString& nombre) {
@@ -50,14 +60,17 @@ QString ArchivoServidor(const QString& servidor, const QString& carpeta, const Q
 
 }  // namespace
 
-frmMainFTP::frmMainFTP(QWidget* parent) : QDialog(parent), mFTP(std::make_unique<cFTP>()) {
+frmMainFTP::frmMainFTP(QWidget* parent)
+    : QDialog(parent),
+      mFTP(std::make_unique<cFTP>()),
+      ajustes_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
+               QString::fromLatin1(kAplicacionFtp)),
+      clave_(ajustes_, QString::fromLatin1(kAplicacionFtp)) {
   arma();
-  QSettings s = Ajustes();
-  s.beginGroup(QStringLiteral("Settings"));
-  txtServer->setText(s.value(QStringLiteral("Server")).toString());
-  txtUser->setText(s.value(QStringLiteral("User")).toString());
-  // Kept enciphered with the installation's key, never in the clear.
-  txtPassword->setText(gUtiles().DesencriptaTexto(s.value(QStringLiteral("Password")).toString()));
+  ajustes_.beginGroup(QStringLiteral("Settings"));
+  txtServer->setText(ajustes_.value(QStringLiteral("Server")).toString());
+  txtUser->setText(ajustes_.value(QStringLiteral("User")).toString());
+  txtPassword->setText(clave_.lee());
   mFTP->SetModePassive();
   mFTP->SetTransferBinary();
   setWindowTitle(QStringLiteral("No Conectado."));
@@ -74,6 +87,11 @@ frmMainFTP::frmMainFTP(QWidget* parent) : QDialog(parent), mFTP(std::make_unique
 }
 
 frmMainFTP::~frmMainFTP() { mFTP->CloseConnection(); }
+
+void frmMainFTP::done(int resultado) {
+  mFTP->CloseConnection();
+  QDialog::done(resultado);
+}
 
 void frmMainFTP::arma() {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -164,13 +182,12 @@ void frmMainFTP::cmdConnect_Click() {
   mFTP->SetFTPDirectory(QStringLiteral("/"));
   setWindowTitle(QStringLiteral("Conectado a ") + txtServer->text() + QStringLiteral(" como ") +
                  txtUser->text() + QStringLiteral(" a la hora: ") +
-                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+                 TextoFecha(QDateTime::currentDateTime()));
   RefrescaLista();
-  QSettings s = Ajustes();
-  s.beginGroup(QStringLiteral("Settings"));
-  s.setValue(QStringLiteral("Server"), txtServer->text());
-  s.setValue(QStringLiteral("User"), txtUser->text());
-  s.setValue(QStringLiteral("Password"), gUtiles().EncriptaTexto(txtPassword->text()));
+  ajustes_.setValue(QStringLiteral("Server"), txtServer->text());
+  ajustes_.setValue(QStringLiteral("User"), txtUser->text());
+  ajustes_.sync();
+  clave_.recuerda(txtPassword->text());
 }
 
 void frmMainFTP::cmdDisconnect_Click() {
@@ -195,7 +212,7 @@ void frmMainFTP::RefrescaLista() {
     }
     fila->setIcon(0, archivo);
     fila->setText(1, QString::number(i.FileSize));
-    fila->setText(2, QLocale().toString(i.LastWriteTime, QLocale::ShortFormat));
+    fila->setText(2, TextoFecha(i.LastWriteTime));
     fila->setText(3, i.TextoAtributos());
   }
 }
@@ -254,13 +271,12 @@ void frmMainFTP::cmdDownload_Click() {
       ArchivoServidor(txtServer->text().trimmed(), mFTP->GetFTPDirectory(), nombre);
   if (!local.isEmpty() && guardaOtro(local, remoto)) return;
   pb->show();
-  QElapsedTimer reloj;
-  reloj.start();
+  const qint64 inicio = SegundoActual();
   if (!local.isEmpty()) {
     if (mFTP->FTPDownloadFile(local, nombre)) {
       bajados_[QFileInfo(local).absoluteFilePath()] = remoto;
-      dialogs::MsgBox(QStringLiteral("Bajada completada en ") + Segundos(reloj.elapsed()) +
-                      QStringLiteral(" Segundos."));
+      dialogs::MsgBox(QStringLiteral("Bajada completada en ") +
+                      TextoSegundos(SegundoActual() - inicio) + QStringLiteral(" Segundos."));
     } else {
       dialogs::MsgBox(mFTP->GetLastErrorMessage());
     }
@@ -284,12 +300,11 @@ void frmMainFTP::cmdUpload_Click() {
   const QString local = pideArchivoAbrir();
   const QString remoto = QFileInfo(local).fileName().trimmed();
   pb->show();
-  QElapsedTimer reloj;
-  reloj.start();
+  const qint64 inicio = SegundoActual();
   if (!remoto.isEmpty()) {
     if (mFTP->FTPUploadFile(local, remoto))
       dialogs::MsgBox(QStringLiteral("Subida de archivos completa en ") +
-                      Segundos(reloj.elapsed()) + QStringLiteral(" segundos."));
+                      TextoSegundos(SegundoActual() - inicio) + QStringLiteral(" segundos."));
     else
       dialogs::MsgBox(mFTP->GetLastErrorMessage());
   }

@@ -2,6 +2,7 @@
 // The interactive FTP browser over one cFTP: connect, move through folders, download,
 // upload, rename, delete and create folders; the server, user and password remembered.
 
+#include "exchange/ClaveFtp.h"
 #include "exchange/cFTP.h"
 
 #include <QDialog>
@@ -20,6 +21,9 @@ namespace exchange {
 
 // The client's own name: the settings section and the agent of its connections.
 extern const char* const kAplicacionFtp;
+
+// Whole seconds as the transfer messages give them ("1.234,00" in Spanish).
+QString TextoSegundos(qint64 segundos);
 
 class frmMainFTP : public QDialog {
   Q_OBJECT
@@ -51,6 +55,8 @@ class frmMainFTP : public QDialog {
   void lv_DblClick();
   void TxtDir_Enter();
   void RefrescaLista();
+  // Unloading closes the connection, however the window is closed.
+  void done(int resultado) override;
 
  private:
   void arma();
@@ -58,6 +64,8 @@ class frmMainFTP : public QDialog {
   // Another server file already downloaded into local by this window: said, and true.
   bool guardaOtro(const QString& local, const QString& remoto);
   std::unique_ptr<cFTP> mFTP;
+  QSettings ajustes_;
+  ClaveFtp clave_;
   // Each local file this window downloaded (absolute path), with the server file it holds:
   // server names that differ can be proposed under one plain name.
   std::map<QString, QString> bajados_;

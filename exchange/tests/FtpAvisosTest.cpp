@@ -7,6 +7,7 @@
 #include "exchange/cFTP.h"
 #include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
+#include "platform/vb/Regional.h"
 
 #include <QDir>
 #include <QLabel>
@@ -21,6 +22,14 @@
 namespace {
 
 using exchange::cFTP;
+
+// Megabytes in the regional form, grouped, two decimals, no zero before the separator.
+TEST(MegasFtp, ProgressTextInTheRegionalForm) {
+  EXPECT_EQ(cFTP::MuestraMB(1572864, 1610612736), QStringLiteral("1,50 de 1.536,00 MB"));
+  EXPECT_EQ(cFTP::MuestraMB(524288, 0), QStringLiteral(",50 de ,00 MB"));
+  const vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+  EXPECT_EQ(cFTP::MuestraMB(1572864, 1610612736), QStringLiteral("1.50 de 1,536.00 MB"));
+}
 
 const QString kUsuario = QStringLiteral("puesto2");
 const QString kClave = QStringLiteral("Ftp-Clave-9");

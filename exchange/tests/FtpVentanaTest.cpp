@@ -1,5 +1,7 @@
-// The FTP window against a real FTP server (pyftpdlib, started by FtpPeer on 127.0.0.1).
+// The FTP window against a real FTP server (pyftpdlib, started by FtpPeer on 127.0.0.1) and a
+// real secret store (gnome-keyring-daemon on a private session bus).
 
+#include "data/Dll_Utiles.h"
 #include "data/testing/BaseDatosPrueba.h"
 #include "exchange/frmMainFTP.h"
 #include "platform/dialogs/MsgBox.h"
@@ -7,16 +9,21 @@
 #include "platform/net/testing/Files.h"
 #include "platform/net/testing/Peers.h"
 #include "platform/net/testing/TestCertificates.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/secrets/testing/PrivateSecretService.h"
+#include "platform/vb/Regional.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTreeWidget>
 
 namespace {
 
 using exchange::frmMainFTP;
+using secrets_testing::PrivateSecretService;
 
 const QString kUsuario = QStringLiteral("puesto1");
 const QString kClave = QStringLiteral("Ftp-Secreta-7");
@@ -33,8 +40,12 @@ class VentanaFtp : public BaseDatosPrueba {
     QDir(home_.path()).mkdir(QStringLiteral("sub"));
     bytes_ = net_testing::PatternBytes(70000, 13, 10);  // carries CR and LF bytes
     ASSERT_TRUE(net_testing::WriteBytes(home_.filePath(QStringLiteral("a.bin")), bytes_));
+    auto& llavero = PrivateSecretService::instance();
+    ASSERT_TRUE(llavero.startKeyring()) << llavero.error().toStdString();
+    ASSERT_EQ(secrets::Store().remove(exchange::kAplicacionFtp, "Password"), secrets::Answer::Done);
   }
   void TearDown() override {
+    PrivateSecretService::instance().stopKeyring();
     qunsetenv("ORVOLAN_FTP_SIN_CIFRAR");
     net::SetInstallationCaFile(QString());
     BaseDatosPrueba::TearDown();
@@ -63,23 +74,37 @@ TEST_F(VentanaFtp, ListsGetsAndPutsBinaryFilesAndRemembersTheLogin) {
                             net_testing::Certificates().serverKey);
   auto v = conecta(peer);
   EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1 como puesto1")));
+  // Dates and times in the regional form.
+  const QRegularExpression fecha(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral(" a la hora: ") + fecha.pattern())
+                  .match(v->windowTitle())
+                  .hasMatch())
+      << v->windowTitle().toStdString();
   ASSERT_EQ(v->lv->topLevelItemCount(), 3);
   EXPECT_EQ(v->lv->topLevelItem(0)->text(0), QStringLiteral(".."));
   selecciona(*v, QStringLiteral("sub"));
   EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("< DIRECTORIO >"));
   selecciona(*v, QStringLiteral("a.bin"));
   EXPECT_EQ(v->lv->currentItem()->text(1), QStringLiteral("70000"));
+  EXPECT_TRUE(fecha.match(v->lv->currentItem()->text(2)).hasMatch())
+      << v->lv->currentItem()->text(2).toStdString();
 
   const QString bajado = QDir(dir_.path()).filePath(QStringLiteral("bajado.bin"));
   v->pideArchivoGuardar = [&](const QString&) { return bajado; };
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Bajada completada en "));
   v->cmdDownload_Click();
   EXPECT_EQ(net_testing::ReadBytes(bajado), bytes_);
+  // Whole seconds, in the regional form.
+  const QRegularExpression segundos(QStringLiteral("^Bajada completada en \\d+,00 Segundos\\.$"));
+  EXPECT_TRUE(segundos.match(cajas_->shown().last().prompt).hasMatch())
+      << cajas_->shown().last().prompt.toStdString();
 
   v->pideArchivoAbrir = [&] { return bajado; };
   cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Subida de archivos completa en "));
   v->cmdUpload_Click();
   EXPECT_EQ(net_testing::ReadBytes(home_.filePath(QStringLiteral("bajado.bin"))), bytes_);
+  EXPECT_TRUE(cajas_->shown().last().prompt.endsWith(QStringLiteral(",00 segundos.")))
+      << cajas_->shown().last().prompt.toStdString();
 
   // A local file that cannot be read is a failed upload.
   v->pideArchivoAbrir = [&] { return QDir(dir_.path()).filePath(QStringLiteral("no-esta.bin")); };
@@ -93,10 +118,94 @@ TEST_F(VentanaFtp, ListsGetsAndPutsBinaryFilesAndRemembersTheLogin) {
   QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
               QString::fromLatin1(exchange::kAplicacionFtp));
   EXPECT_EQ(s.value(QStringLiteral("Settings/User")).toString(), kUsuario);
-  EXPECT_NE(s.value(QStringLiteral("Settings/Password")).toString(), kClave);
+  // The password is in the user's keyring alone.
+  EXPECT_FALSE(s.contains(QStringLiteral("Settings/Password")));
+  EXPECT_EQ(secrets::Store().read(exchange::kAplicacionFtp, "Password").secret, kClave);
   v.reset();
   frmMainFTP otra;
+  EXPECT_EQ(otra.txtServer->text(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(otra.txtPassword->text(), kClave);
+}
+
+TEST(SegundosFtp, WholeSecondsInTheRegionalForm) {
+  const struct {
+    qint64 segundos;
+    const char *espanol, *conPunto;
+  } casos[] = {{0, "0,00", "0.00"}, {7, "7,00", "7.00"}, {1234567, "1.234.567,00", "1,234,567.00"}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(exchange::TextoSegundos(c.segundos), QString::fromLatin1(c.espanol));
+    const vb::ScopedRegional punto(vb::Regional::spanishWithPoint());
+    EXPECT_EQ(exchange::TextoSegundos(c.segundos), QString::fromLatin1(c.conPunto));
+  }
+}
+
+// Without a Secret Service nothing is remembered, and the operator is told once.
+TEST_F(VentanaFtp, WithoutSecretServiceThePasswordIsNotRememberedAndThatIsToldOnce) {
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), net_testing::Certificates().serverCert,
+                            net_testing::Certificates().serverKey);
+  PrivateSecretService::instance().stopKeyring();
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("la contraseña no se recordará"),
+                       QStringLiteral("Aviso al Operador"));
+  auto v = conecta(peer);
+  EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Conectado a 127.0.0.1")));
+  v->cmdConnect_Click();  // not told again
+  EXPECT_EQ(cajas_->shown().size(), 1);
+  QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
+              QString::fromLatin1(exchange::kAplicacionFtp));
+  EXPECT_FALSE(s.contains(QStringLiteral("Settings/Password")));
+  v.reset();
+  ASSERT_TRUE(PrivateSecretService::instance().startKeyring());
+  frmMainFTP otra;
+  EXPECT_EQ(otra.txtUser->text(), kUsuario);
+  EXPECT_EQ(otra.txtPassword->text(), QString());
+}
+
+// A password remembered the old way (enciphered with the installation's key among the
+// settings) moves into the keyring; without one it is dropped, and said. No old copy stays.
+TEST_F(VentanaFtp, APasswordRememberedTheOldWayLeavesTheSettings) {
+  for (const bool conLlavero : {true, false}) {
+    SCOPED_TRACE(conLlavero);
+    {
+      QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
+                  QString::fromLatin1(exchange::kAplicacionFtp));
+      s.setValue(QStringLiteral("Settings/Password"), gUtiles().EncriptaTexto(kClave));
+    }
+    if (conLlavero) {
+      ASSERT_TRUE(PrivateSecretService::instance().startKeyring());
+    } else {
+      PrivateSecretService::instance().stopKeyring();
+      cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("se ha borrado"),
+                           QStringLiteral("Aviso al Operador"));
+    }
+    {
+      frmMainFTP v;
+      EXPECT_EQ(v.txtPassword->text(), conLlavero ? kClave : QString());
+    }
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvolan"),
+                QString::fromLatin1(exchange::kAplicacionFtp));
+    EXPECT_FALSE(s.contains(QStringLiteral("Settings/Password")));
+    ASSERT_TRUE(PrivateSecretService::instance().startKeyring());
+    frmMainFTP otra;  // read from the keyring, or none
+    EXPECT_EQ(otra.txtPassword->text(), conLlavero ? kClave : QString());
+    ASSERT_EQ(secrets::Store().remove(exchange::kAplicacionFtp, "Password"), secrets::Answer::Done);
+  }
+}
+
+// Closing the window, by its close box or by Escape, ends the session with the server.
+TEST_F(VentanaFtp, ClosingTheWindowClosesTheConnection) {
+  net_testing::FtpPeer peer(kUsuario, kClave, home_.path(), net_testing::Certificates().serverCert,
+                            net_testing::Certificates().serverKey);
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape);
+    auto v = conecta(peer);
+    v->show();
+    ASSERT_EQ(v->ftp().GetFTPDirectory(), QStringLiteral("/"));
+    if (escape)
+      v->reject();
+    else
+      v->close();
+    EXPECT_EQ(v->ftp().GetFTPDirectory(), QString());
+  }
 }
 
 TEST_F(VentanaFtp, BrokenDownloadIsReportedAndLeavesNoFile) {
