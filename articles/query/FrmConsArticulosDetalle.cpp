@@ -130,8 +130,10 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
                                     : EsStock ? consulta::ModoUnidad::Stock
                                               : consulta::ModoUnidad::Otro;
   const bool catalogo = chkImagenes->Value() == 1;
-  const consulta::DetalleArticulo d =
-      consulta::MuestraDatosArticulo(codigo, modo, catalogo, carpetaCompleta());
+  // A step that fails is passed over without a word: the detail shows what could be read.
+  consulta::DetalleArticulo d;
+  vb::IgnoreErrors(
+      [&] { d = consulta::MuestraDatosArticulo(codigo, modo, catalogo, carpetaCompleta()); });
   if (!d.encontrado) {
     PctImagen->SetPicture(QImage());
     PctImagenCat->SetPicture(QImage());
@@ -151,7 +153,7 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
     lblMasDatos->SetCaption(d.masDatos);
     lblMasdatos2->SetCaption(d.masDatos2);
   }
-  CargarDepositosGrid(gUtiles().FormateaCodigo(codigo, 25));
+  vb::IgnoreErrors([&] { CargarDepositosGrid(gUtiles().FormateaCodigo(codigo, 25)); });
 }
 
 void FrmConsArticulos::CargarDepositosGrid(const QString& IdArticulo) {

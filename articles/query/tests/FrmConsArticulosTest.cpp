@@ -3,6 +3,7 @@
 #include "articles/query/tests/ConsultaAbierta.h"
 
 #include "data/testing/BaseDatosPrueba.h"
+#include "lookup/tests/PresentadorPrueba.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -241,6 +242,67 @@ TEST_F(FrmConsArticulosTest, LeavingTheClassBoxWithAFractionKeepsTheListWithoutA
   d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
   clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
   EXPECT_EQ(codigos(f->ListView1), antes);
+}
+
+// F5 on a box whose tag names a table (the sale condition) puts the key of the row chosen into
+// the box and validates it as Enter would; a lookup left without a choice empties the box.
+TEST_F(FrmConsArticulosTest, F5OnTheSaleConditionPutsTheChosenKeyAndValidatesIt) {
+  auto presentador = std::make_shared<PresentadorPrueba>();
+  Lib_ClsCons3::setPresentador(presentador);
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(8)")));
+  d->Press(grid::vbKeyF5);
+  ASSERT_FALSE(presentador->sentencias.isEmpty());
+  EXPECT_TRUE(presentador->sentencias.last().contains(
+      QStringLiteral("WHERE (HABILITADOPARA = 'V' OR HABILITADOPARA IS NULL)")));
+  EXPECT_EQ(f->txtFields(8)->Text().trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(f->LblDescCondicionVenta->Caption(),
+            QStringLiteral("Cuenta corriente 30 días (Recargo: 0)"));
+  EXPECT_FALSE(f->HayError);
+  presentador->lista = [](ListaConsulta& l) { l.Cancelar(); };
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(8)")));
+  d->Press(grid::vbKeyF5);
+  EXPECT_TRUE(f->txtFields(8)->Text().isEmpty());
+  EXPECT_TRUE(f->LblDescCondicionVenta->Caption().isEmpty());
+  Lib_ClsCons3::setPresentador(nullptr);
+}
+
+// A code no article has (a draft line whose article was removed): the detail is empty and the
+// stock grid still lists every warehouse with 0, with no message.
+TEST_F(FrmConsArticulosTest, ACodeNoArticleHasListsEveryWarehouseWithNoStock) {
+  const int depositos = valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_DEPOSITO")).toInt();
+  ASSERT_GT(depositos, 1);
+  f->MuestraDatosArticulo(QStringLiteral("999"));
+  EXPECT_TRUE(f->TxtOculto->Text().isEmpty());
+  EXPECT_TRUE(f->lblDatos->Caption().isEmpty());
+  const grid::FlexGrid& g = f->MSFlexGrid3->model();
+  ASSERT_EQ(g.Rows(), depositos + 2);  // header, the warehouses, the empty last row
+  for (long r = 1; r <= depositos; ++r) {
+    EXPECT_FALSE(g.TextMatrix(r, 1).isEmpty()) << r;
+    EXPECT_EQ(g.TextMatrix(r, 2), QStringLiteral("0")) << r;
+  }
+}
+
+// The voucher's draft command on a window already open brings it back with a new cart and the
+// article master's prices, and F2 hands the cart to the caller of that last use.
+TEST_F(FrmConsArticulosTest, EveryUseOfTheDraftCommandStartsANewCart) {
+  f->TxtUnidad->SetText(QStringLiteral("UN"));
+  f->TxtCantidad->SetText(QStringLiteral("2"));
+  f->Insertar(QStringLiteral("101"), false);
+  ASSERT_EQ(f->MSFlexGrid2->model().TextMatrix(1, 0), QStringLiteral("101"));
+  f->txtFields(7)->SetText(QStringLiteral("1"));
+  QStringList segundo;
+  ConsultaArticulosInstalada().AbreBorrador([&](stock::Grilla& carrito) {
+    for (long r = 1; r < carrito.Rows(); ++r)
+      if (!carrito.TextMatrix(r, 0).isEmpty()) segundo << carrito.TextMatrix(r, 0);
+  });
+  ASSERT_EQ(ConsultaArticulosAbierta(), f) << "one window at a time";
+  EXPECT_EQ(f->MSFlexGrid2->model().Rows(), 2);
+  EXPECT_TRUE(f->MSFlexGrid2->model().TextMatrix(1, 0).isEmpty());
+  EXPECT_TRUE(f->txtFields(7)->Text().isEmpty());
+  f->Insertar(QStringLiteral("102"), false);
+  d->Press(grid::vbKeyF2);
+  EXPECT_EQ(segundo, QStringList{"102"});
+  EXPECT_TRUE(entregado.isEmpty());
 }
 
 }  // namespace
