@@ -19,6 +19,7 @@
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -65,6 +66,13 @@ void FrmConsArticulos::conectaEventos() {
   });
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Encolumnar(5); });
   connect(ListView1, &QTreeWidget::itemClicked, this, &FrmConsArticulos::muestraArticuloDeLista);
+  // A row reached with the keys shows its article as a click does (a click shows it on release).
+  connect(ListView1, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* actual, QTreeWidgetItem* anterior) {
+            if (!actual || actual == anterior || QApplication::mouseButtons() != Qt::NoButton)
+              return;
+            vb::IgnoreErrors([&] { muestraArticuloDeLista(actual); });
+          });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     vb::IgnoreErrors([&] { MuestraDatosArticulo(item->text(0)); });
     MuestraCantidad(false);

@@ -305,4 +305,27 @@ TEST_F(FrmConsArticulosTest, EveryUseOfTheDraftCommandStartsANewCart) {
   EXPECT_TRUE(entregado.isEmpty());
 }
 
+// Moving along the list with the keys shows each article reached, so Enter opens the quantity
+// panel with that article's description and unit.
+TEST_F(FrmConsArticulosTest, ARowReachedWithTheKeysShowsItsArticle) {
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  ASSERT_GE(f->ListView1->topLevelItemCount(), 2);
+  clicEn(f->ListView1, f->ListView1->topLevelItem(0));
+  ASSERT_EQ(f->TxtOculto->Text(), f->ListView1->topLevelItem(0)->text(0));
+  d->Focus(QStringLiteral("ListView1"));
+  d->Press(grid::vbKeyDown);
+  const QString segundo = f->ListView1->topLevelItem(1)->text(0);
+  ASSERT_EQ(f->ListView1->currentItem(), f->ListView1->topLevelItem(1));
+  EXPECT_EQ(f->TxtOculto->Text(), segundo);
+  EXPECT_TRUE(
+      f->LblSimilares->Caption().startsWith(QStringLiteral("Articulos Similares a ") + segundo));
+  d->Press(grid::vbKeyReturn);
+  ASSERT_TRUE(f->FrmCantidad->isVisible());
+  EXPECT_EQ(
+      f->LblDescripcion->Caption(),
+      valor(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
+            segundo + QLatin1Char('\''))
+          .toString());
+}
+
 }  // namespace
