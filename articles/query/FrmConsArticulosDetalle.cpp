@@ -14,6 +14,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/vb/Conversion.h"
+#include "services/Rt_ImgThumbs.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModLanzador.h"
 #include "stock/ClsCmnCptes.h"
@@ -140,8 +141,12 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
   const bool catalogo = chkImagenes->Value() == 1;
   // A step that fails is passed over without a word: the detail shows what could be read.
   consulta::DetalleArticulo d;
-  vb::IgnoreErrors(
-      [&] { d = consulta::MuestraDatosArticulo(codigo, modo, catalogo, carpetaCompleta()); });
+  // The detail honours a picture folder given as an absolute path, where the thumbnails
+  // are filed; the list always looks under the program folder.
+  vb::IgnoreErrors([&] {
+    d = consulta::MuestraDatosArticulo(codigo, modo, catalogo,
+                                       CompletaRutaAplicacion(CarpetaImagenes));
+  });
   if (!d.encontrado) {
     PctImagen->SetPicture(QImage());
     PctImagenCat->SetPicture(QImage());

@@ -13,7 +13,10 @@
 #include "session/ModSesion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -326,6 +329,21 @@ TEST_F(FrmConsArticulosTest, ARowReachedWithTheKeysShowsItsArticle) {
       valor(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
             segundo + QLatin1Char('\''))
           .toString());
+}
+
+// A picture folder set as an absolute path (a shared folder) is where the thumbnails are
+// filed: the detail shows the article's picture from there.
+TEST_F(FrmConsArticulosTest, TheDetailFindsThePictureInAnAbsolutePictureFolder) {
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("thumbs3")));
+  QImage imagen(12, 10, QImage::Format_RGB32);
+  imagen.fill(Qt::red);
+  ASSERT_TRUE(imagen.save(carpeta.filePath(QStringLiteral("thumbs3/101.bmp")), "BMP"));
+  ejecuta(
+      QStringLiteral("UPDATE V_MA_ARTICULOS SET RutaImagen = 'x' WHERE TRIM(IDARTICULO) = '101'"));
+  f->CarpetaImagenes = carpeta.path() + QLatin1Char('/');
+  f->MuestraDatosArticulo(QStringLiteral("101"));
+  EXPECT_FALSE(f->PctImagen->Picture().isNull());
 }
 
 }  // namespace
