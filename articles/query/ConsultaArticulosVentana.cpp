@@ -15,23 +15,25 @@ QPointer<FrmConsArticulos>& abierta() {
 }  // namespace
 
 void ConsultaArticulosVentana::AbreBorrador(const std::function<void(stock::Grilla&)>& acepta) {
+  // One window at a time: the one open is used again, brought to the front. Every use of the
+  // command starts a new cart, with the article master's prices.
   FrmConsArticulos* f = abierta();
-  if (f) {
-    // One window at a time: the one open is brought to the front.
-    f->DevuelveBorrador = acepta;
-    f->raise();
-    f->activateWindow();
-    return;
-  }
-  f = new FrmConsArticulos();
-  abierta() = f;
+  const bool nueva = !f;
+  if (nueva) abierta() = f = new FrmConsArticulos();
   f->DesdeForm = true;
   f->EsCompras = false;
   f->EsStock = true;
-  f->txtFields(7)->SetText(QString());
   f->DevuelveBorrador = acepta;
-  f->Form_Load();
-  f->showMaximized();
+  if (nueva) f->Form_Load();
+  f->txtFields(7)->SetText(QString());
+  if (nueva) {
+    f->showMaximized();
+  } else {
+    f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+    f->show();
+    f->raise();
+    f->activateWindow();
+  }
   f->InicializaGrids();
 }
 

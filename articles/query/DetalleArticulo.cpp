@@ -84,15 +84,22 @@ DetalleArticulo MuestraDatosArticulo(const QString& codigo, ModoUnidad modo, boo
 
 std::vector<StockDeposito> CargarDepositos(const QString& IdArticulo, ClsCmnCptes& cptes) {
   const QString ignorar = QStringLiteral("Ignorar");
+  // The article's own unit, read once; a code no article has has no balance anywhere.
+  ado::RecordsetPtr articulo = AbreConsulta(
+      QStringLiteral("SELECT IdUnidad FROM v_ma_articulos WHERE idarticulo = ?"), {IdArticulo});
+  const bool existe = hayFila(articulo);
+  const QString unidadArticulo =
+      existe ? gUtiles().FormateaCodigo(v(*articulo, "IdUnidad").trimmed(), 4) : QString();
   std::vector<StockDeposito> r;
   ado::RecordsetPtr rs = AbreConsulta(
       QStringLiteral("SELECT IdDeposito,Descripcion FROM V_TA_DEPOSITO order by iddeposito"));
   while (hayFila(rs)) {
     const QString dep = v(*rs, "IdDeposito").trimmed();
     QString deposito = dep;
-    QString unidad = ignorar;
+    QString unidad = unidadArticulo;
     const vb::Currency saldo =
-        cptes.ObtieneStock(IdArticulo, deposito, ignorar, ignorar, ignorar, &unidad);
+        existe ? cptes.ObtieneStock(IdArticulo, deposito, ignorar, ignorar, ignorar, &unidad)
+               : vb::Currency();
     r.push_back({dep + QLatin1Char('-') + v(*rs, "Descripcion").trimmed(), saldo.toString()});
     rs->MoveNext();
   }

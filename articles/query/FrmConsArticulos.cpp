@@ -253,7 +253,10 @@ void FrmConsArticulos::cargarArticulos(QString Rubro, QString Tipo, QString Fami
   // The detail follows the new list: its first article, or nothing when none was found.
   vb::IgnoreErrors([&] {
     if (QTreeWidgetItem* primero = ListView1->topLevelItem(0)) {
-      ListView1->setCurrentItem(primero);
+      {
+        const QSignalBlocker una(ListView1);  // shown once, below
+        ListView1->setCurrentItem(primero);
+      }
       muestraArticuloDeLista(primero);
     } else {
       MuestraDatosArticulo(QString());

@@ -18,6 +18,7 @@
 #include "platform/vb/Conversion.h"
 #include "session/ModSesion.h"
 #include "ui/codelookup/ComandoPropio.h"
+#include "voucher/grid/EditorCelda.h"
 
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -183,8 +184,10 @@ void FrmConsArticulos::CmdConsultar_Click() {
                         ? QStringLiteral(" WHERE (HABILITADOPARA = 'V' OR HABILITADOPARA IS NULL)")
                         : QString();
     ConsultaTabla(tabla, descripcion, devuelto, item, true, where);
-    valor = item;
+    valor = devuelto;  // the chosen key, "" when none was chosen
   }
+  // The cell editor stands over its cell before Enter confirms the value there.
+  if (caja == txtEdit2 && !editor_->Visible()) editor_->Abre(32);
   caja->SetText(valor);
   int enter = grid::vbKeyReturn;
   emit Events(caja)->KeyDown(enter, 0);

@@ -14,11 +14,13 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/vb/Conversion.h"
+#include "services/Rt_ImgThumbs.h"
 #include "session/ModConfiguracion.h"
 #include "session/ModLanzador.h"
 #include "stock/ClsCmnCptes.h"
 #include "stock/ColumnasGrilla.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -65,6 +67,13 @@ void FrmConsArticulos::conectaEventos() {
   });
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { Encolumnar(5); });
   connect(ListView1, &QTreeWidget::itemClicked, this, &FrmConsArticulos::muestraArticuloDeLista);
+  // A row reached with the keys shows its article as a click does (a click shows it on release).
+  connect(ListView1, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* actual, QTreeWidgetItem* anterior) {
+            if (!actual || actual == anterior || QApplication::mouseButtons() != Qt::NoButton)
+              return;
+            vb::IgnoreErrors([&] { muestraArticuloDeLista(actual); });
+          });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     vb::IgnoreErrors([&] { MuestraDatosArticulo(item->text(0)); });
     MuestraCantidad(false);
@@ -130,8 +139,14 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
                                     : EsStock ? consulta::ModoUnidad::Stock
                                               : consulta::ModoUnidad::Otro;
   const bool catalogo = chkImagenes->Value() == 1;
-  const consulta::DetalleArticulo d =
-      consulta::MuestraDatosArticulo(codigo, modo, catalogo, carpetaCompleta());
+  // A step that fails is passed over without a word: the detail shows what could be read.
+  consulta::DetalleArticulo d;
+  // The detail honours a picture folder given as an absolute path, where the thumbnails
+  // are filed; the list always looks under the program folder.
+  vb::IgnoreErrors([&] {
+    d = consulta::MuestraDatosArticulo(codigo, modo, catalogo,
+                                       CompletaRutaAplicacion(CarpetaImagenes));
+  });
   if (!d.encontrado) {
     PctImagen->SetPicture(QImage());
     PctImagenCat->SetPicture(QImage());
@@ -151,7 +166,7 @@ void FrmConsArticulos::MuestraDatosArticulo(const QString& codigo) {
     lblMasDatos->SetCaption(d.masDatos);
     lblMasdatos2->SetCaption(d.masDatos2);
   }
-  CargarDepositosGrid(gUtiles().FormateaCodigo(codigo, 25));
+  vb::IgnoreErrors([&] { CargarDepositosGrid(gUtiles().FormateaCodigo(codigo, 25)); });
 }
 
 void FrmConsArticulos::CargarDepositosGrid(const QString& IdArticulo) {

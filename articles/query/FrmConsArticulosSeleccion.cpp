@@ -95,6 +95,9 @@ void FrmConsArticulos::conectaSeleccion() {
   };
   connect(MSFlexGrid2, &grid::FlexGridView::GotFocus, this, alEditor);
   connect(&g, &grid::FlexGrid::LeaveCell, this, alEditor);
+  // The cell left gave its column; the one entered gives the lookup of F5 its table.
+  connect(&g, &grid::FlexGrid::EnterCell, this,
+          [this] { vgrid::TextPropiedades(*txtEdit2, MSFlexGrid2->model().Col()); });
   connect(Events(txtEdit2), &ControlEvents::GotFocus, this, [this, alEditor] {
     alEditor();
     txtEdit2->SetBackColor(gColorFondo);

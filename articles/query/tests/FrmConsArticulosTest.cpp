@@ -3,6 +3,7 @@
 #include "articles/query/tests/ConsultaAbierta.h"
 
 #include "data/testing/BaseDatosPrueba.h"
+#include "lookup/tests/PresentadorPrueba.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
@@ -12,7 +13,10 @@
 #include "session/ModSesion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -241,6 +245,105 @@ TEST_F(FrmConsArticulosTest, LeavingTheClassBoxWithAFractionKeepsTheListWithoutA
   d->Boxes().expectMsgBox(1, QStringLiteral("Clase de Precio incorrecta!"));
   clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
   EXPECT_EQ(codigos(f->ListView1), antes);
+}
+
+// F5 on a box whose tag names a table (the sale condition) puts the key of the row chosen into
+// the box and validates it as Enter would; a lookup left without a choice empties the box.
+TEST_F(FrmConsArticulosTest, F5OnTheSaleConditionPutsTheChosenKeyAndValidatesIt) {
+  auto presentador = std::make_shared<PresentadorPrueba>();
+  Lib_ClsCons3::setPresentador(presentador);
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(8)")));
+  d->Press(grid::vbKeyF5);
+  ASSERT_FALSE(presentador->sentencias.isEmpty());
+  EXPECT_TRUE(presentador->sentencias.last().contains(
+      QStringLiteral("WHERE (HABILITADOPARA = 'V' OR HABILITADOPARA IS NULL)")));
+  EXPECT_EQ(f->txtFields(8)->Text().trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(f->LblDescCondicionVenta->Caption(),
+            QStringLiteral("Cuenta corriente 30 días (Recargo: 0)"));
+  EXPECT_FALSE(f->HayError);
+  presentador->lista = [](ListaConsulta& l) { l.Cancelar(); };
+  ASSERT_TRUE(d->Focus(QStringLiteral("txtFields(8)")));
+  d->Press(grid::vbKeyF5);
+  EXPECT_TRUE(f->txtFields(8)->Text().isEmpty());
+  EXPECT_TRUE(f->LblDescCondicionVenta->Caption().isEmpty());
+  Lib_ClsCons3::setPresentador(nullptr);
+}
+
+// A code no article has (a draft line whose article was removed): the detail is empty and the
+// stock grid still lists every warehouse with 0, with no message.
+TEST_F(FrmConsArticulosTest, ACodeNoArticleHasListsEveryWarehouseWithNoStock) {
+  const int depositos = valor(QStringLiteral("SELECT COUNT(*) FROM V_TA_DEPOSITO")).toInt();
+  ASSERT_GT(depositos, 1);
+  f->MuestraDatosArticulo(QStringLiteral("999"));
+  EXPECT_TRUE(f->TxtOculto->Text().isEmpty());
+  EXPECT_TRUE(f->lblDatos->Caption().isEmpty());
+  const grid::FlexGrid& g = f->MSFlexGrid3->model();
+  ASSERT_EQ(g.Rows(), depositos + 2);  // header, the warehouses, the empty last row
+  for (long r = 1; r <= depositos; ++r) {
+    EXPECT_FALSE(g.TextMatrix(r, 1).isEmpty()) << r;
+    EXPECT_EQ(g.TextMatrix(r, 2), QStringLiteral("0")) << r;
+  }
+}
+
+// The voucher's draft command on a window already open brings it back with a new cart and the
+// article master's prices, and F2 hands the cart to the caller of that last use.
+TEST_F(FrmConsArticulosTest, EveryUseOfTheDraftCommandStartsANewCart) {
+  f->TxtUnidad->SetText(QStringLiteral("UN"));
+  f->TxtCantidad->SetText(QStringLiteral("2"));
+  f->Insertar(QStringLiteral("101"), false);
+  ASSERT_EQ(f->MSFlexGrid2->model().TextMatrix(1, 0), QStringLiteral("101"));
+  f->txtFields(7)->SetText(QStringLiteral("1"));
+  QStringList segundo;
+  ConsultaArticulosInstalada().AbreBorrador([&](stock::Grilla& carrito) {
+    for (long r = 1; r < carrito.Rows(); ++r)
+      if (!carrito.TextMatrix(r, 0).isEmpty()) segundo << carrito.TextMatrix(r, 0);
+  });
+  ASSERT_EQ(ConsultaArticulosAbierta(), f) << "one window at a time";
+  EXPECT_EQ(f->MSFlexGrid2->model().Rows(), 2);
+  EXPECT_TRUE(f->MSFlexGrid2->model().TextMatrix(1, 0).isEmpty());
+  EXPECT_TRUE(f->txtFields(7)->Text().isEmpty());
+  f->Insertar(QStringLiteral("102"), false);
+  d->Press(grid::vbKeyF2);
+  EXPECT_EQ(segundo, QStringList{"102"});
+  EXPECT_TRUE(entregado.isEmpty());
+}
+
+// Moving along the list with the keys shows each article reached, so Enter opens the quantity
+// panel with that article's description and unit.
+TEST_F(FrmConsArticulosTest, ARowReachedWithTheKeysShowsItsArticle) {
+  clicEn(f->TreeView1, nodo(f->TreeView1, QStringLiteral("1-Ferretería")));
+  ASSERT_GE(f->ListView1->topLevelItemCount(), 2);
+  clicEn(f->ListView1, f->ListView1->topLevelItem(0));
+  ASSERT_EQ(f->TxtOculto->Text(), f->ListView1->topLevelItem(0)->text(0));
+  d->Focus(QStringLiteral("ListView1"));
+  d->Press(grid::vbKeyDown);
+  const QString segundo = f->ListView1->topLevelItem(1)->text(0);
+  ASSERT_EQ(f->ListView1->currentItem(), f->ListView1->topLevelItem(1));
+  EXPECT_EQ(f->TxtOculto->Text(), segundo);
+  EXPECT_TRUE(
+      f->LblSimilares->Caption().startsWith(QStringLiteral("Articulos Similares a ") + segundo));
+  d->Press(grid::vbKeyReturn);
+  ASSERT_TRUE(f->FrmCantidad->isVisible());
+  EXPECT_EQ(
+      f->LblDescripcion->Caption(),
+      valor(QStringLiteral("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE TRIM(IDARTICULO) = '") +
+            segundo + QLatin1Char('\''))
+          .toString());
+}
+
+// A picture folder set as an absolute path (a shared folder) is where the thumbnails are
+// filed: the detail shows the article's picture from there.
+TEST_F(FrmConsArticulosTest, TheDetailFindsThePictureInAnAbsolutePictureFolder) {
+  QTemporaryDir carpeta;
+  ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("thumbs3")));
+  QImage imagen(12, 10, QImage::Format_RGB32);
+  imagen.fill(Qt::red);
+  ASSERT_TRUE(imagen.save(carpeta.filePath(QStringLiteral("thumbs3/101.bmp")), "BMP"));
+  ejecuta(
+      QStringLiteral("UPDATE V_MA_ARTICULOS SET RutaImagen = 'x' WHERE TRIM(IDARTICULO) = '101'"));
+  f->CarpetaImagenes = carpeta.path() + QLatin1Char('/');
+  f->MuestraDatosArticulo(QStringLiteral("101"));
+  EXPECT_FALSE(f->PctImagen->Picture().isNull());
 }
 
 }  // namespace

@@ -419,4 +419,30 @@ TEST_F(SeleccionTest, APurchaseRequestStoresHeaderAndPositiveLinesTogether) {
   EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDCPRA")).toInt(), 2);
 }
 
+// F5 on a cell of the selection whose column names a table (the unit), reached by moving
+// within the grid, looks up that table and puts the chosen key into the cell, also when the
+// cell editor was not open.
+TEST_F(SeleccionTest, F5OnTheUnitCellPutsTheChosenUnitIntoIt) {
+  selecciona({{"105", "2"}});
+  ASSERT_EQ(lineas(), QStringList{"105/1/2"});
+  auto presentador = std::make_shared<PresentadorPrueba>();
+  presentador->lista = [](ListaConsulta& l) {
+    for (int i = 0; i < int(l.Filas().size()); ++i)
+      if (l.Filas()[size_t(i)].celdas.join(QLatin1Char('|')).contains(QStringLiteral("Kilogramo")))
+        return PresentadorPrueba::Elige(l, i);
+    l.Cancelar();
+  };
+  Lib_ClsCons3::setPresentador(presentador);
+  sel().SetCurrentCell(1, col::Unidad);
+  d->Focus(QStringLiteral("MSFlexGrid2"));
+  d->Press(grid::vbKeyF5);
+  Lib_ClsCons3::setPresentador(nullptr);
+  ASSERT_EQ(presentador->sentencias.size(), 1);
+  EXPECT_TRUE(presentador->sentencias[0].contains(QStringLiteral("V_TA_UNIDAD")))
+      << presentador->sentencias[0].toStdString();
+  EXPECT_EQ(celda(1, col::Unidad), QStringLiteral("   2"));
+  EXPECT_FALSE(f->txtEdit2->isVisible());
+  EXPECT_EQ(celda(1, 0), QStringLiteral("105")) << "the line keeps its article";
+}
+
 }  // namespace
