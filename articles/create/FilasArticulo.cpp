@@ -104,7 +104,7 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
                         Caso{"V_TA_TipoArticulo", &w.idTipo, &w.descTipo},
                         Caso{"v_ta_unidad", &w.idUnidad, &w.descUnidad}})
     if (c.codigo->trimmed().isEmpty() && !c.descripcion->trimmed().isEmpty())
-      *c.codigo = ElCodigo(QLatin1String(c.tipo), *c.descripcion);
+      *c.codigo = ElCodigoEnLaGrabacion(QLatin1String(c.tipo), *c.descripcion);
   if (w.idUnidad.trimmed().isEmpty()) w.idUnidad = QStringLiteral("UD");
   if (w.descUnidad.trimmed().isEmpty()) w.descUnidad = QStringLiteral("UNIDAD");
   w.idRubro = w.idRubro.trimmed().isEmpty() ? QString() : Cuatro(w.idRubro);
@@ -147,13 +147,11 @@ void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& 
   c.add(QStringLiteral("NOMBRE"), NombreLista(lista4));
   c.add(QStringLiteral("COSTO"), Numero(w.costo));
   c.add(QStringLiteral("PRECIO") + k.venta, Numero(w.precio));
-  if (!k.proveedor.isEmpty() && k.proveedor != k.venta)
-    c.add(QStringLiteral("Precio") + k.proveedor, Numero(w.costo));
   c.add(QStringLiteral("UTILIDAD"), Numero(w.margen));
   c.add(QStringLiteral("IDMONEDA"), QStringLiteral("   1"));
   c.add(QStringLiteral("DESDETRIGGER"), 0);
   c.add(QStringLiteral("TIPOLISTA"), QStringLiteral("V"));
-  c.add(QStringLiteral("DESCRIPCIONARTICULO"), w.descripcion);
+  c.add(QStringLiteral("DESCRIPCIONARTICULO"), nuevo ? w.descripcion.trimmed() : w.descripcion);
   c.add(QStringLiteral("RUBRO"), Cuatro(w.idRubro));
   c.add(QStringLiteral("Idunidad"), Cuatro(w.idUnidad));
   const bool existe =
@@ -161,6 +159,14 @@ void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& 
            QStringLiteral("SELECT IdLista FROM V_MA_PRECIOS WHERE IdLista = ? AND IdArticulo = ?"),
            {lista4, codigo25})
            .isNull();
+  // The cost as the supplier-list price: on every update, and in a new article's row (there
+  // in the class-less column outside retail mode); a row added for an existing article has
+  // none.
+  const bool proveedor = !k.proveedor.isEmpty() && k.proveedor != k.venta;
+  if (proveedor && (existe || nuevo))
+    c.add(QStringLiteral("Precio") + k.proveedor, Numero(w.costo));
+  else if (nuevo && !existe && k.proveedor.isEmpty())
+    c.add(QStringLiteral("Precio"), Numero(w.costo));
   if (existe) {
     c.valores << codigo25 << lista4;
     Ejecuta(

@@ -236,6 +236,50 @@ TEST_F(GrabaArticuloBase, ClasesDePrecioFijasYMinorista) {
   ASSERT_TRUE(AltaArticulos(otro, a_).grabado);
 }
 
+// A category that the database refuses (its description is too long for the column) stops
+// the save: nothing is written, and the user is told once, not shown a saved article without
+// its category.
+TEST_F(GrabaArticuloBase, UnaReferenciaRechazadaDetieneLaGrabacion) {
+  d_.descRubro = QString(101, QLatin1Char('R'));
+  const int antes = filas();
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No se grabó el artículo."),
+                       QStringLiteral("Aviso al Operador!"));
+  EXPECT_FALSE(AltaArticulos(d_, a_).grabado);
+  EXPECT_EQ(filas(), antes);
+  EXPECT_TRUE(d_.idRubro.isEmpty());
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// The price row of a new article carries the cost as its supplier-list price (the class-less
+// column outside retail mode) and the description trimmed; the row added for an existing
+// article has no supplier-list price and the description as typed.
+TEST_F(GrabaArticuloBase, LaFilaDePrecioDelArticuloNuevoYDelExistente) {
+  d_.descripcion = QStringLiteral("  Yerba 1 kg ");
+  ASSERT_TRUE(AltaArticulos(d_, a_).grabado);  // the new article 1
+  fijaCfg(QStringLiteral("ClasePrecioListaProv"), QStringLiteral("2"));
+  a_.esRetail = true;
+  articulo(P("7"), QStringLiteral("Mate"), P("555"));
+  DatosArticulo existente = d_;
+  existente.codigoBarra = QStringLiteral("555");
+  existente.descripcion = QStringLiteral(" Mate");
+  ASSERT_TRUE(AltaArticulos(existente, a_).grabado);  // article 7, without a row in the list
+  const struct {
+    const char *articulo, *columna;
+    QVariant valor;
+  } casos[] = {
+      {"1", "PRECIO", 100.0},  {"1", "PRECIO1", 130.5}, {"1", "DESCRIPCIONARTICULO", "Yerba 1 kg"},
+      {"7", "PRECIO1", 130.5}, {"7", "Precio2", 0.0},   {"7", "DESCRIPCIONARTICULO", " Mate"},
+  };
+  for (const auto& c : casos) {
+    const QVariant v = valor(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE IDARTICULO = '%2'")
+                                 .arg(QLatin1String(c.columna), P(QLatin1String(c.articulo))));
+    if (c.valor.typeId() == QMetaType::Double)
+      EXPECT_EQ(v.toDouble(), c.valor.toDouble()) << c.articulo << " " << c.columna;
+    else
+      EXPECT_EQ(v.toString(), c.valor.toString()) << c.articulo << " " << c.columna;
+  }
+}
+
 // Two workstations: the second waits for the first one's save and then takes the next code.
 TEST_F(GrabaArticuloBase, DosPuestosALaVezObtienenCodigosDistintos) {
   ado::ConnectionPtr otro = otraConexion(1);
