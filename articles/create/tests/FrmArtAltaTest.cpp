@@ -4,6 +4,7 @@
 
 #include "articles/create/FrmArtAlta.h"
 #include "articles/create/tests/BaseAlta.h"
+#include "articles/dialogs/Geometria.h"
 #include "data/Dll_Ini.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
@@ -70,6 +71,22 @@ TEST_F(FrmArtAltaBase, LosTitulosDeLosPreciosDeReferenciaNoSeCortan) {
   for (int c = 0; c < form_->ListView1->columnCount(); ++c)
     EXPECT_LE(titulos->sectionSizeHint(c), form_->ListView1->columnWidth(c))
         << form_->ListView1->headerItem()->text(c).toStdString();
+}
+
+// The reference-price list keeps its size (10935 x 1695 twips: a few offers at once) inside
+// the form, under the data frame and the status line, and the help text of the frame is whole.
+TEST_F(FrmArtAltaBase, LaListaDePreciosDeReferenciaTieneSuAltoBajoLosDatos) {
+  InstalaFuentesLinux();
+  abre();
+  const QRect lista = form_->ListView1->geometry();
+  EXPECT_EQ(lista.size(), RectTwips(0, 0, 10935, 1695).size());
+  EXPECT_TRUE(form_->rect().contains(lista));
+  EXPECT_LT(form_->FramAlta->geometry().bottom(), form_->LblProceso->geometry().top());
+  EXPECT_LT(form_->LblProceso->geometry().bottom(), form_->Label5->geometry().top());
+  EXPECT_LE(form_->Label5->geometry().bottom(), lista.top());
+  const QLabel* ayuda = form_->Label2;
+  EXPECT_GE(ayuda->height(), ayuda->heightForWidth(ayuda->width()));
+  EXPECT_LE(ayuda->geometry().bottom(), form_->FramAlta->contentsRect().bottom());
 }
 
 // The price of the configured list is found under the list's stored code, and the article's
