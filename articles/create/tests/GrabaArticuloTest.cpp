@@ -165,6 +165,26 @@ TEST_F(GrabaArticuloBase, ActualizarDatosGrabaSobreElArticuloDado) {
             QStringLiteral("Otro"));
 }
 
+// The article shown (7) with a barcode typed over its own that no article has: a new article
+// is created, and 7 keeps its barcode; with the barcode box blank the article shown is saved.
+TEST_F(GrabaArticuloBase, OtroCodigoDeBarrasSobreElArticuloMostradoEsUnArticuloNuevo) {
+  articulo(P("7"), QStringLiteral("Yerba vieja"), P("111"));
+  d_.articuloExistente = true;
+  d_.idArticulo = QStringLiteral("7");
+  d_.codigoBarra = QStringLiteral("222");
+  const ResultadoGrabacion nuevo = AltaArticulos(d_, a_);
+  ASSERT_TRUE(nuevo.grabado);
+  EXPECT_FALSE(nuevo.existente);
+  EXPECT_EQ(articulos(), 2);
+  EXPECT_EQ(texto("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + P("7") + "'"),
+            P("111"));
+  d_.idArticulo = QStringLiteral("7");
+  d_.codigoBarra.clear();
+  const ResultadoGrabacion mostrado = AltaArticulos(d_, a_);
+  ASSERT_TRUE(mostrado.grabado);
+  EXPECT_EQ(mostrado.codigo, P("7"));
+}
+
 // Without a barcode, a description that an article has does not make the save overwrite it.
 TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
   articulo(P("7"), QStringLiteral("Yerba 1 kg"));
