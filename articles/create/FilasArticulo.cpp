@@ -17,14 +17,16 @@ QString Veinticinco(const QString& codigo) {
 double Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
 int Marca(bool on) { return on ? 1 : 0; }
 
+// porDefecto: the description of a row added without one.
 void Referencia(const QString& tabla, const QString& campo, const QString& codigo,
-                const QString& descripcion, FilasEscritas& escritas) {
+                const QString& descripcion, FilasEscritas& escritas,
+                const QString& porDefecto = QString()) {
   if (codigo.trimmed().isEmpty()) return;
   const bool existe =
       !Valor(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(campo, tabla), {codigo}).isNull();
   if (!existe)
     Ejecuta(QStringLiteral("INSERT INTO %1 (%2, descripcion) VALUES (?, ?)").arg(tabla, campo),
-            {codigo, descripcion});
+            {codigo, descripcion.trimmed().isEmpty() ? porDefecto : descripcion});
   else if (!descripcion.trimmed().isEmpty())
     Ejecuta(QStringLiteral("UPDATE %1 SET descripcion = ? WHERE %2 = ?").arg(tabla, campo),
             {descripcion, codigo});
@@ -106,7 +108,6 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
     if (c.codigo->trimmed().isEmpty() && !c.descripcion->trimmed().isEmpty())
       *c.codigo = ElCodigoEnLaGrabacion(QLatin1String(c.tipo), *c.descripcion);
   if (w.idUnidad.trimmed().isEmpty()) w.idUnidad = QStringLiteral("UD");
-  if (w.descUnidad.trimmed().isEmpty()) w.descUnidad = QStringLiteral("UNIDAD");
   w.idRubro = w.idRubro.trimmed().isEmpty() ? QString() : Cuatro(w.idRubro);
   w.idTipo = w.idTipo.trimmed().isEmpty() ? QString() : Cuatro(w.idTipo);
   w.idUnidad = Cuatro(w.idUnidad);
@@ -114,8 +115,9 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
              escritas);
   Referencia(QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo,
              escritas);
+  // a unit without a description is "UNIDAD" when it is added; a stored one keeps its own
   Referencia(QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad,
-             escritas);
+             escritas, QStringLiteral("UNIDAD"));
 }
 
 void InsertaArticulo(const DatosArticulo& w, const QString& codigo25, const Clases& k) {

@@ -196,18 +196,24 @@ TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
   EXPECT_EQ(articulos(), 1);
 }
 
-// Blank codes make no reference rows, an empty description keeps the stored one, the text
+// Blank codes make no reference rows, an empty description keeps the stored one (a unit its
+// own, not "UNIDAD"), the text
 // "NULL" and apostrophes are stored as typed.
 TEST_F(GrabaArticuloBase, ReferenciasSinCodigoVacioYTextosTalCual) {
   ejecuta("INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES ('  12', 'Bebidas')");
+  ejecuta("INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION) VALUES ('UN', 'Unidades')");
   d_.idRubro = QStringLiteral("12");
   d_.descRubro.clear();
   d_.descTipo.clear();
+  d_.idUnidad = QStringLiteral("UN");
+  d_.descUnidad.clear();
   d_.descripcion = QStringLiteral("NULL");
   d_.cuentaProveedor = QStringLiteral("O'Hara");
   ASSERT_TRUE(AltaArticulos(d_, a_).grabado);
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_RUBROS WHERE idrubro = '  12'"),
             QStringLiteral("Bebidas"));
+  EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_UNIDAD WHERE IdUnidad = 'UN'"),
+            QStringLiteral("Unidades"));
   EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_TA_TIPOARTICULO"), 0);
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS"), QStringLiteral("NULL"));
   EXPECT_EQ(texto("SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS"), QStringLiteral("O'Hara"));
