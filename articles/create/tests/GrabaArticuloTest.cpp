@@ -197,8 +197,7 @@ TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
 }
 
 // Blank codes make no reference rows, an empty description keeps the stored one (a unit its
-// own, not "UNIDAD"), the text
-// "NULL" and apostrophes are stored as typed.
+// own, not "UNIDAD"), the text "NULL" and apostrophes are stored as typed.
 TEST_F(GrabaArticuloBase, ReferenciasSinCodigoVacioYTextosTalCual) {
   ejecuta("INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES ('  12', 'Bebidas')");
   ejecuta("INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION) VALUES ('UN', 'Unidades')");
