@@ -5,6 +5,7 @@
 #include "articles/create/SentenciaAlta.h"
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
+#include "platform/vb/RuntimeError.h"
 #include "voucher/entry/ExisteArticulo.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,15 @@ void BuscaPrimerCodigoLibre(QString& codigo) {
   qint64 p = 0;
   if (!hayNumero || !alta::Numero(previo, p)) return;
   codigo = QString::number(p + 1);
+  // a gap that a barcode or a supplier's code answers to: past the highest code of all
+  try {
+    if (!LoEncuentraElBuscador(gUtiles().FormateaCodigo(codigo, 25))) return;
+    const QVariant alto = alta::Valor(QStringLiteral("SELECT MAX(IDARTICULO) FROM V_MA_ARTICULOS"));
+    const double n = alto.isNull() ? 0 : gUtiles().ConvierteMoneda(alto.toString()).toDouble();
+    codigo = QString::number(qint64(n) + 1);
+  } catch (const FalloSentencia&) {
+  } catch (const vb::RuntimeError&) {
+  }
 }
 
 QString SiguienteCodigoArticulo(const std::function<void(const QString&)>& progreso,

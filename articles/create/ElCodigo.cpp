@@ -30,12 +30,6 @@ bool Es(const QString& a, const char* b) {
   return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// An added row that the database refused: the user reads why, and no code comes back.
-QString Refusada(const FalloSentencia& f) {
-  dialogs::MsgBox(f.descripcion, dialogs::vbOKOnly, QCoreApplication::applicationName());
-  return QString();
-}
-
 QString CodigoTabla(const QString& kind, const Tabla& t, const QString& descripcion) {
   const QString campo = QLatin1String(t.campo);
   const QVariant hallado = alta::Valor(
@@ -47,12 +41,8 @@ QString CodigoTabla(const QString& kind, const Tabla& t, const QString& descripc
   QString codigo = SiguienteCodigoCuatro([&](QChar c) { return alta::Valor(sql, {QString(c)}); });
   if (codigo.isEmpty()) return QString();
   codigo = gUtiles().FormateaCodigo(codigo, 4);
-  try {
-    alta::Ejecuta(QStringLiteral("insert into %1(%2,descripcion) values(?,?)").arg(kind, campo),
-                  {codigo, descripcion});
-  } catch (const FalloSentencia& f) {
-    return Refusada(f);
-  }
+  alta::Ejecuta(QStringLiteral("insert into %1(%2,descripcion) values(?,?)").arg(kind, campo),
+                {codigo, descripcion});
   return codigo;
 }
 
@@ -92,12 +82,8 @@ QString CodigoFamilias(const QString& kind, QString& descripcion) {
                       dialogs::vbCritical, QStringLiteral("Atención"));
       return QString();
     }
-    try {
-      alta::Ejecuta(QStringLiteral("insert into %1(idfamilia,descripcion) values(?,?)").arg(kind),
-                    {nuevo, texto});
-    } catch (const FalloSentencia& f) {
-      return Refusada(f);
-    }
+    alta::Ejecuta(QStringLiteral("insert into %1(idfamilia,descripcion) values(?,?)").arg(kind),
+                  {nuevo, texto});
     codigo = padre = nuevo;
   }
   return codigo;
@@ -119,13 +105,9 @@ QString CodigoVariante(const QString& prefijo, QString& descripcion, bool esColo
   qint64 n = 0;
   if (maximo.isNull() || !alta::Numero(maximo.toString().trimmed(), n)) n = 0;
   const QString codigo = gUtiles().FormateaCodigo(QString::number(n + 1), 25);
-  try {
-    alta::Ejecuta(QStringLiteral("insert into TA_CONFIGURACION(Grupo,Clave,Valor,Descripcion) "
-                                 "values('DATOS',?,?,?)"),
-                  {prefijo + nombre, esColor ? descripcion : nombre, codigo});
-  } catch (const FalloSentencia& f) {
-    return Refusada(f);
-  }
+  alta::Ejecuta(QStringLiteral("insert into TA_CONFIGURACION(Grupo,Clave,Valor,Descripcion) "
+                               "values('DATOS',?,?,?)"),
+                {prefijo + nombre, esColor ? descripcion : nombre, codigo});
   return codigo;
 }
 
@@ -158,6 +140,16 @@ QString CodigoSexo(const QString& descripcion) {
 }
 
 QString ElCodigo(const QString& kind, QString& descripcion) {
+  try {
+    return ElCodigoEnLaGrabacion(kind, descripcion);
+  } catch (const FalloSentencia& f) {
+    // the user reads why, and no code comes back
+    dialogs::MsgBox(f.descripcion, dialogs::vbOKOnly, QCoreApplication::applicationName());
+    return QString();
+  }
+}
+
+QString ElCodigoEnLaGrabacion(const QString& kind, QString& descripcion) {
   // The description is stored as typed: every value goes bound, so "D'Oro" needs no
   // cleaning.
   for (const Tabla& t : kTablas)

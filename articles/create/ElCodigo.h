@@ -9,6 +9,9 @@
 // last level, trimmed). Empty when the kind is none of these, the
 // description is blank, no code is free, or the row could not be added (told to the user).
 QString ElCodigo(const QString& kind, QString& descripcion);
+// The same inside a save: a row the database refuses raises FalloSentencia, so that the save
+// rolls back instead of going on without the code.
+QString ElCodigoEnLaGrabacion(const QString& kind, QString& descripcion);
 
 // The next four-character code of a category, brand or unit table: blank-led codes when the
 // table has some, then 1000-9999 by thousands, then A001-Z999 and a001-z999. Empty when

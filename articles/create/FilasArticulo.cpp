@@ -17,14 +17,16 @@ QString Veinticinco(const QString& codigo) {
 double Numero(const QString& texto) { return gUtiles().ConvierteMoneda(texto).toDouble(); }
 int Marca(bool on) { return on ? 1 : 0; }
 
+// porDefecto: the description of a row added without one.
 void Referencia(const QString& tabla, const QString& campo, const QString& codigo,
-                const QString& descripcion, FilasEscritas& escritas) {
+                const QString& descripcion, FilasEscritas& escritas,
+                const QString& porDefecto = QString()) {
   if (codigo.trimmed().isEmpty()) return;
   const bool existe =
       !Valor(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(campo, tabla), {codigo}).isNull();
   if (!existe)
     Ejecuta(QStringLiteral("INSERT INTO %1 (%2, descripcion) VALUES (?, ?)").arg(tabla, campo),
-            {codigo, descripcion});
+            {codigo, descripcion.trimmed().isEmpty() ? porDefecto : descripcion});
   else if (!descripcion.trimmed().isEmpty())
     Ejecuta(QStringLiteral("UPDATE %1 SET descripcion = ? WHERE %2 = ?").arg(tabla, campo),
             {descripcion, codigo});
@@ -104,9 +106,8 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
                         Caso{"V_TA_TipoArticulo", &w.idTipo, &w.descTipo},
                         Caso{"v_ta_unidad", &w.idUnidad, &w.descUnidad}})
     if (c.codigo->trimmed().isEmpty() && !c.descripcion->trimmed().isEmpty())
-      *c.codigo = ElCodigo(QLatin1String(c.tipo), *c.descripcion);
+      *c.codigo = ElCodigoEnLaGrabacion(QLatin1String(c.tipo), *c.descripcion);
   if (w.idUnidad.trimmed().isEmpty()) w.idUnidad = QStringLiteral("UD");
-  if (w.descUnidad.trimmed().isEmpty()) w.descUnidad = QStringLiteral("UNIDAD");
   w.idRubro = w.idRubro.trimmed().isEmpty() ? QString() : Cuatro(w.idRubro);
   w.idTipo = w.idTipo.trimmed().isEmpty() ? QString() : Cuatro(w.idTipo);
   w.idUnidad = Cuatro(w.idUnidad);
@@ -114,8 +115,9 @@ void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas) {
              escritas);
   Referencia(QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"), w.idTipo, w.descTipo,
              escritas);
+  // a unit without a description is "UNIDAD" when it is added; a stored one keeps its own
   Referencia(QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), w.idUnidad, w.descUnidad,
-             escritas);
+             escritas, QStringLiteral("UNIDAD"));
 }
 
 void InsertaArticulo(const DatosArticulo& w, const QString& codigo25, const Clases& k) {
@@ -147,13 +149,11 @@ void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& 
   c.add(QStringLiteral("NOMBRE"), NombreLista(lista4));
   c.add(QStringLiteral("COSTO"), Numero(w.costo));
   c.add(QStringLiteral("PRECIO") + k.venta, Numero(w.precio));
-  if (!k.proveedor.isEmpty() && k.proveedor != k.venta)
-    c.add(QStringLiteral("Precio") + k.proveedor, Numero(w.costo));
   c.add(QStringLiteral("UTILIDAD"), Numero(w.margen));
   c.add(QStringLiteral("IDMONEDA"), QStringLiteral("   1"));
   c.add(QStringLiteral("DESDETRIGGER"), 0);
   c.add(QStringLiteral("TIPOLISTA"), QStringLiteral("V"));
-  c.add(QStringLiteral("DESCRIPCIONARTICULO"), w.descripcion);
+  c.add(QStringLiteral("DESCRIPCIONARTICULO"), nuevo ? w.descripcion.trimmed() : w.descripcion);
   c.add(QStringLiteral("RUBRO"), Cuatro(w.idRubro));
   c.add(QStringLiteral("Idunidad"), Cuatro(w.idUnidad));
   const bool existe =
@@ -161,6 +161,14 @@ void FilaPrecio(const DatosArticulo& w, const QString& codigo25, const QString& 
            QStringLiteral("SELECT IdLista FROM V_MA_PRECIOS WHERE IdLista = ? AND IdArticulo = ?"),
            {lista4, codigo25})
            .isNull();
+  // The cost as the supplier-list price: on every update, and in a new article's row (there
+  // in the class-less column outside retail mode); a row added for an existing article has
+  // none.
+  const bool proveedor = !k.proveedor.isEmpty() && k.proveedor != k.venta;
+  if (proveedor && (existe || nuevo))
+    c.add(QStringLiteral("Precio") + k.proveedor, Numero(w.costo));
+  else if (nuevo && !existe && k.proveedor.isEmpty())
+    c.add(QStringLiteral("Precio"), Numero(w.costo));
   if (existe) {
     c.valores << codigo25 << lista4;
     Ejecuta(

@@ -29,8 +29,8 @@ struct FilasEscritas {
 };
 
 // Codes for the category, brand and unit given as a description only; the unit defaults to
-// "UD" / "UNIDAD"; then each row exists, with the description given (a blank one never
-// replaces a stored one). A blank code adds no row.
+// "UD"; then each row exists, with the description given (a blank one never replaces a stored
+// one; a unit added without one is "UNIDAD"). A blank code adds no row.
 void FilasReferencia(DatosArticulo& w, FilasEscritas& escritas);
 void InsertaArticulo(const DatosArticulo& w, const QString& codigo25, const Clases& c);
 void ActualizaArticulo(const DatosArticulo& w, const QString& codigo25, const Clases& c);

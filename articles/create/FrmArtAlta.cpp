@@ -235,6 +235,7 @@ void FrmArtAlta::CmdAlta_Click() {
     return;
   }
   CodArtNuevo = r.codigo;
+  MuestraCodigosGrabados(d);
   Inicializa();
   LblProceso->setStyleSheet(QStringLiteral("background:white;"));
   LblProceso->SetCaption(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo);
@@ -263,6 +264,17 @@ void FrmArtAlta::Command1_Click() {
     s->ObtenerDescMaestra2025(*this, txtFields(8)->Text(), false);
   else
     LblProceso->SetCaption(QString::fromUtf8(kServicioNoConfigurado));
+}
+
+// What the save gave: the article's code, the codes of a category, brand or unit typed as a
+// description only, and the barcode of an article sold by weight. The clearing then keeps
+// them when "Mantener valores al grabar" is ticked.
+void FrmArtAlta::MuestraCodigosGrabados(const DatosArticulo& d) {
+  Box(QStringLiteral("IdArticulo"))->SetText(d.idArticulo.trimmed());
+  Box(QStringLiteral("IdRubro"))->SetText(d.idRubro);
+  Box(QStringLiteral("IdTipo"))->SetText(d.idTipo);
+  Box(QStringLiteral("IdUnidad"))->SetText(d.idUnidad);
+  Box(QStringLiteral("Codigo"))->SetText(d.codigoBarra.trimmed());
 }
 
 DatosArticulo FrmArtAlta::Datos() const {

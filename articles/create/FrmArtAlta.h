@@ -124,6 +124,7 @@ class FrmArtAlta : public forms::Form {
   void ValidaArtProveedor(forms::TextBox* Texto);
   void CalculaPrecio(QString campo, bool porUtilidad);
   void MuestraArticuloEncontrado();
+  void MuestraCodigosGrabados(const DatosArticulo& d);
   QString Precio(const ado::RecordsetPtr& rs);
   void ImagenArticulo();
   QString Mensaje;

@@ -50,9 +50,13 @@ void FrmArtAlta::AsignarDatos() {
     if (!precio.isNull())
       Box(QStringLiteral("Precio"))->SetText(gUtiles().ObtieneValorCampo(precio));
   });
-  // the rate shown is the article's own, also 0: a save never changes it on its own
+  // the rate shown is the article's own, also 0: a save never changes it on its own; the
+  // clearing keeps a rate other than 0 for the next article
   TextBox* tasa = Box(QStringLiteral("TasaIVA"));
-  tasa->SetText(gUtiles().ConvierteMoneda(tasa->Text()).toString());
+  const vb::Currency propia = gUtiles().ConvierteMoneda(tasa->Text());
+  AlicuotaIVA =
+      propia == vb::Currency() ? gUtiles().ConvierteMoneda(Cfg(QStringLiteral("PIVA"))) : propia;
+  tasa->SetText(propia.toString());
   vb::IgnoreErrors([&] { UltimoPrecio = vb::Currency::fromString(Box("Precio")->Text()); });
   vb::IgnoreErrors([&] { UltimoCosto = vb::Currency::fromString(Box("Costo")->Text()); });
   vb::IgnoreErrors([&] { CalculaPrecio(QStringLiteral("Precio"), false); });

@@ -14,31 +14,35 @@ using namespace forms;
 
 namespace {
 
+// The rows of the data frame, in twips: the reference-price list below keeps its full height.
+constexpr int kPrimeraFila = 200, kPasoFila = 360;
+constexpr int Fila(int n) { return kPrimeraFila + n * kPasoFila; }
+
 struct Caja {
   int indice;
   const char* campo;
   const char* etiqueta;
   const char* tag;
   int maximo;
-  int x, y, ancho;
+  int x, fila, ancho;
 };
 
 // The data boxes, in the order the user goes through them.
 constexpr Caja kCajas[] = {
-    {8, "Codigo", "Codigo de Barras", "V_MA_ARTICULOS", 25, 1800, 300, 2700},
-    {1, "Descripcion", "Descripción", "", 150, 1800, 700, 5400},
-    {9, "TasaIVA", "Alicuota de IVA......", "", 0, 1800, 1100, 900},
-    {7, "Costo", "Costo......................", "", 0, 1800, 1900, 1500},
-    {10, "Utl_P1", "Utilidad", "", 0, 1800, 2300, 900},
-    {2, "Precio", "Precio de venta....", "", 0, 1800, 2700, 1500},
-    {3, "IdUnidad", "Unidad Medida:", "V_ta_unidad", 4, 1800, 3100, 700},
-    {4, "IdRubro", "Rubro:", "v_ta_rubros", 4, 1800, 3500, 700},
-    {5, "IdTipo", "Marca", "v_ta_tipoArticulo", 4, 1800, 3900, 700},
-    {12, "CuentaProveedor", "Codigo Proveedor", "vt_proveedores", 15, 1800, 4300, 1500},
-    {11, "CodigoArtProveedor", "Artículo Proveedor", " ", 25, 1800, 4700, 3000},
-    {0, "IdArticulo", "Codigo :", "v_ma_articulos", 25, 1800, 5100, 3000},
-    {6, "IdFamilia", "Familia ( ** NO **)", "v_ta_familias", 4, 1800, 5500, 700},
-    {13, "RutaImagen", "", " ", 150, 1800, 5900, 3000},
+    {8, "Codigo", "Codigo de Barras", "V_MA_ARTICULOS", 25, 1800, 0, 2700},
+    {1, "Descripcion", "Descripción", "", 150, 1800, 1, 5400},
+    {9, "TasaIVA", "Alicuota de IVA......", "", 0, 1800, 2, 900},
+    {7, "Costo", "Costo......................", "", 0, 1800, 3, 1500},
+    {10, "Utl_P1", "Utilidad", "", 0, 1800, 4, 900},
+    {2, "Precio", "Precio de venta....", "", 0, 1800, 5, 1500},
+    {3, "IdUnidad", "Unidad Medida:", "V_ta_unidad", 4, 1800, 6, 700},
+    {4, "IdRubro", "Rubro:", "v_ta_rubros", 4, 1800, 7, 700},
+    {5, "IdTipo", "Marca", "v_ta_tipoArticulo", 4, 1800, 8, 700},
+    {12, "CuentaProveedor", "Codigo Proveedor", "vt_proveedores", 15, 1800, 9, 1500},
+    {11, "CodigoArtProveedor", "Artículo Proveedor", " ", 25, 1800, 10, 3000},
+    {0, "IdArticulo", "Codigo :", "v_ma_articulos", 25, 1800, 11, 3000},
+    {6, "IdFamilia", "Familia ( ** NO **)", "v_ta_familias", 4, 1800, 11, 700},
+    {13, "RutaImagen", "", " ", 150, 1800, 11, 3000},
 };
 
 // The description box beside a code: index, DataField, tooltip, row.
@@ -46,13 +50,13 @@ struct Descripcion {
   int indice;
   const char* campo;
   const char* tooltip;
-  int y;
+  int fila;
 };
 constexpr Descripcion kDescripciones[] = {
-    {2, "IdUnidad", "Ingrese la descripcion de la Unidad de Medida", 3100},
-    {0, "IdRubro", "Ingrese la descripcion del rubro", 3500},
-    {1, "idTipo", "Ingrese la descripcion de la Marca", 3900},
-    {3, "idFamilia", "", 5500},
+    {2, "IdUnidad", "Ingrese la descripcion de la Unidad de Medida", 6},
+    {0, "IdRubro", "Ingrese la descripcion del rubro", 7},
+    {1, "idTipo", "Ingrese la descripcion de la Marca", 8},
+    {3, "idFamilia", "", 11},
 };
 
 }  // namespace
@@ -81,11 +85,11 @@ void FrmArtAlta::CreaControles() {
                      QStringLiteral("Label3"));
   Label3->setGeometry(RectTwips(0, 1210, 7400, 240));
   FramAlta = new Frame(QString(), this, QStringLiteral("FramAlta"));
-  FramAlta->setGeometry(RectTwips(0, 1450, 7400, 6500));
+  FramAlta->setGeometry(RectTwips(0, 1450, 7400, 5450));
   CreaDatos();
   CreaImagen();
   LblProceso = new Label(QString(), this, QStringLiteral("LblProceso"));
-  LblProceso->setGeometry(RectTwips(0, 7950, 7400, 300));
+  LblProceso->setGeometry(RectTwips(0, 6910, 7400, 300));
   LblProceso->setFrameShape(QFrame::Box);
   const QList<QWidget*> orden = {
       txtFields(8),  txtFields(1), txtFields(9),  ChkFields(0),  ChkFields(1), txtFields(7),
@@ -100,10 +104,10 @@ void FrmArtAlta::CreaDatos() {
     t->SetDataField(QLatin1String(c.campo));
     t->SetTag(QLatin1String(c.tag));
     t->SetMaxLength(c.maximo);
-    t->setGeometry(RectTwips(c.x, c.y, c.ancho, 300));
+    t->setGeometry(RectTwips(c.x, Fila(c.fila), c.ancho, 300));
     if (QByteArray(c.etiqueta).isEmpty()) continue;
     auto* l = new Label(QString::fromUtf8(c.etiqueta), FramAlta);
-    l->setGeometry(RectTwips(120, c.y, 1650, 300));
+    l->setGeometry(RectTwips(120, Fila(c.fila), 1650, 300));
     if (c.indice == 10 || c.indice == 0 || c.indice == 3 || c.indice == 4 || c.indice == 5 ||
         c.indice == 6 || c.indice == 11 || c.indice == 12) {
       static const QMap<int, int> kEtiquetas{{4, 0},  {5, 1},  {6, 2}, {0, 3},
@@ -131,7 +135,7 @@ void FrmArtAlta::CreaDatos() {
     t->SetDataField(QLatin1String(d.campo));
     t->SetTag(QStringLiteral("Descripcion"));
     t->setToolTip(QLatin1String(d.tooltip));
-    t->setGeometry(RectTwips(2600, d.y, 4600, 300));
+    t->setGeometry(RectTwips(2600, Fila(d.fila), 4600, 300));
   }
   const char* claves[] = {"IdRubro", "idTipo", "IdUnidad", "idFamilia", "CuentaProveedor"};
   for (int i = 0; i < 5; ++i) {
@@ -143,34 +147,34 @@ void FrmArtAlta::CreaDatos() {
     l->setVisible(i == 4);
     l->setEnabled(i != 3 && i != 4);
   }
-  lblDesc(4)->setGeometry(RectTwips(3400, 4300, 3800, 300));
+  lblDesc(4)->setGeometry(RectTwips(3400, Fila(9), 3800, 300));
   auto* iva = new Label(QStringLiteral("%"), FramAlta);
-  iva->setGeometry(RectTwips(2750, 1100, 200, 300));
+  iva->setGeometry(RectTwips(2750, Fila(2), 200, 300));
   auto* exento = ChkFields.Load(0, new CheckBox(QStringLiteral("Exento de IVA"), FramAlta));
   exento->setProperty("DataField", QStringLiteral("Exento"));
-  exento->setGeometry(RectTwips(3100, 1100, 1800, 300));
+  exento->setGeometry(RectTwips(3100, Fila(2), 1800, 300));
   auto* pesable =
       ChkFields.Load(1, new CheckBox(QStringLiteral("Producto para Balanza"), FramAlta));
   pesable->setProperty("DataField", QStringLiteral("Pesable"));
-  pesable->setGeometry(RectTwips(1800, 1500, 2600, 300));
+  pesable->setGeometry(RectTwips(4950, Fila(2), 2400, 300));
   // the family is not offered, the picture path is kept out of sight
   for (int i : {6, 13}) txtFields(i)->setVisible(false);
   txtFields(6)->setEnabled(false);
   TxtDesc(3)->setVisible(false);
   lbRubro(2)->setVisible(false);
   LblLista = new Label(QStringLiteral("LISTA:"), FramAlta, QStringLiteral("LblLista"));
-  LblLista->setGeometry(RectTwips(3400, 2700, 3800, 300));
+  LblLista->setGeometry(RectTwips(3400, Fila(5), 3800, 300));
   QFont negrita = LblLista->font();
   negrita.setBold(true);
   LblLista->setFont(negrita);
   lblPreciosIva = new Label(QStringLiteral("El precios de Venta informado incluye IVA"), FramAlta,
                             QStringLiteral("lblPreciosIva"));
-  lblPreciosIva->setGeometry(RectTwips(3400, 1900, 3800, 300));
+  lblPreciosIva->setGeometry(RectTwips(3400, Fila(3), 3800, 300));
   lblPreciosIva->setFrameShape(QFrame::Box);
   lblPreciosIva->setVisible(false);
   CmdMaestro = new CommandButton(QStringLiteral("[F7] Obtener de Base Maestra"), FramAlta,
                                  QStringLiteral("CmdMaestro"));
-  CmdMaestro->setGeometry(RectTwips(4560, 270, 2640, 360));
+  CmdMaestro->setGeometry(RectTwips(4560, Fila(0) - 30, 2640, 360));
   Label2 = new Label(
       QStringLiteral(
           "Puede obtener los datos desde la base de codigos de barra (F7) o completar los datos y "
@@ -178,7 +182,7 @@ void FrmArtAlta::CreaDatos() {
           "Marca pueden ser cambiados."),
       FramAlta, QStringLiteral("Label2"));
   Label2->setWordWrap(true);
-  Label2->setGeometry(RectTwips(120, 5600, 7100, 800));
+  Label2->setGeometry(RectTwips(120, Fila(12) + 40, 7100, 800));
 }
 
 void FrmArtAlta::CreaImagen() {
@@ -212,7 +216,7 @@ void FrmArtAlta::CreaImagen() {
   ChkControlPrecios->setToolTip(QStringLiteral("solo pide codigo de barra"));
   ChkLimpiar->SetValue(1);
   Label5 = new Label(QStringLiteral("PRECIOS DE REFERENCIA"), this, QStringLiteral("Label5"));
-  Label5->setGeometry(RectTwips(0, 8280, 11115, 240));
+  Label5->setGeometry(RectTwips(90, 7215, 10935, 240));
   Label5->setStyleSheet(QStringLiteral("background:black;color:white;"));
   ListView1 = new QTreeWidget(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -225,10 +229,10 @@ void FrmArtAlta::CreaImagen() {
   for (int c = 0; c < ListView1->columnCount(); ++c)
     ListView1->setColumnWidth(
         c, std::max(ListView1->columnWidth(c), ListView1->header()->sectionSizeHint(c)));
-  ListView1->setGeometry(RectTwips(0, 8520, 11115, 600));
+  ListView1->setGeometry(RectTwips(90, 7455, 10935, 1695));
   Label4 = new Label(QStringLiteral("<Haga doble click en un item para abrir la oferta>"), this,
                      QStringLiteral("Label4"));
-  Label4->setGeometry(RectTwips(0, 9120, 11115, 240));
+  Label4->setGeometry(RectTwips(90, 9150, 10935, 240));
   for (auto [boton, texto, nombre, tag] :
        {std::tuple{&CmdAlta, "[F2] Grabar", "CmdAlta", ""},
         std::tuple{&CmdCancelar, "[ESC] Cancelar", "CmdCancelar", ""},

@@ -121,6 +121,7 @@ void FrmArtAlta::CmdBuscar1_Click() {
     // last choice.
     if (!dialogoArchivo_) dialogoArchivo_ = std::make_unique<printing::DialogoArchivo>();
     printing::DialogoArchivo& d = *dialogoArchivo_;
+    // with the pictures of a Linux desktop (PNG, .jpeg) among them
     d.FiltroArchivos =
         QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico;*.png;*.jpeg");
     d.TituloDialogo = QStringLiteral("Buscar Archivos");

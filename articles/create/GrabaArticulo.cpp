@@ -28,13 +28,15 @@ void Avisa(const QString& texto, const char* titulo = "Atención") {
   MsgBox(texto, dialogs::vbCritical, QString::fromUtf8(titulo));
 }
 
-// The stored code of the article the form stands for: its barcode's, else the one it shows.
+// The stored code of the article the form stands for: its barcode's; without a barcode, the
+// one it shows. A barcode that no article has is a new article, also when it was typed over
+// the barcode of the article shown.
 QString ArticuloExistente(const DatosArticulo& d) {
   if (!d.codigoBarra.trimmed().isEmpty()) {
     const QVariant v = alta::Valor(
         QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(codigobarra)) = ?"),
         {d.codigoBarra.trimmed()});
-    if (!v.isNull()) return v.toString();
+    return v.isNull() ? QString() : v.toString();
   }
   if (d.articuloExistente && !d.idArticulo.trimmed().isEmpty()) {
     const QVariant v =

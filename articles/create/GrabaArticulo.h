@@ -1,6 +1,6 @@
 #pragma once
-// Saving the quick creation form: over the article that its barcode (or the code of the
-// article it shows) belongs to, or as a new article with the next free code. The reference
+// Saving the quick creation form: over the article that its barcode (without one, the code of
+// the article it shows) belongs to, or as a new article with the next free code. The reference
 // rows, the article, its price row, its unit equivalences and its barcodes are written in one
 // transaction; then the picture and the replication. Every failure is told to the user, and
 // leaves the database and d as they were.

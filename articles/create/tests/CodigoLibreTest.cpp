@@ -54,6 +54,14 @@ TEST_F(CodigoLibreBase, UnCandidatoQueEsCodigoDeBarrasSeRechaza) {
   EXPECT_EQ(tomado, P("42"));
 }
 
+// The gap (4) is a barcode: the code goes past the highest code of the whole table (6, not
+// right-aligned), and is not refused.
+TEST_F(CodigoLibreBase, UnHuecoQueEsCodigoDeBarrasPasaAlMayorDeTodos) {
+  for (const char* c : {"2", "3", "5"}) articulo(P(c), QString::fromLatin1(c));
+  articulo(QStringLiteral("6"), QStringLiteral("izquierda"), P("4"));
+  EXPECT_EQ(SiguienteCodigoArticulo(), P("7"));
+}
+
 TEST_F(CodigoLibreBase, PrimerCodigoLibreDespuesDelPrimero) {
   for (const char* c : {"2", "3", "5", "6"}) articulo(P(c), QString::fromLatin1(c));
   QString codigo = QStringLiteral("x");

@@ -4,6 +4,7 @@
 
 #include "articles/create/FrmArtAlta.h"
 #include "articles/create/tests/BaseAlta.h"
+#include "articles/dialogs/Geometria.h"
 #include "data/Dll_Ini.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/forms/Buttons.h"
@@ -72,6 +73,22 @@ TEST_F(FrmArtAltaBase, LosTitulosDeLosPreciosDeReferenciaNoSeCortan) {
         << form_->ListView1->headerItem()->text(c).toStdString();
 }
 
+// The reference-price list keeps its size (10935 x 1695 twips: a few offers at once) inside
+// the form, under the data frame and the status line, and the help text of the frame is whole.
+TEST_F(FrmArtAltaBase, LaListaDePreciosDeReferenciaTieneSuAltoBajoLosDatos) {
+  InstalaFuentesLinux();
+  abre();
+  const QRect lista = form_->ListView1->geometry();
+  EXPECT_EQ(lista.size(), RectTwips(0, 0, 10935, 1695).size());
+  EXPECT_TRUE(form_->rect().contains(lista));
+  EXPECT_LT(form_->FramAlta->geometry().bottom(), form_->LblProceso->geometry().top());
+  EXPECT_LT(form_->LblProceso->geometry().bottom(), form_->Label5->geometry().top());
+  EXPECT_LE(form_->Label5->geometry().bottom(), lista.top());
+  const QLabel* ayuda = form_->Label2;
+  EXPECT_GE(ayuda->height(), ayuda->heightForWidth(ayuda->width()));
+  EXPECT_LE(ayuda->geometry().bottom(), form_->FramAlta->contentsRect().bottom());
+}
+
 // The price of the configured list is found under the list's stored code, and the article's
 // own VAT rate (0 here) is shown, not the installation's.
 TEST_F(FrmArtAltaBase, UnCodigoDeBarrasExistenteLlenaElFormulario) {
@@ -94,6 +111,43 @@ TEST_F(FrmArtAltaBase, UnCodigoDeBarrasExistenteLlenaElFormulario) {
   EXPECT_EQ(d.Focused(), QStringLiteral("txtFields(2)"));
   EXPECT_TRUE(form_->Datos().articuloExistente);
   d.Screenshot(QStringLiteral("alta-articulo-existente"));
+}
+
+// The rate of the article shown stays for the next one after the clearing; an article stored
+// with the rate 0 shows it and leaves the installation's rate for the next.
+TEST_F(FrmArtAltaBase, LaTasaDelArticuloMostradoQuedaParaElSiguiente) {
+  articulo(P("7"), QStringLiteral("Pan"), P("779001"));
+  articulo(P("8"), QStringLiteral("Sal"), P("779002"));
+  ejecuta("UPDATE V_MA_ARTICULOS SET TasaIVA = 10.5 WHERE IDARTICULO = '" + P("7") + "'");
+  FormDriver& d = abre();
+  d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("779001\r"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("10,5"));
+  form_->Inicializa();
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("10,5"));
+  d.Type(QStringLiteral("txtFields(8)"), QStringLiteral("779002\r"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("0"));
+  form_->Inicializa();
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(9)")), QStringLiteral("21"));
+}
+
+// With "Mantener valores al grabar" ticked the boxes keep what the save gave: the code of a
+// category typed as a description only, the default unit and the barcode of an article sold
+// by weight.
+TEST_F(FrmArtAltaBase, ConValoresMantenidosQuedanLosCodigosQueDioLaGrabacion) {
+  FormDriver& d = abre();
+  form_->ChkLimpiar->SetValue(1);
+  form_->Box(QStringLiteral("TasaIVA"))->SetText(QString());
+  d.Type(QStringLiteral("txtFields(1)"), QStringLiteral("Queso por kilo"));
+  d.Type(QStringLiteral("TxtDesc(0)"), QStringLiteral("Fiambres"));
+  form_->ChkFields(1)->SetValue(1);
+  d.Press(kF2);
+  ASSERT_EQ(cuenta("SELECT COUNT(*) FROM V_MA_ARTICULOS"), 1);
+  EXPECT_EQ(form_->CodArtNuevo, P("1"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(8)")), QStringLiteral("00001"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(4)")), QStringLiteral("1000"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(3)")), QStringLiteral("UD"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(1)")), QStringLiteral("Queso por kilo"));
+  EXPECT_EQ(d.Text(QStringLiteral("txtFields(0)")), QString());  // cleared for the next one
 }
 
 TEST_F(FrmArtAltaBase, UnCodigoNuevoSinServicioConfigurado) {

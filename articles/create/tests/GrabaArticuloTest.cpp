@@ -165,6 +165,26 @@ TEST_F(GrabaArticuloBase, ActualizarDatosGrabaSobreElArticuloDado) {
             QStringLiteral("Otro"));
 }
 
+// The article shown (7) with a barcode typed over its own that no article has: a new article
+// is created, and 7 keeps its barcode; with the barcode box blank the article shown is saved.
+TEST_F(GrabaArticuloBase, OtroCodigoDeBarrasSobreElArticuloMostradoEsUnArticuloNuevo) {
+  articulo(P("7"), QStringLiteral("Yerba vieja"), P("111"));
+  d_.articuloExistente = true;
+  d_.idArticulo = QStringLiteral("7");
+  d_.codigoBarra = QStringLiteral("222");
+  const ResultadoGrabacion nuevo = AltaArticulos(d_, a_);
+  ASSERT_TRUE(nuevo.grabado);
+  EXPECT_FALSE(nuevo.existente);
+  EXPECT_EQ(articulos(), 2);
+  EXPECT_EQ(texto("SELECT CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + P("7") + "'"),
+            P("111"));
+  d_.idArticulo = QStringLiteral("7");
+  d_.codigoBarra.clear();
+  const ResultadoGrabacion mostrado = AltaArticulos(d_, a_);
+  ASSERT_TRUE(mostrado.grabado);
+  EXPECT_EQ(mostrado.codigo, P("7"));
+}
+
 // Without a barcode, a description that an article has does not make the save overwrite it.
 TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
   articulo(P("7"), QStringLiteral("Yerba 1 kg"));
@@ -176,18 +196,23 @@ TEST_F(GrabaArticuloBase, LaDescripcionSolaNoPisaOtroArticulo) {
   EXPECT_EQ(articulos(), 1);
 }
 
-// Blank codes make no reference rows, an empty description keeps the stored one, the text
-// "NULL" and apostrophes are stored as typed.
+// Blank codes make no reference rows, an empty description keeps the stored one (a unit its
+// own, not "UNIDAD"), the text "NULL" and apostrophes are stored as typed.
 TEST_F(GrabaArticuloBase, ReferenciasSinCodigoVacioYTextosTalCual) {
   ejecuta("INSERT INTO V_TA_RUBROS (idrubro, DESCRIPCION) VALUES ('  12', 'Bebidas')");
+  ejecuta("INSERT INTO V_TA_UNIDAD (IdUnidad, DESCRIPCION) VALUES ('UN', 'Unidades')");
   d_.idRubro = QStringLiteral("12");
   d_.descRubro.clear();
   d_.descTipo.clear();
+  d_.idUnidad = QStringLiteral("UN");
+  d_.descUnidad.clear();
   d_.descripcion = QStringLiteral("NULL");
   d_.cuentaProveedor = QStringLiteral("O'Hara");
   ASSERT_TRUE(AltaArticulos(d_, a_).grabado);
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_RUBROS WHERE idrubro = '  12'"),
             QStringLiteral("Bebidas"));
+  EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_TA_UNIDAD WHERE IdUnidad = 'UN'"),
+            QStringLiteral("Unidades"));
   EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_TA_TIPOARTICULO"), 0);
   EXPECT_EQ(texto("SELECT DESCRIPCION FROM V_MA_ARTICULOS"), QStringLiteral("NULL"));
   EXPECT_EQ(texto("SELECT CUENTAPROVEEDOR FROM V_MA_ARTICULOS"), QStringLiteral("O'Hara"));
@@ -234,6 +259,50 @@ TEST_F(GrabaArticuloBase, ClasesDePrecioFijasYMinorista) {
   otro.codigoBarra = QStringLiteral("999");
   otro.descripcion = QStringLiteral("Otro");
   ASSERT_TRUE(AltaArticulos(otro, a_).grabado);
+}
+
+// A category that the database refuses (its description is too long for the column) stops
+// the save: nothing is written, and the user is told once, not shown a saved article without
+// its category.
+TEST_F(GrabaArticuloBase, UnaReferenciaRechazadaDetieneLaGrabacion) {
+  d_.descRubro = QString(101, QLatin1Char('R'));
+  const int antes = filas();
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("No se grabó el artículo."),
+                       QStringLiteral("Aviso al Operador!"));
+  EXPECT_FALSE(AltaArticulos(d_, a_).grabado);
+  EXPECT_EQ(filas(), antes);
+  EXPECT_TRUE(d_.idRubro.isEmpty());
+  EXPECT_EQ(gDB().gCnn->tranCount(), 0);
+}
+
+// The price row of a new article carries the cost as its supplier-list price (the class-less
+// column outside retail mode) and the description trimmed; the row added for an existing
+// article has no supplier-list price and the description as typed.
+TEST_F(GrabaArticuloBase, LaFilaDePrecioDelArticuloNuevoYDelExistente) {
+  d_.descripcion = QStringLiteral("  Yerba 1 kg ");
+  ASSERT_TRUE(AltaArticulos(d_, a_).grabado);  // the new article 1
+  fijaCfg(QStringLiteral("ClasePrecioListaProv"), QStringLiteral("2"));
+  a_.esRetail = true;
+  articulo(P("7"), QStringLiteral("Mate"), P("555"));
+  DatosArticulo existente = d_;
+  existente.codigoBarra = QStringLiteral("555");
+  existente.descripcion = QStringLiteral(" Mate");
+  ASSERT_TRUE(AltaArticulos(existente, a_).grabado);  // article 7, without a row in the list
+  const struct {
+    const char *articulo, *columna;
+    QVariant valor;
+  } casos[] = {
+      {"1", "PRECIO", 100.0},  {"1", "PRECIO1", 130.5}, {"1", "DESCRIPCIONARTICULO", "Yerba 1 kg"},
+      {"7", "PRECIO1", 130.5}, {"7", "Precio2", 0.0},   {"7", "DESCRIPCIONARTICULO", " Mate"},
+  };
+  for (const auto& c : casos) {
+    const QVariant v = valor(QStringLiteral("SELECT %1 FROM V_MA_PRECIOS WHERE IDARTICULO = '%2'")
+                                 .arg(QLatin1String(c.columna), P(QLatin1String(c.articulo))));
+    if (c.valor.typeId() == QMetaType::Double)
+      EXPECT_EQ(v.toDouble(), c.valor.toDouble()) << c.articulo << " " << c.columna;
+    else
+      EXPECT_EQ(v.toString(), c.valor.toString()) << c.articulo << " " << c.columna;
+  }
 }
 
 // Two workstations: the second waits for the first one's save and then takes the next code.
