@@ -179,14 +179,17 @@ TEST_F(AutoSavePrueba, OnlyTheSameEntryIsSkippedWithinFiveSeconds) {
   EXPECT_TRUE(graba(2, 2, "a los 2 s"));         // changed, same rows: at once all the same
   EXPECT_TRUE(graba(2, 3, "linea nueva"));       // rows changed: at once
   EXPECT_TRUE(graba(-60, 3, "reloj atrasado"));  // a clock set back does not stop writing
-  // The same entry again is not written within 5 s (a write leaves the file 0600 again), but
-  // it is after them, and at once when the file is gone.
-  const auto escrito = [&] { return QFileInfo(archivo).permissions() & QFileDevice::WriteOwner; };
-  ASSERT_TRUE(QFile::setPermissions(archivo, QFileDevice::ReadOwner));
+  // The same entry again is not written within 5 s, but it is after them (a write renames a
+  // new file over the old one), and at once when the file is gone.
+  const auto inodo = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(archivo).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t antes = inodo();
   EXPECT_TRUE(graba(-57, 3, "reloj atrasado"));
-  EXPECT_FALSE(escrito());
+  EXPECT_EQ(inodo(), antes);
   EXPECT_TRUE(graba(-55, 3, "reloj atrasado"));
-  EXPECT_TRUE(escrito());
+  EXPECT_NE(inodo(), antes);
   QFile::remove(archivo);
   EXPECT_TRUE(graba(-54, 3, "reloj atrasado"));
   v.grilla->SetTextMatrix(1, 0, QStringLiteral("forzada"));
