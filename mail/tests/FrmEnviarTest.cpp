@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QUrl>
 
 using namespace mail;
@@ -98,6 +99,25 @@ TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
     EXPECT_FALSE(AbrirAdjunto(f, pedido, true)) << pedido.toStdString();
   }
   EXPECT_TRUE(ArchivoDeTrabajo(f, propio));
+}
+
+// The frames "Mensaje" and "Estado" have bold captions; their controls keep their own fonts.
+TEST_F(PruebaCorreo, LosMarcosEnNegritaSoloTienenNegritaEnSuTitulo) {
+  FrmEnviar* f = new FrmEnviar();
+  forms::testing::FormDriver driver(f);
+  const std::pair<const char*, bool> casos[] = {
+      {"Frame5(0)", false}, {"Frame3", true},     {"Frame4", true},      {"TxtFields(2)", false},
+      {"txtAttach", false}, {"cmdBrowse", false}, {"CmdAbrir", true},    {"TxtComen", false},
+      {"OptArriba", false}, {"lstStatus", false}, {"lblProgress", false}};
+  for (const auto& [nombre, negrita] : casos) {
+    const QString n = QString::fromLatin1(nombre);
+    QWidget* w = f->findChild<QWidget*>(n);  // "Frame5(0)" is its name, not an array's
+    if (!w) w = driver.As<QWidget>(n);
+    ASSERT_TRUE(w) << nombre;
+    EXPECT_EQ(w->font().bold(), negrita) << nombre;
+  }
+  EXPECT_FALSE(f->TxtMensaje->font().bold());
+  EXPECT_FALSE(f->WebBrowser1->font().bold());
 }
 
 TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
