@@ -65,6 +65,7 @@ void Prepara(FormularioEnviar& d, const std::optional<Activador>& a, const QStri
   d.IdComprobante = Id;
   d.Cuenta = Cuenta;
   d.txtAttach = adjunto.isEmpty() ? QString() : UneAdjuntos({adjunto});
+  d.Elegidos.clear();
   d.CarpetaTrabajo = carpeta;
   if (!a) {
     d.Mensaje.clear();

@@ -101,6 +101,26 @@ TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
   EXPECT_TRUE(ArchivoDeTrabajo(f, propio));
 }
 
+// A file the user picked with "..." opens wherever it is: it is the user's own choice.
+// Typed into the box, the same file is refused.
+TEST_F(PruebaCorreo, AbrirAbreElArchivoElegidoFueraDeLaCarpetaDeTrabajo) {
+  QTemporaryDir documentos;
+  const QString elegido = documentos.filePath(QStringLiteral("lista de precios.pdf"));
+  net_testing::WriteBytes(elegido, "%PDF");
+  FormularioEnviar f;
+  f.CarpetaTrabajo = dir_.path();
+  f.txtAttach = elegido;
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carpeta de trabajo del correo"));
+  EXPECT_FALSE(AbrirAdjunto(f, f.txtAttach, true));
+  f.txtAttach.clear();
+  AgregaAdjuntos(f, {elegido});
+  ManejadorArchivos desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
+  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(desktop.abierto, QUrl::fromLocalFile(elegido));
+}
+
 // The frames "Mensaje" and "Estado" have bold captions; their controls keep their own fonts.
 TEST_F(PruebaCorreo, LosMarcosEnNegritaSoloTienenNegritaEnSuTitulo) {
   FrmEnviar* f = new FrmEnviar();
