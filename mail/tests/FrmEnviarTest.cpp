@@ -46,6 +46,15 @@ class ManejadorArchivos : public QObject {
   Q_INVOKABLE void abre(const QUrl& url) { abierto = url; }
   QUrl abierto;
 };
+
+// "Abrir" with the box's text: the file the desktop was asked to open, empty when none.
+QUrl Abre(const FormularioEnviar& f) {
+  ManejadorArchivos desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
+  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  return desktop.abierto;
+}
 }  // namespace
 
 // The attachment box's text: a name never cut at a ";" or a quote of its own; texts of paths
@@ -77,11 +86,7 @@ TEST_F(PruebaCorreo, AbrirAbreElAdjuntoCuyoNombreTienePuntoYComa) {
   FormularioEnviar f;
   f.CarpetaTrabajo = dir_.path();
   AgregaAdjuntos(f, {ruta});
-  ManejadorArchivos desktop;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
-  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  EXPECT_EQ(desktop.abierto, QUrl::fromLocalFile(ruta));
+  EXPECT_EQ(Abre(f), QUrl::fromLocalFile(ruta));
 }
 
 TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
@@ -114,11 +119,7 @@ TEST_F(PruebaCorreo, AbrirAbreElArchivoElegidoFueraDeLaCarpetaDeTrabajo) {
   EXPECT_FALSE(AbrirAdjunto(f, f.txtAttach, true));
   f.txtAttach.clear();
   AgregaAdjuntos(f, {elegido});
-  ManejadorArchivos desktop;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
-  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  EXPECT_EQ(desktop.abierto, QUrl::fromLocalFile(elegido));
+  EXPECT_EQ(Abre(f), QUrl::fromLocalFile(elegido));
 }
 
 // The frames "Mensaje" and "Estado" have bold captions; their controls keep their own fonts.
