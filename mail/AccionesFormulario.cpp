@@ -34,16 +34,31 @@ void EligeDestinos(FormularioEnviar& f, const QStringList& valores) {
 }
 
 void AgregaAdjuntos(FormularioEnviar& f, const QStringList& rutas) {
-  for (const QString& r : rutas) f.txtAttach = AgregaAdjunto(f.txtAttach, r);
+  for (const QString& r : rutas) {
+    f.txtAttach = AgregaAdjunto(f.txtAttach, r);
+    const QString archivo = QFileInfo(r).canonicalFilePath();
+    if (!archivo.isEmpty()) f.Elegidos << archivo;
+  }
 }
+
+namespace {
+// A file of the work folder, or one the user picked in the dialog (the user's own choice,
+// as if opened from the desktop); never a path only typed into the box.
+bool SePuedeAbrir(const FormularioEnviar& f, const QString& ruta) {
+  if (ArchivoDeTrabajo(f, ruta)) return true;
+  const QFileInfo fi(ruta);
+  return !ruta.trimmed().isEmpty() && fi.isFile() && f.Elegidos.contains(fi.canonicalFilePath());
+}
+}  // namespace
 
 bool AbrirAdjunto(const FormularioEnviar& f, const QString& QueArchivo, bool MostrarVentana) {
   // The box's one path (quoted when its name holds a ";"); two paths are no file.
   const QStringList piezas = SeparaAdjuntos(QueArchivo);
   const QString archivo = piezas.size() == 1 ? piezas[0] : QueArchivo.trimmed();
-  if (!ArchivoDeTrabajo(f, archivo)) {
-    dialogs::MsgBox(QStringLiteral("Solo se pueden abrir archivos adjuntos que existan en la "
-                                   "carpeta de trabajo del correo:\r\n") +
+  if (!SePuedeAbrir(f, archivo)) {
+    dialogs::MsgBox(QStringLiteral("Solo se pueden abrir los archivos adjuntos elegidos con "
+                                   "\"...\" o que existan en la carpeta de trabajo del "
+                                   "correo:\r\n") +
                         QueArchivo,
                     dialogs::vbExclamation, QStringLiteral("Aviso al Operador"));
     return false;

@@ -8,10 +8,11 @@ namespace mail {
 
 // The address book's ticked addresses (none: "Para" emptied, the list kept).
 void EligeDestinos(FormularioEnviar& f, const QStringList& valores);
-// Appends the picked paths to txtAttach, ";" between them.
+// Appends the picked paths to txtAttach, ";" between them; the form may open them.
 void AgregaAdjuntos(FormularioEnviar& f, const QStringList& rutas);
 // Opens the file with the desktop's program for it, only when it is an existing file of the
-// work folder; anything else is refused with a message. True when it was handed over.
+// work folder or one the user picked; anything else is refused with a message. True when it
+// was handed over.
 bool AbrirAdjunto(const FormularioEnviar& f, const QString& QueArchivo, bool MostrarVentana);
 // Prepares the mail of an HTML file to an account: the account's address, the user's own
 // sender, the file's text as the message, the file and its style sheet attached. False

@@ -65,6 +65,7 @@ void Prepara(FormularioEnviar& d, const std::optional<Activador>& a, const QStri
   d.IdComprobante = Id;
   d.Cuenta = Cuenta;
   d.txtAttach = adjunto.isEmpty() ? QString() : UneAdjuntos({adjunto});
+  d.Elegidos.clear();
   d.CarpetaTrabajo = carpeta;
   if (!a) {
     d.Mensaje.clear();
@@ -90,7 +91,8 @@ void NoSeEnvia(FrmEnviar& f, const QString& texto) {
 }  // namespace
 
 bool ActivadorIncluye(const QString& codigoActivador, const QString& TC) {
-  static const QRegularExpression separadores(QStringLiteral("[\\s,;|/]+"));
+  // Types are letters, digits and "@": anything else between them only separates them.
+  static const QRegularExpression separadores(QStringLiteral("[^A-Za-z0-9@_]+"));
   const QString tipo = TC.trimmed();
   if (tipo.isEmpty()) return false;
   for (const QString& t : codigoActivador.split(separadores, Qt::SkipEmptyParts))

@@ -7,8 +7,8 @@
 
 namespace mail {
 
-// True when the type is one of the voucher types the trigger text names ("IR, RM" fires
-// "RM" and not "RMC").
+// True when the type is one of the voucher types the trigger text names ("IR, RM" or
+// "'IR','RM'" fire "RM"; "RMC" does not).
 bool ActivadorIncluye(const QString& codigoActivador, const QString& TC);
 
 // The work folder of one send under the temporary folder, created:

@@ -201,6 +201,9 @@ void cmdSend_Click(FormularioEnviar& f) {
       }
     }
   }
+  // The log has the comment in front; the form keeps the message as composed, or a send
+  // after a failed one would carry the comment twice.
+  f.Mensaje = mensaje;
   f.cmdSendHabilitado = true;
   if (!seguir) return;
   f.EnvioManual = false;

@@ -20,6 +20,7 @@ struct FormularioEnviar {
   QString txtAttach;       // paths separated by ";" (mail/ListaAdjuntos.h)
   QString ArchivoWeb;      // the page the preview shows
   QString CarpetaTrabajo;  // the only folder whose files may be embedded or opened
+  QStringList Elegidos;    // files the user picked with "...": they may be opened too
 
   QString IdEvento, TC, IdComprobante, Cuenta;
   bool MostrarAntes = false, EnvioManual = false, seEnvio = false;

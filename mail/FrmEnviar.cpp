@@ -52,6 +52,18 @@ forms::TextBox* Campo(QWidget* padre, const QString& dataField, int indice, QRec
   return t;
 }
 
+// A bold frame: its caption only; its controls keep the fonts they have.
+void TituloNegrita(forms::Frame* marco) {
+  for (QWidget* w : marco->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QFont f = w->font();
+    f.setBold(f.bold());  // set on the control itself, so the frame's does not reach it
+    w->setFont(f);
+  }
+  QFont f = marco->font();
+  f.setBold(true);
+  marco->setFont(f);
+}
+
 }  // namespace
 
 FrmEnviar::FrmEnviar(QWidget* parent) : forms::Form(parent) {
@@ -122,6 +134,8 @@ FrmEnviar::FrmEnviar(QWidget* parent) : forms::Form(parent) {
   lblProgress->setGeometry(Twips(0, 0, 11715, 255));
   lblProgress->setAlignment(Qt::AlignCenter);
   lblProgress->setFrameShape(QFrame::Box);
+  TituloNegrita(mensaje);
+  TituloNegrita(estado);
 
   d.descargar = [this] { UnloadForm(); };
   d.ocultar = [this] { Hide(); };

@@ -123,6 +123,11 @@ TEST(ActivadorTest, ElTipoDebeFigurarEntero) {
   EXPECT_TRUE(ActivadorIncluye(QStringLiteral("IR,RM"), QStringLiteral("rm")));
   EXPECT_TRUE(ActivadorIncluye(QStringLiteral(" RM "), QStringLiteral("RM")));
   EXPECT_FALSE(ActivadorIncluye(QStringLiteral("RMC"), QStringLiteral("RM")));
+  // Whatever the list's marks between types: quotes, dashes, brackets, dots.
+  for (const char* lista : {"'IR','RM'", "IR-RM", "(IR) (RM)", "IR.RM", "\"RM\""})
+    EXPECT_TRUE(ActivadorIncluye(QString::fromLatin1(lista), QStringLiteral("RM"))) << lista;
+  EXPECT_TRUE(ActivadorIncluye(QStringLiteral("CB;@CJA"), QStringLiteral("@cja")));
+  EXPECT_FALSE(ActivadorIncluye(QStringLiteral("'RMC'"), QStringLiteral("RM")));
   EXPECT_FALSE(ActivadorIncluye(QStringLiteral("IR"), QStringLiteral("%")));
   EXPECT_FALSE(ActivadorIncluye(QStringLiteral("IR"), QString()));
   EXPECT_EQ(CodigoFormato(QStringLiteral("pdf")), 31);

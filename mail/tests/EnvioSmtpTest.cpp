@@ -275,6 +275,32 @@ TEST_F(EnvioSmtp, UnaClaveRechazadaSeInformaYQuedaRegistradaComoFallida) {
   }
 }
 
+// The form stays open after a failed send: sending again carries the comment once, as the
+// first attempt would have.
+TEST_F(EnvioSmtp, ReenviarTrasUnFalloLlevaElComentarioUnaVez) {
+  auto servidor = peer();
+  FormularioEnviar f = formulario(*servidor, QStringLiteral("otra"));
+  f.MostrarAntes = true;
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("no son correctas."));
+  cajas_->expectMsgBox(dialogs::vbIgnore);
+  cajas_->expectMsgBox(dialogs::vbOK, QString(), QStringLiteral(" Error al enviar el amil "));
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("posibles razones"));
+  cmdSend_Click(f);
+  ASSERT_FALSE(f.seEnvio);
+
+  f.cuenta.Clave = kClave;
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Mensaje enviado correctamente"));
+  cmdSend_Click(f);
+  const auto mails = servidor->mails(1);
+  ASSERT_EQ(mails.size(), 1);
+  const QString html = QString::fromUtf8(datos(parte(mails[0].info, QStringLiteral("text/html"))));
+  EXPECT_TRUE(html.startsWith(
+      QStringLiteral("Adjuntamos el remito.<br /><br />Entrega&nbsp;del&nbsp;lunes<BR />")))
+      << html.toStdString();
+  EXPECT_EQ(log("mensaje"),
+            QStringList(2, QStringLiteral("Entrega del lunes\r\n\r\n\r\nAdjuntamos el remito.")));
+}
+
 TEST_F(EnvioSmtp, UnCertificadoNoConfiableNoRecibeLaClave) {
   auto servidor =
       peer(SmtpMode::StartTls, Certificates().selfSignedCert, Certificates().selfSignedKey);

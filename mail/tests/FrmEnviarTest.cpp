@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QUrl>
 
 using namespace mail;
@@ -45,6 +46,15 @@ class ManejadorArchivos : public QObject {
   Q_INVOKABLE void abre(const QUrl& url) { abierto = url; }
   QUrl abierto;
 };
+
+// "Abrir" with the box's text: the file the desktop was asked to open, empty when none.
+QUrl Abre(const FormularioEnviar& f) {
+  ManejadorArchivos desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
+  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  return desktop.abierto;
+}
 }  // namespace
 
 // The attachment box's text: a name never cut at a ";" or a quote of its own; texts of paths
@@ -76,11 +86,7 @@ TEST_F(PruebaCorreo, AbrirAbreElAdjuntoCuyoNombreTienePuntoYComa) {
   FormularioEnviar f;
   f.CarpetaTrabajo = dir_.path();
   AgregaAdjuntos(f, {ruta});
-  ManejadorArchivos desktop;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "abre");
-  EXPECT_TRUE(AbrirAdjunto(f, f.txtAttach, true));
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  EXPECT_EQ(desktop.abierto, QUrl::fromLocalFile(ruta));
+  EXPECT_EQ(Abre(f), QUrl::fromLocalFile(ruta));
 }
 
 TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
@@ -98,6 +104,41 @@ TEST_F(PruebaCorreo, SoloSeAbrenAdjuntosDeLaCarpetaDeTrabajo) {
     EXPECT_FALSE(AbrirAdjunto(f, pedido, true)) << pedido.toStdString();
   }
   EXPECT_TRUE(ArchivoDeTrabajo(f, propio));
+}
+
+// A file the user picked with "..." opens wherever it is: it is the user's own choice.
+// Typed into the box, the same file is refused.
+TEST_F(PruebaCorreo, AbrirAbreElArchivoElegidoFueraDeLaCarpetaDeTrabajo) {
+  QTemporaryDir documentos;
+  const QString elegido = documentos.filePath(QStringLiteral("lista de precios.pdf"));
+  net_testing::WriteBytes(elegido, "%PDF");
+  FormularioEnviar f;
+  f.CarpetaTrabajo = dir_.path();
+  f.txtAttach = elegido;
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("carpeta de trabajo del correo"));
+  EXPECT_FALSE(AbrirAdjunto(f, f.txtAttach, true));
+  f.txtAttach.clear();
+  AgregaAdjuntos(f, {elegido});
+  EXPECT_EQ(Abre(f), QUrl::fromLocalFile(elegido));
+}
+
+// The frames "Mensaje" and "Estado" have bold captions; their controls keep their own fonts.
+TEST_F(PruebaCorreo, LosMarcosEnNegritaSoloTienenNegritaEnSuTitulo) {
+  FrmEnviar* f = new FrmEnviar();
+  forms::testing::FormDriver driver(f);
+  const std::pair<const char*, bool> casos[] = {
+      {"Frame5(0)", false}, {"Frame3", true},     {"Frame4", true},      {"TxtFields(2)", false},
+      {"txtAttach", false}, {"cmdBrowse", false}, {"CmdAbrir", true},    {"TxtComen", false},
+      {"OptArriba", false}, {"lstStatus", false}, {"lblProgress", false}};
+  for (const auto& [nombre, negrita] : casos) {
+    const QString n = QString::fromLatin1(nombre);
+    QWidget* w = f->findChild<QWidget*>(n);  // "Frame5(0)" is its name, not an array's
+    if (!w) w = driver.As<QWidget>(n);
+    ASSERT_TRUE(w) << nombre;
+    EXPECT_EQ(w->font().bold(), negrita) << nombre;
+  }
+  EXPECT_FALSE(f->TxtMensaje->font().bold());
+  EXPECT_FALSE(f->WebBrowser1->font().bold());
 }
 
 TEST_F(PruebaCorreo, ElFormularioEnviaConF2LoQueElUsuarioCambio) {
