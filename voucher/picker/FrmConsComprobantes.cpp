@@ -59,6 +59,10 @@ void FrmConsComprobantes::CreaControles() {
   g.SetCols(1);
   g.SetRows(1);
   g.SetFixedRows(1);
+  // a list has no row headers: its first column is data, and a click on it selects the row
+  g.SetFixedCols(0);
+  // below its rows a list shows its own background, not a grid's grey
+  ListView1->setProperty("BackColorBkg", ListView1->palette().color(QPalette::Base));
   CmdAceptar =
       new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(Tw(3473, 4650, 2055, 495));

@@ -102,6 +102,26 @@ TEST_F(Dialogo, TickedPurchaseOrdersComeBackAndTheirLinesCanBeLoaded) {
                                  QStringLiteral("Yogur bebible frutilla 1 L")}));
 }
 
+TEST_F(Dialogo, AClickOnAnyCellOfARowChoosesIt) {
+  for (long col : {0L, 3L}) {
+    auto f = abre(QStringLiteral("RM"));
+    FormDriver d(f.get());
+    const grid::FlexGrid& g = d.Grid(QStringLiteral("ListView1"));
+    ASSERT_EQ(g.Rows(), 4);
+    d.ClickCell(QStringLiteral("ListView1"), 2, col);
+    d.Click(QStringLiteral("CmdAceptar"));
+    EXPECT_EQ(f->NroComprobante, QStringLiteral("000100000010A")) << "column " << col;
+  }
+}
+
+TEST_F(Dialogo, BelowItsRowsTheListShowsItsOwnBackground) {
+  auto f = abre(QStringLiteral("FC"));  // one row
+  FormDriver d(f.get());
+  const QImage imagen = f->ListView1->viewport()->grab().toImage();
+  EXPECT_EQ(imagen.pixelColor(imagen.width() / 2, imagen.height() - 5),
+            f->ListView1->palette().color(QPalette::Base));
+}
+
 TEST_F(Dialogo, EveryColumnIsLeftAligned) {
   auto f = abre(QStringLiteral("OC"));
   FormDriver d(f.get());
