@@ -55,6 +55,12 @@ void LectorFilas::fecha(FilaComprobante& f, int col, const char* columna) const 
   f.claves[col] = ComoFecha(v);
 }
 
+void LectorFilas::comoFecha(FilaComprobante& f, int col, const char* columna) const {
+  const QVariant v = valor(columna);
+  f.celdas[col] = gUtiles().ObtieneValorCampo(v);
+  f.claves[col] = ComoFecha(v);
+}
+
 void LectorFilas::numero(FilaComprobante& f, int col, const char* columna) const {
   const QVariant v = valor(columna);
   f.celdas[col] = gUtiles().ObtieneValorCampo(v);
@@ -79,8 +85,9 @@ bool LectorFilas::Llena(FilaComprobante& f) const {
       fecha(f, c2, "fecha");
       pon(f, c3, "IdComprobante");
       numero(f, c4, "IdComplemento");
-      fecha(f, c5, "FECHAENVIADO");
-      fecha(f, c6, "FECHARECIBIDO");
+      // the sending and receiving times as read, sorted as dates
+      comoFecha(f, c5, "FECHAENVIADO");
+      comoFecha(f, c6, "FECHARECIBIDO");
       return true;
     case Familia::Compras:
       compras(f);

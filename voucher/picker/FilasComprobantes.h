@@ -37,6 +37,7 @@ class LectorFilas {
   QVariant valor(const char* columna) const;
   QString texto(const char* columna) const;
   void fecha(FilaComprobante& f, int col, const char* columna) const;
+  void comoFecha(FilaComprobante& f, int col, const char* columna) const;
   void numero(FilaComprobante& f, int col, const char* columna) const;
   void pon(FilaComprobante& f, int col, const char* columna) const;
   bool general(FilaComprobante& f) const;

@@ -59,6 +59,10 @@ void FrmConsComprobantes::CreaControles() {
   g.SetCols(1);
   g.SetRows(1);
   g.SetFixedRows(1);
+  // a list has no row headers: its first column is data, and a click on it selects the row
+  g.SetFixedCols(0);
+  // below its rows a list shows its own background, not a grid's grey
+  ListView1->setProperty("BackColorBkg", ListView1->palette().color(QPalette::Base));
   CmdAceptar =
       new forms::CommandButton(QStringLiteral("&Aceptar"), this, QStringLiteral("CmdAceptar"));
   CmdAceptar->setGeometry(Tw(3473, 4650, 2055, 495));
@@ -103,6 +107,9 @@ void FrmConsComprobantes::Conecta() {
   });
   connect(&ListView1->model(), &grid::FlexGrid::RowColChange, this, [this] {
     if (!pintando_) lista_.Selecciona(int(ListView1->model().Row()) - 1);
+  });
+  connect(&ListView1->model(), &grid::FlexGrid::SelChange, this, [this] {
+    if (!pintando_) FilaEntera();
   });
   connect(this, &forms::Form::Unload, this, [this](int&) { Descarga(); });
 }
@@ -158,6 +165,8 @@ void FrmConsComprobantes::Encolumnar() {
       [&](int& c) {
         g.SetCols(c + 1 + extra);
         g.SetTextMatrix(0, c + extra, cols[c].titulo);
+        // the list's columns are left-aligned, amounts and numbers too
+        g.SetColAlignment(c + extra, grid::flexAlignLeftCenter);
         long ancho = medida.X(cols[c].letras);
         // A date column shows a recording time too: its letters do not hold one in a font
         // whose digits are wider than the original's.
@@ -179,6 +188,9 @@ void FrmConsComprobantes::AplicaDisenoTactil() {
   const int extra = lista_.ConTildes() ? 1 : 0;
   for (int c = 0; c < 6; ++c)
     if (c + extra < g.Cols()) g.SetColWidth(c + extra, kAnchos[c]);
+  // full-row selection, still shown while the focus is elsewhere
+  ListView1->setProperty("SelectionMode", grid::flexSelectionByRow);
+  FilaEntera();
   setFixedWidth(PixelsOf(13730));
   ListView1->resize(PixelsOf(13730 - 100), ListView1->height());
 }

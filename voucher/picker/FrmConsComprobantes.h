@@ -60,6 +60,8 @@ class FrmConsComprobantes : public forms::Form, private vpick::VistaConsulta {
   void SeleccionaCaja(forms::TextBox* caja);
   void ClickLista();
   void MuestraSeleccion();
+  // The touch layout's selection: the current row whole.
+  void FilaEntera();
   void Descarga();
   // Grid rows from desde (from 0) to the list's end; the header row and widths stay.
   void VuelcaFilas(int desde);

@@ -55,6 +55,18 @@ void FrmConsComprobantes::MuestraSeleccion() {
   if (lista_.Seleccion() < 0 || lista_.Seleccion() + 1 >= g.Rows()) return;
   pintando_ = true;
   g.SetCurrentCell(lista_.Seleccion() + 1, lista_.ConTildes() ? 1 : 0);
+  FilaEntera();
   ListView1->ShowCurrentCell();
   pintando_ = false;
+}
+
+void FrmConsComprobantes::FilaEntera() {
+  if (!tactil_) return;
+  grid::FlexGrid& g = ListView1->model();
+  if (g.Row() < g.FixedRows()) return;
+  // the row is drawn from its first column to its last whichever cell was clicked
+  const long primera = lista_.ConTildes() ? 1 : 0;
+  if (g.Col() != primera) g.SetCurrentCell(g.Row(), primera);
+  g.SetRowSel(g.Row());
+  g.SetColSel(g.Cols() - 1);
 }

@@ -102,6 +102,35 @@ TEST_F(Dialogo, TickedPurchaseOrdersComeBackAndTheirLinesCanBeLoaded) {
                                  QStringLiteral("Yogur bebible frutilla 1 L")}));
 }
 
+TEST_F(Dialogo, AClickOnAnyCellOfARowChoosesIt) {
+  for (long col : {0L, 3L}) {
+    auto f = abre(QStringLiteral("RM"));
+    FormDriver d(f.get());
+    const grid::FlexGrid& g = d.Grid(QStringLiteral("ListView1"));
+    ASSERT_EQ(g.Rows(), 4);
+    d.ClickCell(QStringLiteral("ListView1"), 2, col);
+    d.Click(QStringLiteral("CmdAceptar"));
+    EXPECT_EQ(f->NroComprobante, QStringLiteral("000100000010A")) << "column " << col;
+  }
+}
+
+TEST_F(Dialogo, BelowItsRowsTheListShowsItsOwnBackground) {
+  auto f = abre(QStringLiteral("FC"));  // one row
+  FormDriver d(f.get());
+  const QImage imagen = f->ListView1->viewport()->grab().toImage();
+  EXPECT_EQ(imagen.pixelColor(imagen.width() / 2, imagen.height() - 5),
+            f->ListView1->palette().color(QPalette::Base));
+}
+
+TEST_F(Dialogo, EveryColumnIsLeftAligned) {
+  auto f = abre(QStringLiteral("OC"));
+  FormDriver d(f.get());
+  const grid::FlexGrid& g = d.Grid(QStringLiteral("ListView1"));
+  ASSERT_EQ(g.Cols(), 7);  // the tick boxes and six columns
+  for (long c = 1; c < g.Cols(); ++c)
+    EXPECT_EQ(g.ColAlignment(c), grid::flexAlignLeftCenter) << g.TextMatrix(0, c).toStdString();
+}
+
 TEST_F(Dialogo, CommentsOfOrderNotesAndInvoicesStandOut) {
   auto f = abre(QStringLiteral("FC"));
   FormDriver d(f.get());
@@ -141,6 +170,13 @@ TEST_F(Dialogo, TheTouchLayoutOfThisWorkstation) {
   EXPECT_EQ(f->ListView1->font().family(), QStringLiteral("Arial"));
   EXPECT_TRUE(f->ListView1->font().bold());
   EXPECT_EQ(f->width(), 13730 / 15);
+  // full-row selection, shown while another control has the focus
+  d.ClickCell(QStringLiteral("ListView1"), 1, 2);
+  d.Focus(QStringLiteral("TxtNombre"));
+  EXPECT_EQ(f->ListView1->property("SelectionMode").toInt(), grid::flexSelectionByRow);
+  EXPECT_EQ(g.RowSel(), 1);
+  EXPECT_EQ(std::min(g.Col(), g.ColSel()), 0);
+  EXPECT_EQ(std::max(g.Col(), g.ColSel()), 4);
   // a search lays the columns out again with their own widths; the font stays
   d.Click(QStringLiteral("CmdBuscar"));
   EXPECT_NE(g.ColWidth(1), 3000);

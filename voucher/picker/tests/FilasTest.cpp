@@ -83,10 +83,11 @@ TEST_F(Filas, EachFamilyFillsItsColumns) {
   EXPECT_EQ(tte.lista.Columnas().size(), 5);
   EXPECT_EQ(fila(tte, QStringLiteral("000100000080A")).mid(0, 5),
             L({"", "000100000080A", "0", "16/01/26", "1.1.03.002"}));
-  // outside party: the internal number first
+  // outside party: the internal number first, the sending and receiving times as read
+  ejecuta(QStringLiteral("UPDATE V_MV_CPTETERCEROS SET FECHARECIBIDO = '20260106 09:30:00'"));
   const Corrida t3 = corre(QStringLiteral("T3"));
   EXPECT_EQ(fila(t3, QStringLiteral("000100000090A"), 3).mid(1),
-            L({"04/01/26", "000100000090A", "3", "05/01/26", ""}));
+            L({"04/01/26", "000100000090A", "3", "05/01/2026", "06/01/2026 09:30:00"}));
 }
 
 TEST_F(Filas, APendingOrderNoteWithoutPreparationIsLeftOut) {
@@ -176,7 +177,7 @@ TEST_F(Filas, DatesSortAsDatesAndTheFirstColumnNever) {
   // an empty date stands before every date
   t3.lista.ClickEncabezado(5);
   t3.lista.ClickEncabezado(5);
-  EXPECT_EQ(t3.Columna(5).last(), QStringLiteral("05/01/26"));
+  EXPECT_EQ(t3.Columna(5).last(), QStringLiteral("05/01/2026"));
 }
 
 }  // namespace
