@@ -204,6 +204,7 @@ void CorreEnPantallaReal(const QString& filtro, const QStringList& esperado,
   ASSERT_EQ(prueba.exitStatus(), QProcess::NormalExit) << s;
   EXPECT_EQ(prueba.exitCode(), 0) << s;
   // A filter that ran nothing, or only skipped, proves nothing.
+  EXPECT_TRUE(salida.contains(QStringLiteral("[       OK ] "))) << s;
   EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ]"))) << s;
   EXPECT_FALSE(salida.contains(QStringLiteral("[  SKIPPED ]"))) << s;
   for (const QString& e : esperado) EXPECT_TRUE(salida.contains(e)) << e.toStdString() << "\n" << s;
