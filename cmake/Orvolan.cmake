@@ -87,7 +87,9 @@ function(orv_tests target)
   orv_automoc(${target})
   orv_pch(${target} pruebas)
   add_test(NAME ${target} COMMAND ${target})
+  # The program is told its limit: the tests on a real display wait as long as it allows.
+  set(limite 600)
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 600)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_LIMITE_CTEST_S=${limite}"
+    TIMEOUT ${limite})
 endfunction()

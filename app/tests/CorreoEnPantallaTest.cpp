@@ -3,12 +3,14 @@
 // window in front of the voucher window and takes the keys typed, whatever box of the save came
 // and went; Escape closes it as its "[ESC] Salir" button does.
 
-#include "app/tests/PantallaReal.h"
 #include "app/tests/VentanaServicios.h"
 
 #include "mail/CorreoAutomatico.h"
 #include "mail/FrmEnviar.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/testing/CajasReales.h"
+#include "platform/forms/testing/PantallaReal.h"
+#include "platform/forms/testing/ServidorX.h"
 #include "platform/grid/KeyCodes.h"
 
 #include <QPlainTextEdit>
@@ -16,12 +18,7 @@
 namespace {
 
 using namespace ventana_servicios;
-using pantalla_real::CajasReales;
-using pantalla_real::Espera;
-using pantalla_real::VentanasRaiz;
-using pantalla_real::Xdotool;
-
-constexpr const char* kMarca = "ORV_PANTALLA_FORMULARIO_CORREO";
+using namespace forms::testing;
 
 class FormularioCorreoEnPantalla : public VentanaServicios {
  protected:
@@ -52,7 +49,7 @@ class FormularioCorreoEnPantalla : public VentanaServicios {
     EXPECT_EQ(f.parentWidget(), &v);
     EXPECT_NE(f.windowModality(), Qt::NonModal);
     const quint64 id = f.winId();
-    EXPECT_TRUE(Espera([&] {
+    EXPECT_TRUE(EsperaQue([&] {
       return QApplication::activeWindow() == &f &&
              VentanasRaiz("_NET_ACTIVE_WINDOW").value(0) == id;
     })) << "active: "
@@ -64,19 +61,18 @@ class FormularioCorreoEnPantalla : public VentanaServicios {
 
     const QString fecha = v.Campo(QStringLiteral("FECHA"));
     const QString antes = TextosFormulario(f);
-    ASSERT_TRUE(
-        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), marca}));
+    ASSERT_TRUE(EscribeReal(marca));
     // Every key in the form's box that has the focus (where the caret stood is the box's own).
     EXPECT_TRUE(
-        Espera([&] { return TextosFormulario(f).size() == antes.size() + marca.size(); }, 3000))
+        EsperaQue([&] { return TextosFormulario(f).size() == antes.size() + marca.size(); }, 3000))
         << TextosFormulario(f).toStdString();
     EXPECT_EQ(v.Campo(QStringLiteral("FECHA")), fecha);
 
-    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-    EXPECT_TRUE(Espera([] { return !mail::FrmEnviarVisible(); }, 3000))
+    ASSERT_TRUE(TeclasReales({QStringLiteral("Escape")}));
+    EXPECT_TRUE(EsperaQue([] { return !mail::FrmEnviarVisible(); }, 3000))
         << "Escape left the mail form open";
     if (mail::FrmEnviarVisible()) mail::gFrmEnviar().cmdExit_Click();
-    EXPECT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }))
+    EXPECT_TRUE(EsperaQue([&] { return QApplication::activeWindow() == &v; }))
         << "the voucher window did not come back";
   }
   void Activador(bool activo) {
@@ -92,7 +88,7 @@ class FormularioCorreoEnPantalla : public VentanaServicios {
     v.show();
     v.raise();
     v.activateWindow();
-    EXPECT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }))
+    EXPECT_TRUE(EsperaQue([&] { return QApplication::activeWindow() == &v; }))
         << "the voucher window never became active";
     return v;
   }
@@ -108,8 +104,7 @@ class FormularioCorreoEnPantalla : public VentanaServicios {
 // The form went behind the voucher window about once in six saves: every save here must find
 // it in front, also when the boxes after the confirmation came before the form was active.
 TEST_F(FormularioCorreoEnPantalla, EachSavedIssuesMailFormIsInFrontTakesTheKeysAndClosesWithEsc) {
-  if (qEnvironmentVariableIsEmpty(kMarca))
-    GTEST_SKIP() << "runs only on the real display of MailFormOnItsOwnDisplay";
+  if (!EnPantallaReal()) GTEST_SKIP() << "runs only on the real display of MailFormOnItsOwnDisplay";
   Activador(true);
   FrmZxAlmacen& v = VentanaActiva();
   for (int vez = 1; vez <= 6; ++vez) {
@@ -122,8 +117,7 @@ TEST_F(FormularioCorreoEnPantalla, EachSavedIssuesMailFormIsInFrontTakesTheKeysA
 // Shown while no window of the program is active (the window manager had not yet given the
 // activation back after a box), the form still belongs to the voucher window.
 TEST_F(FormularioCorreoEnPantalla, AMailFormShownWhileNoWindowIsActiveBelongsToTheVoucherWindow) {
-  if (qEnvironmentVariableIsEmpty(kMarca))
-    GTEST_SKIP() << "runs only on the real display of MailFormOnItsOwnDisplay";
+  if (!EnPantallaReal()) GTEST_SKIP() << "runs only on the real display of MailFormOnItsOwnDisplay";
   Activador(false);
   FrmZxAlmacen& v = VentanaActiva();
   GrabaVale(v);
@@ -144,18 +138,8 @@ TEST_F(FormularioCorreoEnPantalla, AMailFormShownWhileNoWindowIsActiveBelongsToT
 
 // Starts the display, then the test above in a process of its own on it.
 TEST(MailFormOnItsOwnDisplay, StaysInFrontAndClosesWithEsc) {
-  if (!qEnvironmentVariableIsEmpty(kMarca)) GTEST_SKIP() << "already on the real display";
-  pantalla_real::Pantalla pantalla;
-  QString motivo;
-  if (!pantalla.Inicia(motivo)) {
-    if (pantalla.faltan) GTEST_SKIP() << motivo.toStdString();
-    FAIL() << motivo.toStdString();
-  }
-  QString salida;
-  EXPECT_TRUE(pantalla.Ejecuta(QStringLiteral("FormularioCorreoEnPantalla.*"), kMarca, salida))
-      << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("[       OK ] FormularioCorreoEnPantalla.")))
-      << salida.toStdString();
+  CorreEnPantallaReal(QStringLiteral("FormularioCorreoEnPantalla.*"),
+                      {QStringLiteral("[       OK ] FormularioCorreoEnPantalla.")});
 }
 
 }  // namespace

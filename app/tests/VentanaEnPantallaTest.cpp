@@ -4,67 +4,36 @@
 // with a long database path; the type list opens below its box; the voucher picker's date
 // column holds its dates. A picture of the display at each place.
 
-#include "app/tests/PantallaReal.h"
 #include "app/tests/VentanaServicios.h"
 
-#include "platform/dialogs/DialogHook.h"
-#include "platform/dialogs/QtDialogs.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/EstiloAplicacion.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/testing/CajasReales.h"
+#include "platform/forms/testing/PantallaReal.h"
+#include "platform/forms/testing/ServidorX.h"
 #include "platform/grid/FlexGridView.h"
 #include "platform/grid/KeyCodes.h"
 #include "session/BarraEstado.h"
 #include "voucher/picker/FrmConsComprobantes.h"
 #include "voucher/picker/SelectorFrmConsComprobantes.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 
 namespace {
 
 using namespace ventana_servicios;
-
-constexpr const char* kEnPantalla = "ORV_PANTALLA_VENTANA";
-
-bool Espera(const std::function<bool()>& cond, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(20);
-  }
-  return true;
-}
+using namespace forms::testing;
 
 // Events run for a moment: the server has mapped and painted what was shown.
 void Asienta() {
   QElapsedTimer t;
   t.start();
-  Espera([&] { return t.elapsed() > 500; });
-}
-
-// xdotool with the arguments; the program's events run while it works.
-bool Xdotool(const QStringList& argumentos) {
-  QProcess p;
-  p.start(QStringLiteral("xdotool"), argumentos);
-  return Espera([&] { return p.state() == QProcess::NotRunning; }) && p.exitCode() == 0;
-}
-
-// The pointer moved there from elsewhere, then one click of the left button.
-bool ClickEn(const QPoint& global) {
-  return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                  QString::number(global.x() + 60), QString::number(global.y() + 150),
-                  QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                  QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"),
-                  QStringLiteral("1")});
+  EsperaQue([&] { return t.elapsed() > 500; });
 }
 
 // The whole display as the X server has it, into the tests' output folder.
@@ -76,40 +45,10 @@ QString Foto(const char* nombre) {
   return ruta;
 }
 
-// The program's message boxes shown for real and answered by a click on the button of the
-// answer given, a moment after they show.
-class CajasEnPantalla : public dialogs::DialogHook {
- public:
-  explicit CajasEnPantalla(QList<int> respuestas) : respuestas_(std::move(respuestas)) {
-    dialogs::installHook(this);
-  }
-  ~CajasEnPantalla() override { dialogs::removeHook(this); }
-  int msgBox(const QString& texto, int botones, const QString& titulo) override {
-    textos << texto;
-    const int respuesta = respuestas_.isEmpty() ? dialogs::vbCancel : respuestas_.takeFirst();
-    std::unique_ptr<QMessageBox> caja(dialogs::QtDialogs::createMessageBox(texto, botones, titulo));
-    QMessageBox* c = caja.get();
-    QTimer::singleShot(300, c, [c, respuesta] {
-      for (QAbstractButton* b : c->buttons())
-        if (b->property("vbAnswer").toInt() == respuesta) b->click();
-    });
-    caja->exec();
-    return dialogs::QtDialogs::answerOf(caja.get());
-  }
-  bool inputBox(const QString&, const QString&, const QString&, QString*) override {
-    ADD_FAILURE() << "no input box expected";
-    return false;
-  }
-  QStringList textos;
-
- private:
-  QList<int> respuestas_;
-};
-
 class VentanaEnPantalla : public VentanaServicios {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty(kEnPantalla))
+    if (!EnPantallaReal())
       GTEST_SKIP() << "runs only on the real display of VoucherWindowOnARealDisplay";
     forms::InstalaEstiloAplicacion();  // as main() does
     VentanaServicios::SetUp();
@@ -118,7 +57,7 @@ class VentanaEnPantalla : public VentanaServicios {
     v.show();
     v.raise();
     v.activateWindow();
-    const bool activa = Espera([&] { return QApplication::activeWindow() == &v; });
+    const bool activa = EsperaQue([&] { return QApplication::activeWindow() == &v; });
     Asienta();
     return activa;
   }
@@ -135,11 +74,11 @@ TEST_F(VentanaEnPantalla, AfterAnAnnulmentTheFirstHeaderFieldTakesTheKeys) {
   Celda(1, c::Cantidad, QStringLiteral("5"));
   ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
   {
-    CajasEnPantalla cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
+    CajasReales cajas({dialogs::vbYes, dialogs::vbNo, dialogs::vbNo});
     d_->Press(grid::vbKeyF2);
-    ASSERT_FALSE(v.Estado().mHayError) << cajas.textos.join('\n').toStdString();
+    ASSERT_FALSE(v.Estado().mHayError) << cajas.vistas.join('\n').toStdString();
   }
-  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
+  ASSERT_TRUE(EsperaQue([&] { return QApplication::activeWindow() == &v; }));
   ASSERT_TRUE(v.EligeTipo(QStringLiteral("IR")));
   ASSERT_TRUE(d_->Focus(QStringLiteral("txtFields(1)")));
   d_->Press(35, 1);  // Shift+End over the proposed number
@@ -147,22 +86,22 @@ TEST_F(VentanaEnPantalla, AfterAnAnnulmentTheFirstHeaderFieldTakesTheKeys) {
   ASSERT_TRUE(v.Estado().mEsModificacion) << "the saved voucher was not brought back";
   ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2")));
   {
-    CajasEnPantalla cajas({dialogs::vbYes, dialogs::vbYes, dialogs::vbOK});
+    CajasReales cajas({dialogs::vbYes, dialogs::vbYes, dialogs::vbOK});
     d_->Press(121);  // F10
-    ASSERT_EQ(cajas.textos.size(), 3) << cajas.textos.join('\n').toStdString();
-    EXPECT_EQ(cajas.textos.value(2), QStringLiteral("El Comprobante fue anulado con éxito"));
+    ASSERT_EQ(cajas.vistas.size(), 3) << cajas.vistas.join('\n').toStdString();
+    EXPECT_EQ(cajas.vistas.value(2), QStringLiteral("El Comprobante fue anulado con éxito"));
   }
-  ASSERT_TRUE(Espera([&] { return QApplication::activeWindow() == &v; }));
-  EXPECT_TRUE(Espera([&] { return QApplication::focusWidget() == v.txtFields(0); }, 3000))
+  ASSERT_TRUE(EsperaQue([&] { return QApplication::activeWindow() == &v; }));
+  EXPECT_TRUE(EsperaQue([&] { return QApplication::focusWidget() == v.txtFields(0); }, 3000))
       << "focus on: "
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                       : std::string("nothing"));
   Foto("anulado");
   const QString antes = v.txtFields(0)->Text();
   // The box is full: its last digit taken back, another typed.
-  ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
-                       QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("7")}));
-  EXPECT_TRUE(Espera([&] { return v.txtFields(0)->Text().endsWith(QLatin1Char('7')); }, 3000))
+  ASSERT_TRUE(
+      TeclasReales({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("7")}));
+  EXPECT_TRUE(EsperaQue([&] { return v.txtFields(0)->Text().endsWith(QLatin1Char('7')); }, 3000))
       << "the typed keys went nowhere: " << antes.toStdString() << " -> "
       << v.txtFields(0)->Text().toStdString();
 }
@@ -195,14 +134,14 @@ TEST_F(VentanaEnPantalla, TheTypeListOpensBelowItsBox) {
   const int elegido = v.CmbLista->currentIndex();
   ASSERT_GT(elegido, 0);  // not the first entry: a list laid over the box would move up
   QWidget* lista = v.CmbLista->view()->window();
-  ASSERT_TRUE(ClickEn(v.CmbLista->mapToGlobal(v.CmbLista->rect().center())));
-  ASSERT_TRUE(Espera([&] { return lista->isVisible(); })) << "the list did not open";
+  ASSERT_TRUE(ClickReal(v.CmbLista->mapToGlobal(v.CmbLista->rect().center())));
+  ASSERT_TRUE(EsperaQue([&] { return lista->isVisible(); })) << "the list did not open";
   Foto("lista-de-tipos");
   EXPECT_GE(lista->geometry().top(),
             v.CmbLista->mapToGlobal(QPoint(0, v.CmbLista->height())).y() - 1);
   EXPECT_EQ(v.CmbLista->currentIndex(), elegido);
-  Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-  EXPECT_TRUE(Espera([&] { return !lista->isVisible(); }));
+  TeclasReales({QStringLiteral("Escape")});
+  EXPECT_TRUE(EsperaQue([&] { return !lista->isVisible(); }));
   EXPECT_EQ(v.FNTC(), QStringLiteral("IR"));
 }
 
@@ -228,7 +167,7 @@ TEST_F(VentanaEnPantalla, ThePickersDateColumnHoldsItsDates) {
     auto* f = qobject_cast<FrmConsComprobantes*>(QApplication::activeModalWidget());
     if (!f || !f->isVisible()) return;
     espera.stop();
-    Espera([&] { return QApplication::activeWindow() == f; }, 2000);
+    EsperaQue([&] { return QApplication::activeWindow() == f; }, 2000);
     const grid::FlexGrid& g = f->ListView1->model();
     const QFontMetrics fm(f->ListView1->font());
     for (long c = 0; c < g.Cols(); ++c) {
@@ -251,17 +190,8 @@ TEST_F(VentanaEnPantalla, ThePickersDateColumnHoldsItsDates) {
 
 // Starts Xvfb and openbox, then the tests above in a process of their own on that display.
 TEST(VoucherWindowOnARealDisplay, RunsTheWindowOnIt) {
-  if (!qEnvironmentVariableIsEmpty(kEnPantalla)) GTEST_SKIP() << "already on the real display";
-  pantalla_real::Pantalla pantalla;
-  QString motivo;
-  if (!pantalla.Inicia(motivo)) {
-    if (pantalla.faltan) GTEST_SKIP() << motivo.toStdString();
-    FAIL() << motivo.toStdString();
-  }
-  QString salida;
-  EXPECT_TRUE(pantalla.Ejecuta(QStringLiteral("VentanaEnPantalla.*"), kEnPantalla, salida))
-      << salida.toStdString();
-  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << salida.toStdString();
+  CorreEnPantallaReal(QStringLiteral("VentanaEnPantalla.*"),
+                      {QStringLiteral("[  PASSED  ] 4 tests")});
 }
 
 }  // namespace

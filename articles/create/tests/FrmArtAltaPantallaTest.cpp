@@ -8,6 +8,7 @@
 #include "platform/forms/Buttons.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/PantallaReal.h"
+#include "platform/forms/testing/ServidorX.h"
 #include "session/ModSesion.h"
 
 #include <QApplication>

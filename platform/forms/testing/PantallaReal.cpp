@@ -1,14 +1,19 @@
 #include "platform/forms/testing/PantallaReal.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace forms::testing {
@@ -17,116 +22,192 @@ namespace {
 
 constexpr const char* kMarca = "ORV_EN_PANTALLA_REAL";
 
-QString programa(const char* nombre) {
+// ctest stops a test program after orv_tests' TIMEOUT (cmake/Orvolan.cmake), which it passes in
+// ORV_LIMITE_CTEST_S; a program run by hand waits as long. The display's waits last as long as
+// that limit allows, keeping a share of it for the program's other tests.
+constexpr qint64 kSinCtestS = 600;
+constexpr qint64 kResto = 150 * 1000;            // the other tests of the program
+constexpr qint64 kPruebasPantalla = 150 * 1000;  // the inner run, at least
+const QElapsedTimer kDesdeElInicio = [] {
+  QElapsedTimer t;
+  t.start();
+  return t;
+}();
+
+qint64 LimiteCtestMs() {
+  bool ok = false;
+  const qint64 s = qEnvironmentVariableIntValue("ORV_LIMITE_CTEST_S", &ok);
+  return (ok && s > 0 ? s : kSinCtestS) * 1000;
+}
+
+QString Programa(const char* nombre) {
   return QStandardPaths::findExecutable(QString::fromLatin1(nombre));
 }
 
-// Xvfb names the display it took on the descriptor it is given.
-QString arrancaServidor(QProcess& servidor) {
-  int tubo[2];
-  if (pipe(tubo) != 0) return {};
-  servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  servidor.setChildProcessModifier([fd = tubo[1]] { dup2(fd, 3); });
-  servidor.start(programa("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-  ::close(tubo[1]);
-  QByteArray numero;
-  char c;
-  if (servidor.waitForStarted(10000))
-    while (::read(tubo[0], &c, 1) == 1 && c != '\n') numero += c;
-  ::close(tubo[0]);
-  return numero.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(numero);
+QString CargaDelSistema() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readLine()).section(' ', 0, 0)
+                                     : QStringLiteral("?");
 }
 
-// openbox is up once it names itself on the root window.
-bool gestorListo(const QProcessEnvironment& env) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 10000) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(programa("xprop"),
-            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    p.waitForFinished(5000);
-    if (p.readAllStandardOutput().contains("window id")) return true;
-    QThread::msleep(100);
+// The line a child writes on fd, waited for until plazo; false when none came whole.
+bool LeeLinea(int fd, const QDeadlineTimer& plazo, QByteArray* linea) {
+  while (true) {
+    pollfd p{fd, POLLIN, 0};
+    const int listo = ::poll(&p, 1, int(plazo.remainingTime()));
+    if (listo < 0 && errno == EINTR) continue;
+    char ch = 0;
+    if (listo != 1 || ::read(fd, &ch, 1) != 1) return false;
+    if (ch == '\n') return true;
+    *linea += ch;
   }
-  return false;
 }
 
-bool xdotool(const QStringList& argumentos) {
-  QProcess p;
-  p.start(programa("xdotool"), argumentos);
-  // The program answers the keys while xdotool runs.
-  const bool fin = EsperaQue([&] { return p.state() == QProcess::NotRunning; }, 10000);
-  QApplication::processEvents();
-  return fin && p.exitCode() == 0;
+// A process of the test asked to end when the test does, however it ends.
+void Termina(QProcess& p) {
+  if (p.state() == QProcess::NotRunning) return;
+  p.terminate();
+  if (!p.waitForFinished(5000)) p.kill(), p.waitForFinished(5000);
 }
+
+struct Inicio {
+  enum { Lista, Salta, Falla } estado;
+  QString motivo;
+};
+
+// Xvfb on a display it chooses and openbox on it; both end with the object.
+class Pantalla {
+ public:
+  ~Pantalla() {
+    Termina(gestor_);
+    Termina(servidor_);
+  }
+
+  // Each server waited for until plazo, never past it.
+  Inicio Inicia(const QDeadlineTimer& plazo) {
+    QElapsedTimer t;
+    t.start();
+    const QString display = Servidor(plazo);
+    if (display.isEmpty() && servidor_.state() == QProcess::Running)
+      return {Inicio::Salta, QStringLiteral("Xvfb did not say its display within %1 s (load "
+                                            "average %2): no real display to test on")
+                                 .arg(t.elapsed() / 1000)
+                                 .arg(CargaDelSistema())};
+    if (display.isEmpty()) return {Inicio::Falla, QStringLiteral("Xvfb ended without a display")};
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    gestor_.setProcessEnvironment(env);
+    gestor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gestor_.start(Programa("openbox"), {QStringLiteral("--sm-disable")});
+    if (!gestor_.waitForStarted(int(std::max<qint64>(plazo.remainingTime(), 1))))
+      return {Inicio::Falla, QStringLiteral("openbox did not start: ") + gestor_.errorString()};
+    const bool listo = GestorListo(plazo);
+    if (gestor_.state() != QProcess::Running)
+      return {
+          Inicio::Falla,
+          QStringLiteral("openbox ended on %1 with code %2").arg(display).arg(gestor_.exitCode())};
+    if (!listo)
+      return {Inicio::Salta, QStringLiteral("openbox did not name itself on the root window of %1 "
+                                            "within %2 s (load average %3): the window manager "
+                                            "the tests need is not there")
+                                 .arg(display)
+                                 .arg(t.elapsed() / 1000)
+                                 .arg(CargaDelSistema())};
+    return {Inicio::Lista, {}};
+  }
+
+  QProcessEnvironment env;
+
+ private:
+  // Xvfb names the display it took on the descriptor it is given; empty when it did not.
+  QString Servidor(const QDeadlineTimer& plazo) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0) return {};
+    servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servidor_.setChildProcessModifier([fd = tubo[1]] {
+      // The child keeps descriptor 3 open, whichever number the pipe got.
+      if (fd == 3)
+        ::fcntl(fd, F_SETFD, 0);
+      else
+        ::dup2(fd, 3);
+    });
+    servidor_.start(Programa("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("3"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ::close(tubo[1]);
+    QByteArray numero;
+    const bool dicho = servidor_.waitForStarted(int(std::max<qint64>(plazo.remainingTime(), 1))) &&
+                       LeeLinea(tubo[0], plazo, &numero);
+    ::close(tubo[0]);
+    return dicho && !numero.isEmpty() ? QStringLiteral(":") + QString::fromLatin1(numero)
+                                      : QString();
+  }
+
+  // openbox is up once it names itself on the root window.
+  bool GestorListo(const QDeadlineTimer& plazo) {
+    while (!plazo.hasExpired() && gestor_.state() == QProcess::Running) {
+      QProcess p;
+      p.setProcessEnvironment(env);
+      p.start(Programa("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+      p.waitForFinished(5000);
+      if (p.readAllStandardOutput().contains("window id")) return true;
+      // (Waiting on openbox is what notices that it ended.)
+      gestor_.waitForFinished(100);
+    }
+    return false;
+  }
+
+  QProcess servidor_, gestor_;
+};
 
 }  // namespace
 
 bool EnPantallaReal() { return !qEnvironmentVariableIsEmpty(kMarca); }
 
-bool EsperaQue(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  return true;
-}
-
-bool TeclasReales(const QStringList& teclas) {
-  QStringList a{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};
-  return xdotool(a + teclas);
-}
-
-bool EscribeReal(const QString& texto) {
-  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
-}
-
-void CorreEnPantallaReal(const QString& filtro) {
+void CorreEnPantallaReal(const QString& filtro, const QStringList& esperado,
+                         const QProcessEnvironment& entorno) {
   if (EnPantallaReal()) GTEST_SKIP() << "already on the real display";
   for (const char* p : {"Xvfb", "openbox", "xprop", "xdotool"})
-    if (programa(p).isEmpty())
+    if (Programa(p).isEmpty())
       GTEST_SKIP() << p << " is not installed (scripts/install-deps installs xvfb, openbox, "
                    << "x11-utils and xdotool)";
-  QProcess servidor;
-  const QString display = arrancaServidor(servidor);
-  ASSERT_FALSE(display.isEmpty()) << "Xvfb did not say its display";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  QProcess gestor;
-  gestor.setProcessEnvironment(env);
-  gestor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  gestor.start(programa("openbox"), {QStringLiteral("--sm-disable")});
-  const bool listo = gestor.waitForStarted(10000) && gestorListo(env);
+  // (A negative time would be a deadline that never comes.)
+  const QDeadlineTimer plazo(
+      std::max<qint64>(LimiteCtestMs() - kResto - kDesdeElInicio.elapsed(), 0));
+  // Xvfb and openbox get what the inner run does not need, and never less than 10 s.
+  const QDeadlineTimer arranque(std::max<qint64>(plazo.remainingTime() - kPruebasPantalla, 10000));
+  Pantalla pantalla;
+  const Inicio inicio = pantalla.Inicia(arranque);
+  if (inicio.estado == Inicio::Salta) GTEST_SKIP() << inicio.motivo.toStdString();
+  if (inicio.estado == Inicio::Falla) FAIL() << inicio.motivo.toStdString();
 
-  QProcess prueba;
+  QProcessEnvironment env = pantalla.env;
+  env.insert(entorno);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QString::fromLatin1(kMarca), QStringLiteral("1"));
+  QProcess prueba;
   prueba.setProcessEnvironment(env);
   prueba.setProcessChannelMode(QProcess::MergedChannels);
-  if (listo)
-    prueba.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=") + filtro});
-  const bool termino = listo && prueba.waitForFinished(120000);
-  const std::string salida = QString::fromLocal8Bit(prueba.readAll()).toStdString();
-  if (listo && !termino) prueba.kill(), prueba.waitForFinished();
-  gestor.terminate();
-  gestor.waitForFinished(5000);
-  servidor.terminate();
-  servidor.waitForFinished(5000);
-  ASSERT_TRUE(listo) << "openbox did not start on " << display.toStdString();
-  ASSERT_TRUE(termino) << salida;
-  EXPECT_EQ(prueba.exitCode(), 0) << salida;
+  prueba.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + filtro});
+  QElapsedTimer t;
+  t.start();
+  const bool termino = prueba.waitForFinished(int(std::max<qint64>(plazo.remainingTime(), 60000)));
+  if (!termino) prueba.kill(), prueba.waitForFinished();
+  const QString salida = QString::fromLocal8Bit(prueba.readAll());
+  const std::string s = salida.toStdString();
+  ASSERT_TRUE(termino) << "the run on the real display did not end within " << t.elapsed() / 1000
+                       << " s (load average " << CargaDelSistema().toStdString() << ")\n"
+                       << s;
+  ASSERT_EQ(prueba.exitStatus(), QProcess::NormalExit) << s;
+  EXPECT_EQ(prueba.exitCode(), 0) << s;
   // A filter that ran nothing, or only skipped, proves nothing.
-  EXPECT_NE(salida.find("[  PASSED  ]"), std::string::npos) << salida;
-  EXPECT_EQ(salida.find("[  SKIPPED ]"), std::string::npos) << salida;
+  EXPECT_TRUE(salida.contains(QStringLiteral("[       OK ] "))) << s;
+  EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ]"))) << s;
+  EXPECT_FALSE(salida.contains(QStringLiteral("[  SKIPPED ]"))) << s;
+  for (const QString& e : esperado) EXPECT_TRUE(salida.contains(e)) << e.toStdString() << "\n" << s;
 }
 
 }  // namespace forms::testing

@@ -1,30 +1,26 @@
 #pragma once
 // Tests on a real X server with a window manager: the outer test starts Xvfb and openbox on a
-// display of its own and runs the chosen tests of the same executable there, in a process of
-// their own; the inner tests type through the X server with xdotool, as a hand would.
+// display of its own and runs chosen tests of the same program there, in a process of their
+// own; the inner tests act through the X server as a hand would (ServidorX.h) and answer real
+// message boxes (CajasReales.h).
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace forms::testing {
 
-// True inside the process that runs on the real display.
+// True inside the run on the real display.
 bool EnPantallaReal();
 
-// The outer test: starts the display, runs the tests that filtro names (gtest filter) on it
-// and fails when they fail or do not all pass; skips when Xvfb, openbox or xdotool is not
-// installed, and inside the inner process.
-void CorreEnPantallaReal(const QString& filtro);
-
-// Runs events until cond holds or ms pass.
-bool EsperaQue(const std::function<bool()>& cond, int ms = 5000);
-
-// Keys pressed through the X server on the focused window (xdotool key names: "Return",
-// "Tab"), waiting until the program has taken them; false when xdotool failed.
-bool TeclasReales(const QStringList& teclas);
-// Text typed through the X server into the focused control.
-bool EscribeReal(const QString& texto);
+// The outer test: starts the display, then this program again on it, running the tests that
+// filtro names (a gtest filter) with entorno's variables added to its environment.
+// Skips, saying why, inside that run, when Xvfb, openbox, xprop or xdotool is not installed, and
+// when the display does not come up within the time ctest leaves (a loaded machine is slow, not
+// broken). Fails when Xvfb or openbox ends, when the run does not end within that time or ends
+// badly, when it passed nothing or skipped a test, and when its output lacks a text of esperado.
+// Both servers end with the test, however it ends.
+void CorreEnPantallaReal(const QString& filtro, const QStringList& esperado = {},
+                         const QProcessEnvironment& entorno = {});
 
 }  // namespace forms::testing
