@@ -4,6 +4,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/Numeric.h"
 #include "session/ModConfiguracion.h"
+#include "stock/Equivalencias.h"
 #include "stock/ListaSeriesLotes.h"
 #include "stock/LiteralStock.h"
 #include "voucher/entry/LineaArticulo.h"
@@ -63,6 +64,26 @@ constexpr struct {
 QString OrigenFila(ado::Recordset& rs, LecturaFilas& lectura) {
   const QString origen = lectura.Valor(rs, "Id_Origen").trimmed();
   return gUtiles().ConvierteMoneda(origen) == vb::Currency() ? QString() : origen;
+}
+
+// How the line's unit turns into the stock unit, so that a quantity the operator changes
+// gives its stock-unit figure as a new line's would: as the stored figures show it, or else as
+// the article's equivalence says. Empty for a line in the stock unit.
+QString OperadorFila(const QString& articulo, const QString& unidad, const QString& base,
+                     vb::Currency cantidad, vb::Currency enBase, vb::Currency coeficiente) {
+  if (base.trimmed().isEmpty() || stock::Igual(unidad.trimmed(), base.trimmed()) ||
+      stock::Igual(stock::Codigo(unidad, 4), stock::Codigo(base, 4)))
+    return QString();
+  if (coeficiente > vb::Currency() && cantidad != vb::Currency()) {
+    if (enBase == cantidad * coeficiente) return QStringLiteral("*");
+    if (enBase == cantidad / coeficiente) return QStringLiteral("/");
+  }
+  QString operador, unidadBase;
+  double c = 0;
+  bool sinBase = false;
+  if (!IdArticuloTieneEquivalencias(articulo, unidad.trimmed(), operador, unidadBase, c, sinBase))
+    return QString();
+  return operador;
 }
 
 }  // namespace
@@ -200,6 +221,10 @@ void CargaLinea(grid::FlexGrid& g, long fila, ado::Recordset& rs, bool devolucio
     return abierto && cantidad != vb::Currency() ? x * saldo / vb::Abs(cantidad) : x;
   };
   pon(col::Coeficiente, lectura.Valor(rs, "Equiv_UDBase"));
+  pon(col::TipoCoeficiente,
+      OperadorFila(articulo, g.TextMatrix(fila, col::Unidad), lectura.Valor(rs, "IdUnidadBase"),
+                   vb::Abs(cantidad), vb::Abs(lectura.Cantidad(rs, "CantidadUD")),
+                   lectura.Cantidad(rs, "Equiv_UDBase")));
   // A return names the part's row it gives back; any other line keeps the origin it has, so
   // that saving it unchanged never points it at its own former rows.
   pon(col::IdCpteOrigen, devolucion ? lectura.Valor(rs, "id") : OrigenFila(rs, lectura));

@@ -4,7 +4,6 @@
 
 #include "data/DB_Dll.h"
 #include "data/Dll_Utiles.h"
-#include "data/ServiciosDatos.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/ControlEvents.h"
@@ -12,6 +11,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "session/BarraEstado.h"
 #include "session/ModInicio.h"
 #include "ui/codelookup/BusquedaCodigo.h"
@@ -358,6 +358,7 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
   c.validacion = validador_.get();
   c.deposito = Campo(QStringLiteral("IdDeposito")).trimmed();
   c.esTransferencia = estado_.pEsTransferencia;
+  c.llamadaInterna = estado_.pLlamadaInterna;
   c.modoLector = ChkCodigoBarra->Value() == 1;
   c.enModoSolicitud = estado_.mEsSolicitud;
   c.nroSolicitud = qint32(estado_.pNroSolicitud);
@@ -377,9 +378,14 @@ void FrmZxAlmacen::ImportarDatos(QString& nombre) {
     ~Fin() { b = false; }
   } fin{estado_.mImportando};
   ::ImportarDatos(nombre, c, [] {
-    return gServiciosDatos().PideArchivoBase(
-        QStringLiteral("Archivo a importar"),
-        QStringLiteral("Archivos de texto (*.txt);;Todos (*)"));
+    printing::DialogoArchivo d;
+    d.FiltroArchivos = QStringLiteral("Archivos de Texto|*.Txt;");
+    d.TituloDialogo = QStringLiteral("Buscar Archivos");
+    d.IndiceFiltro = 1;
+    // A cancelled dialog is an empty name: the import ends with nothing changed.
+    d.IndicadorOpcion = false;
+    d.MuestraAbrir();
+    return d.NombreArchivo;
   });
   estado_.mImportando = false;
   MuestraImagenPendiente();

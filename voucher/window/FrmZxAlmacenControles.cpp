@@ -90,7 +90,9 @@ void FrmZxAlmacen::CreaControles() {
   OrdenTabulacionDiseno();
 }
 
-// Set after the form's style pass, which gives labels and boxes the theme's colours.
+// Set after the form's style pass, which gives labels and boxes the theme's colours. The grid
+// keeps the form's font: its column widths are measured in that font, and with this
+// platform's fonts a larger size would cut headers such as "Cod.Proveedor".
 void FrmZxAlmacen::ColoresPropios() {
   PintaEtiqueta(LblMensaje, QColor(0xC0, 0xFF, 0xFF), QColor(255, 0, 0));
   for (forms::Label* l : lblStockInfo.Members()) vgrid::PintaInfoStock(l);

@@ -128,6 +128,11 @@ void FrmZxAlmacen::Validacion::OrdenTabulacion(int grilla, int editor) {
 
 void FrmZxAlmacen::Validacion::PonModoLector(bool on) { f_.ChkCodigoBarra->SetValue(on ? 1 : 0); }
 
+bool LotesDeSalida(const grid::FlexGrid& g, long fila) {
+  return Marcada(g, fila, col::PideLote) || Marcada(g, fila, col::EsPerecedero) ||
+         Marcada(g, fila, col::PideTalle);
+}
+
 bool FrmZxAlmacen::Validacion::PideSerieLoteSalidas(long fila, vb::Currency& cantidad,
                                                     QString& lotes, QString& cantidades,
                                                     bool mostrar) {
@@ -138,9 +143,8 @@ bool FrmZxAlmacen::Validacion::PideSerieLoteSalidas(long fila, vb::Currency& can
   if (deposito.isEmpty()) deposito = f_.Campo(QStringLiteral("IdDeposito")).trimmed();
   const bool ok = vgrid::PideSerieLote_Salidas(
       g, g.TextMatrix(fila, col::Articulo), g.TextMatrix(fila, col::Descripcion), q, lotes,
-      cantidades, nuevos, nuevas,
-      Marcada(g, fila, col::PideLote) || !Marcada(g, fila, col::PideSerie),
-      Marcada(g, fila, col::PideSerie), Marcada(g, fila, col::PideTalle), deposito, mostrar);
+      cantidades, nuevos, nuevas, LotesDeSalida(g, fila), Marcada(g, fila, col::PideSerie),
+      Marcada(g, fila, col::PideTalle), deposito, mostrar);
   if (ok) {
     lotes = nuevos;
     cantidades = nuevas;
@@ -246,7 +250,7 @@ void FrmZxAlmacen::Edicion::ActivaBusquedaCodigo(forms::TextBox& caja, int KeyCo
   // The drop-down opens on what the cell editor holds, on the main connection.
   f_.BusquedaCodigo2->SetgConnString(gDB().gConnString);
   f_.BusquedaCodigo2->Buscar = caja.Text();
-  ::ActivaBusquedaCodigo(f_.BusquedaCodigo2, &caja, KeyCode, QStringLiteral("1"));
+  ::ActivaBusquedaCodigo(f_.BusquedaCodigo2, &caja, KeyCode, QStringLiteral("0"));
 }
 
 // ---- the variants of a line

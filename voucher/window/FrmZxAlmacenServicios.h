@@ -10,6 +10,10 @@
 
 namespace vwin {
 
+// Whether the stock an outgoing line takes is chosen by lot: its lots, its expiry dates or
+// its sizes are kept as lots.
+bool LotesDeSalida(const grid::FlexGrid& g, long fila);
+
 class FrmZxAlmacen::Validacion : public VentanaValidacion {
  public:
   explicit Validacion(FrmZxAlmacen& f) : f_(f) {}

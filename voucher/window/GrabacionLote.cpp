@@ -1,6 +1,7 @@
 #include "voucher/window/GrabacionLote.h"
 
 #include "data/DB_Dll.h"
+#include "data/ModGrabacion.h"
 #include "platform/ado/Errors.h"
 #include "platform/vb/StepRunner.h"
 
@@ -9,21 +10,13 @@
 namespace vwin {
 
 namespace {
-constexpr long kFinDeSentencia = 3621;  // "The statement has been terminated."
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
 }  // namespace
 
 bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos) {
-  const int n = errores.Count();
-  if (n == 0) return false;
-  int ultimo = n - 1;
-  if (n > 1 && errores(ultimo).NativeError() == kFinDeSentencia) --ultimo;
-  leidos.numero = errores(0).NativeError();
-  leidos.mensajes.clear();
-  for (int i = 0; i <= ultimo; ++i)
-    leidos.mensajes += QString::number(errores(i).NativeError()) + QStringLiteral(" : ") +
-                       errores(i).Description() + CRLF;
+  if (errores.Count() == 0) return false;
+  leidos.mensajes = ListaErroresLote(errores, leidos.numero);
   errores.Clear();
   return true;
 }

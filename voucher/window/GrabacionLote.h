@@ -21,8 +21,8 @@ struct ErroresLote {
   QString mensajes;  // one line per error: number, " : ", description, CR LF
 };
 
-// Reads and clears the connection's errors; false when there were none. Every real error is
-// listed; only SQL Server's closing notice (3621) after them is left out.
+// Reads and clears the connection's errors; false when there were none. The list is the
+// batch's usual one (ListaErroresLote): one error alone, or all of them but the last.
 bool LeeErroresLote(ado::Errors& errores, ErroresLote& leidos);
 
 class TransaccionLote {

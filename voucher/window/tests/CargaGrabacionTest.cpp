@@ -6,6 +6,7 @@
 #include "data/testing/LecturaFilas.h"
 #include "platform/grid/FlexGrid.h"
 #include "voucher/grid/Columnas.h"
+#include "voucher/grid/InfoStock.h"
 #include "voucher/window/CargaComprobante.h"
 
 namespace col = vgrid::col;
@@ -76,6 +77,27 @@ TEST_F(CargaGrabacion, AVoucherSavedUnchangedGivesTheSameRows) {
   cambia();
   ASSERT_FALSE(v.estado.mHayError);
   EXPECT_EQ(guardadas("IR", "00000001"), antes);
+}
+
+// A reloaded line in another unit whose quantity the operator changes gets its stock-unit
+// figure by its own coefficient, as the entry works it out for a new line.
+TEST_F(CargaGrabacion, AChangedQuantityOfAReloadedLineGivesItsStockUnitFigure) {
+  cabecera("IR", "00000003");
+  linea("108", "5", {{col::Unidad, "3"}, {col::Coeficiente, "100"}, {col::CantidadUD, "500"}});
+  graba();
+  ASSERT_FALSE(v.estado.mHayError);
+  carga("IR", "00000003");
+  grid::FlexGrid& g = *v.grilla;
+  g.SetRow(1);
+  g.SetTextMatrix(1, col::Cantidad, "6");
+  g.SetTextMatrix(1, stock::col::EnUnidadBase, QString());  // the cell confirmed as changed
+  vgrid::MuestraMarca(g);  // how the quantity's check leaves the line
+  EXPECT_EQ(g.TextMatrix(1, col::CantidadUD), "600");
+  cambia();
+  ASSERT_FALSE(v.estado.mHayError);
+  EXPECT_EQ(FilasConsulta("SELECT Cantidad, CantidadUD FROM ZX_ALMACEN WHERE TC = 'IR' AND "
+                          "IdComprobante = '000100000003X'"),
+            (QList<QStringList>{{"6", "600"}}));
 }
 
 // Reopened under its own type, the part shows and saves its own quantities; its returns keep

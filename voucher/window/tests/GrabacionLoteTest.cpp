@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(GrabacionLote, EveryRealErrorIsListedAndOnlyTheClosingNoticeLeftOut) {
+TEST(GrabacionLote, OneErrorAloneOrEveryErrorButTheLastIsListed) {
   struct Caso {
     QList<QPair<long, const char*>> errores;
     long numero;
@@ -16,9 +16,8 @@ TEST(GrabacionLote, EveryRealErrorIsListedAndOnlyTheClosingNoticeLeftOut) {
   const QList<Caso> casos{
       {{{547, "FK"}}, 547, "547 : FK\r\n"},
       {{{2627, "PK"}, {3621, "terminated"}}, 2627, "2627 : PK\r\n"},
-      {{{8152, "trunc"}, {515, "null"}, {245, "conv"}},
-       8152,
-       "8152 : trunc\r\n515 : null\r\n245 : conv\r\n"},
+      {{{8152, "trunc"}, {515, "null"}, {245, "conv"}}, 8152, "8152 : trunc\r\n515 : null\r\n"},
+      {{{515, "null"}, {547, "FK"}}, 515, "515 : null\r\n"},
       {{{3621, "terminated"}}, 3621, "3621 : terminated\r\n"},
   };
   for (const Caso& c : casos) {

@@ -4,6 +4,7 @@
 #include "platform/forms/StaticControls.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/printing/DialogoArchivo.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/common/EntornoComun.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 
 namespace {
@@ -86,6 +88,38 @@ TEST_F(VentanaImportacion, AnImportEndsWithThePanelsOnItsLastLine) {
   }
   EXPECT_EQ(v.txtEdit2->DataField().toLower(), QStringLiteral("cantidad"));
   EXPECT_TRUE(v.txtEdit2->Text().isEmpty());
+  vwin::ArchivaAutosave(QString());
+  gEntornoComun().ejecutaArchivo = nullptr;
+}
+
+// The file is asked in the window's own words; a window another program's form opened hears
+// of no completion.
+TEST_F(VentanaImportacion, TheFileIsAskedForAndAnInternalCallHearsNoCompletion) {
+  gEntornoComun().ejecutaArchivo = [](const QString&, bool) { return true; };
+  const QString archivo = dir_.filePath(QStringLiteral("lineas.txt"));
+  QFile f(archivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("101\tTornillo\t1\r\n");
+  f.close();
+  QString titulo;
+  QStringList filtros;
+  printing::DialogoArchivo::SetEjecutor([&](QFileDialog& q) {
+    titulo = q.windowTitle();
+    filtros = q.nameFilters();
+    q.selectFile(archivo);
+    return true;
+  });
+  vwin::FrmZxAlmacen& v = Abre(QString());
+  v.Estado().pLlamadaInterna = true;
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  cajas_->expectMsgBox(dialogs::vbYes, QStringLiteral("Este proceso toma el contenido"));
+  QString nombre;
+  v.ImportarDatos(nombre);
+  cajas_->verify();
+  printing::DialogoArchivo::SetEjecutor({});
+  EXPECT_EQ(titulo, QStringLiteral("Buscar Archivos"));
+  EXPECT_EQ(filtros, QStringList{QStringLiteral("Archivos de Texto (*.Txt)")});
+  EXPECT_EQ(v.Grilla().TextMatrix(1, stock::col::Articulo).trimmed(), QStringLiteral("101"));
   vwin::ArchivaAutosave(QString());
   gEntornoComun().ejecutaArchivo = nullptr;
 }
