@@ -70,6 +70,10 @@ bool Dll_Controles::EsTeclaAvance(int tecla) const {
   return tecla == 13 || tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
 }
 
+bool Dll_Controles::EsTeclaSalidaCelda(int tecla) const {
+  return EsTeclaAvance(tecla) || tecla == 27 || tecla == 38 || tecla == 40;
+}
+
 void Dll_Controles::AvanzaControl(int tecla) const {
   if (!EsTeclaAvance(tecla)) return;
   QWidget* foco = QApplication::focusWidget();

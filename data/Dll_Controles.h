@@ -26,6 +26,10 @@ class Dll_Controles {
                        const QString& nombreArreglo = QStringLiteral("txtfields")) const;
   // Enter (13, or Qt's Return and Enter keys) leaves the field.
   bool EsTeclaAvance(int tecla) const;
+  // The keys that leave the editor over a grid cell: those that leave a field, and Escape
+  // (27), Up (38) and Down (40), which in a grid drop the text or move a row. In a form's box
+  // they leave nothing.
+  bool EsTeclaSalidaCelda(int tecla) const;
   void AvanzaControl(int tecla) const;
   // In a box marked numeric (property "Numerico") a typed "," or "." becomes the decimal
   // separator and other characters than digits, sign and separator are dropped (0).

@@ -13,7 +13,10 @@
 #include <QLayout>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QVersionNumber>
+
+#include <algorithm>
 
 namespace {
 const char* const kClaves[7] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO",
@@ -21,7 +24,19 @@ const char* const kClaves[7] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO",
 const int kMinimos[7] = {1764, 2540, 2540, 2540, 2117, 1764, 7056};  // twips
 const double kPartes[7] = {0.05, 0.15, 0.15, 0.15, 0.1, 0.1, 0.3};
 constexpr int kTwips = 15;
+// The date is looked at again at least this often: a timer does not run while the station
+// sleeps, nor follow a clock that is set forward.
+constexpr qint64 kRevisaFechaMs = 60 * 1000;
+
+std::function<QDateTime()>& Reloj() {
+  static std::function<QDateTime()> reloj;
+  return reloj;
+}
+
+QDateTime Ahora() { return Reloj() ? Reloj()() : QDateTime::currentDateTime(); }
 }  // namespace
+
+void FijaRelojBarraEstado(std::function<QDateTime()> reloj) { Reloj() = std::move(reloj); }
 
 BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
@@ -35,7 +50,19 @@ BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent) {
   }
   paneles_[0]->setText(QStringLiteral("..."));
   paneles_[0]->setToolTip(QStringLiteral("..."));
-  paneles_[5]->setText(vb::Format(QDate::currentDate(), QStringLiteral("Short Date")));
+  fecha_ = new QTimer(this);
+  fecha_->setSingleShot(true);
+  fecha_->setTimerType(Qt::PreciseTimer);
+  connect(fecha_, &QTimer::timeout, this, &BarraEstado::MuestraFecha);
+  MuestraFecha();
+}
+
+// Today's date, and the timer armed for the next midnight (or the next look, sooner).
+void BarraEstado::MuestraFecha() {
+  const QDateTime ahora = Ahora();
+  paneles_[5]->setText(vb::Format(ahora.date(), QStringLiteral("Short Date")));
+  const qint64 hastaMedianoche = ahora.msecsTo(QDateTime(ahora.date().addDays(1), QTime(0, 0)));
+  fecha_->start(static_cast<int>(std::clamp<qint64>(hastaMedianoche + 1, 1, kRevisaFechaMs)));
 }
 
 QLabel* BarraEstado::Panel(int indice) const {

@@ -66,7 +66,13 @@ vb::Currency ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDep
       IdDeposito = Codigo(Cfg(QStringLiteral("DepositoDefault")).trimmed());
     QString unidad = IdUnidad ? *IdUnidad : QString();
     if (EsIgnorar(unidad)) {
-      unidad = Codigo(ObtieneUnidadBase(IdArticulo));
+      // The one-value lookup: an article the master lacks has no unit, hence no balance.
+      ConReintento(QStringLiteral("ObtieneStock"), [&] {
+        unidad = Codigo(gDB()
+                            .DatosTabla(QStringLiteral("v_ma_articulos"), IdArticulo,
+                                        QStringLiteral("IdUnidad"), QStringLiteral("IdArticulo"))
+                            .trimmed());
+      });
       if (IdUnidad) *IdUnidad = unidad;
     }
     vb::Currency stock;

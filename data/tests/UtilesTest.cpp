@@ -217,6 +217,22 @@ TEST_F(Utiles, CajasDeDatosPorCampo) {
   EXPECT_EQ(tecla, QChar(','));
 }
 
+// One rule of the keys that leave a field: a form's box leaves by Enter only (the arrows and
+// Escape keep their meaning there); the editor over a grid cell also by Escape, Up and Down.
+TEST(TeclasDeSalida, UnaCajaYElEditorDeUnaCelda) {
+  const Dll_Controles& ctl = gControles();
+  const struct {
+    int tecla;
+    bool caja, celda;
+  } casos[] = {{13, true, true},   {Qt::Key_Enter, true, true}, {27, false, true},
+               {38, false, true},  {40, false, true},           {9, false, false},
+               {37, false, false}, {39, false, false},          {'A', false, false}};
+  for (const auto& c : casos) {
+    EXPECT_EQ(ctl.EsTeclaAvance(c.tecla), c.caja) << c.tecla;
+    EXPECT_EQ(ctl.EsTeclaSalidaCelda(c.tecla), c.celda) << c.tecla;
+  }
+}
+
 // A form's clearing empties its own array, in frames too, and never the boxes of a window
 // parented to it: another form's "TxtFields" (a mail over the voucher) keep what was typed.
 TEST(LimpiaControles, SoloLosControlesDelPropioFormulario) {

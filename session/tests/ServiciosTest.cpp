@@ -6,6 +6,7 @@
 #include "data/GlobalesSesion.h"
 #include "platform/dialogs/MsgBox.h"
 #include "platform/testing/TestSupport.h"
+#include "platform/vb/Format.h"
 #include "session/BarraEstado.h"
 #include "session/BaseDemo.h"
 #include "session/LBM_Common.h"
@@ -25,10 +26,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -313,6 +316,26 @@ TEST_F(Servicios, StatusBarAddsTheMissingCashBoxOnce) {
   InicializaBarraEstado(otra, QString());
   EXPECT_EQ(gCaja, QStringLiteral("1"));
   EXPECT_EQ(otra.Panel(QStringLiteral("USUARIO"))->text(), QStringLiteral("Uid: ") + base_);
+}
+
+// A station left open overnight shows the new day's date, and goes on watching for the next.
+TEST_F(Servicios, StatusBarDateMovesOnAtMidnight) {
+  QDateTime ahora(QDate(2026, 12, 27), QTime(23, 59, 59, 850));
+  FijaRelojBarraEstado([&] { return ahora; });
+  BarraEstado barra;
+  QLabel* fecha = barra.Panel(6);
+  EXPECT_EQ(fecha->text(), vb::Format(QDate(2026, 12, 27), QStringLiteral("Short Date")));
+  ahora = QDateTime(QDate(2026, 12, 28), QTime(0, 0, 0, 20));
+  QElapsedTimer espera;
+  espera.start();
+  const QString manana = vb::Format(QDate(2026, 12, 28), QStringLiteral("Short Date"));
+  while (fecha->text() != manana && espera.elapsed() < 3000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  FijaRelojBarraEstado(nullptr);
+  EXPECT_EQ(fecha->text(), manana);
+  const QTimer* siguiente = barra.findChild<QTimer*>();
+  ASSERT_NE(siguiente, nullptr);
+  EXPECT_TRUE(siguiente->isActive());
 }
 
 // The panels stand side by side inside the bar, none over another: a database path the bar

@@ -6,6 +6,7 @@
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/Equivalencias.h"
+#include "stock/LiteralStock.h"
 #include "stock/LotesStock.h"
 #include "stock/SaldosStock.h"
 
@@ -90,6 +91,25 @@ TEST_F(SaldosTest, BalancesFollowTheVouchersAndSkipAnnulledRows) {
 
   gUsaStockUdKg = true;
   EXPECT_EQ(control("", "101", "9"), Currency(2510)) << "every warehouse, whatever the unit";
+}
+
+// An article the master lacks: the per-unit balance finds no unit and gives 0 without a
+// box; the lot-and-series balance cannot read its flags and reports it under its own name.
+TEST_F(SaldosTest, BalanceOfAnArticleTheMasterLacks) {
+  ClsCmnCptes clase;
+  QString deposito = "Ignorar", unidad = "Ignorar";
+  EXPECT_EQ(clase.ObtieneStock("999", deposito, "Ignorar", "Ignorar", "Ignorar", &unidad),
+            Currency(0));
+  EXPECT_EQ(deposito, "   1");
+  EXPECT_TRUE(unidad.trimmed().isEmpty()) << unidad.toStdString();
+  EXPECT_TRUE(cajas_->shown().isEmpty());
+
+  cajas_->expectMsgBox(3, "Ha ocurrido");
+  deposito = "1";
+  EXPECT_THROW(clase.ObtieneStock("999", deposito, "L-1"), stock::ErrorInformado);
+  ASSERT_EQ(cajas_->shown().size(), 1);
+  EXPECT_TRUE(cajas_->shown()[0].title.contains("ObtieneStock"))
+      << cajas_->shown()[0].title.toStdString();
 }
 
 TEST_F(SaldosTest, LotsAreTakenLowestNumberFirst) {

@@ -31,11 +31,6 @@ EdicionGrilla::EdicionGrilla(FlexGridView* grilla, forms::TextBox* editor,
 
 FlexGrid& EdicionGrilla::Grilla() const { return view_->model(); }
 
-bool EdicionGrilla::EsTeclaAvance(int KeyCode) {
-  return KeyCode == vbKeyReturn || KeyCode == vbKeyEscape || KeyCode == vbKeyUp ||
-         KeyCode == vbKeyDown;
-}
-
 void EdicionGrilla::Conecta() {
   FlexGrid& g = Grilla();
   connect(view_, &FlexGridView::KeyDown, this, [this](int& KeyCode, int) {
@@ -173,7 +168,7 @@ void EdicionGrilla::DblClick() {
 }
 
 void EdicionGrilla::EditorKeyDown(int KeyCode, int Shift) {
-  if (!EsTeclaAvance(KeyCode)) return;
+  if (!gControles().EsTeclaSalidaCelda(KeyCode)) return;
   FlexGrid& g = Grilla();
   const long fila = g.Row(), col = g.Col();
   servicios_->CampoValida(*editor_);

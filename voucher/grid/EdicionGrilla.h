@@ -94,9 +94,6 @@ class EdicionGrilla : public QObject {
     BarraInfoStock::Retencion barra_;
   };
 
-  // Keys that leave the field: Enter, Esc, Up and Down.
-  static bool EsTeclaAvance(int KeyCode);
-
   grid::FlexGrid& Grilla() const;
 
  private:

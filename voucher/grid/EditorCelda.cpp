@@ -1,5 +1,6 @@
 #include "voucher/grid/EditorCelda.h"
 
+#include "data/Dll_Controles.h"
 #include "platform/forms/ControlEvents.h"
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
@@ -27,9 +28,7 @@ EditorCelda::EditorCelda(grid::FlexGridView* grilla, forms::TextBox* editor, Foc
   }
   connect(forms::Events(editor_), &forms::ControlEvents::KeyDown, this,
           [this](int& KeyCode, int Shift) {
-            if (KeyCode != grid::vbKeyReturn && KeyCode != grid::vbKeyEscape &&
-                KeyCode != grid::vbKeyUp && KeyCode != grid::vbKeyDown)
-              return;
+            if (!gControles().EsTeclaSalidaCelda(KeyCode)) return;
             const int tecla = KeyCode;
             KeyCode = 0;
             emit TeclaSalida(tecla, Shift);

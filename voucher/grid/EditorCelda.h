@@ -52,7 +52,7 @@ class EditorCelda : public QObject {
   void BajaSiHaceFalta();
 
  signals:
-  // Enter, Escape, Up or Down in the editor; the key does not reach the text box.
+  // A key that leaves a cell editor (Enter, Escape, Up, Down); it does not reach the text box.
   void TeclaSalida(int KeyCode, int Shift);
 
  private:
