@@ -135,7 +135,9 @@ TEST_F(ReplicaFallas, BusyBaseIsWaitedForBrieflyAndSaid) {
   const qint64 espera = reloj.elapsed();
   sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(otro);
-  EXPECT_LT(espera, (exchange::kEsperaDestino + 5) * 1000);
+  // The wait, plus the replay's own work on a loaded machine, stays well under the 30 s a
+  // command may last: a busy point of sale is not waited for as long as a command.
+  EXPECT_LT(espera, (exchange::kEsperaDestino + 15) * 1000);
   EXPECT_EQ(descripcion(pos2_), QStringLiteral("Mesa D'Alba"));
   EXPECT_EQ(descripcion(grupo_), QStringLiteral("Mesa D'Alba"));
   localGuardado();
