@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QPicture>
 #include <QRectF>
@@ -46,6 +47,7 @@ struct RanuraItem {
   qint32 ColorTexto = 0;
   qint32 ColorBadge = 0;
   qint32 ColorTextoBadge = 0;
+  QFont FuenteBadge;
   double TamanoFuente = 8.25;
   QString TextoMostrado;
   QString TextoBadge;

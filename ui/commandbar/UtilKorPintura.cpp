@@ -5,10 +5,19 @@
 
 #include "ui/commandbar/IconosBase.h"
 #include "ui/commandbar/UtilKor.h"
+#include "ui/common/FuentesLinux.h"
 
 namespace {
 
 QColor color(qint32 c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+
+QFont FuenteInsignia() {
+  QFont f(FuenteLinux(QStringLiteral("MS Sans Serif")));
+  f.setPointSizeF(8.25);
+  f.setBold(false);
+  f.setItalic(false);
+  return f;
+}
 
 // Captions stay on one line.
 QString unaLinea(QString s) { return s.replace(' ', QChar(0xA0)); }
@@ -122,7 +131,12 @@ void UtilKor::PaintItemState(int i) {
 
   r.TextoBadge = it.Badge > 99 ? QStringLiteral("99+")
                                : (it.Badge >= 1 ? QString::number(it.Badge) : QString());
-  r.ColorBadge = (it.Attention && it.Badge > 0) ? it.AttentionColor : RGB(0, 120, 215);
+  if (it.Attention && it.Badge > 0) {
+    r.ColorBadge = it.AttentionColor;  // the font stays as the plain badge left it
+  } else {
+    r.ColorBadge = RGB(0, 120, 215);
+    r.FuenteBadge = FuenteInsignia();
+  }
   r.ColorTextoBadge = habilitado ? RGB(255, 255, 255) : RGB(120, 120, 120);
   r.Habilitado = habilitado;
   r.Borde = !conIcono;
@@ -275,9 +289,7 @@ void UtilKor::paintEvent(QPaintEvent*) {
     if (r.BadgeVisible) {
       const QRectF caja = px(r.Badge);
       p.fillRect(caja, color(r.ColorBadge));
-      QFont f(mFuente);
-      f.setPointSizeF(7);
-      p.setFont(f);
+      p.setFont(r.FuenteBadge);
       p.setPen(color(r.ColorTextoBadge));
       p.drawText(caja, Qt::AlignCenter | Qt::TextSingleLine, r.TextoBadge);
     }

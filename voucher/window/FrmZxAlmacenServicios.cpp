@@ -12,6 +12,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/FlexGridView.h"
+#include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "ui/codelookup/ActivaBusquedaCodigo.h"
 #include "ui/codelookup/BusquedaCodigo.h"
@@ -153,11 +154,21 @@ bool FrmZxAlmacen::Validacion::PideSerieLoteSalidas(long fila, vb::Currency& can
   return ok;
 }
 
+bool LotesDeEntrada(const grid::FlexGrid& g, long fila) {
+  const bool lotes = Marcada(g, fila, col::PideLote) ||
+                     (g.TextMatrix(fila, col::PideLote).trimmed() == QLatin1String("0") &&
+                      gAsignaLoteAutomaticoIng);
+  return lotes || Marcada(g, fila, col::EsPerecedero);
+}
+
 bool FrmZxAlmacen::Validacion::PideSerieLote(long fila, vb::Currency cantidad, QString& series) {
   const grid::FlexGrid& g = f_.Grilla();
   QString serie, lote;
+  // The dialog is told the line's lots and sizes for its caption; with series asked it returns
+  // the typed numbers as series, so its lot list is always empty here.
   vgrid::PideSerieLote(g.TextMatrix(fila, col::Articulo), cantidad.toDouble(), series,
-                       g.TextMatrix(fila, col::NroLote), serie, lote, true, false, false);
+                       g.TextMatrix(fila, col::NroLote), serie, lote, true, LotesDeEntrada(g, fila),
+                       Marcada(g, fila, col::PideTalle));
   series = serie;
   return !serie.isEmpty();
 }

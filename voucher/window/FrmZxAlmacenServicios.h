@@ -13,6 +13,9 @@ namespace vwin {
 // Whether the stock an outgoing line takes is chosen by lot: its lots, its expiry dates or
 // its sizes are kept as lots.
 bool LotesDeSalida(const grid::FlexGrid& g, long fila);
+// Whether an incoming line with series also keeps lots: its own, numbered at saving, or its
+// expiry dates.
+bool LotesDeEntrada(const grid::FlexGrid& g, long fila);
 
 class FrmZxAlmacen::Validacion : public VentanaValidacion {
  public:

@@ -3,6 +3,7 @@
 #include "ui/commandbar/UtilKor.h"
 #include "ui/commandbar/tests/EntornoPrueba.h"
 #include "ui/commandbar/tests/ImprimeQt.h"
+#include "ui/common/FuentesLinux.h"
 
 using C = qint32;
 
@@ -126,6 +127,9 @@ TEST_F(PinturaItems, Insignias) {
     EXPECT_EQ(r("NUEVO").TextoBadge, c.texto) << c.badge;
     EXPECT_EQ(r("NUEVO").BadgeVisible, c.visible) << c.badge;
     EXPECT_EQ(r("NUEVO").ColorBadge, c.color) << c.badge;
+    // Its own small font, not the caption's.
+    EXPECT_EQ(r("NUEVO").FuenteBadge.family(), FuenteLinux("MS Sans Serif")) << c.badge;
+    EXPECT_DOUBLE_EQ(r("NUEVO").FuenteBadge.pointSizeF(), 8.25) << c.badge;
   }
   const QRectF caja = r("NUEVO").Item;
   bar.SetItemBadge("NUEVO", 3);

@@ -14,6 +14,7 @@
 #include "stock/ServiciosComprobante.h"
 #include "ui/codelookup/BusquedaCodigo.h"
 #include "ui/common/EntornoComun.h"
+#include "voucher/grid/FrmCargaLotesySeries.h"
 #include "voucher/grid/FrmDespacho.h"
 
 #include <QApplication>
@@ -265,6 +266,40 @@ TEST_F(EntradaVentana, AReceiptOfALotArticleTakesItsLotFromTheDialog) {
                 .toDouble(),
             3);
   EXPECT_EQ(Saldo("103", "1"), 43);
+}
+
+TEST_F(EntradaVentana, AReceiptOfSerialsThatAlsoKeepExpiryDatesAsksForLotsAndSeries) {
+  FrmZxAlmacen& v = Ventana(QString());
+  Nuevo(v, QStringLiteral("IR"), QStringLiteral("1"));
+  Celda(1, c::Articulo, QStringLiteral("102"));
+  // Two drills that expire 30 days after the voucher's date, which is taken unasked.
+  grid::FlexGrid& g = v.Grilla();
+  g.SetTextMatrix(1, c::EsPerecedero, QStringLiteral("-1"));
+  g.SetTextMatrix(1, 87, QStringLiteral("30"));
+  QString titulo;
+  forms::testing::AlMostrarse<vgrid::FrmCargaLotesySeries>(
+      [&titulo](FormDriver& d, vgrid::FrmCargaLotesySeries& f) {
+        titulo = f.windowTitle();
+        d.ClickCell(QStringLiteral("MSFlexGrid1"), 1, 1);
+        d.Type(QStringLiteral("SN-0020\r"));
+        d.Type(QStringLiteral("SN-0021\r"));
+        d.Click(QStringLiteral("CmdAceptar"));
+      },
+      "the series dialog");
+  Celda(1, c::Cantidad, QStringLiteral("2"));
+  EXPECT_EQ(titulo.toStdString(), "Números de Lote y Serie (Deposito: )");
+  EXPECT_EQ(g.TextMatrix(1, c::NroSerie), QStringLiteral("|SN-0020|SN-0021|"));
+  EXPECT_EQ(g.TextMatrix(1, c::NroLote), QStringLiteral("20260414"));
+  v.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(d_->Focus(QStringLiteral("MSFlexGrid2"))) << d_->Focused().toStdString();
+  Graba(v, QStringLiteral("entrada-series-vencimiento"), true);
+  EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(LTRIM(NroLote) || ' ' || LTRIM(NroSerie) || "
+                                 "' ' || CantidadUD, ',') FROM (SELECT * FROM ZX_ALMACEN WHERE "
+                                 "LTRIM(IdArticulo) = '102' ORDER BY NroSerie)"))
+                .toString()
+                .toStdString(),
+            "20260414 SN-0020 1,20260414 SN-0021 1");
 }
 
 }  // namespace
