@@ -13,6 +13,7 @@
 #include "platform/grid/FlexGridView.h"
 #include "session/BarraEstado.h"
 #include "ui/codelookup/BusquedaCodigo.h"
+#include "ui/commandbar/BolsaPropiedades.h"
 #include "ui/commandbar/UtilKor.h"
 #include "ui/common/FuentesLinux.h"
 #include "ui/common/PaletaControles.h"
@@ -132,26 +133,29 @@ void FrmZxAlmacen::CreaMenu() {
   AddMenuItem(MnuOperaciones, QStringLiteral("MnuSalir"), QStringLiteral("&Salir"));
 }
 
+// The bar is loaded as the form keeps it: the load takes the suite's icons from its image
+// folder (PathSistema of KM000ZT.INI) and the style of its context, as any stored bar does.
 void FrmZxAlmacen::CreaBarra() {
   UtilKor1 = new UtilKor(this);
   UtilKor1->setObjectName(QStringLiteral("UtilKor1"));
   UtilKor1->setGeometry(Tw(0, 0, 10095, 855).translated(0, MenuHeight()));
-  UtilKor1->SetItemHeight(600);
-  UtilKor1->LoadDefaultItems();
-  for (const char* t :
-       {"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "PLANILLA", "CANCELAR", "GRABAR", "CERRAR"}) {
-    UtilKor1->SetItemVisible(QLatin1String(t), true);
-    UtilKor1->SetItemEnabled(QLatin1String(t), true);
-  }
-  for (const char* t : {"CLIENTE", "PEDIDO", "REMITO", "CAJERO", "UNIDADNEGOCIO", "IMPORTAR",
-                        "PROCESARIA", "PANTALLA", "IMPRESORA", "COMPARTIR", "AJUSTES"}) {
-    UtilKor1->SetItemVisible(QLatin1String(t), false);
-    UtilKor1->SetItemEnabled(QLatin1String(t), true);
-  }
-  for (const char* t : {"CAJA", "CAMBIAR", "CHANGE", "CAUS"}) {
-    UtilKor1->SetItemVisible(QLatin1String(t), false);
-    UtilKor1->SetItemEnabled(QLatin1String(t), false);
-  }
+  BolsaPropiedades bolsa;
+  bolsa.WriteProperty(QStringLiteral("ItemHeight"), 600.0);
+  bolsa.WriteProperty(QStringLiteral("IconPx"), 42);
+  const auto estado = [&](std::initializer_list<const char*> nombres, bool visible,
+                          bool habilitado) {
+    for (const char* n : nombres) {
+      bolsa.WriteProperty(QLatin1String(n) + QStringLiteral("Visible"), visible);
+      bolsa.WriteProperty(QLatin1String(n) + QStringLiteral("Enabled"), habilitado);
+    }
+  };
+  estado({"Nuevo", "Borrar", "Reporte", "Consultar", "Planilla", "Cancelar", "Grabar", "Cerrar"},
+         true, true);
+  estado({"Cliente", "Pedido", "Remito", "Cajero", "UnidadNegocio", "Importar", "ProcesarIA",
+          "Pantalla", "Impresora", "Compartir", "Ajustes"},
+         false, true);
+  estado({"Caja", "Cambiar", "Change", "Caus"}, false, false);
+  UtilKor1->UserControl_ReadProperties(bolsa);
 }
 
 void FrmZxAlmacen::CreaCabecera() {

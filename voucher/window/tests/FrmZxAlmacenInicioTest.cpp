@@ -6,10 +6,14 @@
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
+#include "platform/vb/AppPath.h"
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/BarraInfoStock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -256,6 +260,32 @@ TEST_F(VentanaAlmacenPrueba, TheNoticeStockLabelsAndBrandPanelShowTheirOwnColour
     EXPECT_GT(Pixeles(p.w, verdeMarca, p.tolerancia), p.w->width() * p.w->height() / 2);
   }
   EXPECT_NE(v.TxtMarca_Nombre->palette().color(QPalette::Text), verdeMarca);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's bar is loaded as a stored bar is: its icons come from the suite's image folder
+// (PathSistema of KM000ZT.INI), an item without its picture keeping the built-in one.
+TEST_F(VentanaAlmacenPrueba, TheBarTakesTheSuitesIconsFromItsImageFolder) {
+  QTemporaryDir sistema;
+  ASSERT_TRUE(QDir(sistema.path()).mkpath(QStringLiteral("img_menu")));
+  QImage icono(16, 16, QImage::Format_ARGB32);
+  icono.fill(Qt::red);
+  ASSERT_TRUE(icono.save(sistema.path() + QStringLiteral("/img_menu/NUEVO.png")));
+  QFile ini(QDir(vb::AppPath()).filePath(QStringLiteral("KM000ZT.INI")));
+  ASSERT_TRUE(ini.open(QIODevice::Append));
+  ini.write(("\r\n[OrvoGestion]\r\nPathSistema=" + sistema.path() + "\r\n").toUtf8());
+  ini.close();
+  FrmZxAlmacen& v = Abre(QString());
+  const UtilKor& barra = *v.UtilKor1;
+  EXPECT_EQ(barra.ImageFolder(), sistema.path() + QStringLiteral("/img_menu/"));
+  EXPECT_TRUE(barra.Item(barra.FindItem(QStringLiteral("NUEVO"))).IconLoaded);
+  EXPECT_FALSE(barra.Item(barra.FindItem(QStringLiteral("GRABAR"))).IconLoaded);
+  EXPECT_EQ(barra.IconPx(), 42);
+  EXPECT_TRUE(barra.ItemVisible(QStringLiteral("PLANILLA")));
+  EXPECT_FALSE(barra.ItemVisible(QStringLiteral("CLIENTE")));
 }
 
 }  // namespace
