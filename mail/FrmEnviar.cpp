@@ -1,5 +1,8 @@
 #include "mail/FrmEnviar.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include "data/Dll_Utiles.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/AccionesFormulario.h"
@@ -201,9 +204,21 @@ void FrmEnviar::MuestraAlFrente() {
   // A child window: the window manager keeps it above its owner.
   if (dueno && dueno != parentWidget()) setParent(dueno, windowFlags());
   setWindowModality(dueno ? Qt::WindowModal : Qt::NonModal);
+  if (dueno) dueno->installEventFilter(this);
   show();
   raise();
   activateWindow();
+}
+
+bool FrmEnviar::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::WindowActivate && objeto == parentWidget() && isVisible() &&
+      windowModality() != Qt::NonModal)
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) return;
+      raise();
+      activateWindow();
+    });
+  return forms::Form::eventFilter(objeto, evento);
 }
 
 void FrmEnviar::LeeControles() {

@@ -57,6 +57,11 @@ class FrmEnviar : public forms::Form {
   // program's main window when none is active): behind the voucher window the form is never
   // seen and its mail never goes.
   void MuestraAlFrente();
+
+ protected:
+  // The owner activated while the form is on screen (a box of it closed): the form, modal over
+  // it, takes the activation back, as the window manager does not always hand it on.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
 FrmEnviar& gFrmEnviar();
