@@ -283,18 +283,13 @@ Consulta PreparaConsulta(const QString& llamador, QString& TextoBuscado, const Q
   Consulta q;
   q.tablaLlamador = llamador;
   q.tabla = Es(llamador, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : llamador;
-  const auto igual = [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-  };
-  q.imagen =
-      igual(Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")).trimmed(),
-            QStringLiteral("SI"));
+  q.imagen = Es(Cfg(QStringLiteral("ConsultaArticuloConImagen"), QStringLiteral("DATOS")), "SI");
   q.n = LimiteConsulta();
-  q.like = igual(Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")).trimmed(),
-                 QStringLiteral("SI"));
-  if ((!gTituloClientes.isEmpty() && igual(TextoBuscado, gTituloClientes)) ||
-      (!gTituloProveedores.isEmpty() && igual(TextoBuscado, gTituloProveedores)))
-    TextoBuscado.clear();
+  q.like = Es(Cfg(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("DATOS")), "SI");
+  const auto esTitulo = [&](const QString& titulo) {
+    return !titulo.isEmpty() && TextoBuscado.compare(titulo, Qt::CaseInsensitive) == 0;
+  };
+  if (esTitulo(gTituloClientes) || esTitulo(gTituloProveedores)) TextoBuscado.clear();
   q.texto = TextoBuscado.trimmed();
   q.filtro = Filtro;
   return q;
