@@ -4,6 +4,7 @@
 
 #include "app/CapturaVentana.h"
 #include "app/ImagenesDemo.h"
+#include "app/InicioMedido.h"
 #include "app/Servicios.h"
 #include "app/TraduccionesQt.h"
 #include "articles/create/AltaRapida.h"
@@ -49,16 +50,21 @@ int main(int argc, char** argv) {
   }
 
   InstalaServiciosPrograma();
+  const bool medido = qEnvironmentVariableIsSet("ORV_INICIO_MEDIDO");
+  if (medido) AvisaDialogoAccesoPintado();
   int resultado = 0;
   try {
+    // The login needs no window: the dialog shows without waiting for it to be built.
+    vwin::FrmZxAlmacen::AbreSesion(vwin::InicioPrograma(), false);
     vwin::FrmZxAlmacen ventana;
+    ventana.SesionAbierta();
     ventana.Form_Load();
     salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
            << " (servidor " << ServidorEnMensaje(gDB().gServidor) << ").\n";
     salida.flush();
     ventana.show();
     // Measuring the start: the run ends once the shown window has been painted.
-    if (qEnvironmentVariableIsSet("ORV_INICIO_MEDIDO"))
+    if (medido)
       QTimer::singleShot(0, &app, [&] {
         salida << "Ventana principal mostrada.\n";
         salida.flush();
