@@ -12,6 +12,7 @@
 #include "data/GlobalesSesion.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/FrmEnviar.h"
+#include "platform/ado/SqliteOpenAhead.h"
 #include "platform/forms/EstiloAplicacion.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
@@ -54,10 +55,12 @@ int main(int argc, char** argv) {
   if (medido) AvisaDialogoAccesoPintado();
   int resultado = 0;
   try {
-    // The login needs no window: the dialog shows without waiting for it to be built.
-    vwin::FrmZxAlmacen::AbreSesion(vwin::InicioPrograma(), false);
+    // While the session's file is opened ahead the window is built beside it; otherwise the
+    // login comes first, so that its dialog does not wait for the window to be built.
+    const bool sesionPrimero = !ado::sqlite::openingAhead();
+    if (sesionPrimero) vwin::FrmZxAlmacen::AbreSesion(vwin::InicioPrograma(), false);
     vwin::FrmZxAlmacen ventana;
-    ventana.SesionAbierta();
+    if (sesionPrimero) ventana.SesionAbierta();
     ventana.Form_Load();
     salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
            << " (servidor " << ServidorEnMensaje(gDB().gServidor) << ").\n";
