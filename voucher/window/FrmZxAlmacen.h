@@ -226,6 +226,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void GrabaEntrada();
 
   InicioVentana* inicio_;
+  int alturaMenu_ = 0;  // the menu's height, which the designed places are below
   EstadoVentana estado_;
   ModoVentana modo_;
   std::unique_ptr<vgrid::MedidaTexto> medida_;
