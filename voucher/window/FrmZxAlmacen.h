@@ -81,9 +81,9 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
 
   // ---- start-up and end
   // The start-up's first steps, which need no window: the help the command line asks for,
-  // then the login (not for an internal call). The program runs them before it builds the
-  // window, so that the login dialog does not wait for it, and says so with SesionAbierta;
-  // otherwise Form_Load runs them first.
+  // then the login (not for an internal call). The program may run them before it builds the
+  // window, so that the login dialog does not wait for it, and then says so with
+  // SesionAbierta; otherwise Form_Load runs them first.
   static void AbreSesion(InicioVentana& inicio, bool llamadaInterna);
   void SesionAbierta() { sesionAbierta_ = true; }
   void Form_Load();
