@@ -4,6 +4,7 @@
 
 #include "app/CapturaVentana.h"
 #include "app/ImagenesDemo.h"
+#include "app/InicioMedido.h"
 #include "app/Servicios.h"
 #include "app/TraduccionesQt.h"
 #include "articles/create/AltaRapida.h"
@@ -11,6 +12,7 @@
 #include "data/GlobalesSesion.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "mail/FrmEnviar.h"
+#include "platform/ado/SqliteOpenAhead.h"
 #include "platform/forms/EstiloAplicacion.h"
 #include "platform/vb/AppPath.h"
 #include "platform/vb/StepRunner.h"
@@ -49,16 +51,23 @@ int main(int argc, char** argv) {
   }
 
   InstalaServiciosPrograma();
+  const bool medido = qEnvironmentVariableIsSet("ORV_INICIO_MEDIDO");
+  if (medido) AvisaDialogoAccesoPintado();
   int resultado = 0;
   try {
+    // While the session's file is opened ahead the window is built beside it; otherwise the
+    // login comes first, so that its dialog does not wait for the window to be built.
+    const bool sesionPrimero = !ado::sqlite::openingAhead();
+    if (sesionPrimero) vwin::FrmZxAlmacen::AbreSesion(vwin::InicioPrograma(), false);
     vwin::FrmZxAlmacen ventana;
+    if (sesionPrimero) ventana.SesionAbierta();
     ventana.Form_Load();
     salida << "Sesión abierta: usuario " << gUsuarioLogeado << ", base de datos " << gDB().gDBName
            << " (servidor " << ServidorEnMensaje(gDB().gServidor) << ").\n";
     salida.flush();
     ventana.show();
     // Measuring the start: the run ends once the shown window has been painted.
-    if (qEnvironmentVariableIsSet("ORV_INICIO_MEDIDO"))
+    if (medido)
       QTimer::singleShot(0, &app, [&] {
         salida << "Ventana principal mostrada.\n";
         salida.flush();

@@ -42,9 +42,12 @@ esperaInactivo() {
   done
 }
 
-# No session command line: the login dialog is shown and waits for the user.
-"$programa" --demo >"$carpeta/salida1.txt" 2>&1 &
+# No session command line: the login dialog is shown and waits for the user; asked to, the
+# program says once it has been painted.
+ORV_INICIO_MEDIDO=1 "$programa" --demo >"$carpeta/salida1.txt" 2>&1 &
 pid=$!
+esperaLinea "$carpeta/salida1.txt" 'Diálogo de acceso mostrado' || {
+  echo "el diálogo de acceso no se mostró"; cat "$carpeta/salida1.txt"; exit 1; }
 esperaLinea "$carpeta/BASES.TXT" '^DEMO / SQLITE,demo,' || {
   echo "BASES.TXT sin la conexión de demostración"; cat "$carpeta/salida1.txt"; exit 1; }
 [ -f "$carpeta/datos/demo.db" ] || { echo "no se creó datos/demo.db"; exit 1; }

@@ -150,6 +150,12 @@ OpenedFile takeOpenedAhead(const QString& path) {
   return {};
 }
 
+bool openingAhead() {
+  Ahead& a = ahead();
+  std::lock_guard<std::mutex> l(a.mutex);
+  return a.opening.valid();
+}
+
 void releaseOpenedAhead() { ahead().release(); }
 
 }  // namespace ado::sqlite

@@ -46,6 +46,9 @@ void openAhead(const QString& path, const QStringList& reads = {});
 // null) otherwise.
 OpenedFile takeOpenedAhead(const QString& path);
 
+// Whether a file is being opened ahead, or waits opened for its taker.
+bool openingAhead();
+
 // Closes a file opened ahead that nobody took (an end of the run before the connection).
 void releaseOpenedAhead();
 

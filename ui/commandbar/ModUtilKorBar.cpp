@@ -126,6 +126,25 @@ QString ResuelveArchivo(const QString& ruta) {
   return QString();
 }
 
+ArchivosCarpeta::ArchivosCarpeta(const QString& carpeta) : base_(AgregaBarraFinal(carpeta)) {}
+
+QString ArchivosCarpeta::Resuelve(const QString& nombre) {
+  if (base_.isEmpty() || nombre.isEmpty()) return QString();
+  const QString ruta = base_ + nombre;
+  const QFileInfo fi(ruta);
+  if (fi.isFile()) return ruta;
+  if (!leida_) {
+    leida_ = true;
+    const QDir dir = fi.dir();
+    if (dir.exists())
+      for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QString clave = n.toCaseFolded();
+        if (!plegados_.contains(clave)) plegados_.insert(clave, dir.filePath(n));
+      }
+  }
+  return plegados_.value(fi.fileName().toCaseFolded());
+}
+
 QString ObtieneRutaIni(const QString& archivo) {
   QString s = archivo.trimmed();
   if (s.isEmpty()) return QString();

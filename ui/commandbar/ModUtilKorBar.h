@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -39,6 +40,20 @@ bool LeeEnteroCorto(const QString& texto, int& resultado);
 
 // The file as it is named on disk, matched without regard to case; "" when absent.
 QString ResuelveArchivo(const QString& ruta);
+
+// Many names of one folder resolved as ResuelveArchivo resolves them, the folder read at most
+// once for all of them (a name not on disk as written is looked for in its listing).
+class ArchivosCarpeta {
+ public:
+  explicit ArchivosCarpeta(const QString& carpeta);
+  // ResuelveArchivo of the folder with its separator and the name.
+  QString Resuelve(const QString& nombre);
+
+ private:
+  QString base_;  // the folder with its separator
+  bool leida_ = false;
+  QHash<QString, QString> plegados_;  // each name folded to its case, the first listed
+};
 
 // Hooks for the host and for tests. An empty function restores the default.
 using LectorIni = std::function<QString(const QString& archivo, const QString& seccion,

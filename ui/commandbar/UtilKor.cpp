@@ -172,7 +172,8 @@ bool UtilKor::AddItem(const QString& BTag, const QString& BCaption, const QStrin
   it.ToolTip = BToolTip.trimmed().isEmpty() ? BCaption : BToolTip;
   it.Visible = true;
   if (nuevo) it.Enabled = true;
-  DerivaArchivosIcono(i, ObtieneCarpetaImagenes());
+  ModUtilKorBar::ArchivosCarpeta archivos(ObtieneCarpetaImagenes());
+  DerivaArchivosIcono(i, archivos);
   CargaIconoItem(i);
   LayoutItems();
   SetItemCheckableAt(i, bCheckable);  // the item FindItem(tag) gives

@@ -58,6 +58,10 @@ struct RanuraItem {
   QImage Dibujo;        // painted on the icon box by hand; wiped with the box's background
 };
 
+namespace ModUtilKorBar {
+class ArchivosCarpeta;
+}
+
 // The command bar: a strip of items with tag, caption, tooltip and icon. Mouse clicks
 // and the function keys passed to KeyAnalisis reach the host as `click` with the tag.
 // Create it, then call UserControl_ReadProperties with the stored bag (or
@@ -266,6 +270,10 @@ class UtilKor : public QWidget {
                             double height);
   static QString BuscaPngItem(const QString& folder, const QString& tag);
   static QString BuscaPngEstado(const QString& folder, const QString& tag, const QString& state);
+  // The same, in a folder whose listing serves many files.
+  static QString BuscaPngItem(ModUtilKorBar::ArchivosCarpeta& archivos, const QString& tag);
+  static QString BuscaPngEstado(ModUtilKorBar::ArchivosCarpeta& archivos, const QString& tag,
+                                const QString& state);
 
   // State, for hosts that inspect the bar and for tests.
   int ItemCount() const { return mItemCount; }
@@ -333,7 +341,7 @@ class UtilKor : public QWidget {
   QFont FuenteTitulo(double size) const;
   double AnchoTexto(const QString& s, double size) const;
 
-  void DerivaArchivosIcono(int i, const QString& carpeta);
+  void DerivaArchivosIcono(int i, ModUtilKorBar::ArchivosCarpeta& archivos);
   void CargaIconoItem(int i);
   void RestauraIconoBase(int i);
   QString ArchivoIconoEstado(int i) const;

@@ -97,29 +97,40 @@ QString UtilKor::ObtieneCarpetaImagenes() const {
 }
 
 QString UtilKor::BuscaPngItem(const QString& folder, const QString& tag) {
-  if (folder.isEmpty() || tag.isEmpty()) return QString();
-  return ModUtilKorBar::ResuelveArchivo(ModUtilKorBar::AgregaBarraFinal(folder) + tag + ".png");
+  ModUtilKorBar::ArchivosCarpeta archivos(folder);
+  return BuscaPngItem(archivos, tag);
 }
 
 QString UtilKor::BuscaPngEstado(const QString& folder, const QString& tag, const QString& state) {
-  if (folder.isEmpty() || tag.isEmpty() || state.isEmpty()) return QString();
-  return ModUtilKorBar::ResuelveArchivo(ModUtilKorBar::AgregaBarraFinal(folder) + tag + "_" +
-                                        state.toLower() + ".png");
+  ModUtilKorBar::ArchivosCarpeta archivos(folder);
+  return BuscaPngEstado(archivos, tag, state);
 }
 
-void UtilKor::DerivaArchivosIcono(int i, const QString& f) {
+QString UtilKor::BuscaPngItem(ModUtilKorBar::ArchivosCarpeta& archivos, const QString& tag) {
+  if (tag.isEmpty()) return QString();
+  return archivos.Resuelve(tag + ".png");
+}
+
+QString UtilKor::BuscaPngEstado(ModUtilKorBar::ArchivosCarpeta& archivos, const QString& tag,
+                                const QString& state) {
+  if (tag.isEmpty() || state.isEmpty()) return QString();
+  return archivos.Resuelve(tag + "_" + state.toLower() + ".png");
+}
+
+void UtilKor::DerivaArchivosIcono(int i, ModUtilKorBar::ArchivosCarpeta& archivos) {
   if (i < 0 || i >= mItemCount) return;
   BarItem& it = mItems[i];
   const QString tag = it.Tag.toUpper();
-  it.IconFile = BuscaPngItem(f, tag);
-  it.IconFileOver = BuscaPngEstado(f, tag, "over");
-  it.IconFileDis = BuscaPngEstado(f, tag, "dis");
+  it.IconFile = BuscaPngItem(archivos, tag);
+  it.IconFileOver = BuscaPngEstado(archivos, tag, "over");
+  it.IconFileDis = BuscaPngEstado(archivos, tag, "dis");
 }
 
+// The icon folder is read once for all the items' files.
 void UtilKor::RefreshIcons() {
-  const QString carpeta = ObtieneCarpetaImagenes();
+  ModUtilKorBar::ArchivosCarpeta archivos(ObtieneCarpetaImagenes());
   for (int i = 0; i < mItemCount; ++i) {
-    DerivaArchivosIcono(i, carpeta);
+    DerivaArchivosIcono(i, archivos);
     CargaIconoItem(i);
   }
   LayoutItems();

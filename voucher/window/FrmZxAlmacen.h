@@ -80,6 +80,12 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   InicioVentana& Inicio() const { return *inicio_; }
 
   // ---- start-up and end
+  // The start-up's first steps, which need no window: the help the command line asks for,
+  // then the login (not for an internal call). The program may run them before it builds the
+  // window, so that the login dialog does not wait for it, and then says so with
+  // SesionAbierta; otherwise Form_Load runs them first.
+  static void AbreSesion(InicioVentana& inicio, bool llamadaInterna);
+  void SesionAbierta() { sesionAbierta_ = true; }
   void Form_Load();
   void Form_KeyDown(int KeyCode, int Shift);
   void Form_Unload(int& Cancel);
@@ -220,6 +226,7 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   void GrabaEntrada();
 
   InicioVentana* inicio_;
+  int alturaMenu_ = 0;  // the menu's height, which the designed places are below
   EstadoVentana estado_;
   ModoVentana modo_;
   std::unique_ptr<vgrid::MedidaTexto> medida_;
@@ -233,7 +240,8 @@ class FrmZxAlmacen : public forms::Form, public VentanaComprobante {
   DisenoVentana* diseno_ = nullptr;
   std::unique_ptr<GrabacionComprobante> grabacion_;
   std::unique_ptr<CargaComprobante> carga_;
-  bool cargando_ = false;  // a stored voucher is being brought in
+  bool cargando_ = false;       // a stored voucher is being brought in
+  bool sesionAbierta_ = false;  // AbreSesion ran before the window was built
   // Until the start-up has offered back what an earlier run left, nothing is auto-saved: a
   // template filled at the start would replace that entry and be offered as pending.
   bool iniciando_ = false;

@@ -66,19 +66,21 @@ void FrmZxAlmacen::CreaControles() {
   SetKeyPreview(true);
   resize(13830 / 15, 7590 / 15);
   CreaMenu();
+  // Measured once: the menu bar lays its items out again at each measure.
+  alturaMenu_ = MenuHeight();
   CreaBarra();
   FrmPie = new forms::Frame(QString(), this, QStringLiteral("FrmPie"));
-  FrmPie->setGeometry(Tw(0, 5850, 13700, 1200).translated(0, MenuHeight()));
+  FrmPie->setGeometry(Tw(0, 5850, 13700, 1200).translated(0, alturaMenu_));
   CreaCabecera();
   auto* grilla = new grid::FlexGrid(this);
   grilla->SetCols(vgrid::col::Columnas);
   grilla->SetRows(2);
   grilla->SetFixedRows(1);
   Label2 = new forms::Label(QStringLiteral("&Artículos"), this, QStringLiteral("Label2"));
-  Label2->setGeometry(Tw(0, 2160, 9975, 240).translated(0, MenuHeight()));
+  Label2->setGeometry(Tw(0, 2160, 9975, 240).translated(0, alturaMenu_));
   MSFlexGrid2 = new grid::FlexGridView(this, grilla);
   MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-  MSFlexGrid2->setGeometry(Tw(0, 2400, 13700, 3400).translated(0, MenuHeight()));
+  MSFlexGrid2->setGeometry(Tw(0, 2400, 13700, 3400).translated(0, alturaMenu_));
   txtEdit2 = new forms::TextBox(this, QStringLiteral("txtEdit2"));
   txtEdit2->setFrame(false);
   txtEdit2->SetBackColor(0xD0FFFF);
@@ -138,7 +140,7 @@ void FrmZxAlmacen::CreaMenu() {
 void FrmZxAlmacen::CreaBarra() {
   UtilKor1 = new UtilKor(this);
   UtilKor1->setObjectName(QStringLiteral("UtilKor1"));
-  UtilKor1->setGeometry(Tw(0, 0, 10095, 855).translated(0, MenuHeight()));
+  UtilKor1->setGeometry(Tw(0, 0, 10095, 855).translated(0, alturaMenu_));
   BolsaPropiedades bolsa;
   bolsa.WriteProperty(QStringLiteral("ItemHeight"), 600.0);
   bolsa.WriteProperty(QStringLiteral("IconPx"), 42);
@@ -159,7 +161,7 @@ void FrmZxAlmacen::CreaBarra() {
 }
 
 void FrmZxAlmacen::CreaCabecera() {
-  const int arriba = MenuHeight();
+  const int arriba = alturaMenu_;
   CmdCargar =
       new forms::CommandButton(QStringLiteral("&Cargar"), this, QStringLiteral("CmdCargar"));
   CmdCargar->setGeometry(Tw(10200, 120, 1200, 360).translated(0, arriba));
@@ -326,7 +328,7 @@ void FrmZxAlmacen::CreaPie() {
 
 void FrmZxAlmacen::CreaPaneles() {
   FrmMarca = new forms::Frame(QString(), this, QStringLiteral("FrmMarca"));
-  FrmMarca->setGeometry(Tw(10100, 2400, 3600, 1800).translated(0, MenuHeight()));
+  FrmMarca->setGeometry(Tw(10100, 2400, 3600, 1800).translated(0, alturaMenu_));
   TxtMarca_Nombre = new forms::TextBox(FrmMarca, QStringLiteral("TxtMarca_Nombre"));
   TxtMarca_Nombre->SetTag(QStringLiteral("Marca"));
   TxtMarca_CodArtProv = new forms::TextBox(FrmMarca, QStringLiteral("TxtMarca_CodArtProv"));
@@ -347,7 +349,7 @@ void FrmZxAlmacen::CreaPaneles() {
   ListBuscaTextual = lista;
 
   FrmCB = new forms::Frame(QString(), this, QStringLiteral("FrmCB"));
-  FrmCB->setGeometry(Tw(10100, 4300, 3600, 1300).translated(0, MenuHeight()));
+  FrmCB->setGeometry(Tw(10100, 4300, 3600, 1300).translated(0, alturaMenu_));
   TxtAux1 = new forms::TextBox(FrmCB, QStringLiteral("TxtAux1"));
   TxtAux1->SetDataField(QStringLiteral("codigo"));
   TxtAux2 = new forms::TextBox(FrmCB, QStringLiteral("TxtAux2"));
@@ -367,12 +369,12 @@ void FrmZxAlmacen::CreaPaneles() {
     f.setPointSizeF(i == 0 ? 13.5 : tamanos[i]);
     f.setBold(i == 0);
     l->setFont(f);
-    l->setGeometry(Tw(10100, 900 + i * 450, 3600, 450).translated(0, MenuHeight()));
+    l->setGeometry(Tw(10100, 900 + i * 450, 3600, 450).translated(0, alturaMenu_));
   }
   imglogo = new forms::PictureBox(this, QStringLiteral("imglogo"));
   imglogo->hide();
   PicLogo = new forms::PictureBox(this, QStringLiteral("PicLogo"));
-  PicLogo->setGeometry(Tw(12300, 0, 1400, 855).translated(0, MenuHeight()));
+  PicLogo->setGeometry(Tw(12300, 0, 1400, 855).translated(0, alturaMenu_));
   BusquedaCodigo1 = new BusquedaCodigo(this, QStringLiteral("BusquedaCodigo1"));
   BusquedaCodigo1->hide();
   BusquedaCodigo2 = new BusquedaCodigo(this, QStringLiteral("BusquedaCodigo2"));

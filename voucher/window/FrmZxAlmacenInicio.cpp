@@ -56,6 +56,16 @@ QVariant NivelStock(const char* clave) {
 
 QString FrmZxAlmacen::TextoAyuda() { return TextoAyudaModos(); }
 
+void FrmZxAlmacen::AbreSesion(InicioVentana& inicio, bool llamadaInterna) {
+  const auto paso = [](auto&& cuerpo) { vb::IgnoreErrors(cuerpo); };
+  paso([&] {
+    const QString linea = inicio.LineaComando();
+    if (gUtiles().QuitaCaracteres(linea.trimmed(), QStringLiteral(" ")) == QLatin1String("/?"))
+      dialogs::MsgBox(TextoAyuda(), dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+  });
+  if (!llamadaInterna) paso([&] { inicio.Conecta(); });
+}
+
 void FrmZxAlmacen::Form_Load() {
   EstadoVentana& e = estado_;
   iniciando_ = true;
@@ -64,12 +74,7 @@ void FrmZxAlmacen::Form_Load() {
     ~Fin() { b = false; }
   } fin{iniciando_};
   const auto paso = [](auto&& cuerpo) { vb::IgnoreErrors(cuerpo); };
-  paso([&] {
-    const QString linea = inicio_->LineaComando();
-    if (gUtiles().QuitaCaracteres(linea.trimmed(), QStringLiteral(" ")) == QLatin1String("/?"))
-      dialogs::MsgBox(TextoAyuda(), dialogs::vbCritical, QStringLiteral("Aviso al operador"));
-  });
-  if (!e.pLlamadaInterna) paso([&] { inicio_->Conecta(); });
+  if (!sesionAbierta_) AbreSesion(*inicio_, e.pLlamadaInterna);
   // The entry in progress is this user's on this database: its lock is taken meanwhile.
   paso([&] { AdelantaArchivoAutosave(); });
   std::optional<MemoriaInicio> memoria(std::in_place);

@@ -43,7 +43,9 @@ class OpenAhead : public DemoDatabase {
 };
 
 TEST_F(OpenAhead, TheConnectionTakesTheFileOpenedAheadWithItsLock) {
+  EXPECT_FALSE(sqlite::openingAhead());
   sqlite::openAhead(other);
+  EXPECT_TRUE(sqlite::openingAhead());
   auto c = std::make_shared<Connection>();
   ASSERT_TRUE(c->Open(fileConnection(other))) << firstError(*c);
   EXPECT_TRUE(ado::testing::holdsLock(::getpid(), other));
@@ -51,6 +53,7 @@ TEST_F(OpenAhead, TheConnectionTakesTheFileOpenedAheadWithItsLock) {
   ASSERT_TRUE(rs && !rs->EOF()) << firstError(*c);
   EXPECT_EQ(rs->Fields(0).Value().toInt(), 7);
   // Taken once: nothing is left for a second connection to the same file.
+  EXPECT_FALSE(sqlite::openingAhead());
   EXPECT_EQ(sqlite::takeOpenedAhead(other).db, nullptr);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "ui/commandbar/tests/EntornoPrueba.h"
 
 using namespace ModUtilKorBar;
@@ -151,4 +154,28 @@ TEST(Rutas, BarraFinalYRutaIni) {
   EXPECT_EQ(ObtieneRutaIni("KM000ZT.INI"), entorno.Carpeta() + "/KM000ZT.INI");
   EXPECT_EQ(ObtieneRutaIni(" /etc/x.ini "), "/etc/x.ini");
   EXPECT_EQ(ObtieneRutaIni(""), "");
+}
+
+// Names of one folder resolved from one listing answer what each resolved alone answers: the
+// name as written, else the first listed that differs only in case, else nothing.
+TEST(Rutas, LosArchivosDeUnaCarpetaLeidaUnaVezSeResuelvenComoUnoAUno) {
+  EntornoPrueba entorno;
+  const QString carpeta = entorno.Carpeta() + "/img";
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  for (const char* n : {"GRABAR.png", "grabar_OVER.PNG", "Nuevo.Png", "nuevo.png", ".oculto.png"})
+    QFile(carpeta + "/" + n).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QDir().mkpath(carpeta + "/CARPETA.png"));
+  ArchivosCarpeta archivos(carpeta);
+  for (const char* n : {"GRABAR.png", "grabar.PNG", "GRABAR_over.png", "NUEVO.png", "Nuevo.Png",
+                        ".OCULTO.png", "CARPETA.png", "FALTA.png"}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(archivos.Resuelve(n), ResuelveArchivo(carpeta + "/" + n));
+  }
+  EXPECT_EQ(archivos.Resuelve("grabar.PNG"), carpeta + "/GRABAR.png");
+  EXPECT_EQ(archivos.Resuelve("FALTA.png"), "");
+  // A file written after the listing is found under its own name.
+  QFile(carpeta + "/NUEVA.png").open(QIODevice::WriteOnly);
+  EXPECT_EQ(archivos.Resuelve("NUEVA.png"), carpeta + "/NUEVA.png");
+  EXPECT_EQ(ArchivosCarpeta(carpeta + "/no-esta").Resuelve("GRABAR.png"), "");
+  EXPECT_EQ(ArchivosCarpeta("").Resuelve("GRABAR.png"), "");
 }

@@ -10,6 +10,7 @@
 #include "ui/commandbar/UtilKor.h"
 #include "voucher/grid/BarraInfoStock.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -117,6 +118,25 @@ TEST_F(VentanaAlmacenPrueba, HelpAnswerShowsTheModesAndTheStartGoesOn) {
   EXPECT_TRUE(ayuda.endsWith(QStringLiteral(
       " ParametroAdicional = ANULA_PARTE  -- Solo permite Anular Partes de Consumo\r")));
   EXPECT_EQ(ayuda.count(QLatin1Char('\r')), 7);
+}
+
+// The program logs in before it builds the window: the load that follows neither asks for
+// the login nor answers the help again, and goes on as after its own login.
+TEST_F(VentanaAlmacenPrueba, ALoginBeforeTheWindowIsBuiltIsNotRepeatedByItsLoad) {
+  cajas_->expectMsgBox(dialogs::vbOK, QStringLiteral("Estos son los parametros adicionales"));
+  inicio_.linea = QStringLiteral("/?");
+  FrmZxAlmacen::AbreSesion(inicio_, false);
+  EXPECT_EQ(conexiones_, 1);
+  FrmZxAlmacen& v =
+      Abre(QString(), QStringLiteral("/?"), [](FrmZxAlmacen& w) { w.SesionAbierta(); });
+  EXPECT_EQ(conexiones_, 1);
+  EXPECT_EQ(Tipos(v), kTodos);
+  EXPECT_EQ(v.Campo(QStringLiteral("FECHA")),
+            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  // An internal call has its caller's session.
+  inicio_.linea.clear();
+  FrmZxAlmacen::AbreSesion(inicio_, true);
+  EXPECT_EQ(conexiones_, 1);
 }
 
 TEST_F(VentanaAlmacenPrueba, StartProposesNumberDateAndDeposit) {
