@@ -111,30 +111,32 @@ std::optional<BatchOutcome> Session::runMarked(const QString& text,
                                                ValueForms* forms) {
   d->checkSchema();
   MarkedCache::Text& entry = d->marked.text(text);
-  const std::vector<qsizetype> positions = entry.positions;
-  if (values.size() < positions.size()) return std::nullopt;
-  const QByteArray signature = MarkedCache::signature(values, positions.size());
+  const size_t markers = entry.positions.size();
+  if (values.size() < markers) return std::nullopt;
+  const QByteArray& signature = d->marked.signature(values, markers);
   auto it = entry.plans.find(signature);
   if (it != entry.plans.end() && it->usable && it->generation == d->statements.generation()) {
     BatchOutcome out;
-    if (runPlan(*d, *it, values, forms, out)) {
-      if (out.failure && out.failure->statement.isEmpty()) {
-        // The statement is named as the text with its values written in.
-        std::vector<Statement> statements;
-        const QString written = *writeMarkers(text, positions, values);
-        if (!d->translations.translate(written, statements) && !statements.empty())
-          out.failure->statement = statements.front().source;
-      }
-      return out;
+    const bool ran = runPlan(*d, *it, values, forms, out);
+    // The run may have found the schema changed and forgotten the entry.
+    const std::vector<qsizetype>& positions = d->marked.text(text).positions;
+    if (!ran) return run(*writeMarkers(text, positions, values), forms);
+    if (out.failure && out.failure->statement.isEmpty()) {
+      // The statement is named as the text with its values written in.
+      std::vector<Statement> statements;
+      const QString written = *writeMarkers(text, positions, values);
+      if (!d->translations.translate(written, statements) && !statements.empty())
+        out.failure->statement = statements.front().source;
     }
-    return run(*writeMarkers(text, positions, values), forms);
+    return out;
   }
   std::vector<Range> ranges;
-  const QString written = *writeMarkers(text, positions, values, &ranges);
+  const QString written = *writeMarkers(text, entry.positions, values, &ranges);
   if (it == entry.plans.end() || it->generation != d->statements.generation()) {
+    const QByteArray key = signature;
     MarkedPlan plan = planFor(*d, written, values, ranges);
     d->marked.added();
-    d->marked.text(text).plans.insert(signature, std::move(plan));
+    d->marked.text(text).plans.insert(key, std::move(plan));
   }
   return run(written, forms);
 }
