@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/AbreBase.h"
@@ -24,6 +25,7 @@
 #include "data/DB_Dll.h"
 #include "platform/imaging/PyQR.h"
 #include "platform/imaging/QrImage.h"
+#include "platform/tsql/Session.h"
 #include "platform/vb/Regional.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "session/ModSesion.h"
@@ -141,10 +143,15 @@ void CrudoConstantes(sqlite3* db) {
 // code and binds every value of every row (one statement shape per kind of row).
 class Referencia {
  public:
-  explicit Referencia(sqlite3* db) : db_(db) {
-    // The pragmas the program's connection runs with.
+  // Its own connection on the file, opened as the program's is: no lock of its own around
+  // each call, the program's pragmas, and the collation and functions the schema names.
+  explicit Referencia(const QString& ruta) {
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db_, 10000);
     sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA cache_spill = 8192", nullptr, nullptr,
                  nullptr);
+    session_ = std::make_unique<tsql::Session>(db_);
     ajuste_ = prepara("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ? LIMIT 1");
     cpte_ = prepara(
         "SELECT FECHA, IMPORTE, Moneda, UNegocio, DOCUMENTONUMERO FROM V_MV_CPTE WHERE TC = ? "
@@ -185,6 +192,8 @@ class Referencia {
   }
   ~Referencia() {
     for (sqlite3_stmt* st : sentencias_) sqlite3_finalize(st);
+    session_.reset();
+    sqlite3_close(db_);
   }
 
   void operator()() {
@@ -487,7 +496,8 @@ class Referencia {
     return textoLotes;
   }
 
-  sqlite3* db_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<tsql::Session> session_;
   std::vector<sqlite3_stmt*> sentencias_;
   sqlite3_stmt *ajuste_, *cpte_, *observacion_, *tareas_, *lineas_, *despacho_, *borra_, *fila_,
       *linea_, *borraImagen_, *imagen_;
@@ -567,7 +577,7 @@ int main(int argc, char** argv) {
   Entorno e;
   sqlite3* db = e.b.db();
   {
-    Referencia referencia(db);
+    Referencia referencia(e.base);
     ComparaFilas(db, referencia);
     const bench::Cifras c = bench::Compara(
         Programa, [&] { referencia(); }, 15, 1);
