@@ -38,13 +38,15 @@ MarkedPlan planFor(Engine& d, const QString& written, const std::vector<MarkerVa
   return plan;
 }
 
-// A text holding what a literal key or a template uses is translated plainly.
+// A text holding what a literal key or a template uses is translated plainly. Every bound
+// text is looked at: one pass without a branch for each character.
 bool plainText(const QString& value) {
-  for (QChar c : value) {
-    const char16_t u = c.unicode();
-    if ((u >= 1 && u <= 3) || (u >= detail::kMark && u <= detail::kAsSource)) return true;
-  }
-  return false;
+  const char16_t* u = reinterpret_cast<const char16_t*>(value.constData());
+  bool found = false;
+  for (qsizetype i = 0, n = value.size(); i < n; ++i)
+    found |= (char16_t(u[i] - 1) < 3) |
+             (char16_t(u[i] - detail::kMark) <= detail::kAsSource - detail::kMark);
+  return found;
 }
 
 bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values) {
