@@ -6,12 +6,17 @@
 
 #include <QCoreApplication>
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/AbreBase.h"
@@ -19,9 +24,10 @@
 #include "bench/Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/imaging/PyQR.h"
+#include "platform/imaging/QrImage.h"
+#include "platform/tsql/Session.h"
 #include "platform/vb/Regional.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
-#include "printing/NumeroQR.h"
 #include "session/ModSesion.h"
 #include "ui/common/ImporteEnLetras.h"
 
@@ -137,7 +143,15 @@ void CrudoConstantes(sqlite3* db) {
 // code and binds every value of every row (one statement shape per kind of row).
 class Referencia {
  public:
-  explicit Referencia(sqlite3* db) : db_(db) {
+  // Its own connection on the file, opened as the program's is: no lock of its own around
+  // each call, the program's pragmas, and the collation and functions the schema names.
+  explicit Referencia(const QString& ruta) {
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA cache_spill = 8192", nullptr, nullptr,
+                 nullptr);
+    session_ = std::make_unique<tsql::Session>(db_);
     ajuste_ = prepara("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ? LIMIT 1");
     cpte_ = prepara(
         "SELECT FECHA, IMPORTE, Moneda, UNegocio, DOCUMENTONUMERO FROM V_MV_CPTE WHERE TC = ? "
@@ -178,6 +192,8 @@ class Referencia {
   }
   ~Referencia() {
     for (sqlite3_stmt* st : sentencias_) sqlite3_finalize(st);
+    session_.reset();
+    sqlite3_close(db_);
   }
 
   void operator()() {
@@ -318,6 +334,7 @@ class Referencia {
     if (sqlite3_step(cpte_) == SQLITE_ROW) {
       fecha_ = QDate::fromString(QString::fromUtf8(Texto(cpte_, 0).left(10)), Qt::ISODate);
       importe_ = numero(cpte_, 1);
+      importeQR_ = double(std::llround(sqlite3_column_double(cpte_, 1) * 100)) / 100;
       documento_ = Texto(cpte_, 4);
     }
     sqlite3_reset(cpte_);
@@ -340,21 +357,44 @@ class Referencia {
     Corre(fila_);
   }
 
+  // The voucher's QR text (the authority's address and its items as Base64 JSON) and its
+  // picture made in memory; the picture of the last text is kept, as the program keeps it.
   void filaImagen() {
-    imaging::PyQR generador;
-    const QString archivo = generador.crearArchivo();
-    const QString qr = generador.GenerarImagen(
-        1, fecha_.toString(QStringLiteral("yyyy-MM-dd")), QString::fromUtf8(cuit_), 1, 0, 45,
-        impresion::FormateaNroAS400(QString::fromUtf8(importe_), 13, 2), QStringLiteral("PES"), 1,
-        0, QString::fromUtf8(documento_), QStringLiteral("A"), QString());
-    QByteArray bytesQR, bytesAutoridad;
-    if (!qr.trimmed().isEmpty()) {
-      QFile f(archivo);
-      if (f.open(QIODevice::ReadOnly)) bytesQR = f.readAll();
-      QFile autoridad(QCoreApplication::applicationDirPath() +
-                      (fecha_ >= QDate(2024, 12, 1) ? "/ARCA.PNG" : "/AFIP.PNG"));
-      if (autoridad.open(QIODevice::ReadOnly)) bytesAutoridad = autoridad.readAll();
+    QJsonObject datos;
+    const auto entero = [](const QByteArray& t) {
+      bool ok = false;
+      const qlonglong n = t.trimmed().toLongLong(&ok);
+      return ok ? QJsonValue(n) : QJsonValue(QString::fromUtf8(t.trimmed()));
+    };
+    datos.insert(QStringLiteral("ver"), 1);
+    datos.insert(QStringLiteral("fecha"), fecha_.toString(QStringLiteral("yyyy-MM-dd")));
+    datos.insert(QStringLiteral("cuit"), entero(cuit_));
+    datos.insert(QStringLiteral("ptoVta"), 1);
+    datos.insert(QStringLiteral("tipoCmp"), 0);
+    datos.insert(QStringLiteral("nroCmp"), 45);
+    datos.insert(QStringLiteral("importe"), importeQR_);
+    datos.insert(QStringLiteral("moneda"), QStringLiteral("PES"));
+    datos.insert(QStringLiteral("ctz"), 1);
+    datos.insert(QStringLiteral("tipoDocRec"), 0);
+    datos.insert(QStringLiteral("nroDocRec"), entero(documento_));
+    datos.insert(QStringLiteral("tipoCodAut"), QStringLiteral("A"));
+    datos.insert(QStringLiteral("codAut"), QString());
+    const QString qr =
+        QString::fromLatin1(imaging::PyQR::kPrefijoPorOmision) +
+        QString::fromLatin1(QJsonDocument(datos).toJson(QJsonDocument::Compact).toBase64());
+    if (qr != textoQR_) {
+      textoQR_ = qr;
+      bytesQR_.clear();
+      QBuffer salida(&bytesQR_);
+      salida.open(QIODevice::WriteOnly);
+      QImageWriter(&salida, "png")
+          .write(
+              imaging::QrImage(qr, imaging::PyQR::kPixelesModulo, imaging::PyQR::kMargenModulos));
     }
+    QByteArray bytesAutoridad;
+    QFile autoridad(QCoreApplication::applicationDirPath() +
+                    (fecha_ >= QDate(2024, 12, 1) ? "/ARCA.PNG" : "/AFIP.PNG"));
+    if (autoridad.open(QIODevice::ReadOnly)) bytesAutoridad = autoridad.readAll();
     Ata(borraImagen_, 1, kTC);
     Ata(borraImagen_, 2, kId);
     Ata(borraImagen_, 3, "BENCH|U");
@@ -364,7 +404,7 @@ class Referencia {
     Ata(imagen_, 3, kId);
     sqlite3_bind_int(imagen_, 4, 0);
     Ata(imagen_, 5, logo_ ? posicionLogo_ : "NO");
-    sqlite3_bind_blob(imagen_, 6, bytesQR.constData(), int(bytesQR.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(imagen_, 6, bytesQR_.constData(), int(bytesQR_.size()), SQLITE_STATIC);
     if (bytesAutoridad.isEmpty())  // a missing file leaves the column without bytes
       sqlite3_bind_null(imagen_, 7);
     else
@@ -456,7 +496,8 @@ class Referencia {
     return textoLotes;
   }
 
-  sqlite3* db_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<tsql::Session> session_;
   std::vector<sqlite3_stmt*> sentencias_;
   sqlite3_stmt *ajuste_, *cpte_, *observacion_, *tareas_, *lineas_, *despacho_, *borra_, *fila_,
       *linea_, *borraImagen_, *imagen_;
@@ -466,6 +507,9 @@ class Referencia {
   bool logo_ = false, robaIva_ = false, entregado_ = false;
   QByteArray cuit_, importe_, documento_, enLetras_, encabezado_;
   QDate fecha_;
+  double importeQR_ = 0;
+  QString textoQR_;
+  QByteArray bytesQR_;
 };
 
 // The rows of both work tables for the bench's keys, in ID order, without the IDs: each value
@@ -533,7 +577,7 @@ int main(int argc, char** argv) {
   Entorno e;
   sqlite3* db = e.b.db();
   {
-    Referencia referencia(db);
+    Referencia referencia(e.base);
     ComparaFilas(db, referencia);
     const bench::Cifras c = bench::Compara(
         Programa, [&] { referencia(); }, 15, 1);

@@ -155,6 +155,18 @@ struct Entorno {
   }
 };
 
+// A target opened as the program's connection opens it: no lock of its own around each call,
+// the wait for another station's lock, and the program's pragmas.
+sqlite3* AbreDestino(const QString& ruta) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                  nullptr);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_spill = 8192", nullptr, nullptr,
+               nullptr);
+  return db;
+}
+
 // The same change written straight: the local change, then one prepared UPDATE per target,
 // in a transaction.
 void CrudoActualiza(sqlite3* local, sqlite3* const dbs[3], int& vuelta) {
@@ -261,9 +273,7 @@ class CrudoReplica {
   }
 
   void escribe(const QString& destino, const QByteArray& lee) {
-    sqlite3* db = nullptr;
-    sqlite3_open(destino.toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3* db = AbreDestino(destino);
     {
       tsql::Session session(db);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -339,12 +349,13 @@ QList<QByteArray> ClavesCrudas(char letra, int bloque, int cuantas = kArticulos)
 }
 
 // What reaching the three databases costs at the least: each opened, its schema read, one
-// row written in a transaction, and closed.
+// row written in a transaction, and closed. Most of it is SQLite's own: reading the suite's
+// schema at the first statement (about 7 ms a file), the log's sync at the commit and freeing
+// the schema at the close.
 void CrudoAbre(const Entorno& e) {
   const QByteArray c = Codigo('A', 0);
   for (const QString& destino : e.destinos) {
-    sqlite3* db = nullptr;
-    sqlite3_open(destino.toUtf8().constData(), &db);
+    sqlite3* db = AbreDestino(destino);
     {
       tsql::Session session(db);
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -72,21 +72,21 @@ void SentenciasImpresion::insertaFila(const QString& paso, const QString& tabla,
 
 void SentenciasImpresion::envia() {
   if (pendientes_.isEmpty()) return;
-  const QList<Pendiente> filas = std::exchange(pendientes_, {});
+  QList<Pendiente> filas = std::exchange(pendientes_, {});
   const QString uno = TextoInsert(tabla_, columnas_);
-  QString sql = uno;
-  QVariantList valores;
-  valores.reserve(filas.size() * filas.first().valores.size());
-  valores += filas.first().valores;
-  const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
-  for (qsizetype i = 1; i < filas.size(); ++i) {
-    sql += QLatin1Char(',') + grupo;
-    valores += filas[i].valores;
-  }
   ado::ConnectionPtr cnn = gDB().gCnn;
   if (cnn && filas.size() > 1) {
+    QString sql = uno;
+    const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
+    sql.reserve(uno.size() + (filas.size() - 1) * (grupo.size() + 1));
+    QVariantList valores;
+    valores.reserve(filas.size() * filas.first().valores.size());
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+      if (i > 0) sql += QLatin1Char(',') + grupo;
+      valores += filas[i].valores;
+    }
     cnn->Errors().Clear();
-    conValores(cnn, sql, valores);
+    conValores(cnn, sql, std::move(valores));
     if (ErrorDe(*cnn).isEmpty()) return;
   }
   for (const Pendiente& f : filas)
@@ -95,25 +95,29 @@ void SentenciasImpresion::envia() {
 }
 
 ado::RecordsetPtr SentenciasImpresion::conValores(const ado::ConnectionPtr& cnn, const QString& sql,
-                                                  const QVariantList& valores) {
+                                                  QVariantList valores) {
   if (comandos_.size() >= kComandosGuardados && !comandos_.contains(sql)) comandos_.clear();
   ado::Command& cmd = comandos_[sql];
   // A Null goes as a Null of text; other values with the type their value has.
   auto tipo = [](const QVariant& v) {
     return v.isNull() ? int(ado::adVarChar) : int(ado::adEmpty);
   };
-  bool iguales = cmd.ActiveConnection() == cnn && cmd.Parameters().Count() == valores.size();
-  for (qsizetype i = 0; iguales && i < valores.size(); ++i)
-    iguales = cmd.Parameters()(int(i)).Type() == tipo(valores[i]);
+  ado::Parameters& parametros = cmd.Parameters();
+  bool iguales = cmd.ActiveConnection() == cnn && parametros.Count() == valores.size();
+  auto p = parametros.begin();
+  for (qsizetype i = 0; iguales && i < valores.size(); ++i, ++p)
+    iguales = (*p)->Type() == tipo(valores[i]);
   if (iguales) {
-    for (qsizetype i = 0; i < valores.size(); ++i) cmd.Parameters()(int(i)).setValue(valores[i]);
+    p = parametros.begin();
+    for (QVariant& v : valores) (*p++)->setValue(std::move(v));
   } else {
     cmd = ado::Command();
     cmd.setActiveConnection(cnn);
     cmd.setCommandText(sql);
     cmd.setCommandType(ado::adCmdText);
-    for (const QVariant& v : valores)
-      cmd.Parameters().Append(cmd.CreateParameter(QString(), tipo(v), ado::adParamInput, 0, v));
+    for (QVariant& v : valores)
+      cmd.Parameters().Append(
+          cmd.CreateParameter(QString(), tipo(v), ado::adParamInput, 0, std::move(v)));
   }
   cmd.setCommandTimeout(cnn->CommandTimeout());
   ado::RecordsetPtr rs = cmd.Execute();

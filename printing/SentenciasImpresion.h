@@ -43,7 +43,7 @@ class SentenciasImpresion {
   // Runs sql with valores bound in order, as EjecutaConValores does, through a command kept
   // per text: a report runs the same few statements for every line.
   ado::RecordsetPtr conValores(const ado::ConnectionPtr& cnn, const QString& sql,
-                               const QVariantList& valores);
+                               QVariantList valores);
 
   QStringList fallas_;
   QString ultimoError_;

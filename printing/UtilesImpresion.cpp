@@ -16,7 +16,7 @@ QString Marcas(qsizetype n) {
 namespace {
 
 // ConvierteMoneda(texto) > 0, without reading the text as a number when it is plain digits.
-bool Positiva(const QString& texto) {
+bool Positiva(QStringView texto) {
   bool digitos = !texto.isEmpty() && texto.size() <= 15, cero = true;
   for (qsizetype i = 0; digitos && i < texto.size(); ++i) {
     const char16_t c = texto[i].unicode();
@@ -24,40 +24,58 @@ bool Positiva(const QString& texto) {
     cero = cero && c == u'0';
   }
   if (digitos) return !cero;
-  return gUtiles().ConvierteMoneda(texto).scaled() > 0;
+  return gUtiles().ConvierteMoneda(texto.toString()).scaled() > 0;
 }
+
+// The items of a "|" list one at a time, trimmed, the closing empty one too, without making
+// a list of them: every line of a voucher reads its lots and quantities.
+class ItemsLista {
+ public:
+  explicit ItemsLista(QStringView lista) : resto_(lista.trimmed()) {
+    if (resto_.startsWith(u'|')) resto_ = resto_.mid(1);
+    uno_ = !resto_.contains(u'|');
+  }
+  bool siguiente(QStringView& item) {
+    if (fin_) return false;
+    if (uno_ && !resto_.isEmpty()) {
+      item = std::exchange(resto_, QStringView());
+      return true;
+    }
+    if (uno_ || cerrada_) {
+      item = QStringView();
+      fin_ = true;
+      return true;
+    }
+    const qsizetype barra = resto_.indexOf(u'|');
+    item = (barra < 0 ? resto_ : resto_.left(barra)).trimmed();
+    resto_ = barra < 0 ? QStringView() : resto_.mid(barra + 1);
+    cerrada_ = resto_.trimmed().isEmpty();
+    return true;
+  }
+
+ private:
+  QStringView resto_;
+  bool uno_ = false;      // no "|" after the first: the text is the only item
+  bool cerrada_ = false;  // only the closing empty item is left
+  bool fin_ = false;
+};
 
 }  // namespace
 
 QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
   Lotes.remove(QChar(0xFF));
-  QStringList cantidades;
-  QStringList lotes;
-  DescomponeLista(Cantidades, cantidades);
-  DescomponeLista(Lotes, lotes);
+  ItemsLista lotes(Lotes), cantidades(Cantidades);
   QString texto;
-  for (qsizetype i = 0; i < lotes.size(); ++i) {
-    if (i < cantidades.size() && Positiva(cantidades[i])) texto += lotes[i] + QLatin1Char(' ');
-  }
+  QStringView lote, cantidad;
+  while (lotes.siguiente(lote) && cantidades.siguiente(cantidad))
+    if (Positiva(cantidad)) texto.append(lote).append(QLatin1Char(' '));
   return texto;
 }
 
 void DescomponeLista(const QString& Lista, QStringList& Partes) {
-  Partes = QStringList{QString()};
-  QStringView resto = QStringView(Lista).trimmed();
-  if (resto.startsWith(u'|')) resto = resto.mid(1);
-  if (!resto.contains(u'|')) {
-    if (!resto.isEmpty()) Partes.last() = resto.toString(), Partes << QString();
-    return;
-  }
-  for (;;) {
-    const qsizetype barra = resto.indexOf(u'|');
-    const QStringView item = barra < 0 ? resto : resto.left(barra);
-    resto = barra < 0 ? QStringView() : resto.mid(barra + 1);
-    Partes.last() = item.trimmed().toString();
-    Partes << QString();
-    if (resto.trimmed().isEmpty()) return;
-  }
+  Partes.clear();
+  ItemsLista items(Lista);
+  for (QStringView item; items.siguiente(item);) Partes << item.toString();
 }
 
 QString QuitaAcentos(QString& Texto) {

@@ -70,10 +70,6 @@ bool isOutput(const Parameter& p) {
          p.Direction() == adParamReturnValue;
 }
 
-std::optional<tsql::MarkerValue> markerValue(const Parameter& p) {
-  return markerValueOf(p.Value(), typeOf(p));
-}
-
 const QString kNoValue = QStringLiteral("No value given for one or more required parameters.");
 
 }  // namespace
@@ -165,12 +161,13 @@ std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
   if (type_ == adCmdStoredProc || type_ == adCmdTable || text_.isEmpty() ||
       connection_->State() != adStateOpen || !connection_->embedded())
     return std::nullopt;
-  std::vector<tsql::MarkerValue> values;
-  values.reserve(size_t(parameters_.Count()));
+  // The values of the last run are overwritten in place: a command runs again and again with
+  // as many.
+  std::vector<tsql::MarkerValue>& values = values_;
+  values.resize(size_t(parameters_.Count()));
+  auto slot = values.begin();
   for (const ParameterPtr& p : parameters_) {
-    std::optional<tsql::MarkerValue> v = isOutput(*p) ? std::nullopt : markerValue(*p);
-    if (!v) return std::nullopt;
-    values.push_back(std::move(*v));
+    if (isOutput(*p) || !markerValueOf(p->Value(), typeOf(*p), *slot++)) return std::nullopt;
   }
   const int saved = connection_->CommandTimeout();
   connection_->setCommandTimeout(timeout_);

@@ -6,6 +6,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/ado/Recordset.h"
+#include "platform/tsql/Markers.h"
 
 #include <QString>
 #include <QVariant>
@@ -33,6 +34,7 @@ class Parameter {
   long Size() const { return size_; }
   const QVariant& Value() const { return value_; }
   void setValue(const QVariant& value) { value_ = value; }
+  void setValue(QVariant&& value) { value_ = std::move(value); }
   int Precision() const { return precision_; }
   void setPrecision(int p) { precision_ = p; }
   int NumericScale() const { return scale_; }
@@ -100,6 +102,7 @@ class Command {
   int type_ = adCmdUnspecified;
   int timeout_ = 30;
   ado::Parameters parameters_;
+  std::vector<tsql::MarkerValue> values_;  // of the last run on the embedded engine
 };
 using CommandPtr = std::shared_ptr<Command>;
 

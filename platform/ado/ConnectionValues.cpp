@@ -29,31 +29,46 @@ int typeOfValue(const QVariant& value) {
   }
 }
 
-std::optional<tsql::MarkerValue> markerValueOf(const QVariant& v, int type) {
-  if (!v.isValid() || v.isNull()) return tsql::MarkerValue();
+bool markerValueOf(const QVariant& v, int type, tsql::MarkerValue& out) {
+  using Kind = tsql::MarkerValue::Kind;
+  const auto set = [&out](Kind kind, bool negative, const QString& text) {
+    out.kind = kind;
+    out.negative = negative;
+    out.text = text;
+    return true;
+  };
+  if (!v.isValid() || v.isNull()) return set(Kind::Null, false, QString());
   const int id = v.typeId();
   if (id == QMetaType::QString && type != adBoolean && !isNumericType(type)) {
     const bool wide =
         type == adWChar || type == adVarWChar || type == adLongVarWChar || type == adBSTR;
-    return tsql::MarkerValue{
-        wide ? tsql::MarkerValue::Kind::National : tsql::MarkerValue::Kind::Text, false,
-        *static_cast<const QString*>(v.constData())};
+    return set(wide ? Kind::National : Kind::Text, false,
+               *static_cast<const QString*>(v.constData()));
   }
   if (isNumericType(type) && (id == QMetaType::Int || id == QMetaType::LongLong)) {
     const qlonglong n = v.toLongLong();
-    if (n > std::numeric_limits<qlonglong>::min())
-      return tsql::MarkerValue{tsql::MarkerValue::Kind::Integer, n < 0,
-                               QString::number(n < 0 ? -n : n)};
+    if (n > std::numeric_limits<qlonglong>::min()) {
+      out.kind = Kind::Integer;
+      out.negative = n < 0;
+      out.text.setNum(n < 0 ? -n : n);
+      return true;
+    }
   }
   // A flag is the literal 1 or 0, whatever the column.
   if (id == QMetaType::Bool && (type == adBoolean || isNumericType(type))) {
     static const QString one = QStringLiteral("1"), zero = QStringLiteral("0");
-    return tsql::MarkerValue{tsql::MarkerValue::Kind::Integer, false,
-                             *static_cast<const bool*>(v.constData()) ? one : zero};
+    return set(Kind::Integer, false, *static_cast<const bool*>(v.constData()) ? one : zero);
   }
   const std::optional<QString> literal = sqlLiteral(v, type, true);
-  if (!literal) return std::nullopt;
-  return tsql::MarkerValue::fromLiteral(*literal);
+  if (!literal) return false;
+  out = tsql::MarkerValue::fromLiteral(*literal);
+  return true;
+}
+
+std::optional<tsql::MarkerValue> markerValueOf(const QVariant& v, int type) {
+  tsql::MarkerValue m;
+  if (!markerValueOf(v, type, m)) return std::nullopt;
+  return m;
 }
 
 // On the embedded engine the values go to the engine as they are; elsewhere (and for a value

@@ -16,5 +16,7 @@ int typeOfValue(const QVariant& value);
 // An input value of the given type as the embedded engine's literal of it; nullopt when it
 // has none (the text path then tells why).
 std::optional<tsql::MarkerValue> markerValueOf(const QVariant& value, int type);
+// The same into out, whose text keeps its buffer where it can; false for none.
+bool markerValueOf(const QVariant& value, int type, tsql::MarkerValue& out);
 
 }  // namespace ado

@@ -1,14 +1,13 @@
 #include "platform/imaging/PyQR.h"
 
 #include <QDir>
-#include <QImageWriter>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cmath>
 
-#include "platform/imaging/QrImage.h"
+#include "platform/imaging/QrPng.h"
 #include "platform/vb/UserFolders.h"
 
 namespace imaging {
@@ -45,15 +44,14 @@ QJsonValue impliedDecimals(const QVariant& v, int decimals) {
   return ok ? QJsonValue(double(n) / std::pow(10.0, decimals)) : QJsonValue(0);
 }
 
-bool writePng(const QImage& img, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "png");
-  if (!writer.write(img)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+// The picture goes into the file crearArchivo made, which only this run reads back: a write
+// that fails leaves it empty.
+bool writeFile(const QByteArray& bytes, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (file.write(bytes) == bytes.size() && file.flush()) return true;
+  file.resize(0);
+  return false;
 }
 
 }  // namespace
@@ -91,8 +89,8 @@ QString PyQR::GenerarImagen(const QVariant& ver, const QVariant& fecha, const QV
   const QString texto =
       prefijo_ +
       QString::fromLatin1(QJsonDocument(datos).toJson(QJsonDocument::Compact).toBase64());
-  const QImage img = QrImage(texto, kPixelesModulo, kMargenModulos);
-  return !img.isNull() && writePng(img, archivo_) ? texto : QString();
+  const QByteArray png = QrPngCache::shared().png(texto, kPixelesModulo, kMargenModulos);
+  return !png.isEmpty() && writeFile(png, archivo_) ? texto : QString();
 }
 
 }  // namespace imaging

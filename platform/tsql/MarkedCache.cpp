@@ -15,15 +15,15 @@ MarkedCache::Text& MarkedCache::text(const QString& sql) {
 
 void MarkedCache::added() { ++plans_; }
 
-QByteArray MarkedCache::signature(const std::vector<MarkerValue>& values, size_t count) {
+const QByteArray& MarkedCache::signature(const std::vector<MarkerValue>& values, size_t count) {
   const size_t n = std::min(count, values.size());
-  QByteArray s(qsizetype(n) * 2, Qt::Uninitialized);
-  char* p = s.data();
+  signature_.resize(qsizetype(n) * 2);
+  char* p = signature_.data();
   for (size_t k = 0; k < n; ++k) {
     *p++ = char(values[k].kind);
     *p++ = values[k].negative ? '-' : '+';
   }
-  return s;
+  return signature_;
 }
 
 namespace {

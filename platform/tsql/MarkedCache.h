@@ -50,8 +50,9 @@ class MarkedCache {
   // Call when a plan is added: past the limit everything is forgotten.
   void added();
 
-  // The kinds of the first count values: what decides the literals' tokens.
-  static QByteArray signature(const std::vector<MarkerValue>& values, size_t count);
+  // The kinds of the first count values: what decides the literals' tokens. Valid until the
+  // next call.
+  const QByteArray& signature(const std::vector<MarkerValue>& values, size_t count);
 
   // The sources of the prepared parameters, or false when a marker's literal does not reach
   // the statement as exactly one parameter's literal.
@@ -63,6 +64,7 @@ class MarkedCache {
   static constexpr int kMaxPlans = 1024;
   QHash<QString, Text> texts_;
   int plans_ = 0;
+  QByteArray signature_;  // its buffer serves every run
 };
 
 }  // namespace tsql

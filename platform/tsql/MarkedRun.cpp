@@ -38,13 +38,15 @@ MarkedPlan planFor(Engine& d, const QString& written, const std::vector<MarkerVa
   return plan;
 }
 
-// A text holding what a literal key or a template uses is translated plainly.
+// A text holding what a literal key or a template uses is translated plainly. Every bound
+// text is looked at: one pass without a branch for each character.
 bool plainText(const QString& value) {
-  for (QChar c : value) {
-    const char16_t u = c.unicode();
-    if ((u >= 1 && u <= 3) || (u >= detail::kMark && u <= detail::kAsSource)) return true;
-  }
-  return false;
+  const char16_t* u = reinterpret_cast<const char16_t*>(value.constData());
+  bool found = false;
+  for (qsizetype i = 0, n = value.size(); i < n; ++i)
+    found |= (char16_t(u[i] - 1) < 3) |
+             (char16_t(u[i] - detail::kMark) <= detail::kAsSource - detail::kMark);
+  return found;
 }
 
 bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values) {
@@ -111,30 +113,32 @@ std::optional<BatchOutcome> Session::runMarked(const QString& text,
                                                ValueForms* forms) {
   d->checkSchema();
   MarkedCache::Text& entry = d->marked.text(text);
-  const std::vector<qsizetype> positions = entry.positions;
-  if (values.size() < positions.size()) return std::nullopt;
-  const QByteArray signature = MarkedCache::signature(values, positions.size());
+  const size_t markers = entry.positions.size();
+  if (values.size() < markers) return std::nullopt;
+  const QByteArray& signature = d->marked.signature(values, markers);
   auto it = entry.plans.find(signature);
   if (it != entry.plans.end() && it->usable && it->generation == d->statements.generation()) {
     BatchOutcome out;
-    if (runPlan(*d, *it, values, forms, out)) {
-      if (out.failure && out.failure->statement.isEmpty()) {
-        // The statement is named as the text with its values written in.
-        std::vector<Statement> statements;
-        const QString written = *writeMarkers(text, positions, values);
-        if (!d->translations.translate(written, statements) && !statements.empty())
-          out.failure->statement = statements.front().source;
-      }
-      return out;
+    const bool ran = runPlan(*d, *it, values, forms, out);
+    // The run may have found the schema changed and forgotten the entry.
+    const std::vector<qsizetype>& positions = d->marked.text(text).positions;
+    if (!ran) return run(*writeMarkers(text, positions, values), forms);
+    if (out.failure && out.failure->statement.isEmpty()) {
+      // The statement is named as the text with its values written in.
+      std::vector<Statement> statements;
+      const QString written = *writeMarkers(text, positions, values);
+      if (!d->translations.translate(written, statements) && !statements.empty())
+        out.failure->statement = statements.front().source;
     }
-    return run(*writeMarkers(text, positions, values), forms);
+    return out;
   }
   std::vector<Range> ranges;
-  const QString written = *writeMarkers(text, positions, values, &ranges);
+  const QString written = *writeMarkers(text, entry.positions, values, &ranges);
   if (it == entry.plans.end() || it->generation != d->statements.generation()) {
+    const QByteArray key = signature;
     MarkedPlan plan = planFor(*d, written, values, ranges);
     d->marked.added();
-    d->marked.text(text).plans.insert(signature, std::move(plan));
+    d->marked.text(text).plans.insert(key, std::move(plan));
   }
   return run(written, forms);
 }
