@@ -72,6 +72,9 @@ EOF
 cat >"$work/out/orv_bench_replica_grupo.txt" <<'EOF'
 replaying 1,000 changed articles on three group databases, 400.0 ms, 100.0 ms, 4.00x, 3x (over)
 EOF
+cat >"$work/out/orv_bench_acceso.txt" <<'EOF'
+start-up to the login dialog, whole process, against a process showing a plain dialog, 60.0 ms, 40.0 ms, 1.50x, 1.5x
+EOF
 bash "$script" --from "$work/out" >"$work/table"
 
 t="$work/table"
@@ -92,6 +95,7 @@ check "a benchmark without output" "$t" "^list lookup +not measured +- +- +5x +-
 check "a figure with its own limit" "$t" "^start-up to the main window, cold +0.61 s +- +- +0.5 s \(over\) +shown$"
 check "a window figure past its goal" "$t" "^F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows +300.0 ms +20.0 ms +15.00x +3x \\(over\\) +shown$"
 check "a figure in MB within its goal" "$t" "^peak memory saving 10,000 lines, window shown, against the open window +120.0 MB +60.0 MB +2.00x +3x +shown$"
+check "the login dialog is shown" "$t" "^start-up to the login dialog, whole process, against a process showing a plain dialog +60.0 ms +40.0 ms +1.50x +1.5x +shown$"
 check "a window goal not measured" "$t" "^loading a stored 10,000-line voucher +not measured +- +- +3x raw read and a plain table +-$"
 check "a print figure within its goal" "$t" "^1,000-line voucher to PDF, against a plain QPainter loop +90.0 ms +40.0 ms +2.25x +3x +no$"
 check "the preview is shown" "$t" "^preview's first page of the 1,000-line voucher +0.120 s +- +- +0.3 s +shown$"
@@ -101,7 +105,7 @@ check "a wave 3 goal not measured" "$t" "^print data of a 1,000-line voucher +no
 check "--list names a wave 3 goal" "$work/list" "voucher picker first page over 100,000 vouchers: 3x raw SQLite"
 rm "$work/out/orv_bench_ado.txt"
 bash "$script" --from "$work/out" >"$work/table2"
-check "start-up not measured" "$work/table2" "^start-up to the main window +not measured +- +- +0.5 s +-$"
+check "start-up not measured" "$work/table2" "^start-up to the main window +not measured +- +- +0.5 s, 2.5x a plain main window +-$"
 if grep -qE "^(type-ahead keystroke|import of 10,000 lines|grid 10,000x120|posting 1,000 lines) +not measured" "$t"; then
   echo "FAILED: a measured goal reads \"not measured\""
   fail=1
