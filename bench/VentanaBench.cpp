@@ -414,21 +414,24 @@ void HijaGrabacion() {
   std::printf("cifras: %.0f %.0f\n", Kb("VmHWM:"), ventana);
 }
 
-// Loading the stored voucher: what the process grows by across the load, and the cell text of
-// the loaded grid, in bytes.
+// Loading the stored voucher: the peak resident memory across the load over the window's
+// resident memory before it, what the process grows by across the load, and the cell text of the
+// loaded grid, in bytes.
 void HijaCarga(const QString& clave) {
   Ventana w;
   malloc_trim(0);
   const double antes = Kb("VmRSS:");
+  ReiniciaPico();
   w.v->CargaGuardado(QStringLiteral("IR"), clave);
   forms::DoEvents(forms::Yield::Now);
+  const double pico = Kb("VmHWM:");
   const double despues = Kb("VmRSS:");
   const grid::FlexGrid& g = w.v->Grilla();
   double celdas = 0;
   for (long f = 0; f < g.Rows(); ++f)
     for (long col = 0; col < g.Cols(); ++col) celdas += double(g.TextMatrix(f, col).size()) * 2;
   if (g.Rows() < 10000) std::fprintf(stderr, "loaded %ld rows\n", g.Rows());
-  std::printf("cifras: %.0f %.0f\n", (despues - antes) * 1024, celdas);
+  std::printf("cifras: %.0f %.0f %.0f\n", (pico - antes) * 1024, (despues - antes) * 1024, celdas);
 }
 
 double Mediana(std::vector<double> v) {
@@ -540,11 +543,16 @@ void Cargas(const Base& b) {
       "with it",
       Mediana(sin), Mediana(p), 0);
   const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-carga"), b.ruta, claveGrande});
-  if (m.size() == 2)
+  if (m.size() == 3) {
+    PrintMb(
+        "the loaded 10,000-line voucher: peak memory of the load, window shown, in a fresh "
+        "process, against its cell text",
+        m[0] / 1048576, m[2] / 1048576, 8);
     PrintMb(
         "the loaded 10,000-line voucher: what the process grows by, window shown, in a fresh "
         "process, against its cell text",
-        m[0] / 1048576, m[1] / 1048576, 10);
+        m[1] / 1048576, m[2] / 1048576, 0);
+  }
   PrintMb("the loaded 10,000-line grid alone, a copy, against its cell text", grilla / 1048576,
           celdas / 1048576, 0);
   PrintMb(
