@@ -3,7 +3,8 @@
 //   - F2 of a receipt of 1,000 lines (two articles) against the same rows written by prepared
 //     INSERTs in one transaction; 10,000 lines against ten times 1,000;
 //   - loading the stored 10,000-line voucher into the grid against the raw read of its rows
-//     into QVariant rows plus a plain table of texts filled with them;
+//     into QVariant rows plus a plain table of texts filled with them, and the load's peak
+//     memory against the loaded grid's cell text;
 //   - importing 10,000 lines (10,000 articles) against reading the file and reading each
 //     distinct article once through the raw engine;
 //   - the peak memory while saving 10,000 lines against the open window's, and what the loaded
@@ -100,6 +101,10 @@ struct Base {
   sqlite3* crudo = base.db();
 
   Base() {
+    // The floors write on this connection: the cache pragmas the program's connection has, so
+    // that a long save spills its pages on neither side sooner than on the other.
+    exec("PRAGMA foreign_keys = ON");
+    exec("PRAGMA cache_spill = 8192");
     agregaArticulos();
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);
@@ -149,8 +154,9 @@ struct Base {
 };
 
 // The rows a save added, table by table, and the floor: the same rows written again by
-// prepared INSERTs in one transaction into the same tables (their indexes and triggers), after
-// the save's own were taken out untimed. The database ends as the save left it.
+// prepared INSERTs (one per table, prepared once, bound and reset for each row) in one
+// transaction into the same tables (their indexes and triggers), after the save's own were
+// taken out untimed. The database ends as the save left it.
 class Piso {
  public:
   Piso(const Base& b, const std::vector<std::pair<QByteArray, sqlite3_int64>>& antes) : b_(b) {
