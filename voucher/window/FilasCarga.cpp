@@ -111,7 +111,8 @@ void FilasCarga::parte() {
       uno = Entero(c) && (!complemento || *complemento == c.toLongLong());
       complemento = c.toLongLong();
     }
-    if (uno && complemento) complemento_ = QString::number(*complemento);
+    // Only a scan of every row tells that they share one.
+    if (enteras && uno && complemento) complemento_ = QString::number(*complemento);
   }
   long enParte = 0;
   for (size_t i = 0; enteras && i + 1 < secuencias.size(); ++i)

@@ -71,7 +71,7 @@ TEST_F(FilasCargaTest, EveryRowOnceInOrderWhateverThePartsEndOn) {
 
 // A Null sequence bounds no part: the rows are read whole, Null first as the order puts it.
 TEST_F(FilasCargaTest, RowsWithANullSequenceAreReadWhole) {
-  guarda({1, 2, 3, 4, 5});
+  guarda({1, 2, 3, 3, 4, 5});
   ejecuta(QStringLiteral(
       "CREATE VIEW ZX_NULA AS SELECT TC, IdComprobante, IdComplemento, Anulado, CASE WHEN "
       "Secuencia = 2 THEN NULL ELSE Secuencia END AS Secuencia FROM ZX_ALMACEN"));
@@ -80,8 +80,10 @@ TEST_F(FilasCargaTest, RowsWithANullSequenceAreReadWhole) {
   ado::RecordsetPtr rs;
   vwin::AbreFilas(rs, FilasCarga::Primeras(origen, 2));
   FilasCarga filas(rs, origen, 2);
-  EXPECT_EQ(recorre(filas), (QStringList{".0", "1.0", "3.0", "4.0", "5.0"}));
-  EXPECT_EQ(recorre(filas), (QStringList{".0", "1.0", "3.0", "4.0", "5.0"}));
+  // Two complements of one sequence: neither is taken for all the rows.
+  const QStringList todas = {".0", "1.0", "3.0", "3.1", "4.0", "5.0"};
+  EXPECT_EQ(recorre(filas), todas);
+  EXPECT_EQ(recorre(filas), todas);
 }
 
 TEST_F(FilasCargaTest, RowsOpenedOtherwiseAreWalkedAsTheyAre) {
