@@ -180,6 +180,17 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
 // The supplier typed in the header went to every row; rows that differ took theirs from
 // their articles, and the box stays empty so that saving again does the same.
 QString CargaComprobante::cuentaComun(FilasCarga& filas, LecturaFilas& lectura) {
+  // Three fields of every row: a long voucher's are read for it alone, not its rows again.
+  ado::RecordsetPtr estrechas;
+  const bool solo = filas.LeeSolo({QStringLiteral("IdComprobante"), QStringLiteral("Anulado"),
+                                   QStringLiteral("CuentaProveedor")},
+                                  estrechas);
+  FilasCarga propias(estrechas);
+  LecturaFilas suya;  // the places of the fields differ from those of the whole rows
+  return cuentaDe(solo ? propias : filas, solo ? suya : lectura);
+}
+
+QString CargaComprobante::cuentaDe(FilasCarga& filas, LecturaFilas& lectura) {
   QString cuenta;
   bool primera = true;
   for (filas.MoveFirst(); !filas.EOF(); filas.MoveNext()) {

@@ -36,6 +36,7 @@ class CargaComprobante {
   void cabecera(ado::Recordset& rs);
   void destinoTransferencia(FilasCarga& filas);
   QString cuentaComun(FilasCarga& filas, LecturaFilas& lectura);
+  QString cuentaDe(FilasCarga& filas, LecturaFilas& lectura);
   void despacho();
 
   VentanaComprobante& v_;

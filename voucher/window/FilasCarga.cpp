@@ -87,6 +87,7 @@ void FilasCarga::saltaVacias() {
 void FilasCarga::parte() {
   partido_ = true;
   if (!Abierto() || rs_->RecordCount() < tramo_) return;  // the first part holds every row
+  enPartes_ = true;
   std::vector<qlonglong> secuencias;
   bool enteras = true;
   {
@@ -121,6 +122,16 @@ void FilasCarga::parte() {
   if (!enteras) topes_.clear();
   // The first part as read so far is no part of these: every walk reads the first again.
   actual_ = size_t(-1);
+}
+
+bool FilasCarga::LeeSolo(const QStringList& campos, ado::RecordsetPtr& destino) {
+  if (!enPartes_ || !Abierto()) return false;
+  for (const QString& c : campos)
+    if (rs_->Fields().indexOf(c) < 0) return false;
+  AbreFilas(destino, QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
+                         QLatin1Char(' ') + origen_ + Orden());
+  Exige(destino);
+  return true;
 }
 
 void FilasCarga::abre(size_t parte) {

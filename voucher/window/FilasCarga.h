@@ -4,6 +4,7 @@
 // opened otherwise are walked as they are.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -44,6 +45,9 @@ class FilasCarga {
   // Where every walk starts; the first reads what the parts are.
   void MoveFirst();
   void MoveNext();
+  // For a walk that reads these fields only: the rows read in parts, and having them all, are
+  // read once into destino with these fields alone (false: walk these rows themselves).
+  bool LeeSolo(const QStringList& campos, std::shared_ptr<ado::Recordset>& destino);
 
  private:
   void parte();
@@ -54,6 +58,7 @@ class FilasCarga {
   QString origen_;  // empty: rs_ holds every row
   int tramo_ = kTramo;
   bool partido_ = false;          // the parts are known
+  bool enPartes_ = false;         // more rows than the first part may hold
   QString complemento_;           // the one complement of every row, when they share one
   std::vector<qlonglong> topes_;  // the last sequence of each part but the last
   size_t actual_ = 0;             // the part in rs_

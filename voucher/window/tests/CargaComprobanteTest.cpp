@@ -156,6 +156,14 @@ TEST_F(CargaComprobanteTest, AVoucherLongerThanAReadComesBackWhole) {
   comparaLineas(v.Grilla(), w.Grilla());
   EXPECT_EQ(w.Campo(QStringLiteral("CuentaProveedor")), QStringLiteral("2.1.01.009"));
   EXPECT_EQ(w.estado.mLrcs->State(), ado::adStateClosed);
+  // One row of another supplier, far into the voucher: the box stays empty.
+  ejecuta(
+      QStringLiteral("UPDATE ZX_ALMACEN SET CuentaProveedor = '2.1.01.001' WHERE "
+                     "Secuencia = (SELECT MAX(Secuencia) - 3 FROM ZX_ALMACEN)"));
+  VentanaCopia x;
+  recarga(x, QStringLiteral("00000007"));
+  EXPECT_EQ(x.Grilla().Rows(), lineas + 1);
+  EXPECT_TRUE(x.Campo(QStringLiteral("CuentaProveedor")).isEmpty());
 }
 
 TEST_F(CargaComprobanteTest, ATransferComesBackWithItsIssuedLinesAndItsDestination) {
