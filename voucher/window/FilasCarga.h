@@ -24,7 +24,7 @@ void AbreFilas(std::shared_ptr<ado::Recordset>& rs, const QString& sql);
 
 class FilasCarga {
  public:
-  // The rows of a part, about.
+  // The rows of a part, give or take the run of one sequence that ends it.
   static constexpr int kTramo = 500;
 
   // "SELECT TOP n * <origen> ORDER BY Secuencia", origen being "FROM t with(nolock) WHERE ...":
