@@ -2,8 +2,9 @@
 // database with the ledger on, as a user works, each figure against its floor in the same run:
 //   - F2 of a receipt of 1,000 lines (two articles) against the same rows written by prepared
 //     INSERTs in one transaction; 10,000 lines against ten times 1,000;
-//   - loading the stored 10,000-line voucher into the grid against the raw read of its rows
-//     into QVariant rows plus a plain table of texts filled with them;
+//   - loading the stored 10,000-line voucher into the grid against the raw read of its rows,
+//     each value's text put straight into a plain table of texts (and, as a reference, through
+//     QVariant rows as before), and the load's peak memory against the loaded grid's cell text;
 //   - importing 10,000 lines (10,000 articles) against reading the file and reading each
 //     distinct article once through the raw engine;
 //   - the peak memory while saving 10,000 lines against the open window's, and what the loaded
@@ -100,6 +101,10 @@ struct Base {
   sqlite3* crudo = base.db();
 
   Base() {
+    // The floors write on this connection: the cache pragmas the program's connection has, so
+    // that a long save spills its pages on neither side sooner than on the other.
+    exec("PRAGMA foreign_keys = ON");
+    exec("PRAGMA cache_spill = 8192");
     agregaArticulos();
     QFile f(archivo);
     f.open(QIODevice::WriteOnly);
@@ -149,8 +154,9 @@ struct Base {
 };
 
 // The rows a save added, table by table, and the floor: the same rows written again by
-// prepared INSERTs in one transaction into the same tables (their indexes and triggers), after
-// the save's own were taken out untimed. The database ends as the save left it.
+// prepared INSERTs (one per table, prepared once, bound and reset for each row) in one
+// transaction into the same tables (their indexes and triggers), after the save's own were
+// taken out untimed. The database ends as the save left it.
 class Piso {
  public:
   Piso(const Base& b, const std::vector<std::pair<QByteArray, sqlite3_int64>>& antes) : b_(b) {
@@ -414,21 +420,24 @@ void HijaGrabacion() {
   std::printf("cifras: %.0f %.0f\n", Kb("VmHWM:"), ventana);
 }
 
-// Loading the stored voucher: what the process grows by across the load, and the cell text of
-// the loaded grid, in bytes.
+// Loading the stored voucher: the peak resident memory across the load over the window's
+// resident memory before it, what the process grows by across the load, and the cell text of the
+// loaded grid, in bytes.
 void HijaCarga(const QString& clave) {
   Ventana w;
   malloc_trim(0);
   const double antes = Kb("VmRSS:");
+  ReiniciaPico();
   w.v->CargaGuardado(QStringLiteral("IR"), clave);
   forms::DoEvents(forms::Yield::Now);
+  const double pico = Kb("VmHWM:");
   const double despues = Kb("VmRSS:");
   const grid::FlexGrid& g = w.v->Grilla();
   double celdas = 0;
   for (long f = 0; f < g.Rows(); ++f)
     for (long col = 0; col < g.Cols(); ++col) celdas += double(g.TextMatrix(f, col).size()) * 2;
   if (g.Rows() < 10000) std::fprintf(stderr, "loaded %ld rows\n", g.Rows());
-  std::printf("cifras: %.0f %.0f\n", (despues - antes) * 1024, celdas);
+  std::printf("cifras: %.0f %.0f %.0f\n", (pico - antes) * 1024, (despues - antes) * 1024, celdas);
 }
 
 double Mediana(std::vector<double> v) {
@@ -473,11 +482,31 @@ void Grabaciones(const Base& b) {
         m[0] / 1024, m[1] / 1024, 3);
 }
 
+// The load's floor, in microseconds: the voucher's rows read by one statement, each value's
+// text straight from the engine into a plain table of texts as wide as the grid.
+double TablaPlana(sqlite3* db, const QByteArray& sql) {
+  const double t0 = Ahora();
+  const size_t cols = 120;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+  const int n = std::min(sqlite3_column_count(st), int(cols));
+  std::vector<QString> tabla(cols);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const size_t fila = tabla.size();
+    tabla.resize(fila + cols);
+    for (int k = 0; k < n; ++k)
+      if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, k)))
+        tabla[fila + size_t(k)] = QString::fromUtf8(t, sqlite3_column_bytes(st, k));
+  }
+  sqlite3_finalize(st);
+  return Ahora() - t0;
+}
+
 void Cargas(const Base& b) {
   if (claveGrande.isEmpty()) claveGrande = Graba(b, 10000, false, true).clave;
   const QByteArray sql = "SELECT * FROM ZX_ALMACEN WHERE TC = 'IR' AND IdComprobante = '" +
                          claveGrande.toUtf8() + "' ORDER BY Secuencia";
-  std::vector<double> p, r, sin;
+  std::vector<double> p, r, sin, porVariantes;
   double celdas = 0, crecio = 0, grilla = 0;
   for (int i = 0; i < 6; ++i) {
     const bool alcance = i % 2 == 0;
@@ -522,6 +551,7 @@ void Cargas(const Base& b) {
       }
     }
     if (!alcance) continue;
+    r.push_back(TablaPlana(b.crudo, sql));
     const double t0 = Ahora();
     {
       const auto filas = bench::LeeVariantes(b.crudo, sql.constData());
@@ -531,20 +561,29 @@ void Cargas(const Base& b) {
         for (size_t k = 0; k < filas[f].size() && k < size_t(cols); ++k)
           tabla[qsizetype(f + 1) * cols + qsizetype(k)] = filas[f][k].toString();
     }
-    r.push_back(Ahora() - t0);
+    porVariantes.push_back(Ahora() - t0);
   }
   PrintMs("loading a stored 10,000-line voucher, window shown, against raw read and a plain table",
           Mediana(p), Mediana(r), 3);
+  PrintMs(
+      "loading a stored 10,000-line voucher, window shown, against raw read into QVariant rows "
+      "and a plain table of them",
+      Mediana(p), Mediana(porVariantes), 0);
   PrintMs(
       "loading a stored 10,000-line voucher, window shown, without the pass scope, against "
       "with it",
       Mediana(sin), Mediana(p), 0);
   const QList<double> m = EnProcesoNuevo({QStringLiteral("--hija-carga"), b.ruta, claveGrande});
-  if (m.size() == 2)
+  if (m.size() == 3) {
+    PrintMb(
+        "the loaded 10,000-line voucher: peak memory of the load, window shown, in a fresh "
+        "process, against its cell text",
+        m[0] / 1048576, m[2] / 1048576, 8);
     PrintMb(
         "the loaded 10,000-line voucher: what the process grows by, window shown, in a fresh "
         "process, against its cell text",
-        m[0] / 1048576, m[1] / 1048576, 10);
+        m[1] / 1048576, m[2] / 1048576, 0);
+  }
   PrintMb("the loaded 10,000-line grid alone, a copy, against its cell text", grilla / 1048576,
           celdas / 1048576, 0);
   PrintMb(

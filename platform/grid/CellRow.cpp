@@ -15,17 +15,23 @@ CellRow& CellRow::operator=(CellRow&& other) noexcept {
   return *this;
 }
 
+void CellRow::grow(size_t room) {
+  const size_t n = size();
+  void* grown = std::realloc(block_, sizeof(Block) + room * sizeof(Cell));
+  if (!grown) throw std::bad_alloc();
+  block_ = static_cast<Block*>(grown);
+  block_->size = quint32(n);
+  block_->room = quint32(room);
+}
+
+void CellRow::reserve(size_t room) {
+  if (!block_ && room > 0) grow(room);
+}
+
 Cell* CellRow::insert(Cell* at, Cell cell) {
   const size_t n = size(), i = size_t(at - begin());
-  if (!block_ || n == block_->room) {
-    // A few cells more at a time, not twice as many: a row holds tens of cells.
-    const size_t room = n + 8;
-    void* grown = std::realloc(block_, sizeof(Block) + room * sizeof(Cell));
-    if (!grown) throw std::bad_alloc();
-    block_ = static_cast<Block*>(grown);
-    block_->size = quint32(n);
-    block_->room = quint32(room);
-  }
+  // A few cells more at a time, not twice as many: a row holds tens of cells.
+  if (!block_ || n == block_->room) grow(n + 8);
   Cell* c = cells();
   std::memmove(c + i + 1, c + i, (n - i) * sizeof(Cell));
   c[i] = cell;

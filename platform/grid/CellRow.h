@@ -32,6 +32,8 @@ class CellRow {
   Cell& operator[](size_t i) { return cells()[i]; }
   const Cell& operator[](size_t i) const { return cells()[i]; }
 
+  // Room for room cells in all; a row holding cells already keeps its block.
+  void reserve(size_t room);
   // Answers where cell now is.
   Cell* insert(Cell* at, Cell cell);
   void erase(Cell* at);
@@ -45,6 +47,7 @@ class CellRow {
     quint32 size;
     quint32 room;
   };
+  void grow(size_t room);
   Cell* cells() const { return block_ ? reinterpret_cast<Cell*>(block_ + 1) : nullptr; }
 
   Block* block_ = nullptr;

@@ -174,7 +174,11 @@ void FlexGrid::Put(long row, long col, const QString& text) {
     texts_.Release(it->text);
     it->text = nuevo;
   } else {
-    r.insert(it, Cell{quint32(col), texts_.Add(text)});
+    // Rows are mostly filled one after another with as many cells as the one before: the
+    // first cell of a row makes room for that many at once.
+    const auto at = it - r.begin();
+    if (r.empty() && row > 0) r.reserve(cells_[size_t(row) - 1].size());
+    r.insert(r.begin() + at, Cell{quint32(col), texts_.Add(text)});
   }
 }
 

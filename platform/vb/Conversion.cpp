@@ -288,24 +288,45 @@ bool parseTextDate(const QString& raw, QDateTime* out) {
   return false;
 }
 
+// The text of a number written without exponent, the point as the regional separator.
+QString regionalText(const char* begin, const char* end) {
+  QString s(end - begin, Qt::Uninitialized);
+  const QChar decimal = Regional::current().decimalSeparator;
+  QChar* out = s.data();
+  for (const char* p = begin; p != end; ++p) *out++ = *p == '.' ? decimal : QLatin1Char(*p);
+  return s;
+}
+
+// The shortest text that reads back as v, when it has at most `significant` digits: v rounded
+// to that many digits is then that text too (a double's spacing is finer than 15 digits'), so
+// the common amounts of a few decimals skip the rounding to a precision.
+bool shortestText(double v, int significant, char* buffer, size_t size, char** end) {
+  const auto r = std::to_chars(buffer, buffer + size, v, std::chars_format::fixed);
+  if (r.ec != std::errc()) return false;
+  int digits = 0;
+  for (const char* p = buffer; p != r.ptr; ++p)
+    if (*p >= '0' && *p <= '9' && (digits > 0 || *p != '0')) ++digits;
+  *end = r.ptr;
+  return digits <= significant;
+}
+
 QString doubleText(double v, int significant) {
   if (v == 0) return QStringLiteral("0");
   // Without an exponent the text is written straight away: the same correctly rounded digits,
   // except on an exact tie (one more digit is a 5), which QString::number rounds up.
   if (std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15) {
     char buffer[40];
+    char* shortest = nullptr;
+    if (shortestText(v, significant, buffer, sizeof buffer, &shortest))
+      return regionalText(buffer, shortest);
     const auto tie = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific,
                                    significant);
     const char* e = tie.ec == std::errc() ? std::find(buffer, tie.ptr, 'e') : buffer;
     const bool exact = e > buffer && e[-1] != '5';
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, significant);
-    if (exact && ec == std::errc() && std::find(buffer, end, 'e') == end) {
-      QString s = QString::fromLatin1(buffer, end - buffer);
-      const QChar decimal = Regional::current().decimalSeparator;
-      if (decimal != QLatin1Char('.')) s.replace(QLatin1Char('.'), decimal);
-      return s;
-    }
+    if (exact && ec == std::errc() && std::find(buffer, end, 'e') == end)
+      return regionalText(buffer, end);
   }
   QString s = QString::number(v, 'g', significant);
   const qsizetype e = s.indexOf(QLatin1Char('e'));
@@ -470,6 +491,18 @@ bool CBool(const QVariant& value) {
 }
 
 QString CStr(const QVariant& value) {
+  // The forms a recordset's numbers come in, without the general dispatch: a load writes
+  // every figure of every line as text.
+  switch (value.typeId()) {
+    case QMetaType::Double:
+      return doubleText(*static_cast<const double*>(value.constData()), 15);
+    case QMetaType::Int:
+      return QString::number(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+      return QString::number(*static_cast<const qlonglong*>(value.constData()));
+    default:
+      break;
+  }
   switch (kindOf(value)) {
     case VariantKind::Null:
       RaiseInvalidNull();

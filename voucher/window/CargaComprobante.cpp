@@ -10,6 +10,7 @@
 #include "stock/LiteralStock.h"
 #include "voucher/grid/DisposicionGrilla.h"
 #include "voucher/window/CargaLinea.h"
+#include "voucher/window/FilasCarga.h"
 #include "voucher/window/VentanaComprobante.h"
 
 #ifdef __GLIBC__
@@ -26,25 +27,12 @@ void VentanaComprobante::InicializaGrids() {
 
 namespace {
 
-// Error 5 goes by silently; an error already shown leaves; any other asks the operator.
-vb::ErrorAnswer Responde(const QString& rutina) {
-  try {
-    throw;
-  } catch (const stock::ErrorInformado&) {
-    return vb::ErrorAnswer::Leave;
-  } catch (...) {
-  }
-  const vb::RuntimeError error = ErrorActual();
-  if (error.Number == 5) return vb::ErrorAnswer::Next;
-  return vb::AnswerOfBox(gUtiles().MuestraErrorProcedimiento(error, QVariant(), rutina));
-}
-
 // One step of the load; false when the operator chose to leave it.
 template <class Cuerpo>
 bool Paso(Cuerpo&& cuerpo) {
   bool sale = false;
   vb::RunStep(std::forward<Cuerpo>(cuerpo), [&](int) {
-    const vb::ErrorAnswer r = Responde(QStringLiteral("Asignar Datos"));
+    const vb::ErrorAnswer r = RespuestaCarga(QStringLiteral("Asignar Datos"));
     sale = r == vb::ErrorAnswer::Leave;
     return r;
   });
@@ -74,27 +62,11 @@ void MuestraDescripcionesCabecera(VentanaComprobante& v) {
                   v.Campo(QStringLiteral("IdDeposito")).trimmed()));
 }
 
-namespace {
-
-// mLrcs on the statement, dynamic with optimistic locking; the operator may retry a failure.
-void AbreVentana(ado::RecordsetPtr& rs, const QString& sql) {
-  vb::RunStep(
-      [&] {
-        gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic,
-                             ado::adOptionUnspecified, true);
-      },
-      [&](int) {
-        const vb::ErrorAnswer r = Responde(QStringLiteral("Abrir Recordser"));
-        return r == vb::ErrorAnswer::Retry ? r : vb::ErrorAnswer::Leave;
-      });
-}
-
-}  // namespace
-
 void CargaComprobante::AbrirRecordset(const QString& tabla) {
   // No row: nothing written through it later (an annulment) can reach another voucher.
-  AbreVentana(v_.Estado().mLrcs, QStringLiteral("SELECT TOP 1 * FROM ") + tabla +
-                                     QStringLiteral(" with(nolock) WHERE 1 = 0"));
+  origen_.clear();
+  AbreFilas(v_.Estado().mLrcs, QStringLiteral("SELECT TOP 1 * FROM ") + tabla +
+                                   QStringLiteral(" with(nolock) WHERE 1 = 0"));
 }
 
 void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) {
@@ -102,11 +74,13 @@ void CargaComprobante::AbreComprobante(const QString& tc, const QString& clave) 
   // A return is typed with the number of its consumption part, whose rows it shows.
   const QString tipo =
       stock::Igual(tc.trimmed(), QStringLiteral("DVPE")) ? QStringLiteral("PE") : tc;
-  AbreVentana(e.mLrcs, QStringLiteral("SELECT * FROM ") + e.mTablaActiva +
-                           QStringLiteral(" with(nolock) WHERE TC = ") +
-                           stock::Texto(gUtiles().FormateaCodigo(tipo.trimmed(), 4)) +
-                           QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(clave.trimmed()) +
-                           QStringLiteral(" AND ISNULL(Anulado, 0) = 0 ORDER BY Secuencia"));
+  origen_ = QStringLiteral("FROM ") + e.mTablaActiva + QStringLiteral(" with(nolock) WHERE TC = ") +
+            stock::Texto(gUtiles().FormateaCodigo(tipo.trimmed(), 4)) +
+            QStringLiteral(" AND IDCOMPROBANTE = ") + stock::Texto(clave.trimmed()) +
+            QStringLiteral(" AND ISNULL(Anulado, 0) = 0");
+  // Its first part: the load reads the rest a part at a time.
+  AbreFilas(e.mLrcs, FilasCarga::Primeras(origen_));
+  leido_ = e.mLrcs && e.mLrcs->State() == ado::adStateOpen ? e.mLrcs->Source() : QString();
 }
 
 void CargaComprobante::AsignarDatos() {
@@ -130,22 +104,24 @@ void CargaComprobante::asigna() {
   EstadoVentana& e = v_.Estado();
   if (!Paso([&] { v_.InicializaGrids(); })) return;
   if (!Abierto(e.mLrcs) || (e.mLrcs->BOF() && e.mLrcs->EOF())) return;
-  ado::Recordset& rs = *e.mLrcs;
+  // The rows AbreComprobante opened are read a part at a time; any others as they are.
+  const bool porTramos = !origen_.isEmpty() && e.mLrcs->Source() == leido_;
+  FilasCarga filas = porTramos ? FilasCarga(e.mLrcs, origen_) : FilasCarga(e.mLrcs);
   LecturaFilas lectura;
   // The voucher is that of the first row in force; rows of any other are no part of it.
   tc_.clear(), clave_.clear();
   if (!Paso([&] {
-        for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-          if (!lectura.Anulada(rs)) break;
-        if (rs.EOF()) return;
-        tc_ = lectura.Valor(rs, "TC").trimmed();
-        clave_ = lectura.Valor(rs, "IdComprobante").trimmed();
+        for (filas.MoveFirst(); !filas.EOF(); filas.MoveNext())
+          if (!lectura.Anulada(filas.rs())) break;
+        if (filas.EOF()) return;
+        tc_ = lectura.Valor(filas.rs(), "TC").trimmed();
+        clave_ = lectura.Valor(filas.rs(), "IdComprobante").trimmed();
       }))
     return;
   if (tc_.isEmpty() && clave_.isEmpty()) return;
-  if (!Paso([&] { cabecera(rs); })) return;
-  if (!Paso([&] { destinoTransferencia(rs); })) return;
-  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(rs, lectura)); }))
+  if (!Paso([&] { cabecera(filas.rs()); })) return;
+  if (!Paso([&] { destinoTransferencia(filas); })) return;
+  if (!Paso([&] { v_.PonCampo(QStringLiteral("CuentaProveedor"), cuentaComun(filas, lectura)); }))
     return;
   const bool transferencia = stock::Igual(tc_, QStringLiteral("TR"));
   const bool devolucion = stock::Igual(v_.TipoAlmacenado().trimmed(), QStringLiteral("DVPE"));
@@ -156,8 +132,9 @@ void CargaComprobante::asigna() {
           v_.Campo(QStringLiteral("LETRA_O")),
       v_.Campo(QStringLiteral("ControladoPor"))};
   long fila = 0;
-  if (!Paso([&] { rs.MoveFirst(); })) return;
-  while (Abierto(e.mLrcs) && !rs.EOF()) {
+  if (!Paso([&] { filas.MoveFirst(); })) return;
+  while (filas.Abierto() && !filas.EOF()) {
+    ado::Recordset& rs = filas.rs();
     const bool propia = stock::Igual(lectura.Valor(rs, "TC").trimmed(), tc_) &&
                         stock::Igual(lectura.Valor(rs, "IdComprobante").trimmed(), clave_) &&
                         !lectura.Anulada(rs);
@@ -171,7 +148,7 @@ void CargaComprobante::asigna() {
           !Paso([&] { CargaPropios(g, fila, rs, lectura, cargada); }))
         return;
     }
-    if (!Paso([&] { rs.MoveNext(); })) return;
+    if (!Paso([&] { filas.MoveNext(); })) return;
   }
   Paso([&] { despacho(); });
 }
@@ -202,10 +179,22 @@ void CargaComprobante::cabecera(ado::Recordset& rs) {
 
 // The supplier typed in the header went to every row; rows that differ took theirs from
 // their articles, and the box stays empty so that saving again does the same.
-QString CargaComprobante::cuentaComun(ado::Recordset& rs, LecturaFilas& lectura) {
+QString CargaComprobante::cuentaComun(FilasCarga& filas, LecturaFilas& lectura) {
+  // Three fields of every row: a long voucher's are read for it alone, not its rows again.
+  ado::RecordsetPtr estrechas;
+  const bool solo = filas.LeeSolo({QStringLiteral("IdComprobante"), QStringLiteral("Anulado"),
+                                   QStringLiteral("CuentaProveedor")},
+                                  estrechas);
+  FilasCarga propias(estrechas);
+  LecturaFilas suya;  // the places of the fields differ from those of the whole rows
+  return cuentaDe(solo ? propias : filas, solo ? suya : lectura);
+}
+
+QString CargaComprobante::cuentaDe(FilasCarga& filas, LecturaFilas& lectura) {
   QString cuenta;
   bool primera = true;
-  for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
+  for (filas.MoveFirst(); !filas.EOF(); filas.MoveNext()) {
+    ado::Recordset& rs = filas.rs();
     if (!stock::Igual(lectura.Valor(rs, "IdComprobante").trimmed(), clave_) || lectura.Anulada(rs))
       continue;
     const QString c = lectura.Valor(rs, "CuentaProveedor").trimmed();
@@ -217,15 +206,15 @@ QString CargaComprobante::cuentaComun(ado::Recordset& rs, LecturaFilas& lectura)
 
 // A transfer comes back with its destination warehouse, and with the company that owns it,
 // so that saving it again posts both sides (and its copy) as the first save did.
-void CargaComprobante::destinoTransferencia(ado::Recordset& rs) {
+void CargaComprobante::destinoTransferencia(FilasCarga& filas) {
   EstadoVentana& e = v_.Estado();
-  QString destino = ValorFila(rs, "IDDEPOSITO_DESTINO").trimmed();
+  QString destino = ValorFila(filas.rs(), "IDDEPOSITO_DESTINO").trimmed();
   if (stock::Igual(tc_, QStringLiteral("TR"))) {
     // The rows of the second pass are the entries into the destination.
-    for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-      if (stock::Igual(ValorFila(rs, "IdComprobante").trimmed(), clave_) &&
-          CantidadFila(rs, "Cantidad") > vb::Currency()) {
-        destino = ValorFila(rs, "IdDeposito").trimmed();
+    for (filas.MoveFirst(); !filas.EOF(); filas.MoveNext())
+      if (stock::Igual(ValorFila(filas.rs(), "IdComprobante").trimmed(), clave_) &&
+          CantidadFila(filas.rs(), "Cantidad") > vb::Currency()) {
+        destino = ValorFila(filas.rs(), "IdDeposito").trimmed();
         break;
       }
     e.mBaseDestino = destino.isEmpty() ? QString()

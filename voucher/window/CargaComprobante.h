@@ -11,6 +11,7 @@ namespace vwin {
 
 class VentanaComprobante;
 class LecturaFilas;
+class FilasCarga;
 
 // The names of the header's motive and deposit beside their codes ("..." for none).
 void MuestraDescripcionesCabecera(VentanaComprobante& v);
@@ -23,7 +24,8 @@ class CargaComprobante {
   void AbrirRecordset(const QString& tabla);
   // mLrcs opened on the stored rows of one voucher (the type in its stored form, annulled
   // rows left out) in the order they were written, so that the load sees that voucher
-  // only. A return (DVPE) opens the consumption part (PE) of its number.
+  // only: on its first part of rows, the load reads the others as it reaches them. A return
+  // (DVPE) opens the consumption part (PE) of its number.
   void AbreComprobante(const QString& tc, const QString& clave);
   // The rows left in mLrcs fill the header and the lines; only the rows of the voucher of
   // the first row that is not annulled are taken. mLrcs is closed afterwards.
@@ -32,12 +34,16 @@ class CargaComprobante {
  private:
   void asigna();
   void cabecera(ado::Recordset& rs);
-  void destinoTransferencia(ado::Recordset& rs);
-  QString cuentaComun(ado::Recordset& rs, LecturaFilas& lectura);
+  void destinoTransferencia(FilasCarga& filas);
+  QString cuentaComun(FilasCarga& filas, LecturaFilas& lectura);
+  QString cuentaDe(FilasCarga& filas, LecturaFilas& lectura);
   void despacho();
 
   VentanaComprobante& v_;
   QString tc_, clave_;
+  // Where AbreComprobante read from ("FROM ... WHERE ...") and the source of its first part:
+  // the rows the load reads a part at a time.
+  QString origen_, leido_;
 };
 
 }  // namespace vwin

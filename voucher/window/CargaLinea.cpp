@@ -101,9 +101,13 @@ bool FilaAnulada(ado::Recordset& rs) {
 }
 
 int LecturaFilas::indice(ado::Recordset& rs, const char* campo) {
-  const auto [it, nuevo] = campos_.try_emplace(campo, -1);
-  if (nuevo) it->second = rs.Fields().indexOf(QLatin1String(campo));
-  return it->second;
+  size_t i = size_t((quintptr(campo) >> 3) * 0x9E3779B97F4A7C15ULL) >> 57;  // 7 bits: kCampos
+  for (; campos_[i].nombre; i = (i + 1) & (kCampos - 1))
+    if (campos_[i].nombre == campo) return campos_[i].indice;
+  const int hallado = rs.Fields().indexOf(QLatin1String(campo));
+  // Three quarters full at most, so that a search always meets a free place.
+  if (usados_ * 4 < kCampos * 3) campos_[i] = {campo, hallado}, ++usados_;
+  return hallado;
 }
 
 QString LecturaFilas::Valor(ado::Recordset& rs, const char* campo) {

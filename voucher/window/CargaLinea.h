@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <optional>
-#include <unordered_map>
 
 namespace ado {
 class Recordset;
@@ -41,7 +41,14 @@ class LecturaFilas {
 
  private:
   int indice(ado::Recordset& rs, const char* campo);
-  std::unordered_map<const char*, int> campos_;
+  // By the name's address (the names are literals), open addressing: a line asks about forty.
+  struct Campo {
+    const char* nombre = nullptr;
+    int indice = -1;
+  };
+  static constexpr size_t kCampos = 128;
+  std::array<Campo, kCampos> campos_{};
+  size_t usados_ = 0;
   std::optional<bool> udEquivalente_;
   QHash<QString, CeldasArticulo> articulos_;
 };

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/RuntimeError.h"
@@ -64,6 +66,25 @@ TEST(FlexGrid, OutsideTheGridRaisesSubscriptOutOfRange) {
   EXPECT_EQ(ErrorOf([&] { g.ColWidth(4); }), 381);
   EXPECT_EQ(ErrorOf([&] { g.SetRow(3); }), 30009);
   EXPECT_EQ(ErrorOf([&] { g.SetCol(-1); }), 30010);
+}
+
+// A row takes room for as many cells as the row above: the cells land in column order whatever
+// the order they are set in, and however many more or fewer the row gets.
+TEST(FlexGrid, ARowFilledInAnyOrderAfterAnotherKeepsItsCells) {
+  const std::vector<std::vector<long>> orders = {
+      {0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {3, 0, 5, 1}, {2}, {9, 0, 8, 1, 7, 2, 6, 3, 5, 4}};
+  FlexGrid g;
+  g.SetCols(10);
+  g.SetRows(long(orders.size()) + 1);
+  for (long c = 0; c < 6; ++c) g.SetTextMatrix(0, c, QStringLiteral("top"));
+  for (size_t r = 0; r < orders.size(); ++r)
+    for (long c : orders[r]) g.SetTextMatrix(long(r) + 1, c, QStringLiteral("%1").arg(c));
+  for (size_t r = 0; r < orders.size(); ++r)
+    for (long c = 0; c < 10; ++c) {
+      const bool set = std::find(orders[r].begin(), orders[r].end(), c) != orders[r].end();
+      EXPECT_EQ(g.TextMatrix(long(r) + 1, c), set ? QString::number(c) : QString())
+          << r + 1 << "," << c;
+    }
 }
 
 TEST(FlexGrid, RowsShrunkAndGrownKeepTheRemainingCells) {

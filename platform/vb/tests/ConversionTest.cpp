@@ -132,6 +132,43 @@ TEST(CStr, DoublesBooleansAndNull) {
   EXPECT_EQ(errorOf([] { CStr(QVariant()); }), vbErrInvalidNull);
 }
 
+// The forms a number takes as text, on the quick path (a short exact text) and off it.
+TEST(CStr, NumberForms) {
+  const struct {
+    QVariant value;
+    const char* comma;
+    const char* point;
+  } cases[] = {
+      {7.0, "7", "7"},
+      {123456789012345.0, "123456789012345", "123456789012345"},
+      {1e14, "100000000000000", "100000000000000"},
+      {-2.5, "-2,5", "-2.5"},
+      {-0.0001, "-0,0001", "-0.0001"},
+      {1234.5678, "1234,5678", "1234.5678"},
+      {2.675, "2,675", "2.675"},
+      {1.0 / 3, "0,333333333333333", "0.333333333333333"},
+      {2.0 / 3, "0,666666666666667", "0.666666666666667"},
+      {123456789012345.6, "123456789012346", "123456789012346"},
+      {0.1 + 0.7, "0,8", "0.8"},
+      {1e15, "1E+15", "1E+15"},
+      {-1.5e-7, "-1,5E-07", "-1.5E-07"},
+      {1.23456789e20, "1,23456789E+20", "1.23456789E+20"},
+      {-0.0, "0", "0"},
+      {QVariant(float(1.0f / 3)), "0,3333333", "0.3333333"},
+      {QVariant(float(2.5f)), "2,5", "2.5"},
+      {QVariant(int(-42)), "-42", "-42"},
+      {QVariant(qlonglong(9007199254740993)), "9007199254740993", "9007199254740993"},
+  };
+  for (const auto& c : cases) {
+    {
+      ScopedRegional scope(Regional::spanish());
+      EXPECT_EQ(CStr(c.value), QString::fromUtf8(c.comma)) << c.comma;
+    }
+    ScopedRegional scope(Regional::spanishWithPoint());
+    EXPECT_EQ(CStr(c.value), QString::fromUtf8(c.point)) << c.point;
+  }
+}
+
 TEST(CBool, NumbersAndTexts) {
   EXPECT_TRUE(CBool(QStringLiteral("True")));
   EXPECT_TRUE(CBool(QStringLiteral("verdadero")));

@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGrid.h"
 #include "voucher/window/CargaComprobante.h"
+#include "voucher/window/FilasCarga.h"
 #include "voucher/window/tests/CopiaCargaBase.h"
 
 namespace {
@@ -138,6 +139,31 @@ TEST_F(CargaComprobanteTest, AnIssueAndAReceiptComeBackCellForCellAndPostTheSame
     }() + QStringLiteral("\rCOMMIT TRANSACTION"));
     EXPECT_EQ(guardadas(tc, QStringLiteral("00000008")), antes);
   }
+}
+
+// A voucher of more lines than the load reads at once comes back whole, in order, with the
+// supplier its rows share.
+TEST_F(CargaComprobanteTest, AVoucherLongerThanAReadComesBackWhole) {
+  cabecera(QStringLiteral("VS"), QStringLiteral("00000007"));
+  const int lineas = 2 * vwin::FilasCarga::kTramo + 7;
+  for (int i = 0; i < lineas; ++i)
+    lineaCompleta(i % 2 ? QStringLiteral("108") : QStringLiteral("101"), QString::number(i + 1),
+                  QStringLiteral("||"), QStringLiteral("||"));
+  graba(0, false);
+  ejecuta(QStringLiteral("UPDATE ZX_ALMACEN SET CuentaProveedor = '2.1.01.009'"));
+  VentanaCopia w;
+  recarga(w, QStringLiteral("00000007"));
+  comparaLineas(v.Grilla(), w.Grilla());
+  EXPECT_EQ(w.Campo(QStringLiteral("CuentaProveedor")), QStringLiteral("2.1.01.009"));
+  EXPECT_EQ(w.estado.mLrcs->State(), ado::adStateClosed);
+  // One row of another supplier, far into the voucher: the box stays empty.
+  ejecuta(
+      QStringLiteral("UPDATE ZX_ALMACEN SET CuentaProveedor = '2.1.01.001' WHERE "
+                     "Secuencia = (SELECT MAX(Secuencia) - 3 FROM ZX_ALMACEN)"));
+  VentanaCopia x;
+  recarga(x, QStringLiteral("00000007"));
+  EXPECT_EQ(x.Grilla().Rows(), lineas + 1);
+  EXPECT_TRUE(x.Campo(QStringLiteral("CuentaProveedor")).isEmpty());
 }
 
 TEST_F(CargaComprobanteTest, ATransferComesBackWithItsIssuedLinesAndItsDestination) {
