@@ -306,7 +306,8 @@ bool aloneOnItsLine(QStringView text, qsizetype pos, qsizetype end) {
 // ends a batch: here it ends a statement).
 void markSeparators(const QString& batch, std::vector<Token>& tokens, size_t from) {
   for (size_t k = from; k < tokens.size(); ++k)
-    if (tokens[k].isWord("GO") && aloneOnItsLine(batch, tokens[k].pos, tokens[k].end)) {
+    if (tokens[k].end - tokens[k].pos == 2 && tokens[k].isWord("GO") &&
+        aloneOnItsLine(batch, tokens[k].pos, tokens[k].end)) {
       tokens[k].kind = TokenKind::Op;
       tokens[k].text = QStringLiteral(";");
     }
