@@ -1,9 +1,10 @@
 // Saving a large stock voucher: the posting turning the grid into its statements and the
 // statements run through the data layer in one transaction, against the same rows written by
 // bound prepared INSERTs in one transaction on the same database file.
-// Prints the ratio to the engine's own time (at most 2 for 1,000 lines) and the growth from
-// 1,000 to 10,000 lines (at most 10: no quadratic step): one posting of 10,000 lines against
-// ten postings of 1,000 that write the same rows, in alternating rounds.
+// Prints the ratio to the floor's time (at most 2 for 1,000 lines: medians of rounds in which
+// the posting and the floor take turns) and the growth from 1,000 to 10,000 lines (at most 10:
+// no quadratic step): one posting of 10,000 lines against ten postings of 1,000 that write the
+// same rows, in alternating rounds.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -112,20 +114,29 @@ void Anota(const QString& nombre, double segundos) {
   if (it == mejores.end() || segundos < *it) mejores[nombre] = segundos;
 }
 
+// The posting and its statements run as one text by the generic save; seconds, the grid filled
+// untimed. The save's error, if any, in error.
+double UnLote(long lineas, QString& error) {
+  stock::Grilla g;
+  LlenaGrilla(g, lineas);
+  const auto t0 = std::chrono::steady_clock::now();
+  const QString sql = Postea(g);
+  bool hayError = false;
+  long nro = 0;
+  QString ejecutado, descripcion;
+  GActualizarDatoScript({sql}, hayError, nro, false, false, ejecutado, descripcion, false);
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (hayError) error = descripcion;
+  return s;
+}
+
 void Lote(benchmark::State& state) {
   entorno();
   for (auto _ : state) {
-    stock::Grilla g;
-    LlenaGrilla(g, state.range(0));
     Borra();
-    const auto t0 = std::chrono::steady_clock::now();
-    const QString sql = Postea(g);
-    bool hayError = false;
-    long nro = 0;
-    QString ejecutado, descripcion;
-    GActualizarDatoScript({sql}, hayError, nro, false, false, ejecutado, descripcion, false);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (hayError) state.SkipWithError(qPrintable(descripcion));
+    QString error;
+    const double s = UnLote(state.range(0), error);
+    if (!error.isEmpty()) state.SkipWithError(qPrintable(error));
     state.SetIterationTime(s);
     Anota(QStringLiteral("lote/") + QString::number(state.range(0)), s);
   }
@@ -330,6 +341,38 @@ void Sqlite(benchmark::State& state) {
   }
 }
 
+struct Mil {
+  double posteo = 0, lote = 0, piso = 0;  // seconds, medians of the rounds
+};
+
+// 1,000 lines posted, posted as one text and written by the floor, in turns within each round
+// (the order moving round by round), each after the rows before were deleted: the three see
+// the same stretch of the machine's load, which best runs taken at different times did not.
+Mil MideMil(int rondas) {
+  entorno();
+  Piso piso(1000);
+  std::vector<double> p, l, s;
+  const std::function<void()> lados[] = {[&] {
+                                           Borra();
+                                           p.push_back(UnPosteo(1000));
+                                         },
+                                         [&] {
+                                           Borra();
+                                           QString error;
+                                           l.push_back(UnLote(1000, error));
+                                           if (!error.isEmpty())
+                                             std::fprintf(stderr, "%s\n", qPrintable(error));
+                                         },
+                                         [&] {
+                                           Borra();
+                                           s.push_back(piso.escribe());
+                                         }};
+  for (int r = 0; r < rondas; ++r)
+    for (int k = 0; k < 3; ++k) lados[(r + k) % 3]();
+  Borra();
+  return {bench::MedianaDe(p), bench::MedianaDe(l), bench::MedianaDe(s)};
+}
+
 BENCHMARK(Lote)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Lote)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Posteo)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -347,9 +390,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double p1 = mejores.value("posteo/1000"), s1 = mejores.value("sqlite/1000");
+  const Mil mil = MideMil(15);
+  const double p1 = mil.posteo, s1 = mil.piso, l1 = mil.lote;
   const Crecimiento c = MideCrecimiento(15);
-  const double l1 = mejores.value("lote/1000"), l10 = mejores.value("lote/10000");
+  const double l10 = mejores.value("lote/10000");
   if (p1 > 0 && s1 > 0)
     std::printf(
         "posting 1,000 lines of a voucher, against bound prepared INSERTs, %.1f ms, %.1f "
@@ -364,9 +408,9 @@ int main(int argc, char** argv) {
         "INSERTs, %.1f ms, %.1f ms, %.2fx, -\n",
         l1 * 1e3, s1 * 1e3, l1 / s1);
     std::printf(
-        "posting as one text (GActualizarDatoScript), 10,000 lines, growth from 1,000, %.1f ms, "
-        "%.1f ms, %.2fx, -\n",
-        l10 * 1e3, l1 * 1e3, l10 / l1);
+        "posting as one text (GActualizarDatoScript), 10,000 lines (best run), against 1,000 "
+        "lines (best run), %.1f ms, %.1f ms, %.2fx, -\n",
+        l10 * 1e3, mejores.value("lote/1000") * 1e3, l10 / mejores.value("lote/1000"));
   }
   return 0;
 }
