@@ -61,10 +61,15 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
                            QString& DescripcionError, bool MuestraMensaje) {
   HayError = false;
   QString lote = QStringLiteral("BEGIN TRANSACTION ") + QStringLiteral("\r\r");
+  // A voucher's thousands of statements are appended in place, without a copy of each.
+  qsizetype largo = lote.size() + 1;
+  for (const QString& s : Sentencias) largo += s.size() + 1;
+  lote.reserve(largo);
   bool hayAlgo = false;
   for (const QString& s : Sentencias) {
     if (vb::Trim(s).isEmpty()) continue;
-    lote += QStringLiteral("\r") + s;
+    lote += u'\r';
+    lote += s;
     hayAlgo = true;
   }
   lote += QStringLiteral("\r");

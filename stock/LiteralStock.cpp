@@ -1,5 +1,6 @@
 #include "stock/LiteralStock.h"
 
+#include <iterator>
 #include <limits>
 
 #include "data/DB_Dll.h"
@@ -27,7 +28,8 @@ void AgregaTexto(QString& destino, const QString& valor) {
 }
 
 QString Texto(const QString& valor) {
-  // Written in one string: a save writes some twenty of these for every line.
+  // Written in one string: a save writes some twenty of these for every line, many empty.
+  if (valor.isEmpty()) return QStringLiteral("''");
   QString r;
   r.reserve(valor.size() + 2);
   AgregaTexto(r, valor);
@@ -43,15 +45,27 @@ QString Numero(vb::Currency valor) {
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
   }
-  const quint64 absoluto = quint64(escalado < 0 ? -escalado : escalado);
-  QString t = QString::number(absoluto / vb::Currency::Scale);
+  // Most amounts of a line are 0; the others are written backwards into a buffer of their
+  // own and made a text once, instead of joining the texts of their parts.
+  if (escalado == 0) return QStringLiteral("0");
+  quint64 absoluto = quint64(escalado < 0 ? -escalado : escalado);
+  char16_t cifras[32];
+  char16_t* const fin = std::end(cifras);
+  char16_t* p = fin;
   quint64 decimales = absoluto % vb::Currency::Scale;
   if (decimales != 0) {
-    int cifras = 4;
-    while (decimales % 10 == 0) decimales /= 10, --cifras;
-    t += QLatin1Char('.') + QString::number(decimales).rightJustified(cifras, QLatin1Char('0'));
+    int largo = 4;
+    while (decimales % 10 == 0) decimales /= 10, --largo;
+    for (; largo > 0; --largo, decimales /= 10) *--p = char16_t(u'0' + decimales % 10);
+    *--p = u'.';
   }
-  return escalado < 0 ? QLatin1Char('-') + t : t;
+  absoluto /= vb::Currency::Scale;
+  do {
+    *--p = char16_t(u'0' + absoluto % 10);
+    absoluto /= 10;
+  } while (absoluto != 0);
+  if (escalado < 0) *--p = u'-';
+  return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }

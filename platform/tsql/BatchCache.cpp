@@ -1,5 +1,7 @@
 #include "platform/tsql/BatchCache.h"
 
+#include "platform/tsql/Splitter.h"
+
 namespace tsql {
 
 BatchCache::TemplatePtr BatchCache::templateFor(QStringView text, const QString& key) {
@@ -45,21 +47,14 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
 }
 
 bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {
-  if (cutBatch(batch, pieces_)) return false;
-  if (scans_.size() < pieces_.size()) scans_.resize(pieces_.size());
+  // Each piece's literals and key come with the cut, at their places in the batch, so that its
+  // statements read them from the batch itself.
+  if (cutBatch(batch, pieces_, scans_)) return false;
   std::vector<size_t> firsts;  // where each piece's statements begin in out
   std::vector<Statement> made;
   for (size_t p = 0; p < pieces_.size(); ++p) {
-    // The piece's literals are kept where the batch has them, so that its statements read
-    // them from the batch itself; its key is needed only to find its template.
-    if (!scanLiterals(pieces_[p].text, piece_)) return false;
-    LiteralScan& scan = scans_[p];
-    scan.literals.assign(piece_.literals.begin(), piece_.literals.end());
-    for (LiteralSlot& l : scan.literals) {
-      l.pos += pieces_[p].pos;
-      l.end += pieces_[p].pos;
-    }
-    const TemplatePtr tp = templateFor(pieces_[p].text, piece_.key);
+    const LiteralScan& scan = scans_[p];
+    const TemplatePtr tp = templateFor(pieces_[p].text, scan.key);
     if (!tp || instantiate(tp->statements, tp->info, batch, scan, made)) return false;
     used_.push_back(tp);
     firsts.push_back(out.size());

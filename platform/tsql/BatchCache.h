@@ -58,7 +58,6 @@ class BatchCache {
   std::vector<TemplatePtr> used_;
   std::vector<StatementText> pieces_;
   std::vector<LiteralScan> scans_;  // the whole batch's, or each piece's literals
-  LiteralScan piece_;               // the piece being looked up
   std::unordered_map<const Statement*, Origin> origins_;
 };
 

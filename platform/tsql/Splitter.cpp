@@ -1,5 +1,6 @@
 #include "platform/tsql/Translator.h"
 
+#include "platform/tsql/Splitter.h"
 #include "platform/tsql/StatementTranslator.h"
 #include "platform/tsql/Template.h"
 
@@ -305,7 +306,8 @@ bool aloneOnItsLine(QStringView text, qsizetype pos, qsizetype end) {
 // ends a batch: here it ends a statement).
 void markSeparators(const QString& batch, std::vector<Token>& tokens, size_t from) {
   for (size_t k = from; k < tokens.size(); ++k)
-    if (tokens[k].isWord("GO") && aloneOnItsLine(batch, tokens[k].pos, tokens[k].end)) {
+    if (tokens[k].end - tokens[k].pos == 2 && tokens[k].isWord("GO") &&
+        aloneOnItsLine(batch, tokens[k].pos, tokens[k].end)) {
       tokens[k].kind = TokenKind::Op;
       tokens[k].text = QStringLiteral(";");
     }
@@ -341,8 +343,11 @@ Translation translateBatch(const QString& batch, const SchemaLookup& schema, Bat
   return result;
 }
 
-std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out,
-                                         size_t window) {
+namespace {
+
+// cutBatch; with scans, also each statement's literal scan, from the tokens already read.
+std::optional<TranslationError> cut(const QString& batch, std::vector<StatementText>& out,
+                                    std::vector<LiteralScan>* scans, size_t window) {
   out.clear();
   // The tokens of the statements being cut, never all of the batch's: a long batch (a whole
   // voucher) is cut at the cost of its statements, in memory that does not grow with it.
@@ -359,6 +364,12 @@ std::optional<TranslationError> cutBatch(const QString& batch, std::vector<State
     auto err = reader.read(tokens, std::max<size_t>(count, 1));
     markSeparators(batch, tokens, from);
     return lexical(err);
+  };
+  // A text the literal scan refuses (it holds \x01..\x03) has no scans: it is told as an
+  // error of its own, which the caller translates plainly.
+  auto noScan = [&]() -> std::optional<TranslationError> {
+    out.clear();
+    return TranslationError{QStringLiteral("Texto sin plantilla."), QString()};
   };
   window = std::max<size_t>(window, 1);
   if (auto err = readMore(window)) return err;
@@ -406,11 +417,30 @@ std::optional<TranslationError> cutBatch(const QString& batch, std::vector<State
     if (separatorAlone(first) || separatorAlone(last)) {
       if (auto err = lexical(reader.rest())) return err;
       out.assign(1, StatementText{0, int(batch.size()), batch});
+      if (scans && !scanLiterals(batch, scans->front())) return noScan();
       return std::nullopt;
+    }
+    if (scans) {
+      if (scans->size() <= out.size()) scans->resize(out.size() + 1);
+      if (!scanTokens(batch, &tokens[b], &tokens[sp.i - 1] + 1, (*scans)[out.size()]))
+        return noScan();
     }
     out.push_back({first.pos, last.end, own});
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out,
+                                         size_t window) {
+  return cut(batch, out, nullptr, window);
+}
+
+std::optional<TranslationError> cutBatch(const QString& batch, std::vector<StatementText>& out,
+                                         std::vector<LiteralScan>& scans, size_t window) {
+  if (scans.empty()) scans.emplace_back();
+  return cut(batch, out, &scans, window);
 }
 
 }  // namespace tsql

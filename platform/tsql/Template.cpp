@@ -96,8 +96,9 @@ bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
   const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
   Writer w(out, n + n / 2 + 64);
   qsizetype from = 0;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (t[i] != kMark) continue;
+  // The markers are found by the string search, which reads many characters at a time.
+  for (qsizetype i = templ.indexOf(QChar(kMark)); i >= 0 && i < n;
+       i = templ.indexOf(QChar(kMark), i + 1)) {
     w.put(QStringView(templ).mid(from, i - from));
     qsizetype j = i + 1;
     int slot = 0;

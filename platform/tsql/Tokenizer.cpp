@@ -260,6 +260,45 @@ std::optional<TokenizeError> TokenReader::rest() {
   return lex(text_, next_, [](const Lexeme&) { return true; });
 }
 
+namespace {
+
+// The key's character for a literal: its kind, and for a number whether it is whole.
+QChar keyMark(const QChar* s, const Lexeme& l) {
+  if (l.kind == TokenKind::String) return QChar(u'\x01');
+  for (qsizetype i = l.pos; i < l.end; ++i)
+    if (!isDigit(s[i])) return QChar(u'\x02');
+  return QChar(u'\x03');
+}
+
+}  // namespace
+
+bool scanTokens(QStringView text, const Token* begin, const Token* end, LiteralScan& out) {
+  out.literals.clear();
+  if (begin == end) {
+    out.key.resize(0);  // keeps its buffer for the next statement
+    return true;
+  }
+  const qsizetype first = begin->pos, last = (end - 1)->end;
+  if (holdsAnyOf(text.sliced(first, last - first), 1, 3)) return false;
+  out.key.resize(last - first);
+  const QChar* const s = text.constData();
+  QChar* k = out.key.data();
+  qsizetype copied = first;
+  SlotCounter counter;
+  for (const Token* t = begin; t != end; ++t) {
+    // A GO made a separator is no literal and no TOP, whatever its kind now.
+    const Lexeme l{t->kind, t->pos, t->end, t->national};
+    if (counter.take(text, l) < 0) continue;
+    k = std::copy(s + copied, s + l.pos, k);
+    *k++ = keyMark(s, l);
+    copied = l.end;
+    out.literals.push_back({int(l.pos), int(l.end), l.kind == TokenKind::String, l.national});
+  }
+  k = std::copy(s + copied, s + last, k);
+  out.key.resize(k - out.key.constData());
+  return true;
+}
+
 bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
   // The key writes a literal as \x01..\x03: a text holding those has no key.
   if (holdsAnyOf(text, 1, 3)) return false;
@@ -284,16 +323,11 @@ bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
   const auto err = lex(text, from, [&](const Lexeme& l) {
     if (counter.take(text, l) < 0) return !passes(l.end - copied);
     if (passes(l.pos - copied + 1)) return false;
-    const bool string = l.kind == TokenKind::String;
-    bool decimal = false;
-    if (!string)
-      for (qsizetype i = l.pos; i < l.end; ++i)
-        if (!isDigit(s[i])) decimal = true;
     std::copy(s + copied, s + l.pos, k);
     k += l.pos - copied;
-    *k++ = QChar(string ? u'\x01' : decimal ? u'\x02' : u'\x03');
+    *k++ = keyMark(s, l);
     copied = l.end;
-    out.literals.push_back({int(l.pos), int(l.end), string, l.national});
+    out.literals.push_back({int(l.pos), int(l.end), l.kind == TokenKind::String, l.national});
     return true;
   });
   if (tooLong || passes(n - copied)) {

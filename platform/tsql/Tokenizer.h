@@ -97,6 +97,11 @@ struct LiteralScan {
 // With longestKey, a key that would be longer is not finished: the scan stops there, leaves a
 // key of longestKey + 1 characters that stands for no text, and sees no lexical error past it.
 bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey = -1);
+// The scan scanLiterals gives for the text from the token begin to the end of the token before
+// end (tokens of text, as tokenize or TokenReader read them), made from the tokens instead of
+// reading that text again; the literals are at their places in text. False when that text
+// holds \x01..\x03.
+bool scanTokens(QStringView text, const Token* begin, const Token* end, LiteralScan& out);
 
 // Writes a literal back as SQL text: doubles the apostrophes.
 QString quoteLiteral(const QString& value);

@@ -11,6 +11,7 @@
 
 #include "platform/tsql/Markers.h"
 #include "platform/tsql/Session.h"
+#include "platform/tsql/Splitter.h"
 #include "platform/tsql/Tokenizer.h"
 #include "platform/tsql/Translator.h"
 
@@ -50,6 +51,30 @@ void checkCutByWindows(const QString& text) {
   }
 }
 
+// The scans a cut gives with its texts are the literal scans of those texts, literals placed
+// in the batch; a text that has no scan fails the cut.
+void checkCutScans(const QString& text, const std::vector<tsql::StatementText>& texts) {
+  std::vector<tsql::StatementText> same;
+  std::vector<tsql::LiteralScan> scans;
+  const bool cut = !tsql::cutBatch(text, same, scans);
+  bool scannable = true;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    tsql::LiteralScan own;
+    scannable = scannable && tsql::scanLiterals(texts[i].text, own);
+    if (!cut || !scannable) continue;
+    if (same[i].pos != texts[i].pos || same[i].end != texts[i].end || own.key != scans[i].key ||
+        own.literals.size() != scans[i].literals.size())
+      std::abort();
+    for (size_t k = 0; k < own.literals.size(); ++k) {
+      const tsql::LiteralSlot &a = own.literals[k], &b = scans[i].literals[k];
+      if (a.pos + texts[i].pos != b.pos || a.end + texts[i].pos != b.end || a.string != b.string ||
+          a.national != b.national)
+        std::abort();
+    }
+  }
+  if (cut != scannable || (cut && same.size() != texts.size())) std::abort();
+}
+
 // Statements cut from the batch and translated one by one give the whole batch's statements,
 // and a batch that cannot be cut cannot be translated either.
 void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
@@ -60,6 +85,7 @@ void checkCutStatements(const QString& text, const tsql::SchemaLookup& lookup,
     if (!whole.error) std::abort();
     return;
   }
+  checkCutScans(text, texts);
   std::vector<tsql::Statement> pieces;
   bool failed = false;
   for (const tsql::StatementText& piece : texts) {

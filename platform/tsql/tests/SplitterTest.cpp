@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tsql/Splitter.h"
 #include "platform/tsql/Translator.h"
 
 namespace {
@@ -151,5 +152,64 @@ INSTANTIATE_TEST_SUITE_P(
         "SUM(IMPORTE) FROM T WITH (NOLOCK) WHERE FECHA >= '20240101' GROUP BY CODIGO + 'x'",
         "BEGIN TRANSACTION\nDELETE T WHERE CODIGO = 'B'\nINSERT T VALUES ('B', NULL, 2, 7)\n"
         "GO\nCOMMIT\nSELECT @@TRANCOUNT, CONVERT(VARCHAR(10), FECHA, 103) FROM dbo.T"));
+
+// A statement's literal scan as the cut gives it, with its literals where its own text has them.
+std::string scanned(const tsql::LiteralScan& scan, int shift) {
+  std::string s = scan.key.toStdString();
+  for (const tsql::LiteralSlot& l : scan.literals)
+    s += " " + std::to_string(l.pos - shift) + "-" + std::to_string(l.end - shift) +
+         (l.string ? "s" : "n") + (l.national ? "N" : "");
+  return s;
+}
+
+// The cut's scans are those of each statement's text read again, at any window; one vector of
+// scans serves every batch, whatever an earlier one left in it.
+TEST(CutWithScans, GivesEachStatementsOwnScan) {
+  const char* const batches[] = {
+      "INSERT INTO T VALUES ('it''s', N'\xC3\xB1''x', 1.5e3, a1, 0x1F, -2, N'')\rUPDATE T SET "
+      "b = 'x' -- 'no' 5\r/* 'c' /* 3 */ */ DELETE FROM T WHERE c = .5",
+      // TOP's count is no literal, in any statement; numbers next to names.
+      "SELECT TOP 5 a FROM T SELECT TOP (3) 7 FROM T SELECT 1a, x1, 2.e, 3e+x, T1.c2 FROM T",
+      "BEGIN TRAN\nIF 1 = 1 BEGIN SELECT 'a'\nGO\nSELECT 2 END ELSE SELECT N'b'\nCOMMIT",
+      "SELECT 1\nGO -- fin",  // kept whole
+      "SELECT 'sola'", "  -- nada\n ;; "};
+  std::vector<tsql::LiteralScan> scans;
+  for (const char* raw : batches)
+    for (size_t window : {size_t(1), size_t(3), size_t(4096)}) {
+      const QString batch = QString::fromUtf8(raw);
+      std::vector<tsql::StatementText> texts;
+      ASSERT_FALSE(tsql::cutBatch(batch, texts, scans, window)) << raw;
+      ASSERT_GE(scans.size(), texts.size());
+      for (size_t i = 0; i < texts.size(); ++i) {
+        tsql::LiteralScan own;
+        ASSERT_TRUE(tsql::scanLiterals(texts[i].text, own));
+        EXPECT_EQ(scanned(scans[i], texts[i].pos), scanned(own, 0)) << raw << " window " << window;
+      }
+    }
+}
+
+TEST(CutWithScans, KeysTellShapesApart) {
+  auto keys = [](const char* raw) {
+    std::vector<tsql::StatementText> texts;
+    std::vector<tsql::LiteralScan> scans;
+    EXPECT_FALSE(tsql::cutBatch(QString::fromUtf8(raw), texts, scans));
+    std::string s;
+    for (size_t i = 0; i < texts.size(); ++i) s += scans[i].key.toStdString() + "|";
+    return s;
+  };
+  const char* const shape = "UPDATE T SET a = 'x' WHERE b = 1 SELECT N'q' FROM T";
+  // Only literals differ: the same keys.
+  EXPECT_EQ(keys(shape), keys("UPDATE T SET a = 'x''y' WHERE b = 22 SELECT N'r''' FROM T"));
+  // A name, TOP's count or a whole number made a decimal is another shape.
+  for (const char* other : {"UPDATE T SET a = 'x' WHERE c = 1 SELECT N'q' FROM T",
+                            "UPDATE T SET a = 'x' WHERE b = 1.0 SELECT N'q' FROM T",
+                            "UPDATE T SET a = 'x' WHERE b = 1 SELECT TOP 2 N'q' FROM T"})
+    EXPECT_NE(keys(shape), keys(other)) << other;
+  // A text the keys cannot stand for has none.
+  std::vector<tsql::StatementText> texts;
+  std::vector<tsql::LiteralScan> scans;
+  EXPECT_TRUE(tsql::cutBatch(QStringLiteral("SELECT 1 SELECT 'a\x01'"), texts, scans));
+  EXPECT_TRUE(texts.empty());
+}
 
 }  // namespace
