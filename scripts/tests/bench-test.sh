@@ -32,9 +32,9 @@ start-up to the main window, cold: 0.61 s (limit 0.5 s)
 EOF
 cat >"$work/out/orv_bench_stock.txt" <<'EOF'
 Lote/1000/iterations:10/manual_time       20.0 ms         19.0 ms           10
-1,000 lines: posting 45.0 ms, sqlite3_exec 20.0 ms, ratio 2.25 (limit 2)
+posting 1,000 lines of a voucher, against bound prepared INSERTs, 45.0 ms, 20.0 ms, 2.25x, 2x (over)
 10,000 lines: posting 400.0 ms, ratio to 1,000 lines 8.89 (limit 10)
-as one text (GActualizarDatoScript): 1,000 lines 30.0 ms, ratio 1.50; 10,000 lines 310.0 ms, ratio to 1,000 lines 10.33
+posting as one text (GActualizarDatoScript), 10,000 lines (best run), against 1,000 lines (best run), 310.0 ms, 30.0 ms, 10.33x, -
 EOF
 cat >"$work/out/orv_bench_grid.txt" <<'EOF'
 
@@ -81,9 +81,9 @@ t="$work/table"
 check "the header" "$t" "^measure +figure +reference +ratio +goal +window$"
 check "a standard line, a comma in its measure" "$t" "^1000 stock rows with the balance triggers, against without +300.0 us +200.0 us +1.50x +1.25x \(over\) +no$"
 check "a standard line within its goal" "$t" "^select by key +12.0 us +10.0 us +1.20x +2x +no$"
-check "posting past 2x" "$t" "^posting 1,000 lines of a voucher, against sqlite3_exec +45.0 ms +20.0 ms +2.25x +2x \(over\) +no$"
+check "posting past 2x" "$t" "^posting 1,000 lines of a voucher, against bound prepared INSERTs +45.0 ms +20.0 ms +2.25x +2x \(over\) +no$"
 check "posting growth" "$t" "^posting 10,000 lines, growth from 1,000 +400.0 ms +- +8.89x +10x +no$"
-check "posting as one text" "$t" "^posting as one text, 10,000 lines, growth from 1,000 +310.0 ms +- +10.33x +- +no$"
+check "posting as one text" "$t" "^posting as one text \(GActualizarDatoScript\), 10,000 lines \(best run\), against 1,000 lines \(best run\) +310.0 ms +30.0 ms +10.33x +- +no$"
 check "grid fill" "$t" "^grid 10,000x120: fill every cell, against QVector<QString> +80.00 ms +20.00 ms +4.00x +10x +no$"
 check "grid memory" "$t" "^grid 10,000x120: memory, against QVector<QString> +60.0 MB +50.0 MB +1.20x +2x +no$"
 check "grid repaint without a goal" "$t" "^grid 10,000x120: repaint, against 100 rows +2.00 ms +1.90 ms +1.05x +- +no$"
