@@ -56,20 +56,49 @@ SchemaCache::~SchemaCache() {
 bool SchemaCache::changed(bool now) {
   const unsigned hold = holds().current;
   if (!now && hold != 0 && checkedInHold_ == hold && known_ != -1) return false;
-  if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
   checkedInHold_ = hold;
+  return readVersion();
+}
+
+bool SchemaCache::canWait() const {
+  return holds().current == 0 && known_ != -1 && dataKnown_ && sqlite3_get_autocommit(db_) &&
+         sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_NONE;
+}
+
+std::optional<bool> SchemaCache::settle() {
+  // Outside a read the pager still holds the data version of the last one.
+  unsigned data = 0;
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE ||
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) != SQLITE_OK)
+    return std::nullopt;
+  if (dataKnown_ && data == data_) return false;
+  return readVersion();
+}
+
+bool SchemaCache::readVersion() {
+  if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
   const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : -1;
+  // Taken while the pragma's read is open, so that it belongs to the version read.
+  unsigned data = 0;
+  const bool dataKnown =
+      version != -1 &&
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK;
   sqlite3_reset(version_);
-  if (version == known_) return false;
-  const bool moved = known_ != -1 || !tables_.empty();
-  forget();
-  known_ = version;
+  bool moved = false;
+  if (version != known_) {
+    moved = known_ != -1 || !tables_.empty();
+    forget();
+    known_ = version;
+  }
+  data_ = data;
+  dataKnown_ = dataKnown;
   return moved;
 }
 
 void SchemaCache::forget() {
   tables_.clear();
   known_ = -1;
+  dataKnown_ = false;
 }
 
 const SchemaCache::Entry* SchemaCache::entry(const QString& table) {

@@ -99,7 +99,8 @@ class Session {
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
   // Forgets the cached column types and translations. Not needed after DDL, here or on
-  // another connection: each batch checks the schema version first.
+  // another connection: each batch checks the schema first (one that only reads, at its first
+  // read of the file).
   void schemaChanged();
   // Reads the schema version now and forgets what it outdated; what it did not stays.
   void checkSchema();

@@ -53,6 +53,9 @@ struct Engine {
 
   void forgetSchema() {
     schema.forget();
+    forgetTranslations();
+  }
+  void forgetTranslations() {
     translations.clear();
     statements.clear();
     marked.clear();
@@ -60,9 +63,7 @@ struct Engine {
   // Another connection (or SQL outside run()) may have changed the schema.
   bool checkSchema(bool now = false) {
     if (!schema.changed(now)) return false;
-    translations.clear();
-    statements.clear();
-    marked.clear();
+    forgetTranslations();
     return true;
   }
   // A stored date (UTF-8) as a QDateTime; a text that is none stays text.
@@ -82,6 +83,19 @@ struct Runner {
   bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
   bool implicit = false;     // the batch runs in a transaction of its own
   ValueForms* forms = nullptr;
+  // The batch only reads and was translated before the schema check, which its first read
+  // makes (settle()); stale: that read found the schema changed, and nothing it read stands.
+  bool settling = false;
+  bool stale = false;
+
+  bool settle() {
+    if (!settling) return true;
+    const std::optional<bool> moved = d.schema.settle();
+    if (!moved) return true;  // the statement read nothing of the file
+    settling = false;
+    stale = *moved;
+    return !stale;
+  }
 
   bool failSqlite(const Statement& st) {
     out.failure = Failure{false, sqlite3_extended_errcode(d.db),
@@ -338,8 +352,9 @@ struct Runner {
     if (forms) forms->decide(rs.columns, shapes);
     shapes.resize(size_t(ncol));
     std::vector<LastText> last(static_cast<size_t>(ncol));
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    int rc = sqlite3_step(stmt);
+    if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !settle()) return false;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
       std::vector<QVariant>& row = rs.rows.emplace_back();
       row.reserve(size_t(ncol));
       for (int i = 0; i < ncol; ++i)
