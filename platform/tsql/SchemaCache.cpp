@@ -44,6 +44,8 @@ SchemaCheckHold::~SchemaCheckHold() {
 }
 
 const TableColumn* TableColumns::find(const QString& name) const {
+  if (const auto exact = asDeclared.constFind(name); exact != asDeclared.cend())
+    return &columns[size_t(*exact)];
   const auto it = byName.constFind(name.toCaseFolded());
   return it == byName.cend() ? nullptr : &columns[size_t(*it)];
 }
@@ -102,7 +104,8 @@ void SchemaCache::forget() {
 }
 
 const SchemaCache::Entry* SchemaCache::entry(const QString& table) {
-  const QString key = table.toUpper();
+  // Names come upper-case from most statements: they are their own key.
+  const QString key = table.isUpper() ? table : table.toUpper();
   auto it = tables_.find(key);
   if (it == tables_.end()) it = tables_.emplace(key, load(table)).first;
   return it->second ? &*it->second : nullptr;
@@ -136,8 +139,10 @@ std::optional<SchemaCache::Entry> SchemaCache::load(const QString& table) {
     t.rowidAlias =
         c.pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     const QString folded = c.name.toCaseFolded();
-    if (!e.columns.byName.contains(folded))
+    if (!e.columns.byName.contains(folded)) {
       e.columns.byName.insert(folded, int(e.columns.columns.size()));
+      e.columns.asDeclared.insert(c.name, int(e.columns.columns.size()));
+    }
     e.info.push_back(std::move(t));
     e.columns.columns.push_back(std::move(c));
   }

@@ -58,6 +58,9 @@ struct TableColumns {
   std::vector<TableColumn> columns;
   bool rowidKey = false;       // one INTEGER PRIMARY KEY: SQLite numbers it, like an identity
   QHash<QString, int> byName;  // case-folded name -> first column of that name
+  // The same for the names as declared, so that a name given as declared is found without
+  // folding it first.
+  QHash<QString, int> asDeclared;
   const TableColumn* find(const QString& name) const;  // ignoring case; nullptr when none
 };
 
