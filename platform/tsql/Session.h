@@ -29,6 +29,9 @@ struct Column {
 
 struct ResultSet {
   std::vector<Column> columns;
+  // Not 0 when the result comes from a statement the session keeps prepared: the same for
+  // each of its results while its columns, and what the schema says of them, stay the same.
+  quint64 shape = 0;
   // Null is a null QVariant; integers qlonglong; reals double; text QString; blobs QByteArray;
   // values of datetime columns and expressions come back as QDateTime.
   std::vector<std::vector<QVariant>> rows;
@@ -74,7 +77,8 @@ struct ValueForm {
 };
 
 // Decides the forms of a result set's columns once its columns are known; a column left at
-// the default form gets the values described in ResultSet.
+// the default form gets the values described in ResultSet. The same columns get the same
+// forms: a statement kept prepared asks once.
 class ValueForms {
  public:
   virtual ~ValueForms() = default;

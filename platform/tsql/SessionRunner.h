@@ -45,11 +45,18 @@ struct Engine {
     unsigned generation = 0;
     int reprepared = 0;
     std::vector<Column> columns;
+    quint64 shape = 0;              // ResultSet::shape
+    std::vector<ColumnKind> kinds;  // the columns' kinds the shape stands for
+    // The forms a caller decided for them, and which caller.
+    const ValueForms* decidedBy = nullptr;
+    std::vector<ValueForm> forms;
   };
   QHash<const sqlite3_stmt*, KnownColumns> columnsOf;
+  quint64 shapes = 0;  // the last shape given
   static constexpr int kMaxColumnsOf = 512;
+  // The columns of stmt as SQLite describes them: in own, or, for a cached statement, kept.
   const std::vector<Column>& describedColumns(sqlite3_stmt* stmt, bool cached,
-                                              std::vector<Column>& own);
+                                              std::vector<Column>& own, KnownColumns** known);
 
   void forgetSchema() {
     schema.forget();
@@ -337,7 +344,8 @@ struct Runner {
   // cached: stmt is one of the statement cache's.
   bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs, bool cached = false) {
     std::vector<Column> own;
-    const std::vector<Column>& described = d.describedColumns(stmt, cached, own);
+    Engine::KnownColumns* known = nullptr;
+    const std::vector<Column>& described = d.describedColumns(stmt, cached, own, &known);
     if (&described == &own)
       rs.columns = std::move(own);
     else
@@ -346,11 +354,29 @@ struct Runner {
     if (int(st.columnKinds.size()) == ncol)
       for (int i = 0; i < ncol; ++i)
         if (rs.columns[i].kind == ColumnKind::Unknown) rs.columns[i].kind = st.columnKinds[i];
+    // The kinds the translation adds come with the text: the shape stands for the first
+    // ones given, and another text of the statement with other kinds has none.
+    if (known) {
+      if (known->kinds.empty())
+        for (const Column& c : rs.columns) known->kinds.push_back(c.kind);
+      bool same = known->kinds.size() == size_t(ncol);
+      for (int i = 0; same && i < ncol; ++i) same = known->kinds[size_t(i)] == rs.columns[i].kind;
+      if (same) rs.shape = known->shape;
+    }
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
-    std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
-    if (forms) forms->decide(rs.columns, shapes);
-    shapes.resize(size_t(ncol));
+    std::vector<ValueForm> shapes;
+    if (forms && rs.shape != 0 && known->decidedBy == forms) {
+      shapes = known->forms;
+    } else {
+      shapes.resize(size_t(ncol));
+      if (forms) forms->decide(rs.columns, shapes);
+      shapes.resize(size_t(ncol));
+      if (forms && rs.shape != 0) {
+        known->decidedBy = forms;
+        known->forms = shapes;
+      }
+    }
     std::vector<LastText> last(static_cast<size_t>(ncol));
     int rc = sqlite3_step(stmt);
     if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !settle()) return false;
