@@ -68,13 +68,15 @@ bool SchemaCache::canWait() const {
 }
 
 std::optional<bool> SchemaCache::settle() {
-  // Outside a read the pager still holds the data version of the last one.
   unsigned data = 0;
-  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE ||
-      sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) != SQLITE_OK)
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) != SQLITE_OK)
     return std::nullopt;
-  if (dataKnown_ && data == data_) return false;
-  return readVersion();
+  if (!dataKnown_ || data != data_) return readVersion();
+  // The pager holds the data version of the last read of the file. A statement that read it
+  // and is done with it met no commit since the check; one that never read it does not depend
+  // on it: either way only the next statements may still meet one.
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE) return std::nullopt;
+  return false;
 }
 
 bool SchemaCache::readVersion() {

@@ -44,8 +44,9 @@ class SchemaCache {
   // Outside a hold and a transaction, with the version known: the check may wait for the
   // first statement that opens a read on the file, and be made by settle() there.
   bool canWait() const;
-  // With a read open on the file: true (and everything forgotten) when the schema changed
-  // since the last check, read in that same read; nullopt when no read is open yet.
+  // After a statement's first step: true (and everything forgotten) when the schema changed
+  // since the last check, false when it did not; nullopt when the statement may not have read
+  // the file and the check must wait for the next one.
   std::optional<bool> settle();
 
   // nullptr when there is no such table or view.

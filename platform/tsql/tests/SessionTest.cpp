@@ -892,24 +892,28 @@ struct SchemaChange {
   const char* warm;    // read through the session before the change, twice
   const char* change;
   const char* probe;
+  const char* rowsProbe;
 };
 
 const SchemaChange kSchemaChanges[] = {
     {"a column added", "CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')",
      "SELECT * FROM T WHERE N = 1",
      "ALTER TABLE T ADD COLUMN ALTA DATETIME; UPDATE T SET ALTA = '2026-12-20 00:00:00.000'",
-     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'"},
+     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM T WHERE ALTA = '20/12/2026'"},
     {"a table dropped and made again",
      "CREATE TABLE T (N INT, ALTA VARCHAR(30))\rINSERT INTO T VALUES (1, '20/12/2026')",
      "SELECT * FROM T WHERE N = 1",
      "DROP TABLE T; CREATE TABLE T (N INT, ALTA DATETIME); "
      "INSERT INTO T VALUES (1, '2026-12-20 00:00:00.000')",
-     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'"},
+     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM T WHERE ALTA = '20/12/2026'"},
     {"a view made",
      "CREATE TABLE T (N INT, ALTA DATETIME)\r"
      "INSERT INTO T VALUES (1, '20/12/2026')",
      "SELECT COUNT(*) FROM V WHERE ALTA = '20/12/2026'", "CREATE VIEW V AS SELECT N, ALTA FROM T",
-     "SELECT COUNT(*) FROM V WHERE ALTA = '20/12/2026'"},
+     "SELECT COUNT(*) FROM V WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM V WHERE ALTA = '20/12/2026'"},
 };
 
 }  // namespace
@@ -918,15 +922,19 @@ TEST(Schema, AChangeByAnotherConnectionOrProcessIsSeenByTheNextStatement) {
   using By = Station::By;
   for (const char* journal : {"PRAGMA journal_mode = WAL", "PRAGMA journal_mode = DELETE"})
     for (By by : {By::Connection, By::Process, By::ThisConnection})
-      for (const SchemaChange& c : kSchemaChanges) {
-        SCOPED_TRACE(testing::Message() << journal << ", by " << int(by) << ", " << c.name);
-        Station s(journal);
-        s.run(c.before);
-        s.run(c.warm);
-        s.run(c.warm);
-        ASSERT_TRUE(s.change(by, c.change));
-        EXPECT_EQ(s.rows(c.probe), "1");
-      }
+      for (const SchemaChange& c : kSchemaChanges)
+        // The rows' probe finds none against the old columns: its statement ends at its first
+        // step, its read of the file already over.
+        for (const char* probe : {c.probe, c.rowsProbe}) {
+          SCOPED_TRACE(testing::Message()
+                       << journal << ", by " << int(by) << ", " << c.name << ", " << probe);
+          Station s(journal);
+          s.run(c.before);
+          s.run(c.warm);
+          s.run(c.warm);
+          ASSERT_TRUE(s.change(by, c.change));
+          EXPECT_EQ(s.rows(probe), "1");
+        }
 }
 
 // A write batch outside a transaction meets the change at its BEGIN IMMEDIATE.
