@@ -365,16 +365,17 @@ struct Runner {
     }
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
-    std::vector<ValueForm> shapes;
+    std::vector<ValueForm> decided;
+    const std::vector<ValueForm>* shapes = &decided;
     if (forms && rs.shape != 0 && known->decidedBy == forms) {
-      shapes = known->forms;
+      shapes = &known->forms;
     } else {
-      shapes.resize(size_t(ncol));
-      if (forms) forms->decide(rs.columns, shapes);
-      shapes.resize(size_t(ncol));
+      decided.resize(size_t(ncol));
+      if (forms) forms->decide(rs.columns, decided);
+      decided.resize(size_t(ncol));
       if (forms && rs.shape != 0) {
         known->decidedBy = forms;
-        known->forms = shapes;
+        known->forms = decided;
       }
     }
     std::vector<LastText> last(static_cast<size_t>(ncol));
@@ -384,7 +385,7 @@ struct Runner {
       std::vector<QVariant>& row = rs.rows.emplace_back();
       row.reserve(size_t(ncol));
       for (int i = 0; i < ncol; ++i)
-        append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)], last[size_t(i)]);
+        append(row, stmt, i, dates[size_t(i)], (*shapes)[size_t(i)], last[size_t(i)]);
     }
     return rc == SQLITE_DONE || failSqlite(st);
   }
