@@ -92,6 +92,7 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
 
 void SqliteEngine::close() {
   session_.reset();
+  byShape_.clear();  // shapes are the session's
   if (db_) sqlite::keepOthersLog(db_, path_);
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;

@@ -296,6 +296,20 @@ TEST_F(ConnectionTest, AFieldDescribesItsColumnAsTheTableIsNow) {
   const std::string after = field();
   EXPECT_NE(after, before);
   EXPECT_EQ(after, QStringLiteral("%1 30 0 1").arg(adVarWChar).toStdString());
+
+  // Another database of the connection, whose table has columns of its own.
+  const QByteArray other = QFile::encodeName(folder() + QStringLiteral("/datos/otra.db"));
+  sql(QByteArray("VACUUM INTO '" + other + "'").constData());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.constData(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "DROP TABLE T_DESC; CREATE TABLE T_DESC (ID INT, NOMBRE VARCHAR(20));"
+                         "INSERT INTO T_DESC VALUES (1, 'uno');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(cnn->setDefaultDatabase(QStringLiteral("otra"))) << firstError(*cnn);
+  EXPECT_EQ(field(), QStringLiteral("%1 20 1 0").arg(adVarChar).toStdString());
 }
 
 TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
