@@ -98,7 +98,7 @@ struct Runner {
   bool settle() {
     if (!settling) return true;
     const std::optional<bool> moved = d.schema.settle();
-    if (!moved) return true;  // the statement read nothing of the file
+    if (!moved) return true;  // the check waits for the next statement
     settling = false;
     stale = *moved;
     return !stale;
