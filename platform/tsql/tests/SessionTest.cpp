@@ -12,7 +12,9 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
@@ -856,6 +858,22 @@ class Station {
     return out.results.empty() ? std::string()
                                : tsql_test::render(out.results.back()).toStdString();
   }
+  // A text with "?" markers, each given a text value.
+  std::string marked(const char* text, const std::vector<const char*>& texts) {
+    std::vector<tsql::MarkerValue> values;
+    for (const char* t : texts) {
+      tsql::MarkerValue v;
+      v.kind = tsql::MarkerValue::Kind::Text;
+      v.text = QString::fromUtf8(t);
+      values.push_back(v);
+    }
+    const std::optional<tsql::BatchOutcome> out =
+        session_->runMarked(QString::fromUtf8(text), values);
+    if (!out) return "too few values";
+    if (out->failure) return "failed: " + out->failure->message.toStdString();
+    return out->results.empty() ? std::string()
+                                : tsql_test::render(out->results.back()).toStdString();
+  }
   // sql run by another connection of this process, by another process, or by this connection
   // outside its session.
   enum class By { Connection, Process, ThisConnection };
@@ -935,6 +953,22 @@ TEST(Schema, AChangeByAnotherConnectionOrProcessIsSeenByTheNextStatement) {
           ASSERT_TRUE(s.change(by, c.change));
           EXPECT_EQ(s.rows(probe), "1");
         }
+}
+
+// A text with markers run again from its plan meets the change as a batch does.
+TEST(Schema, AMarkedReadAfterAnotherStationsChangeSeesTheNewColumns) {
+  for (const char* probe :
+       {"SELECT COUNT(*) FROM T WHERE ALTA = ?", "SELECT N FROM T WHERE ALTA = ?"}) {
+    SCOPED_TRACE(probe);
+    Station s("PRAGMA journal_mode = WAL");
+    s.run("CREATE TABLE T (N INT, ALTA VARCHAR(30))\rINSERT INTO T VALUES (1, '20/12/2026')");
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+    ASSERT_TRUE(s.change(Station::By::Connection,
+                         "DROP TABLE T; CREATE TABLE T (N INT, ALTA DATETIME); "
+                         "INSERT INTO T VALUES (1, '2026-12-20 00:00:00.000')"));
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+  }
 }
 
 // A write batch outside a transaction meets the change at its BEGIN IMMEDIATE.
