@@ -86,8 +86,15 @@ int LeeCrudo(sqlite3* db, const char* sql) {
 }
 
 std::vector<std::vector<QVariant>> LeeVariantes(sqlite3* db, const char* sql) {
-  std::vector<std::vector<QVariant>> filas;
   sqlite3_stmt* st = Prepara(db, sql);
+  auto filas = LeeVariantes(st);
+  sqlite3_finalize(st);
+  return filas;
+}
+
+std::vector<std::vector<QVariant>> LeeVariantes(sqlite3_stmt* st) {
+  std::vector<std::vector<QVariant>> filas;
+  sqlite3_reset(st);
   const int n = sqlite3_column_count(st);
   while (sqlite3_step(st) == SQLITE_ROW) {
     std::vector<QVariant> fila;
@@ -115,7 +122,6 @@ std::vector<std::vector<QVariant>> LeeVariantes(sqlite3* db, const char* sql) {
     }
     filas.push_back(std::move(fila));
   }
-  sqlite3_finalize(st);
   return filas;
 }
 

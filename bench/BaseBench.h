@@ -32,5 +32,7 @@ sqlite3_stmt* Prepara(sqlite3* db, const char* sql);
 int Paso(sqlite3_stmt* st);
 // The same, building each row's values as QVariants from the C API.
 std::vector<std::vector<QVariant>> LeeVariantes(sqlite3* db, const char* sql);
+// The same on a statement prepared once (Prepara): reset and read again.
+std::vector<std::vector<QVariant>> LeeVariantes(sqlite3_stmt* st);
 
 }  // namespace bench

@@ -31,6 +31,8 @@ BaseTemporal::BaseTemporal(bool conDemo, const QString& nombre) : ruta_(carpeta_
 BaseTemporal::~BaseTemporal() {
   session_.reset();
   if (db_) sqlite3_close(db_);
+  sessionPrograma_.reset();
+  if (dbPrograma_) sqlite3_close(dbPrograma_);
 }
 
 QString BaseTemporal::cadenaConexion() const {
@@ -52,6 +54,20 @@ sqlite3* BaseTemporal::db() const {
     session_ = std::make_unique<tsql::Session>(db_);
   }
   return db_;
+}
+
+sqlite3* BaseTemporal::dbComoPrograma() const {
+  if (!dbPrograma_) {
+    if (sqlite3_open_v2(QFile::encodeName(ruta_).constData(), &dbPrograma_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      Aborta(QString::fromUtf8(sqlite3_errmsg(dbPrograma_)));
+    sqlite3_busy_timeout(dbPrograma_, 10000);
+    for (const char* pragma : {"PRAGMA foreign_keys = ON", "PRAGMA cache_spill = 8192"})
+      if (sqlite3_exec(dbPrograma_, pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Aborta(QString::fromUtf8(sqlite3_errmsg(dbPrograma_)));
+    sessionPrograma_ = std::make_unique<tsql::Session>(dbPrograma_);
+  }
+  return dbPrograma_;
 }
 
 void BaseTemporal::exec(const char* sql) const {

@@ -48,6 +48,10 @@ class BaseTemporal {
   QString otraBase(const QString& nombre, bool conDemo) const;
   // The raw connection, opened at its first use.
   sqlite3* db() const;
+  // Another raw connection, opened at its first use as the program opens its own (without
+  // a mutex, the same pragmas): for a floor that does a connection's work as the program
+  // does it.
+  sqlite3* dbComoPrograma() const;
   // Runs text on the raw connection; aborts the run on an error.
   void exec(const char* sql) const;
 
@@ -56,6 +60,8 @@ class BaseTemporal {
   QString ruta_;
   mutable sqlite3* db_ = nullptr;
   mutable std::unique_ptr<tsql::Session> session_;
+  mutable sqlite3* dbPrograma_ = nullptr;
+  mutable std::unique_ptr<tsql::Session> sessionPrograma_;
 };
 
 // Prints text and ends the run: a benchmark whose set-up failed measures nothing.

@@ -16,14 +16,24 @@ namespace bench {
 namespace {
 
 // Opens text through ADO and reads every field of every row, as a form fills its controls.
-void leePorAdo(const ado::ConnectionPtr& cnn, const QString& texto) {
+// Returns the values read.
+int leePorAdo(const ado::ConnectionPtr& cnn, const QString& texto) {
   ado::Recordset rs;
-  if (!rs.Open(texto, cnn)) return;
+  if (!rs.Open(texto, cnn)) return -1;
   const int n = rs.Fields().Count();
+  int valores = 0;
   while (!rs.EOF()) {
     for (int i = 0; i < n; ++i) (void)rs.Fields(i).Value();
+    valores += n;
     rs.MoveNext();
   }
+  return valores;
+}
+
+int valores(const std::vector<std::vector<QVariant>>& filas) {
+  int n = 0;
+  for (const auto& fila : filas) n += int(fila.size());
+  return n;
 }
 
 ado::ConnectionPtr abre(const BaseBench& base) {
@@ -37,6 +47,23 @@ struct Consulta {
   const char* tsql;    // as the program sends it
   const char* sqlite;  // the same in SQLite's form
 };
+
+// The program's statement through ADO against the same statement in SQLite's form, prepared
+// once on a connection opened as the program's and read again into QVariants: what the
+// program keeps between two runs, its prepared statement, the floor keeps too.
+Cifras comoPreparada(const BaseBench& base, const ado::ConnectionPtr& cnn, const Consulta& c,
+                     int veces) {
+  const QString tsql = QString::fromUtf8(c.tsql);
+  sqlite3_stmt* st = Prepara(base.dbComoPrograma(), c.sqlite);
+  const int leidos = leePorAdo(cnn, tsql);
+  if (leidos <= 0 || leidos != valores(LeeVariantes(st)))
+    Aborta(QStringLiteral("%1: el programa y la referencia leyeron valores distintos")
+               .arg(QLatin1String(c.medida)));
+  const Cifras cifras =
+      Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeVariantes(st); }, 15, veces);
+  sqlite3_finalize(st);
+  return cifras;
+}
 
 }  // namespace
 
@@ -65,12 +92,7 @@ void MideConsultas(const BaseBench& base) {
        "INNER JOIN V_TA_DEPOSITO d ON d.IDDEPOSITO = z.IdDeposito WHERE z.TC = 'IR' AND "
        "z.IdComprobante = '000100000100X' ORDER BY z.Secuencia"},
   };
-  for (const Consulta& c : consultas) {
-    const QString tsql = QString::fromUtf8(c.tsql);
-    const Cifras cifras =
-        Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeVariantes(base.db(), c.sqlite); }, 15, 200);
-    Imprime(c.medida, cifras, 2.0);
-  }
+  for (const Consulta& c : consultas) Imprime(c.medida, comoPreparada(base, cnn, c, 200), 1.5);
 }
 
 namespace {
@@ -106,10 +128,8 @@ const Consulta kSaldos[] = {
 
 void mideVistas(const BaseBench& base, const ado::ConnectionPtr& cnn) {
   for (const Consulta& c : kSaldos) {
-    const QString tsql = QString::fromUtf8(c.tsql);
-    Imprime((QByteArray(c.medida) + " through ADO").constData(),
-            Compara([&] { leePorAdo(cnn, tsql); }, [&] { LeeCrudo(base.db(), kSuma); }, 15, 100),
-            2.0);
+    Imprime((QByteArray(c.medida) + " through ADO").constData(), comoPreparada(base, cnn, c, 100),
+            1.5);
     ImprimeReferencia((QByteArray(c.medida) + " raw").constData(),
                       Compara([&] { LeeCrudo(base.db(), c.sqlite); },
                               [&] { LeeCrudo(base.db(), kSuma); }, 15, 100));

@@ -92,6 +92,7 @@ bool SqliteEngine::openFile(const QString& name, std::vector<EngineError>& error
 
 void SqliteEngine::close() {
   session_.reset();
+  byShape_.clear();  // shapes are the session's
   if (db_) sqlite::keepOthersLog(db_, path_);
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -161,12 +162,27 @@ void SqliteEngine::decide(const std::vector<tsql::Column>& columns,
   }
 }
 
+const std::vector<EngineColumn>& SqliteEngine::declaredColumns(const tsql::ResultSet& rs) {
+  if (rs.shape != 0)
+    if (const auto it = byShape_.constFind(rs.shape); it != byShape_.cend()) return *it;
+  std::vector<EngineColumn> made(rs.columns.size());
+  for (size_t i = 0; i < rs.columns.size(); ++i)
+    if (!rs.columns[i].declType.isEmpty()) made[i] = column(rs, i);
+  if (rs.shape == 0) {
+    unshaped_ = std::move(made);
+    return unshaped_;
+  }
+  if (byShape_.size() >= kMaxShapes) byShape_.clear();
+  return *byShape_.insert(rs.shape, std::move(made));
+}
+
 EngineResult SqliteEngine::result(tsql::ResultSet& rs) {
   EngineResult r;
   r.columns.reserve(rs.columns.size());
   std::vector<size_t> converted;  // expressions, whose type their values decide
+  const std::vector<EngineColumn>& declared = declaredColumns(rs);
   for (size_t i = 0; i < rs.columns.size(); ++i) {
-    r.columns.push_back(column(rs, i));
+    r.columns.push_back(rs.columns[i].declType.isEmpty() ? column(rs, i) : declared[i]);
     if (rs.columns[i].declType.isEmpty() && sqlite::convertsValues(r.columns.back()))
       converted.push_back(i);
   }

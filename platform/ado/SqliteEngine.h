@@ -54,6 +54,9 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   EngineResult result(tsql::ResultSet& rs);
   EngineOutcome outcome(tsql::BatchOutcome& batch);
   EngineColumn column(const tsql::ResultSet& rs, size_t i);
+  // The columns of a result as column() makes them, the declared ones made once for each
+  // shape of the session's (an expression's type is read from its values every time).
+  const std::vector<EngineColumn>& declaredColumns(const tsql::ResultSet& rs);
   // Declared columns get their values in the provider's types as the session reads them.
   void decide(const std::vector<tsql::Column>& columns,
               std::vector<tsql::ValueForm>& forms) override;
@@ -64,6 +67,9 @@ class SqliteEngine : public Engine, private tsql::ValueForms {
   QString database_;
   QString path_;
   QHash<QString, sqlite::TypeInfo> declaredTypes_;  // by the declared text, read once
+  QHash<quint64, std::vector<EngineColumn>> byShape_;
+  std::vector<EngineColumn> unshaped_;
+  static constexpr int kMaxShapes = 512;
   int openTimeout_ = 15;  // seconds a new connection waits for another station's lock
 };
 

@@ -44,6 +44,8 @@ SchemaCheckHold::~SchemaCheckHold() {
 }
 
 const TableColumn* TableColumns::find(const QString& name) const {
+  if (const auto exact = asDeclared.constFind(name); exact != asDeclared.cend())
+    return &columns[size_t(*exact)];
   const auto it = byName.constFind(name.toCaseFolded());
   return it == byName.cend() ? nullptr : &columns[size_t(*it)];
 }
@@ -56,24 +58,56 @@ SchemaCache::~SchemaCache() {
 bool SchemaCache::changed(bool now) {
   const unsigned hold = holds().current;
   if (!now && hold != 0 && checkedInHold_ == hold && known_ != -1) return false;
-  if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
   checkedInHold_ = hold;
+  return readVersion();
+}
+
+bool SchemaCache::canWait() const {
+  return holds().current == 0 && known_ != -1 && dataKnown_ && sqlite3_get_autocommit(db_) &&
+         sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_NONE;
+}
+
+std::optional<bool> SchemaCache::settle() {
+  unsigned data = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) != SQLITE_OK)
+    return std::nullopt;
+  if (!dataKnown_ || data != data_) return readVersion();
+  // The pager holds the data version of the last read of the file. A statement that read it
+  // and is done with it met no commit since the check; one that never read it does not depend
+  // on it: either way only the next statements may still meet one.
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_NONE) return std::nullopt;
+  return false;
+}
+
+bool SchemaCache::readVersion() {
+  if (!prepared(db_, version_, "PRAGMA schema_version")) return false;
   const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : -1;
+  // Taken while the pragma's read is open, so that it belongs to the version read.
+  unsigned data = 0;
+  const bool dataKnown =
+      version != -1 &&
+      sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &data) == SQLITE_OK;
   sqlite3_reset(version_);
-  if (version == known_) return false;
-  const bool moved = known_ != -1 || !tables_.empty();
-  forget();
-  known_ = version;
+  bool moved = false;
+  if (version != known_) {
+    moved = known_ != -1 || !tables_.empty();
+    forget();
+    known_ = version;
+  }
+  data_ = data;
+  dataKnown_ = dataKnown;
   return moved;
 }
 
 void SchemaCache::forget() {
   tables_.clear();
   known_ = -1;
+  dataKnown_ = false;
 }
 
 const SchemaCache::Entry* SchemaCache::entry(const QString& table) {
-  const QString key = table.toUpper();
+  // Names come upper-case from most statements: they are their own key.
+  const QString key = table.isUpper() ? table : table.toUpper();
   auto it = tables_.find(key);
   if (it == tables_.end()) it = tables_.emplace(key, load(table)).first;
   return it->second ? &*it->second : nullptr;
@@ -107,8 +141,10 @@ std::optional<SchemaCache::Entry> SchemaCache::load(const QString& table) {
     t.rowidAlias =
         c.pk == 1 && c.declType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     const QString folded = c.name.toCaseFolded();
-    if (!e.columns.byName.contains(folded))
+    if (!e.columns.byName.contains(folded)) {
       e.columns.byName.insert(folded, int(e.columns.columns.size()));
+      e.columns.asDeclared.insert(c.name, int(e.columns.columns.size()));
+    }
     e.info.push_back(std::move(t));
     e.columns.columns.push_back(std::move(c));
   }

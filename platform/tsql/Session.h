@@ -29,6 +29,9 @@ struct Column {
 
 struct ResultSet {
   std::vector<Column> columns;
+  // Not 0 when the result comes from a statement the session keeps prepared: the same for
+  // each of its results while its columns, and what the schema says of them, stay the same.
+  quint64 shape = 0;
   // Null is a null QVariant; integers qlonglong; reals double; text QString; blobs QByteArray;
   // values of datetime columns and expressions come back as QDateTime.
   std::vector<std::vector<QVariant>> rows;
@@ -58,6 +61,9 @@ struct TableColumns {
   std::vector<TableColumn> columns;
   bool rowidKey = false;       // one INTEGER PRIMARY KEY: SQLite numbers it, like an identity
   QHash<QString, int> byName;  // case-folded name -> first column of that name
+  // The same for the names as declared, so that a name given as declared is found without
+  // folding it first.
+  QHash<QString, int> asDeclared;
   const TableColumn* find(const QString& name) const;  // ignoring case; nullptr when none
 };
 
@@ -71,7 +77,8 @@ struct ValueForm {
 };
 
 // Decides the forms of a result set's columns once its columns are known; a column left at
-// the default form gets the values described in ResultSet.
+// the default form gets the values described in ResultSet. The same columns get the same
+// forms: a statement kept prepared asks once.
 class ValueForms {
  public:
   virtual ~ValueForms() = default;
@@ -99,7 +106,8 @@ class Session {
   int tranCount() const;           // @@TRANCOUNT
   long long lastIdentity() const;  // @@IDENTITY
   // Forgets the cached column types and translations. Not needed after DDL, here or on
-  // another connection: each batch checks the schema version first.
+  // another connection: each batch checks the schema first (one that only reads, at its first
+  // read of the file).
   void schemaChanged();
   // Reads the schema version now and forgets what it outdated; what it did not stays.
   void checkSchema();

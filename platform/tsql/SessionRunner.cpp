@@ -49,13 +49,16 @@ QVariant Engine::storedDateValue(const char* text, int size) {
 }
 
 const std::vector<Column>& Engine::describedColumns(sqlite3_stmt* stmt, bool cached,
-                                                    std::vector<Column>& own) {
+                                                    std::vector<Column>& own,
+                                                    KnownColumns** known) {
   const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
   if (cached)
-    if (auto it = columnsOf.constFind(stmt); it != columnsOf.cend() &&
-                                             it->generation == statements.generation() &&
-                                             it->reprepared == reprepared)
+    if (auto it = columnsOf.find(stmt); it != columnsOf.end() &&
+                                        it->generation == statements.generation() &&
+                                        it->reprepared == reprepared) {
+      *known = &*it;
       return it->columns;
+    }
   const int ncol = sqlite3_column_count(stmt);
   own.reserve(size_t(ncol));
   for (int i = 0; i < ncol; ++i) {
@@ -68,8 +71,11 @@ const std::vector<Column>& Engine::describedColumns(sqlite3_stmt* stmt, bool cac
   }
   if (!cached) return own;
   if (columnsOf.size() >= kMaxColumnsOf) columnsOf.clear();
-  return columnsOf.insert(stmt, KnownColumns{statements.generation(), reprepared, std::move(own)})
-      ->columns;
+  auto it = columnsOf.insert(
+      stmt,
+      KnownColumns{statements.generation(), reprepared, std::move(own), ++shapes, {}, nullptr, {}});
+  *known = &*it;
+  return it->columns;
 }
 
 void shapeOf(const std::vector<Statement>& list, BatchShape& shape) {

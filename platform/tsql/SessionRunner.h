@@ -45,14 +45,24 @@ struct Engine {
     unsigned generation = 0;
     int reprepared = 0;
     std::vector<Column> columns;
+    quint64 shape = 0;              // ResultSet::shape
+    std::vector<ColumnKind> kinds;  // the columns' kinds the shape stands for
+    // The forms a caller decided for them, and which caller.
+    const ValueForms* decidedBy = nullptr;
+    std::vector<ValueForm> forms;
   };
   QHash<const sqlite3_stmt*, KnownColumns> columnsOf;
+  quint64 shapes = 0;  // the last shape given
   static constexpr int kMaxColumnsOf = 512;
+  // The columns of stmt as SQLite describes them: in own, or, for a cached statement, kept.
   const std::vector<Column>& describedColumns(sqlite3_stmt* stmt, bool cached,
-                                              std::vector<Column>& own);
+                                              std::vector<Column>& own, KnownColumns** known);
 
   void forgetSchema() {
     schema.forget();
+    forgetTranslations();
+  }
+  void forgetTranslations() {
     translations.clear();
     statements.clear();
     marked.clear();
@@ -60,9 +70,7 @@ struct Engine {
   // Another connection (or SQL outside run()) may have changed the schema.
   bool checkSchema(bool now = false) {
     if (!schema.changed(now)) return false;
-    translations.clear();
-    statements.clear();
-    marked.clear();
+    forgetTranslations();
     return true;
   }
   // A stored date (UTF-8) as a QDateTime; a text that is none stays text.
@@ -82,6 +90,19 @@ struct Runner {
   bool schemaMoved = false;  // DDL ran earlier in this batch: translate again before running
   bool implicit = false;     // the batch runs in a transaction of its own
   ValueForms* forms = nullptr;
+  // The batch only reads and was translated before the schema check, which its first read
+  // makes (settle()); stale: that read found the schema changed, and nothing it read stands.
+  bool settling = false;
+  bool stale = false;
+
+  bool settle() {
+    if (!settling) return true;
+    const std::optional<bool> moved = d.schema.settle();
+    if (!moved) return true;  // the check waits for the next statement
+    settling = false;
+    stale = *moved;
+    return !stale;
+  }
 
   bool failSqlite(const Statement& st) {
     out.failure = Failure{false, sqlite3_extended_errcode(d.db),
@@ -323,7 +344,8 @@ struct Runner {
   // cached: stmt is one of the statement cache's.
   bool read(const Statement& st, sqlite3_stmt* stmt, ResultSet& rs, bool cached = false) {
     std::vector<Column> own;
-    const std::vector<Column>& described = d.describedColumns(stmt, cached, own);
+    Engine::KnownColumns* known = nullptr;
+    const std::vector<Column>& described = d.describedColumns(stmt, cached, own, &known);
     if (&described == &own)
       rs.columns = std::move(own);
     else
@@ -332,18 +354,38 @@ struct Runner {
     if (int(st.columnKinds.size()) == ncol)
       for (int i = 0; i < ncol; ++i)
         if (rs.columns[i].kind == ColumnKind::Unknown) rs.columns[i].kind = st.columnKinds[i];
+    // The kinds the translation adds come with the text: the shape stands for the first
+    // ones given, and another text of the statement with other kinds has none.
+    if (known) {
+      if (known->kinds.empty())
+        for (const Column& c : rs.columns) known->kinds.push_back(c.kind);
+      bool same = known->kinds.size() == size_t(ncol);
+      for (int i = 0; same && i < ncol; ++i) same = known->kinds[size_t(i)] == rs.columns[i].kind;
+      if (same) rs.shape = known->shape;
+    }
     std::vector<bool> dates(size_t(ncol), false);
     for (int i = 0; i < ncol; ++i) dates[size_t(i)] = rs.columns[i].kind == ColumnKind::DateTime;
-    std::vector<ValueForm> shapes(static_cast<size_t>(ncol));
-    if (forms) forms->decide(rs.columns, shapes);
-    shapes.resize(size_t(ncol));
+    std::vector<ValueForm> decided;
+    const std::vector<ValueForm>* shapes = &decided;
+    if (forms && rs.shape != 0 && known->decidedBy == forms) {
+      shapes = &known->forms;
+    } else {
+      decided.resize(size_t(ncol));
+      if (forms) forms->decide(rs.columns, decided);
+      decided.resize(size_t(ncol));
+      if (forms && rs.shape != 0) {
+        known->decidedBy = forms;
+        known->forms = decided;
+      }
+    }
     std::vector<LastText> last(static_cast<size_t>(ncol));
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    int rc = sqlite3_step(stmt);
+    if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !settle()) return false;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
       std::vector<QVariant>& row = rs.rows.emplace_back();
       row.reserve(size_t(ncol));
       for (int i = 0; i < ncol; ++i)
-        append(row, stmt, i, dates[size_t(i)], shapes[size_t(i)], last[size_t(i)]);
+        append(row, stmt, i, dates[size_t(i)], (*shapes)[size_t(i)], last[size_t(i)]);
     }
     return rc == SQLITE_DONE || failSqlite(st);
   }

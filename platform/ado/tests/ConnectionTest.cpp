@@ -272,6 +272,46 @@ TEST_F(ConnectionTest, ASchemaChangeIsSeenByTheNextStatement) {
   EXPECT_EQ(rs->Fields(QStringLiteral("alta")).Type(), adDBTimeStamp);
 }
 
+// What a field says of its column is kept for a statement run again, until another station
+// makes the table again with other columns.
+TEST_F(ConnectionTest, AFieldDescribesItsColumnAsTheTableIsNow) {
+  sql("CREATE TABLE T_DESC (ID INT, NOMBRE VARCHAR(10));"
+      "INSERT INTO T_DESC VALUES (1, 'uno');");
+  auto field = [&] {
+    RecordsetPtr rs = cnn->Execute(QStringLiteral("SELECT NOMBRE FROM T_DESC WHERE ID = 1"));
+    EXPECT_EQ(rs->Fields().Count(), 1) << firstError(*cnn);
+    const ado::EngineColumn& c = rs->Fields(0).column();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(c.type)
+        .arg(c.definedSize)
+        .arg(c.nullable)
+        .arg(c.key)
+        .toStdString();
+  };
+  const std::string before = field();
+  EXPECT_EQ(field(), before);
+  sql("DROP TABLE T_DESC;"
+      "CREATE TABLE T_DESC (ID INT, NOMBRE NVARCHAR(30) NOT NULL PRIMARY KEY);"
+      "INSERT INTO T_DESC VALUES (1, 'uno');");
+  const std::string after = field();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, QStringLiteral("%1 30 0 1").arg(adVarWChar).toStdString());
+
+  // Another database of the connection, whose table has columns of its own.
+  const QByteArray other = QFile::encodeName(folder() + QStringLiteral("/datos/otra.db"));
+  sql(QByteArray("VACUUM INTO '" + other + "'").constData());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.constData(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "DROP TABLE T_DESC; CREATE TABLE T_DESC (ID INT, NOMBRE VARCHAR(20));"
+                         "INSERT INTO T_DESC VALUES (1, 'uno');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_TRUE(cnn->setDefaultDatabase(QStringLiteral("otra"))) << firstError(*cnn);
+  EXPECT_EQ(field(), QStringLiteral("%1 20 1 0").arg(adVarChar).toStdString());
+}
+
 TEST_F(ConnectionTest, OpenSchemaListsTablesViewsAndColumns) {
   RecordsetPtr rs = cnn->OpenSchema(adSchemaTables);
   ASSERT_EQ(rs->State(), adStateOpen) << firstError(*cnn);

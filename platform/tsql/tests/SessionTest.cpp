@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cctype>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
@@ -826,4 +833,166 @@ TEST(Batch, RepeatedSelectsRunPreparedAndKeepTheirColumnNames) {
         << out.results[0].columns[0].name.toStdString();
     EXPECT_EQ(tsql_test::render(out.results[0]), QLatin1String(literal));
   }
+}
+
+namespace {
+
+// One station's session on a file beside other connections and processes that change the
+// file's schema between two of its batches.
+class Station {
+ public:
+  explicit Station(const char* journal) : path_(QFile::encodeName(dir_.filePath("s.db"))) {
+    if (sqlite3_open(path_.constData(), &db_) == SQLITE_OK)
+      sqlite3_exec(db_, journal, nullptr, nullptr, nullptr);
+    session_ = std::make_unique<tsql::Session>(db_);
+  }
+  ~Station() {
+    session_.reset();
+    sqlite3_close(db_);
+  }
+  sqlite3* db() { return db_; }
+  tsql::BatchOutcome run(const char* batch) { return session_->run(QString::fromUtf8(batch)); }
+  std::string rows(const char* batch) {
+    const tsql::BatchOutcome out = run(batch);
+    if (out.failure) return "failed: " + out.failure->message.toStdString();
+    return out.results.empty() ? std::string()
+                               : tsql_test::render(out.results.back()).toStdString();
+  }
+  // A text with "?" markers, each given a text value.
+  std::string marked(const char* text, const std::vector<const char*>& texts) {
+    std::vector<tsql::MarkerValue> values;
+    for (const char* t : texts) {
+      tsql::MarkerValue v;
+      v.kind = tsql::MarkerValue::Kind::Text;
+      v.text = QString::fromUtf8(t);
+      values.push_back(v);
+    }
+    const std::optional<tsql::BatchOutcome> out =
+        session_->runMarked(QString::fromUtf8(text), values);
+    if (!out) return "too few values";
+    if (out->failure) return "failed: " + out->failure->message.toStdString();
+    return out->results.empty() ? std::string()
+                                : tsql_test::render(out->results.back()).toStdString();
+  }
+  // sql run by another connection of this process, by another process, or by this connection
+  // outside its session.
+  enum class By { Connection, Process, ThisConnection };
+  bool change(By by, const char* sql) {
+    if (by == By::ThisConnection) return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == 0;
+    if (by == By::Connection) return execOn(path_.constData(), sql);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(execOn(path_.constData(), sql) ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  static bool execOn(const char* path, const char* sql) {
+    sqlite3* other = nullptr;
+    const bool ok = sqlite3_open(path, &other) == SQLITE_OK &&
+                    sqlite3_exec(other, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(other);
+    return ok;
+  }
+
+  QTemporaryDir dir_;
+  QByteArray path_;
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<tsql::Session> session_;
+};
+
+// A date literal is written in the stored form only where the column is known to hold dates:
+// each probe counts 1 only when translated against the columns the file has now.
+struct SchemaChange {
+  const char* name;
+  const char* before;  // run through the session
+  const char* warm;    // read through the session before the change, twice
+  const char* change;
+  const char* probe;
+  const char* rowsProbe;
+};
+
+const SchemaChange kSchemaChanges[] = {
+    {"a column added", "CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')",
+     "SELECT * FROM T WHERE N = 1",
+     "ALTER TABLE T ADD COLUMN ALTA DATETIME; UPDATE T SET ALTA = '2026-12-20 00:00:00.000'",
+     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM T WHERE ALTA = '20/12/2026'"},
+    {"a table dropped and made again",
+     "CREATE TABLE T (N INT, ALTA VARCHAR(30))\rINSERT INTO T VALUES (1, '20/12/2026')",
+     "SELECT * FROM T WHERE N = 1",
+     "DROP TABLE T; CREATE TABLE T (N INT, ALTA DATETIME); "
+     "INSERT INTO T VALUES (1, '2026-12-20 00:00:00.000')",
+     "SELECT COUNT(*) FROM T WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM T WHERE ALTA = '20/12/2026'"},
+    {"a view made",
+     "CREATE TABLE T (N INT, ALTA DATETIME)\r"
+     "INSERT INTO T VALUES (1, '20/12/2026')",
+     "SELECT COUNT(*) FROM V WHERE ALTA = '20/12/2026'", "CREATE VIEW V AS SELECT N, ALTA FROM T",
+     "SELECT COUNT(*) FROM V WHERE ALTA = '20/12/2026'",
+     "SELECT N FROM V WHERE ALTA = '20/12/2026'"},
+};
+
+}  // namespace
+
+TEST(Schema, AChangeByAnotherConnectionOrProcessIsSeenByTheNextStatement) {
+  using By = Station::By;
+  for (const char* journal : {"PRAGMA journal_mode = WAL", "PRAGMA journal_mode = DELETE"})
+    for (By by : {By::Connection, By::Process, By::ThisConnection})
+      for (const SchemaChange& c : kSchemaChanges)
+        // The rows' probe finds none against the old columns: its statement ends at its first
+        // step, its read of the file already over.
+        for (const char* probe : {c.probe, c.rowsProbe}) {
+          SCOPED_TRACE(testing::Message()
+                       << journal << ", by " << int(by) << ", " << c.name << ", " << probe);
+          Station s(journal);
+          s.run(c.before);
+          s.run(c.warm);
+          s.run(c.warm);
+          ASSERT_TRUE(s.change(by, c.change));
+          EXPECT_EQ(s.rows(probe), "1");
+        }
+}
+
+// A text with markers run again from its plan meets the change as a batch does.
+TEST(Schema, AMarkedReadAfterAnotherStationsChangeSeesTheNewColumns) {
+  for (const char* probe :
+       {"SELECT COUNT(*) FROM T WHERE ALTA = ?", "SELECT N FROM T WHERE ALTA = ?"}) {
+    SCOPED_TRACE(probe);
+    Station s("PRAGMA journal_mode = WAL");
+    s.run("CREATE TABLE T (N INT, ALTA VARCHAR(30))\rINSERT INTO T VALUES (1, '20/12/2026')");
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+    ASSERT_TRUE(s.change(Station::By::Connection,
+                         "DROP TABLE T; CREATE TABLE T (N INT, ALTA DATETIME); "
+                         "INSERT INTO T VALUES (1, '2026-12-20 00:00:00.000')"));
+    EXPECT_EQ(s.marked(probe, {"20/12/2026"}), "1");
+  }
+}
+
+// A write batch outside a transaction meets the change at its BEGIN IMMEDIATE.
+TEST(Schema, AWriteAfterAnotherStationsChangeIsTranslatedAgainstTheNewColumns) {
+  Station s("PRAGMA journal_mode = WAL");
+  s.run("CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')");
+  s.run("SELECT * FROM T WHERE N = 1");
+  ASSERT_TRUE(s.change(Station::By::Connection, "ALTER TABLE T ADD COLUMN ALTA DATETIME"));
+  EXPECT_EQ(s.rows("INSERT INTO T (N, ALTA) VALUES (2, '20/12/2026')"), "");
+  EXPECT_EQ(s.rows("SELECT ALTA || '' FROM T WHERE N = 2"), "2026-12-20 00:00:00.000");
+}
+
+// Reads outside a transaction take the schema's version from their own read of the file:
+// the version is read again only after a commit.
+TEST(Schema, ReadsRunNoStatementOfTheirOwnForTheCheck) {
+  Station s("PRAGMA journal_mode = WAL");
+  s.run("CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')");
+  s.run("SELECT A FROM T WHERE N = 1");
+  sqlite3_stmt* version = liveStatement(s.db(), "PRAGMA schema_version");
+  ASSERT_NE(version, nullptr);
+  const int before = sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rows("SELECT A FROM T WHERE N = 1"), "x");
+  EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before);
+  s.run("UPDATE T SET A = 'y'");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rows("SELECT A FROM T WHERE N = 1"), "y");
+  EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before + 2);
 }
