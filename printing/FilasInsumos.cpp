@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <bit>
+
 namespace impresion {
 
 namespace {
@@ -94,14 +96,24 @@ vb::Currency Moneda(const QVariant& valor) {
   return gUtiles().ConvierteMoneda(valor);
 }
 
+// ObtieneValorCampo of a field, or the text the line before had for the same double.
+QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior) {
+  if (valor.typeId() != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor);
+  const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(valor.constData()));
+  if (!anterior.hay || anterior.bits != bits)
+    anterior = {bits, true, gUtiles().ObtieneValorCampo(valor)};
+  return anterior.texto;
+}
+
 // One input line, each field read once by its place (the query names ID and then kCampos):
 // its value, and its text (Null as empty) where a column prints it.
 struct Linea {
-  explicit Linea(ado::Recordset& rs) {
+  Linea(ado::Recordset& rs, std::vector<DatosImpresion::TextoNumero>& anteriores) {
     ado::Fields& campos = rs.Fields();
+    anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
       v[i] = campos.Item(i + 1).Value();
-      if (!SoloNumero(i)) t[i] = gUtiles().ObtieneValorCampo(v[i]);
+      if (!SoloNumero(i)) t[i] = TextoCampo(v[i], anteriores[size_t(i)]);
     }
     importe = Moneda(v[cImporte]);
     sinIva = Moneda(v[cImporteSinIva]);
@@ -167,6 +179,7 @@ QString DatosImpresion::DineroFijo(const vb::Currency& importe) const {
 // supplier's codes of its articles and the dispatches of its lots.
 void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
   precargaDespachos(lineas);
+  textosNumeros_.clear();
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   decimalesDinero_ = DecimalesDinero();
   // Every row of the section has the same columns: the names are made once.
@@ -274,7 +287,7 @@ void DatosImpresion::AgregaFilasInsumos() {
 void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
                                       QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
-  const Linea l(rs);
+  const Linea l(rs, textosNumeros_);
   const bool iva = SumaIva(l, robaIvaProforma_);
   const vb::Currency total = Moneda(l.v[cTotal]);
   QVariantList fila = claveInsumo_;
