@@ -169,10 +169,19 @@ QString Descripcion(const Linea& l, bool entregadoMostrador) {
 }  // namespace
 
 // FmtMoneda of the amount's text, on the integer path where the amount is well inside the range.
-QString DatosImpresion::DineroFijo(const vb::Currency& importe) const {
-  if (qAbs(importe.scaled()) >= 1'000'000'000'000'000LL)
-    return FmtMoneda(importe.toString(), -1, false, 0);
-  return vb::FormatFixed(vb::Round(importe, qMin(decimalesDinero_, 4)), decimalesDinero_);
+QString DatosImpresion::DineroFijo(const vb::Currency& importe) {
+  constexpr size_t kGuardados = 4;
+  for (const TextoDinero& t : textosDinero_)
+    if (t.scaled == importe.scaled()) return t.texto;
+  const QString texto =
+      qAbs(importe.scaled()) >= 1'000'000'000'000'000LL
+          ? FmtMoneda(importe.toString(), -1, false, 0)
+          : vb::FormatFixed(vb::Round(importe, qMin(decimalesDinero_, 4)), decimalesDinero_);
+  if (textosDinero_.size() < kGuardados)
+    textosDinero_.push_back({importe.scaled(), texto});
+  else
+    textosDinero_[siguienteDinero_++ % kGuardados] = {importe.scaled(), texto};
+  return texto;
 }
 
 // What every line needs and the voucher can give in one query each: the VAT setting, the
@@ -182,6 +191,7 @@ void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
   textosNumeros_.clear();
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   decimalesDinero_ = DecimalesDinero();
+  textosDinero_.clear();
   // Every row of the section has the same columns: the names are made once.
   claveInsumo_.clear();
   nombresInsumo_.clear();

@@ -151,7 +151,15 @@ class DatosImpresion {
   // Read once per voucher's inputs section.
   bool robaIvaProforma_ = false;
   int decimalesDinero_ = 2;  // as FmtMoneda writes amounts
-  QString DineroFijo(const vb::Currency& importe) const;
+  QString DineroFijo(const vb::Currency& importe);
+  // The texts of the last few amounts: a line's amounts mostly repeat (its total and its net,
+  // the price of the line above, a stock line's zeros). Emptied with the decimals.
+  struct TextoDinero {
+    qint64 scaled = 0;
+    QString texto;
+  };
+  std::vector<TextoDinero> textosDinero_;
+  size_t siguienteDinero_ = 0;
   QStringList nombresInsumo_;
   QVariantList claveInsumo_;
   QHash<QString, QString> codigosProveedor_;
