@@ -303,7 +303,8 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   QVariantList fila = claveInsumo_;
   fila.reserve(nombresInsumo_.size());
   const bool salida = salidaStock(l[cTC]);
-  fila << l[cArticulo].trimmed() << Descripcion(l, entregadoMostrador_) << l[cUnidad]
+  const QString articulo = l[cArticulo].trimmed();
+  fila << articulo << Descripcion(l, entregadoMostrador_) << l[cUnidad]
        << (salida ? SinSigno(l[cCantidad]) : l[cCantidad])
        << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
        << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
@@ -313,14 +314,15 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
-  if (textoLotes.trimmed().size() > 50) textoLotes = textoLotes.trimmed().left(50);
+  textoLotes = textoLotes.trimmed();
+  if (textoLotes.size() > 50) textoLotes = textoLotes.left(50).trimmed();
 
   if (!textoColumna8.trimmed().isEmpty())
     AgregaDespachoALote(textoColumna8);
   else
     textoColumna8 = l[cLote];
   fila << textoColumna8.trimmed().left(50);
-  lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
+  lotesComprobante += QLatin1Char(' ') + textoLotes;
 
   fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
        << Moneda(l.v[cControladoPor]).toString()
@@ -331,13 +333,13 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   } else {
     fila << l.alicuota.toDouble()
          << QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)
-         << codigosProveedor_.value(l[cArticulo].trimmed().toUpper());
+         << codigosProveedor_.value(articulo.toUpper());
   }
   agregaTextos(nullptr, fila);
   sql_.insertaFila(QStringLiteral("AgregaFilasInsumos"), QStringLiteral("AUX_MV_CPTE"),
                    nombresInsumo_, fila, true);
-  if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();
-  if (!textoColumna8.trimmed().isEmpty()) AgregaFilaDespacho(textoColumna8);
+  const QString columna8 = textoColumna8.trimmed();
+  if (!columna8.isEmpty() && columna8 != QLatin1String("|")) AgregaFilaDespacho(textoColumna8);
 }
 
 namespace {
