@@ -238,9 +238,10 @@ void DatosImpresion::leeCodigosProveedor() {
   QHash<QString, QString> porClave;
   bool distintos = true;
   for (const QString& a : articulosLineas_) {
-    const auto it = porClave.constFind(a.trimmed().toUpper());
+    const QString clave = a.trimmed().toUpper();
+    const auto it = porClave.constFind(clave);
     if (it == porClave.cend())
-      porClave.insert(a.trimmed().toUpper(), a);
+      porClave.insert(clave, a);
     else
       distintos = distintos && *it == a;
   }
@@ -388,16 +389,19 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
     lotesLineas_ << e;
     const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
-    if (!vb::IsNull(articulo) && !articulos.contains(articulo.toString())) {
-      articulos.insert(articulo.toString());
-      articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+    if (!vb::IsNull(articulo)) {
+      const QString texto = articulo.toString();
+      if (!articulos.contains(texto)) {
+        articulos.insert(texto);
+        articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+      }
     }
-    QString texto = e.texto;
-    if (texto.trimmed().isEmpty()) texto = e.lote;
+    QString texto = e.texto.trimmed();
+    if (texto.isEmpty()) texto = e.lote.trimmed();
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
-      claves << texto.trimmed();
+      claves << texto;
     }
   }
   lineas.MoveFirst();
