@@ -158,12 +158,18 @@ QString SinSigno(const QString& cantidad) {
   return cantidad.left(i) + cantidad.mid(i + 1);
 }
 
-QString Descripcion(const Linea& l, bool entregadoMostrador) {
-  QString texto = l[cDescripcion].trimmed();
-  if (entregadoMostrador && Moneda(l.v[cEntregado]).scaled() > 0)
-    texto += QStringLiteral(" *** ENTREGADO : ") +
-             gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) + QStringLiteral(" ***");
-  return texto.remove(QLatin1Char('\''));
+// The line's description trimmed and without apostrophes.
+QString DescripcionLimpia(const Linea& l) {
+  return l[cDescripcion].trimmed().remove(QLatin1Char('\''));
+}
+
+// The clean description with what the counter delivered, where it is told.
+QString Descripcion(const Linea& l, const QString& limpia, bool entregadoMostrador) {
+  if (!entregadoMostrador || Moneda(l.v[cEntregado]).scaled() <= 0) return limpia;
+  QString entregado = QStringLiteral(" *** ENTREGADO : ") +
+                      gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) +
+                      QStringLiteral(" ***");
+  return limpia + entregado.remove(QLatin1Char('\''));
 }
 
 }  // namespace
@@ -305,7 +311,8 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   fila.reserve(nombresInsumo_.size());
   const bool salida = salidaStock(l[cTC]);
   const QString articulo = l[cArticulo].trimmed();
-  fila << articulo << Descripcion(l, entregadoMostrador_) << l[cUnidad]
+  const QString descripcion = DescripcionLimpia(l);
+  fila << articulo << Descripcion(l, descripcion, entregadoMostrador_) << l[cUnidad]
        << (salida ? SinSigno(l[cCantidad]) : l[cCantidad])
        << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
        << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
@@ -332,8 +339,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   if (gMaderera) {
     fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
   } else {
-    fila << l.alicuota.toDouble()
-         << QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)
+    fila << l.alicuota.toDouble() << descripcion.left(50)
          << codigosProveedor_.value(articulo.toUpper());
   }
   agregaTextos(nullptr, fila);
