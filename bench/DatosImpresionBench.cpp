@@ -1,6 +1,8 @@
 // Filling the print work tables for a saved voucher of 1,000 lines (lots, series, articles),
-// against the same rows inserted with prepared sqlite3 statements in one transaction, in the
-// same run: every value of every row bound, and the two tables compared row by row first.
+// against the same rows inserted with sqlite3 statements prepared once and reset, in one
+// transaction, in the same run: every value of every row bound, and the tables compared row by
+// row first. A plain program doing the whole job (reading, working the columns out, writing) is
+// printed beside it as a reference.
 
 #include <sqlite3.h>
 
@@ -16,7 +18,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/AbreBase.h"
@@ -84,59 +88,19 @@ void Programa() {
   if (!r.correcto) std::fprintf(stderr, "%s\n", qPrintable(r.fallas.join('\n')));
 }
 
-// The first reference: most values of the rows written as constants into the statements (they
-// are the same for every line of this fixture), five bound per line. Kept to show the change.
-void CrudoConstantes(sqlite3* db) {
-  sqlite3_exec(db, "BEGIN; DELETE FROM AUX_MV_CPTE WHERE USUARIO = 'BENCH|u'", nullptr, nullptr,
-               nullptr);
-  sqlite3_stmt* clave = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, "
-                     "Seccion, Encabezado, IMPORTEENLETRAS) VALUES ('BENCH|u', 'IR', ?, 0, ?, ?, "
-                     "'.', ' doce mil')",
-                     -1, &clave, nullptr);
-  const auto fila = [&](const char* tipo, const char* seccion) {
-    sqlite3_bind_text(clave, 1, kId, -1, SQLITE_STATIC);
-    sqlite3_bind_text(clave, 2, tipo, -1, SQLITE_STATIC);
-    sqlite3_bind_text(clave, 3, seccion, -1, SQLITE_STATIC);
-    sqlite3_step(clave);
-    sqlite3_reset(clave);
-  };
-  fila("", nullptr);
-  fila("3", nullptr);
-  fila("M", "Insumos - Materiales Utilizados - Productos");
-  fila("3", nullptr);
-  sqlite3_stmt* linea = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, "
-                     "Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, Columna7, "
-                     "Columna8, Columna9, Columna10, Columna11, Columna12, Columna13, Columna14, "
-                     "Columna15, CANTIDAD_ORIGEN, COLUMNA17, Columna16, PiedePagina, Encabezado, "
-                     "IMPORTEENLETRAS) VALUES ('BENCH|u', 'IR', ?, 0, 'IN', ?, ?, '   1', '10', "
-                     "'2,50', '25,00', '2,50', ?, '64', '0', '0', '0', '10', '   1', '1', 0, 21, "
-                     "?, '', '.', ' doce mil')",
-                     -1, &linea, nullptr);
-  for (int i = 1; i <= kLineas; ++i) {
-    const QByteArray art = QString::number(100 + i).toUtf8();
-    const QByteArray desc = QStringLiteral("Artículo de prueba %1").arg(i).toUtf8();
-    const QByteArray lotes = QStringLiteral("L%1 M%1").arg(i).toUtf8();
-    sqlite3_bind_text(linea, 1, kId, -1, SQLITE_STATIC);
-    sqlite3_bind_text(linea, 2, art.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(linea, 3, desc.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(linea, 4, lotes.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(linea, 5, desc.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(linea);
-    sqlite3_reset(linea);
-  }
-  fila("ZZ", "L1 M1");
-  sqlite3_finalize(linea);
-  sqlite3_finalize(clave);
-  sqlite3_exec(db,
-               "DELETE FROM AUX_MV_CPTEQR WHERE USUARIO = 'BENCH|U'; INSERT INTO AUX_MV_CPTEQR "
-               "(Usuario, TC, IdComprobante, muestra_logo) VALUES ('BENCH|U', 'IR', "
-               "'   100000045A', 'NO'); COMMIT",
-               nullptr, nullptr, nullptr);
-}
+// A value bound to a statement, kept to be bound again.
+struct Valor {
+  enum Tipo { Nulo, Texto, Entero, Real, Bytes } tipo = Nulo;
+  QByteArray bytes;
+  qint64 entero = 0;
+  double real = 0;
+};
+
+// One run of a statement that writes: the statement and every value bound to it, in order.
+struct Escritura {
+  sqlite3_stmt* st = nullptr;
+  std::vector<Valor> valores;
+};
 
 // What a program writing these rows with prepared statements does, in one transaction: it reads
 // the settings, the voucher, its observations, tasks and lines, works every column out in plain
@@ -196,6 +160,17 @@ class Referencia {
     sqlite3_close(db_);
   }
 
+  sqlite3* db() const { return db_; }
+
+  // A run that also keeps what each writing statement was run with, to write it again.
+  std::vector<Escritura> graba() {
+    std::vector<Escritura> escrituras;
+    grabacion_ = &escrituras;
+    (*this)();
+    grabacion_ = nullptr;
+    return escrituras;
+  }
+
   void operator()() {
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
     leeAjustes();
@@ -225,26 +200,55 @@ class Referencia {
     sentencias_.push_back(st);
     return st;
   }
-  static void Ata(sqlite3_stmt* st, int i, const char* texto) {
+  bool escribe(sqlite3_stmt* st) const {
+    return st == borra_ || st == fila_ || st == linea_ || st == borraImagen_ || st == imagen_;
+  }
+  // Keeps the value bound at i when the run is kept and the statement writes.
+  void anota(sqlite3_stmt* st, int i, Valor v) {
+    if (!grabacion_ || !escribe(st)) return;
+    std::vector<Valor>& valores = atados_[st];
+    if (valores.size() < size_t(i)) valores.resize(i);
+    valores[i - 1] = std::move(v);
+  }
+  void Ata(sqlite3_stmt* st, int i, const char* texto) {
     if (texto)
       sqlite3_bind_text(st, i, texto, -1, SQLITE_STATIC);
     else
       sqlite3_bind_null(st, i);
+    if (grabacion_) anota(st, i, texto ? Valor{Valor::Texto, texto} : Valor{});
   }
-  static void Ata(sqlite3_stmt* st, int i, const QByteArray& texto) {
+  void Ata(sqlite3_stmt* st, int i, const QByteArray& texto) {
     if (texto.isNull())
       sqlite3_bind_null(st, i);
     else
       sqlite3_bind_text(st, i, texto.constData(), int(texto.size()), SQLITE_STATIC);
+    if (grabacion_) anota(st, i, texto.isNull() ? Valor{} : Valor{Valor::Texto, texto});
   }
-  void Clave(sqlite3_stmt* st, int desde) const {
+  void AtaEntero(sqlite3_stmt* st, int i, qint64 v) {
+    sqlite3_bind_int64(st, i, v);
+    if (grabacion_) anota(st, i, Valor{Valor::Entero, {}, v});
+  }
+  void AtaReal(sqlite3_stmt* st, int i, double v) {
+    sqlite3_bind_double(st, i, v);
+    if (grabacion_) anota(st, i, Valor{Valor::Real, {}, 0, v});
+  }
+  // Bytes, or a Null for none.
+  void AtaBytes(sqlite3_stmt* st, int i, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+      sqlite3_bind_null(st, i);
+    else
+      sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    if (grabacion_) anota(st, i, bytes.isEmpty() ? Valor{} : Valor{Valor::Bytes, bytes});
+  }
+  void Clave(sqlite3_stmt* st, int desde) {
     Ata(st, desde, kTC);
     Ata(st, desde + 1, kId);
-    sqlite3_bind_int(st, desde + 2, 0);
+    AtaEntero(st, desde + 2, 0);
   }
-  static void Corre(sqlite3_stmt* st) {
+  void Corre(sqlite3_stmt* st) {
     sqlite3_step(st);
     sqlite3_reset(st);
+    if (grabacion_ && escribe(st)) grabacion_->push_back({st, std::move(atados_[st])});
   }
   static QByteArray Texto(sqlite3_stmt* st, int c) {
     if (sqlite3_column_type(st, c) == SQLITE_NULL) return QByteArray();
@@ -402,14 +406,10 @@ class Referencia {
     Ata(imagen_, 1, "BENCH|U");
     Ata(imagen_, 2, kTC);
     Ata(imagen_, 3, kId);
-    sqlite3_bind_int(imagen_, 4, 0);
+    AtaEntero(imagen_, 4, 0);
     Ata(imagen_, 5, logo_ ? posicionLogo_ : "NO");
-    sqlite3_bind_blob(imagen_, 6, bytesQR_.constData(), int(bytesQR_.size()), SQLITE_STATIC);
-    if (bytesAutoridad.isEmpty())  // a missing file leaves the column without bytes
-      sqlite3_bind_null(imagen_, 7);
-    else
-      sqlite3_bind_blob(imagen_, 7, bytesAutoridad.constData(), int(bytesAutoridad.size()),
-                        SQLITE_STATIC);
+    AtaBytes(imagen_, 6, bytesQR_);
+    AtaBytes(imagen_, 7, bytesAutoridad);  // a missing file leaves the column without bytes
     Corre(imagen_);
   }
 
@@ -483,8 +483,8 @@ class Referencia {
     Clave(linea_, 2);
     Ata(linea_, 5, "IN");
     for (int i = 0; i < 15; ++i) Ata(linea_, 6 + i, c[i]);
-    sqlite3_bind_double(linea_, 21, sqlite3_column_double(l, 16));
-    sqlite3_bind_double(linea_, 22, sqlite3_column_double(l, 7));
+    AtaReal(linea_, 21, sqlite3_column_double(l, 16));
+    AtaReal(linea_, 22, sqlite3_column_double(l, 7));
     const QByteArray columna16 = Izquierda(descripcion, 50);
     Ata(linea_, 23, columna16);
     const QByteArray proveedor = Texto(l, 17).trimmed();
@@ -510,6 +510,50 @@ class Referencia {
   double importeQR_ = 0;
   QString textoQR_;
   QByteArray bytesQR_;
+  std::vector<Escritura>* grabacion_ = nullptr;
+  std::unordered_map<sqlite3_stmt*, std::vector<Valor>> atados_;
+};
+
+// The rows alone: the writing statements of a reference run, prepared once, each run again
+// with every value it had bound, stepped and reset, in one transaction.
+class Insertos {
+ public:
+  Insertos(sqlite3* db, std::vector<Escritura> escrituras)
+      : db_(db), escrituras_(std::move(escrituras)) {}
+  void operator()() const {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (const Escritura& e : escrituras_) {
+      int i = 0;
+      for (const Valor& v : e.valores) {
+        ++i;
+        switch (v.tipo) {
+          case Valor::Nulo:
+            sqlite3_bind_null(e.st, i);
+            break;
+          case Valor::Texto:
+            sqlite3_bind_text(e.st, i, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            break;
+          case Valor::Entero:
+            sqlite3_bind_int64(e.st, i, v.entero);
+            break;
+          case Valor::Real:
+            sqlite3_bind_double(e.st, i, v.real);
+            break;
+          case Valor::Bytes:
+            sqlite3_bind_blob(e.st, i, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+      }
+      sqlite3_step(e.st);
+      sqlite3_reset(e.st);
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  size_t size() const { return escrituras_.size(); }
+
+ private:
+  sqlite3* db_;
+  std::vector<Escritura> escrituras_;
 };
 
 // The rows of both work tables for the bench's keys, in ID order, without the IDs: each value
@@ -545,17 +589,17 @@ QStringList Filas(sqlite3* db) {
   return filas;
 }
 
-// Prints where the reference's rows differ from the driver's, if they do.
-void ComparaFilas(sqlite3* db, Referencia& referencia) {
+// Prints whether the rows a reference writes equal the program's, and where they differ.
+void ComparaFilas(sqlite3* db, const char* nombre, const std::function<void()>& referencia) {
   Programa();
   const QStringList programa = Filas(db);
   referencia();
   const QStringList crudo = Filas(db);
   if (programa == crudo) {
-    std::printf("reference rows equal the driver's: %d rows\n", int(programa.size()));
+    std::printf("%s: rows equal the program's: %d rows\n", nombre, int(programa.size()));
     return;
   }
-  std::printf("reference rows differ from the driver's: %d rows against %d\n", int(crudo.size()),
+  std::printf("%s: rows differ from the program's: %d rows against %d\n", nombre, int(crudo.size()),
               int(programa.size()));
   int mostradas = 0;
   for (qsizetype i = 0; i < qMax(programa.size(), crudo.size()) && mostradas < 5; ++i) {
@@ -564,7 +608,7 @@ void ComparaFilas(sqlite3* db, Referencia& referencia) {
     const QStringList ca = a.split(QStringLiteral(" | ")), cb = b.split(QStringLiteral(" | "));
     for (qsizetype c = 0; c < qMax(ca.size(), cb.size()); ++c)
       if (ca.value(c) != cb.value(c))
-        std::printf("  row %d: driver %s, reference %s\n", int(i), qPrintable(ca.value(c)),
+        std::printf("  row %d: program %s, %s %s\n", int(i), qPrintable(ca.value(c)), nombre,
                     qPrintable(cb.value(c)));
     ++mostradas;
   }
@@ -578,15 +622,17 @@ int main(int argc, char** argv) {
   sqlite3* db = e.b.db();
   {
     Referencia referencia(e.base);
-    ComparaFilas(db, referencia);
+    ComparaFilas(db, "the whole job", [&] { referencia(); });
+    const Insertos insertos(referencia.db(), referencia.graba());
+    ComparaFilas(db, "prepared INSERTs", [&] { insertos(); });
     const bench::Cifras c = bench::Compara(
-        Programa, [&] { referencia(); }, 15, 1);
-    bench::Imprime("print data of a 1,000-line voucher, against the same rows bound", c, 2);
+        Programa, [&] { insertos(); }, 15, 1);
+    bench::Imprime("print data of a 1,000-line voucher, against prepared INSERTs of the same rows",
+                   c, 2);
     const bench::Cifras v = bench::Compara(
-        Programa, [db] { CrudoConstantes(db); }, 15, 1);
+        Programa, [&] { referencia(); }, 15, 1);
     bench::ImprimeReferencia(
-        "print data of a 1,000-line voucher, against the first reference (constants in the SQL)",
-        v);
+        "print data of a 1,000-line voucher, against a plain program doing the whole job", v);
   }
   LiberaInstanciasDB();
   return 0;

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <bit>
+
 namespace impresion {
 
 namespace {
@@ -94,14 +96,24 @@ vb::Currency Moneda(const QVariant& valor) {
   return gUtiles().ConvierteMoneda(valor);
 }
 
+// ObtieneValorCampo of a field, or the text the line before had for the same double.
+QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior) {
+  if (valor.typeId() != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor);
+  const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(valor.constData()));
+  if (!anterior.hay || anterior.bits != bits)
+    anterior = {bits, true, gUtiles().ObtieneValorCampo(valor)};
+  return anterior.texto;
+}
+
 // One input line, each field read once by its place (the query names ID and then kCampos):
 // its value, and its text (Null as empty) where a column prints it.
 struct Linea {
-  explicit Linea(ado::Recordset& rs) {
+  Linea(ado::Recordset& rs, std::vector<DatosImpresion::TextoNumero>& anteriores) {
     ado::Fields& campos = rs.Fields();
+    anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
       v[i] = campos.Item(i + 1).Value();
-      if (!SoloNumero(i)) t[i] = gUtiles().ObtieneValorCampo(v[i]);
+      if (!SoloNumero(i)) t[i] = TextoCampo(v[i], anteriores[size_t(i)]);
     }
     importe = Moneda(v[cImporte]);
     sinIva = Moneda(v[cImporteSinIva]);
@@ -146,29 +158,46 @@ QString SinSigno(const QString& cantidad) {
   return cantidad.left(i) + cantidad.mid(i + 1);
 }
 
-QString Descripcion(const Linea& l, bool entregadoMostrador) {
-  QString texto = l[cDescripcion].trimmed();
-  if (entregadoMostrador && Moneda(l.v[cEntregado]).scaled() > 0)
-    texto += QStringLiteral(" *** ENTREGADO : ") +
-             gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) + QStringLiteral(" ***");
-  return texto.remove(QLatin1Char('\''));
+// The line's description trimmed and without apostrophes.
+QString DescripcionLimpia(const Linea& l) {
+  return l[cDescripcion].trimmed().remove(QLatin1Char('\''));
+}
+
+// The clean description with what the counter delivered, where it is told.
+QString Descripcion(const Linea& l, const QString& limpia, bool entregadoMostrador) {
+  if (!entregadoMostrador || Moneda(l.v[cEntregado]).scaled() <= 0) return limpia;
+  QString entregado = QStringLiteral(" *** ENTREGADO : ") +
+                      gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) +
+                      QStringLiteral(" ***");
+  return limpia + entregado.remove(QLatin1Char('\''));
 }
 
 }  // namespace
 
 // FmtMoneda of the amount's text, on the integer path where the amount is well inside the range.
-QString DatosImpresion::DineroFijo(const vb::Currency& importe) const {
-  if (qAbs(importe.scaled()) >= 1'000'000'000'000'000LL)
-    return FmtMoneda(importe.toString(), -1, false, 0);
-  return vb::FormatFixed(vb::Round(importe, qMin(decimalesDinero_, 4)), decimalesDinero_);
+QString DatosImpresion::DineroFijo(const vb::Currency& importe) {
+  constexpr size_t kGuardados = 4;
+  for (const TextoDinero& t : textosDinero_)
+    if (t.scaled == importe.scaled()) return t.texto;
+  const QString texto =
+      qAbs(importe.scaled()) >= 1'000'000'000'000'000LL
+          ? FmtMoneda(importe.toString(), -1, false, 0)
+          : vb::FormatFixed(vb::Round(importe, qMin(decimalesDinero_, 4)), decimalesDinero_);
+  if (textosDinero_.size() < kGuardados)
+    textosDinero_.push_back({importe.scaled(), texto});
+  else
+    textosDinero_[siguienteDinero_++ % kGuardados] = {importe.scaled(), texto};
+  return texto;
 }
 
 // What every line needs and the voucher can give in one query each: the VAT setting, the
 // supplier's codes of its articles and the dispatches of its lots.
 void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
   precargaDespachos(lineas);
+  textosNumeros_.clear();
   robaIvaProforma_ = Es(Cfg(QStringLiteral("RobaIvaProforma")), "SI");
   decimalesDinero_ = DecimalesDinero();
+  textosDinero_.clear();
   // Every row of the section has the same columns: the names are made once.
   claveInsumo_.clear();
   nombresInsumo_.clear();
@@ -215,9 +244,10 @@ void DatosImpresion::leeCodigosProveedor() {
   QHash<QString, QString> porClave;
   bool distintos = true;
   for (const QString& a : articulosLineas_) {
-    const auto it = porClave.constFind(a.trimmed().toUpper());
+    const QString clave = a.trimmed().toUpper();
+    const auto it = porClave.constFind(clave);
     if (it == porClave.cend())
-      porClave.insert(a.trimmed().toUpper(), a);
+      porClave.insert(clave, a);
     else
       distintos = distintos && *it == a;
   }
@@ -274,13 +304,15 @@ void DatosImpresion::AgregaFilasInsumos() {
 void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
                                       QString& lotesComprobante) {
   const Dll_Utiles& u = gUtiles();
-  const Linea l(rs);
+  const Linea l(rs, textosNumeros_);
   const bool iva = SumaIva(l, robaIvaProforma_);
   const vb::Currency total = Moneda(l.v[cTotal]);
   QVariantList fila = claveInsumo_;
   fila.reserve(nombresInsumo_.size());
   const bool salida = salidaStock(l[cTC]);
-  fila << l[cArticulo].trimmed() << Descripcion(l, entregadoMostrador_) << l[cUnidad]
+  const QString articulo = l[cArticulo].trimmed();
+  const QString descripcion = DescripcionLimpia(l);
+  fila << articulo << Descripcion(l, descripcion, entregadoMostrador_) << l[cUnidad]
        << (salida ? SinSigno(l[cCantidad]) : l[cCantidad])
        << DineroFijo(iva ? ConIva(l, l.importe) : l.importe)
        << DineroFijo(iva ? ConIva(l, total) : total) << DineroFijo(l.sinIva);
@@ -290,14 +322,15 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   QString textoColumna8 = textoLotes;
   if (Es(tc_, "nc"))
     textoLotes = u.QuitaCaracteres(l[cLote], QString(QChar(0xFF)), QStringLiteral("|"));
-  if (textoLotes.trimmed().size() > 50) textoLotes = textoLotes.trimmed().left(50);
+  textoLotes = textoLotes.trimmed();
+  if (textoLotes.size() > 50) textoLotes = textoLotes.left(50).trimmed();
 
   if (!textoColumna8.trimmed().isEmpty())
     AgregaDespachoALote(textoColumna8);
   else
     textoColumna8 = l[cLote];
   fila << textoColumna8.trimmed().left(50);
-  lotesComprobante += QLatin1Char(' ') + textoLotes.trimmed();
+  lotesComprobante += QLatin1Char(' ') + textoLotes;
 
   fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
        << Moneda(l.v[cControladoPor]).toString()
@@ -306,15 +339,14 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   if (gMaderera) {
     fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
   } else {
-    fila << l.alicuota.toDouble()
-         << QString(l[cDescripcion]).trimmed().remove(QLatin1Char('\'')).left(50)
-         << codigosProveedor_.value(l[cArticulo].trimmed().toUpper());
+    fila << l.alicuota.toDouble() << descripcion.left(50)
+         << codigosProveedor_.value(articulo.toUpper());
   }
   agregaTextos(nullptr, fila);
   sql_.insertaFila(QStringLiteral("AgregaFilasInsumos"), QStringLiteral("AUX_MV_CPTE"),
                    nombresInsumo_, fila, true);
-  if (textoColumna8.trimmed() == QLatin1String("|")) textoColumna8.clear();
-  if (!textoColumna8.trimmed().isEmpty()) AgregaFilaDespacho(textoColumna8);
+  const QString columna8 = textoColumna8.trimmed();
+  if (!columna8.isEmpty() && columna8 != QLatin1String("|")) AgregaFilaDespacho(textoColumna8);
 }
 
 namespace {
@@ -363,16 +395,19 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
     lotesLineas_ << e;
     const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
-    if (!vb::IsNull(articulo) && !articulos.contains(articulo.toString())) {
-      articulos.insert(articulo.toString());
-      articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+    if (!vb::IsNull(articulo)) {
+      const QString texto = articulo.toString();
+      if (!articulos.contains(texto)) {
+        articulos.insert(texto);
+        articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
+      }
     }
-    QString texto = e.texto;
-    if (texto.trimmed().isEmpty()) texto = e.lote;
+    QString texto = e.texto.trimmed();
+    if (texto.isEmpty()) texto = e.lote.trimmed();
     const QString clave = ClaveLote(texto);
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
-      claves << texto.trimmed();
+      claves << texto;
     }
   }
   lineas.MoveFirst();

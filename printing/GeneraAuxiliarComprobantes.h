@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <vector>
+
 namespace impresion {
 
 // What a run could not write. A caller that mails the report stops when it is not correct.
@@ -61,6 +63,13 @@ class DatosImpresion {
                      const QString& SucursalHasta, const QString& NumeroHasta,
                      const QString& LetraHasta, const QString& IdComplementoHasta,
                      const QString& ListaIds, const QString& ListaComprobantes, Seleccion& sel);
+
+  // A number field's text as the line read last gave it, and the bits of its value.
+  struct TextoNumero {
+    quint64 bits = 0;
+    bool hay = false;
+    QString texto;
+  };
 
  private:
   using Columnas = QList<QPair<QString, QVariant>>;
@@ -142,7 +151,15 @@ class DatosImpresion {
   // Read once per voucher's inputs section.
   bool robaIvaProforma_ = false;
   int decimalesDinero_ = 2;  // as FmtMoneda writes amounts
-  QString DineroFijo(const vb::Currency& importe) const;
+  QString DineroFijo(const vb::Currency& importe);
+  // The texts of the last few amounts: a line's amounts mostly repeat (its total and its net,
+  // the price of the line above, a stock line's zeros). Emptied with the decimals.
+  struct TextoDinero {
+    qint64 scaled = 0;
+    QString texto;
+  };
+  std::vector<TextoDinero> textosDinero_;
+  size_t siguienteDinero_ = 0;
   QStringList nombresInsumo_;
   QVariantList claveInsumo_;
   QHash<QString, QString> codigosProveedor_;
@@ -158,6 +175,10 @@ class DatosImpresion {
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
+  // The text of each number field of the line read last: a line with the same value takes
+  // it instead of converting it again (a voucher's lines mostly repeat their quantities,
+  // rates and equivalences). Emptied for each voucher.
+  std::vector<TextoNumero> textosNumeros_;
   // ArmaTextoLotes of each line's lots and quantities, made once for the dispatches and the
   // row: by the line's place, with the fields it was made from.
   struct LotesLinea {

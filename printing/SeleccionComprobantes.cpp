@@ -130,9 +130,11 @@ DatosImpresion::Columnas DatosImpresion::clave(const QString& tipo) const {
 void DatosImpresion::agregaTextos(QStringList* nombres, QVariantList& valores) const {
   if (!textos_.conFilas) return;
   const auto agregaUno = [&](const char* nombre, const QString& valor) {
-    const QString columna = QString::fromLatin1(nombre);
-    if (nombres && nombres->contains(columna, Qt::CaseInsensitive)) return;  // the row's own
-    if (nombres) *nombres << columna;
+    if (nombres) {  // a row's values alone go after names made once
+      const QString columna = QString::fromLatin1(nombre);
+      if (nombres->contains(columna, Qt::CaseInsensitive)) return;  // the row's own
+      *nombres << columna;
+    }
     valores << valor;
   };
   agregaUno("IMPORTEENLETRAS", QLatin1Char(' ') + importeEnLetras_);

@@ -1,5 +1,7 @@
 #include "platform/ado/Command.h"
 
+#include <bit>
+
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionValues.h"
 
@@ -165,9 +167,25 @@ std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
   // as many.
   std::vector<tsql::MarkerValue>& values = values_;
   values.resize(size_t(parameters_.Count()));
-  auto slot = values.begin();
+  doubles_.resize(values.size());
+  size_t i = 0;
   for (const ParameterPtr& p : parameters_) {
-    if (isOutput(*p) || !markerValueOf(p->Value(), typeOf(*p), *slot++)) return std::nullopt;
+    if (isOutput(*p)) return std::nullopt;
+    const QVariant& v = p->Value();
+    const int type = typeOf(*p);
+    Double& d = doubles_[i];
+    if (v.typeId() != QMetaType::Double) {
+      d.kept = false;
+      if (!markerValueOf(v, type, values[i++])) return std::nullopt;
+      continue;
+    }
+    const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
+    if (!d.kept || d.bits != bits || d.type != type) {
+      d.kept = false;
+      if (!markerValueOf(v, type, values[i])) return std::nullopt;
+      d = {bits, type, true};
+    }
+    ++i;
   }
   const int saved = connection_->CommandTimeout();
   connection_->setCommandTimeout(timeout_);

@@ -103,6 +103,14 @@ class Command {
   int timeout_ = 30;
   ado::Parameters parameters_;
   std::vector<tsql::MarkerValue> values_;  // of the last run on the embedded engine
+  // The double each of those values was made from, where it was one: the same double of the
+  // same type leaves its value as it is (writing a double's literal is the costly part).
+  struct Double {
+    quint64 bits = 0;
+    int type = adEmpty;
+    bool kept = false;
+  };
+  std::vector<Double> doubles_;
 };
 using CommandPtr = std::shared_ptr<Command>;
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "platform/tsql/SessionRunner.h"
 #include "platform/tsql/Template.h"
 
@@ -39,11 +41,22 @@ MarkedPlan planFor(Engine& d, const QString& written, const std::vector<MarkerVa
 }
 
 // A text holding what a literal key or a template uses is translated plainly. Every bound
-// text is looked at: one pass without a branch for each character.
+// text is looked at: four characters at a time while none is below 4 or from U+8000 up (the
+// marks are U+E000 on), then one pass without a branch for each character.
 bool plainText(const QString& value) {
   const char16_t* u = reinterpret_cast<const char16_t*>(value.constData());
+  const qsizetype n = value.size();
+  constexpr quint64 kUnos = 0x0001000100010001ULL, kAltos = 0x8000800080008000ULL;
+  qsizetype i = 0;
+  for (; i + 4 <= n; i += 4) {
+    quint64 x;
+    std::memcpy(&x, u + i, sizeof x);
+    // Without a high bit in any lane, a lane below 4 is the only one the subtraction turns
+    // high.
+    if ((x & kAltos) || ((x - 4 * kUnos) & kAltos)) break;
+  }
   bool found = false;
-  for (qsizetype i = 0, n = value.size(); i < n; ++i)
+  for (; i < n; ++i)
     found |= (char16_t(u[i] - 1) < 3) |
              (char16_t(u[i] - detail::kMark) <= detail::kAsSource - detail::kMark);
   return found;

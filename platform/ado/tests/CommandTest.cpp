@@ -103,6 +103,34 @@ TEST_F(CommandTest, ACommandRunAgainGivesWhatItsTextGives) {
             QStringList({"B1|O'Brien|2.5", "B2|nulo|-1"}));
 }
 
+TEST_F(CommandTest, ARunAgainWritesAParametersDoubleAgainOnlyWhenItOrItsTypeChanged) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("SELECT ? AS A, ? AS B"));
+  const struct {
+    QVariant a;
+    int tipoA;
+    QString esperado;
+  } corridas[] = {
+      {2.5, adEmpty, "2.5 2.5 double"},   {2.5, adEmpty, "2.5 2.5 double"},
+      {3.75, adEmpty, "3.75 2.5 double"}, {QStringLiteral("7"), adEmpty, "7 2.5 QString"},
+      {3.75, adEmpty, "3.75 2.5 double"}, {3.75, adVarChar, "3.75 2.5 QString"},
+      {3.75, adEmpty, "3.75 2.5 double"},
+  };
+  for (const auto& c : corridas) {
+    cmd.Parameters() = Parameters();
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipoA, adParamInput, 0, c.a));
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, 2.5));
+    const RecordsetPtr rs = cmd.Execute();
+    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
+    const QVariant a = rs->Fields(0).Value();
+    EXPECT_EQ(
+        QStringLiteral("%1 %2 %3")
+            .arg(a.toString(), rs->Fields(1).Value().toString(), QString::fromLatin1(a.typeName())),
+        c.esperado);
+  }
+}
+
 TEST_F(CommandTest, StoredProcedureSendsNamedArgumentsAndReadsOutputsBack) {
   FakeEngine::Script server;
   server.answer = [](const QString&) {
