@@ -101,7 +101,7 @@ check "a print figure within its goal" "$t" "^1,000-line voucher to PDF, against
 check "the preview is shown" "$t" "^preview's first page of the 1,000-line voucher +0.120 s +- +- +0.3 s +shown$"
 check "the article query is shown" "$t" "^article query: quick-search keystroke, median +0.222 ms +- +- +20 ms +shown$"
 check "a replay past its goal" "$t" "^replaying 1,000 changed articles on three group databases +400.0 ms +100.0 ms +4.00x +3x \\(over\\) +no$"
-check "a wave 3 goal not measured" "$t" "^print data of a 1,000-line voucher +not measured +- +- +2x a plain sqlite3 program +-$"
+check "a wave 3 goal not measured" "$t" "^print data of a 1,000-line voucher +not measured +- +- +2x prepared INSERTs of the same rows +-$"
 check "--list names a wave 3 goal" "$work/list" "voucher picker first page over 100,000 vouchers: 3x raw SQLite"
 rm "$work/out/orv_bench_ado.txt"
 bash "$script" --from "$work/out" >"$work/table2"
