@@ -461,7 +461,7 @@ void Grabaciones(const Base& b) {
   }
   const double mil = Mediana(p);
   PrintMs("F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows", mil,
-          Mediana(r), 3);
+          Mediana(r), 2);
   PrintMs("F2 of a 1,000-line receipt, window shown, without the pass scope, against with it",
           Mediana(sin), mil, 0);
   // As many rounds on each side: one slow round of a floor is not the floor.
