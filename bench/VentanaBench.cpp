@@ -15,7 +15,7 @@
 // Groups: grabacion carga importacion (all by default); memoria: only the 10,000-line save's
 // peak, for a memory profiler; mil: only 1,000-line saves, for a profiler; fijo: only
 // 50-line saves, for the fixed cost of a save (ORV_BENCH_CPU=1 prints each F2 and import
-// with its processor time).
+// with its processor time, and each save's floor).
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -351,6 +351,8 @@ Grabacion Graba(const Base& b, int n, bool memoria, bool alcance) {
   const double t0 = Ahora();
   piso.escribe();
   r.piso = Ahora() - t0;
+  if (qEnvironmentVariableIsSet("ORV_BENCH_CPU"))
+    std::fprintf(stderr, "its floor: %.1f ms\n", r.piso / 1000);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(b.crudo,
                      ("SELECT IdComprobante FROM ZX_ALMACEN WHERE TC = 'IR' AND rowid > " +
@@ -459,7 +461,7 @@ void Grabaciones(const Base& b) {
   }
   const double mil = Mediana(p);
   PrintMs("F2 of a 1,000-line receipt, window shown, against prepared INSERTs of its rows", mil,
-          Mediana(r), 3);
+          Mediana(r), 2);
   PrintMs("F2 of a 1,000-line receipt, window shown, without the pass scope, against with it",
           Mediana(sin), mil, 0);
   // As many rounds on each side: one slow round of a floor is not the floor.

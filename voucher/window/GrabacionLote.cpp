@@ -5,6 +5,7 @@
 #include "platform/ado/Errors.h"
 #include "platform/vb/StepRunner.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace vwin {
@@ -92,19 +93,28 @@ QStringList PartesLote(const QString& primera, const QStringList& sentencias, bo
   // A text that names a transaction is never run again by the reconnection.
   static const QString kEnTransaccion = QStringLiteral("/* en la transacción abierta */");
   QStringList partes;
-  QString parte =
-      (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF;
+  // Each part is given its whole size at once, not grown statement by statement.
+  auto empieza = [&](QString& parte, const QString& inicio) {
+    parte.reserve(std::max(largo, inicio.size()) + 256);
+    parte += inicio;
+  };
+  QString parte;
+  empieza(parte,
+          (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF);
   bool conSentencias = false;
   for (const QString& s : sentencias) {
     if (s.trimmed().isEmpty()) continue;
     if (conSentencias && parte.size() + s.size() > largo) {
-      partes << parte;
-      parte = kEnTransaccion;
+      partes << std::move(parte);
+      parte = QString();
+      empieza(parte, kEnTransaccion);
     }
-    parte += CR + s;
+    parte += CR;
+    parte += s;
     conSentencias = true;
   }
-  partes << parte + CR;
+  parte += CR;
+  partes << std::move(parte);
   return partes;
 }
 

@@ -149,12 +149,14 @@ QByteArray Huella(const QByteArray& bytes) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-// A write that always goes, recorded for the throttle (a failed one counts as made).
-void EscribeEntrada(const QString& archivo, const QByteArray& bytes, long filas) {
+// A write that always goes, recorded for the throttle (a failed one counts as made) with the
+// digest of its bytes; an empty digest matches no entry.
+void EscribeEntrada(const QString& archivo, const QByteArray& bytes, long filas,
+                    const QByteArray& huella) {
   mUltimaGrabacion = Ahora();
   mUltimasFilas = filas;
   mUltimoArchivo = archivo;
-  mUltimoContenido = Huella(bytes);
+  mUltimoContenido = huella;
   Escribe(archivo, bytes);
 }
 
@@ -168,10 +170,11 @@ void GrabaAutosave(VentanaComprobante& formulario, bool forzar) {
     const QByteArray bytes = BytesDeVentana(formulario, LeeCabecera(formulario));
     // What the user typed last is never held back: the throttle only spares writing again
     // what the file already holds.
+    const QByteArray huella = Huella(bytes);
     if (!forzar && n == mUltimasFilas && archivo == mUltimoArchivo && Reciente(Ahora()) &&
-        Huella(bytes) == mUltimoContenido && QFileInfo::exists(archivo))
+        huella == mUltimoContenido && QFileInfo::exists(archivo))
       return;
-    EscribeEntrada(archivo, bytes, n);
+    EscribeEntrada(archivo, bytes, n, huella);
   });
 }
 
@@ -208,8 +211,10 @@ void MarcaGrabacionAutosave(VentanaComprobante& formulario) {
         stock::Consulta(QStringLiteral("SELECT MAX(id) AS ultimo FROM ZX_ALMACEN"));
     if (!rs || rs->State() == 0) return;
     c.idPrevio = rs->EOF() ? 0 : rs->Fields(QStringLiteral("ultimo")).Value().toLongLong();
+    // The mark's bytes carry idPrevio, which no entry of GrabaAutosave does: no later entry
+    // can be the same, so their digest is not worth its time on every save.
     EscribeEntrada(ObtieneArchivoAutosave(), BytesDeVentana(formulario, c),
-                   formulario.Grilla().Rows() - 1);
+                   formulario.Grilla().Rows() - 1, QByteArray());
   });
 }
 

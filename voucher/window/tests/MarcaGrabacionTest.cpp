@@ -4,8 +4,11 @@
 
 #include "voucher/window/tests/ChoqueGrabacionPrueba.h"
 
+#include "voucher/window/AutoSaveFormato.h"
 #include "voucher/window/ComandosVentana.h"
 #include "voucher/window/ModAutoSaveCarga.h"
+
+#include <QFile>
 
 namespace {
 
@@ -43,6 +46,28 @@ TEST_F(MarcaGrabacion, ASaveThatTookTheNextNumberIsNotOfferedAgain) {
   // The next start.
   vwin::LiberaAutosave();
   EXPECT_FALSE(vwin::ExisteCargaPendiente());
+}
+
+// The mark is written without the digest the throttle compares: the entry written next, the
+// same voucher seconds later, still replaces it (the marked entry must not stand for it).
+TEST_F(MarcaGrabacion, TheEntryWrittenRightAfterTheMarkReplacesIt) {
+  ASSERT_TRUE(AbreEstacion(ruta_));
+  VentanaPrueba v;
+  PreparaVentana(v);
+  LlenaComprobante(v, QStringLiteral("M1-"), 0);
+  auto clave = [] {
+    QFile f(vwin::ObtieneArchivoAutosave());
+    vwin::autosave::Carga c;
+    QString error;
+    if (!f.open(QIODevice::ReadOnly) || !vwin::autosave::LeeCarga(f.readAll(), c, error))
+      return QStringLiteral("(unreadable)");
+    return c.grabandoClave;
+  };
+  vwin::GrabaAutosave(v, true);
+  vwin::MarcaGrabacionAutosave(v);
+  ASSERT_EQ(clave(), v.NumeroComprobante());
+  vwin::GrabaAutosave(v, false);
+  EXPECT_EQ(clave(), QString());
 }
 
 }  // namespace
