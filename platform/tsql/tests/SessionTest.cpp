@@ -1009,3 +1009,17 @@ TEST(Schema, ReadsRunNoStatementOfTheirOwnForTheCheck) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rows("SELECT A FROM T WHERE N = 1"), "y");
   EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before + 2);
 }
+
+// A read with markers run from its plan settles the check from its own step as a batch does.
+TEST(Schema, MarkedReadsRunNoStatementOfTheirOwnForTheCheck) {
+  Station s("PRAGMA journal_mode = WAL");
+  s.run("CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')");
+  const char* probe = "SELECT A FROM T WHERE N = ?";
+  EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  sqlite3_stmt* version = liveStatement(s.db(), "PRAGMA schema_version");
+  ASSERT_NE(version, nullptr);
+  const int before = sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before);
+}
