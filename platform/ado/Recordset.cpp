@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -18,6 +19,28 @@ bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 EngineError providerError(long number, const QString& description) {
   return EngineError{number, description, 0, QString(), QStringLiteral("Microsoft Cursor Engine")};
+}
+
+bool sameColumn(const EngineColumn& a, const EngineColumn& b) {
+  return a.type == b.type && a.definedSize == b.definedSize && a.precision == b.precision &&
+         a.numericScale == b.numericScale && a.nullable == b.nullable && a.key == b.key &&
+         a.identity == b.identity && a.name == b.name && a.baseTable == b.baseTable;
+}
+
+// A screen opens the same few reads again and again: a layout of the same columns is taken
+// again instead of built (a layout never changes once built).
+FieldLayoutPtr layoutOf(std::vector<EngineColumn> columns) {
+  constexpr size_t kKept = 8;
+  thread_local FieldLayoutPtr kept[kKept];
+  thread_local size_t next = 0;
+  for (const FieldLayoutPtr& l : kept)
+    if (l && std::equal(columns.begin(), columns.end(), l->columns().begin(), l->columns().end(),
+                        sameColumn))
+      return l;
+  FieldLayoutPtr made = std::make_shared<const FieldLayout>(std::move(columns));
+  kept[next] = made;
+  next = (next + 1) % kKept;
+  return made;
 }
 
 }  // namespace
@@ -58,7 +81,7 @@ void Recordset::attach(const ConnectionPtr& connection, const QString& source,
   EngineResult first = std::move(results.front());
   pending_.assign(std::make_move_iterator(results.begin() + 1),
                   std::make_move_iterator(results.end()));
-  open(std::make_shared<const FieldLayout>(std::move(first.columns)), std::move(first.rows));
+  open(layoutOf(std::move(first.columns)), std::move(first.rows));
 }
 
 void Recordset::attach(const ConnectionPtr& connection, const QString& source,

@@ -23,7 +23,9 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
                                                       std::vector<Statement>& out) {
   origins_.clear();
   used_.clear();
+  current_.reset();
   out.clear();
+  if (fromMemo(batch, out)) return std::nullopt;
   auto plain = [&] {
     origins_.clear();
     used_.clear();
@@ -43,7 +45,34 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
   if (!tp || instantiate(tp->statements, tp->info, batch, whole, out)) return plain();
   used_.push_back(tp);
   remember(out, tp->statements, &batch, &whole);
+  memorize(batch, tp, whole, out);
   return std::nullopt;
+}
+
+bool BatchCache::fromMemo(const QString& batch, std::vector<Statement>& out) {
+  if (batch.size() > kLongestMemo || memo_.isEmpty()) return false;
+  const auto it = memo_.constFind(batch);
+  if (it == memo_.cend()) return false;
+  current_ = *it;
+  out = current_->statements;
+  used_.push_back(current_->templ);
+  // The origins name the caller's text: it is the memo's word for word.
+  remember(out, current_->templ->statements, &batch, &current_->scan);
+  return true;
+}
+
+void BatchCache::memorize(const QString& batch, const TemplatePtr& tp, const LiteralScan& scan,
+                          const std::vector<Statement>& made) {
+  if (batch.size() > kLongestMemo) return;
+  const size_t hash = qHash(batch);
+  if (!seen_.contains(hash)) {
+    if (seen_.size() >= kMaxSeen) seen_.clear();
+    seen_.insert(hash);
+    return;
+  }
+  if (memoSize_ + batch.size() > kMemoBudget) clearMemo();
+  memoSize_ += batch.size();
+  memo_.insert(batch, std::make_shared<const Memo>(Memo{made, tp, scan}));
 }
 
 bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {

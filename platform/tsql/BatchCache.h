@@ -5,6 +5,7 @@
 // prepared statement with its literals bound.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -29,7 +30,10 @@ class BatchCache {
   explicit BatchCache(SchemaLookup lookup) : lookup_(std::move(lookup)) {}
 
   // Translations depend on the schema: forget them when it changes.
-  void clear() { templates_.clear(); }
+  void clear() {
+    templates_.clear();
+    clearMemo();
+  }
 
   // The statements of a batch. The origins stay valid until the next call.
   std::optional<TranslationError> translate(const QString& batch, std::vector<Statement>& out);
@@ -43,6 +47,21 @@ class BatchCache {
   using TemplatePtr = std::shared_ptr<const Template>;
   // The template of a text scanned as scan, or nullptr when it must be translated plainly.
   TemplatePtr templateFor(QStringView text, const QString& key);
+  // A short text run again word for word: its statements as made the last time, without
+  // reading it for its literals again.
+  struct Memo {
+    std::vector<Statement> statements;
+    TemplatePtr templ;
+    LiteralScan scan;
+  };
+  bool fromMemo(const QString& batch, std::vector<Statement>& out);
+  void memorize(const QString& batch, const TemplatePtr& tp, const LiteralScan& scan,
+                const std::vector<Statement>& made);
+  void clearMemo() {
+    memo_.clear();
+    seen_.clear();
+    memoSize_ = 0;
+  }
   bool fromPieces(const QString& batch, std::vector<Statement>& out);
   void remember(const Statement& made, const Statement& templ, const QString* text,
                 const LiteralScan* scan);
@@ -51,6 +70,9 @@ class BatchCache {
 
   static constexpr int kMaxTemplates = 512;
   static constexpr int kLongestTemplate = 16000;
+  static constexpr qsizetype kLongestMemo = 4000;
+  static constexpr qsizetype kMemoBudget = qsizetype(1) << 18;  // characters of text kept
+  static constexpr qsizetype kMaxSeen = 4096;
 
   SchemaLookup lookup_;
   QHash<QString, TemplatePtr> templates_;  // by the text without its literals
@@ -59,6 +81,11 @@ class BatchCache {
   std::vector<StatementText> pieces_;
   std::vector<LiteralScan> scans_;  // the whole batch's, or each piece's literals
   std::unordered_map<const Statement*, Origin> origins_;
+  // Only a text met twice is kept: most texts differ in their literals every time.
+  QHash<QString, std::shared_ptr<const Memo>> memo_;
+  QSet<size_t> seen_;  // hashes of the texts met once
+  qsizetype memoSize_ = 0;
+  std::shared_ptr<const Memo> current_;  // the last batch's, whose scan its origins name
 };
 
 }  // namespace tsql

@@ -95,7 +95,7 @@ bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>&
 // Runs a usable plan as run() would run its text; false when the text must run instead
 // (nothing of it has run then).
 bool runPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values,
-             ValueForms* forms, BatchOutcome& out) {
+             ValueForms* forms, bool waiting, BatchOutcome& out) {
   if (!bindPlan(d, plan, values)) {
     d.statements.release(plan.stmt);
     return false;
@@ -114,8 +114,16 @@ bool runPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& 
     sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  r.settling = waiting && !implicit;
   r.runSql(plan.statement, plan.stmt);
   if (implicit) r.endImplicit(plan.statement);
+  // A read that met another station's DDL, or failed before it could tell, runs as text.
+  if (r.settling && out.failure && !r.stale) r.stale = d.checkSchema();
+  if (r.stale) {
+    d.forgetTranslations();
+    out = BatchOutcome();
+    return false;
+  }
   return true;
 }
 
@@ -124,7 +132,10 @@ bool runPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& 
 std::optional<BatchOutcome> Session::runMarked(const QString& text,
                                                const std::vector<MarkerValue>& values,
                                                ValueForms* forms) {
-  d->checkSchema();
+  // Outside a transaction a read's plan leaves the check to its first step (run() makes its
+  // own).
+  const bool waiting = d->schema.canWait();
+  if (!waiting) d->checkSchema();
   MarkedCache::Text& entry = d->marked.text(text);
   const size_t markers = entry.positions.size();
   if (values.size() < markers) return std::nullopt;
@@ -132,7 +143,7 @@ std::optional<BatchOutcome> Session::runMarked(const QString& text,
   auto it = entry.plans.find(signature);
   if (it != entry.plans.end() && it->usable && it->generation == d->statements.generation()) {
     BatchOutcome out;
-    const bool ran = runPlan(*d, *it, values, forms, out);
+    const bool ran = runPlan(*d, *it, values, forms, waiting, out);
     // The run may have found the schema changed and forgotten the entry.
     const std::vector<qsizetype>& positions = d->marked.text(text).positions;
     if (!ran) return run(*writeMarkers(text, positions, values), forms);

@@ -214,4 +214,25 @@ TEST(FieldLayoutNames, FindTheFirstColumnEqualIgnoringCase) {
   }
 }
 
+// A read opened again over the same columns takes the layout built before; one whose columns
+// differ in anything a field tells (name, type, size) gets a layout of its own.
+TEST_F(SharedLayoutTest, AReadOpenedAgainTakesTheLayoutOfTheSameColumns) {
+  const QString read = QStringLiteral("SELECT ID, CODIGO FROM T_ART");
+  const FieldLayoutPtr first = openOn(cnn, read)->layout();
+  EXPECT_EQ(openOn(cnn, read)->layout(), first);
+  // Each differs from the first read in one thing of its second column.
+  for (const char* other :
+       {"SELECT ID, NOMBRE AS CODIGO FROM T_ART", "SELECT ID, ID AS CODIGO FROM T_ART",
+        "SELECT ID, CODIGO AS Codigo FROM T_ART"}) {
+    SCOPED_TRACE(other);
+    const RecordsetPtr rs = openOn(cnn, QString::fromUtf8(other));
+    ASSERT_NE(rs->layout(), first);
+    const EngineColumn& was = first->columns()[1];
+    const EngineColumn& now = rs->layout()->columns()[1];
+    EXPECT_TRUE(was.name != now.name || was.type != now.type || was.definedSize != now.definedSize);
+    EXPECT_EQ(rs->Fields(1).Name(), now.name);
+  }
+  EXPECT_EQ(openOn(cnn, read)->layout(), first);
+}
+
 }  // namespace

@@ -971,6 +971,19 @@ TEST(Schema, AMarkedReadAfterAnotherStationsChangeSeesTheNewColumns) {
   }
 }
 
+// A text run again word for word reuses its statements until this session's own DDL moves
+// the columns it was translated against.
+TEST(Schema, ATextRunAgainWordForWordIsTranslatedAgainAfterThisSessionsDdl) {
+  Station s("PRAGMA journal_mode = WAL");
+  s.run("CREATE TABLE T (N INT, ALTA VARCHAR(30))\rINSERT INTO T VALUES (1, '20/12/2026')");
+  const char* probe = "SELECT N FROM T WHERE ALTA = '20/12/2026'";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.rows(probe), "1");
+  s.run(
+      "DROP TABLE T\rCREATE TABLE T (N INT, ALTA DATETIME)\r"
+      "INSERT INTO T VALUES (1, '2026-12-20 00:00:00.000')");
+  EXPECT_EQ(s.rows(probe), "1");
+}
+
 // A write batch outside a transaction meets the change at its BEGIN IMMEDIATE.
 TEST(Schema, AWriteAfterAnotherStationsChangeIsTranslatedAgainstTheNewColumns) {
   Station s("PRAGMA journal_mode = WAL");
@@ -995,4 +1008,18 @@ TEST(Schema, ReadsRunNoStatementOfTheirOwnForTheCheck) {
   s.run("UPDATE T SET A = 'y'");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s.rows("SELECT A FROM T WHERE N = 1"), "y");
   EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before + 2);
+}
+
+// A read with markers run from its plan settles the check from its own step as a batch does.
+TEST(Schema, MarkedReadsRunNoStatementOfTheirOwnForTheCheck) {
+  Station s("PRAGMA journal_mode = WAL");
+  s.run("CREATE TABLE T (N INT, A VARCHAR(10))\rINSERT INTO T VALUES (1, 'x')");
+  const char* probe = "SELECT A FROM T WHERE N = ?";
+  EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  sqlite3_stmt* version = liveStatement(s.db(), "PRAGMA schema_version");
+  ASSERT_NE(version, nullptr);
+  const int before = sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.marked(probe, {"1"}), "x");
+  EXPECT_EQ(sqlite3_stmt_status(version, SQLITE_STMTSTATUS_RUN, 0), before);
 }
