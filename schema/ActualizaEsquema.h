@@ -10,7 +10,7 @@ namespace schema {
 
 // The version of the schema this program builds. Files made before versions were written
 // carry 0.
-constexpr int kVersionEsquema = 4;
+constexpr int kVersionEsquema = 5;
 
 enum class Actualizacion {
   AlDia,        // the file carries this version

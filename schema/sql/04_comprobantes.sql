@@ -235,6 +235,10 @@ CREATE TABLE V_MV_CPTEINSUMOS_BASE (
   CANTIDAD_ORIGEN NUMERIC(18,4) DEFAULT 0
 );
 
+-- A voucher's lines, in the order they were written (the key ends with the rowid).
+CREATE INDEX ix_V_MV_CPTEINSUMOS_BASE_Cpte
+  ON V_MV_CPTEINSUMOS_BASE (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
+
 -- Tasks, diary entries, observations, documents and third parties of those vouchers.
 CREATE TABLE V_MV_CPTETAREAS (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -124,6 +124,9 @@ BEGIN
   DELETE FROM V_MV_CPTE_BASE WHERE ID = OLD.ID;
 END;
 
+-- Both parts give each column one affinity (the lines' ID_ORIGEN as the stock rows' NUMERIC):
+-- SQLite then reads a voucher's lines from the tables by their key instead of copying every
+-- column of every row of the view first.
 CREATE VIEW V_MV_CPTEINSUMOS AS
 SELECT CAST(z.id - 1000000000000 AS INTEGER) AS ID, z.TC AS TC, z.IdComprobante AS IDCOMPROBANTE,
        z.IdComplemento AS IDCOMPLEMENTO, z.Secuencia AS Secuencia, z.IdArticulo AS IDARTICULO,
@@ -160,7 +163,8 @@ UNION ALL
 SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, Secuencia, IDARTICULO, DESCRIPCION, IdUnidad, IdDeposito,
        CANTIDAD, CANTIDADAFACTURAR, CantidadUD, IMPORTE, IMPORTE_S_IVA, Precio_Lista, idLista,
        impuestos, TOTAL, IVARI, Nro_Lote, Nro_Serie, idrubro, CANT_BL, CANT_KG, CANT_M3,
-       TCORIGEN, COMPROBANTEORIGEN, ID_ORIGEN, IdOrigen, ControladoPor, IdUnidadBase,
+       TCORIGEN, COMPROBANTEORIGEN, CAST(ID_ORIGEN AS NUMERIC) AS ID_ORIGEN, IdOrigen,
+       ControladoPor, IdUnidadBase,
        Equiv_UDBase, Ud_Pr, Importe_Ud, Costo, PorcDto, AlicIVA, CondicionIva, Exento,
        TotalFinal, Cotizacion, CodigoArtProveedor, Presentacion, CuentaContable, IdVendedor,
        EnComodato, EntregadoMOstrador, Espesor, Ancho, Largo, Recepcion, iTc,

@@ -179,6 +179,15 @@ class ActualizaEsquema : public ::testing::Test {
     EXPECT_TRUE(schema_prueba::CreaBaseAnterior(ruta, &error)) << error.toStdString();
     return ruta;
   }
+  // Opens an older copy of a fresh file and checks it is then the fresh file again, rows included.
+  static void EsComoNuevoAlAbrirlo(const QString& ruta, const Contenido& nuevo) {
+    ASSERT_EQ(Abre(ruta).toStdString(), "");
+    const Contenido despues = LeeContenido(ruta);
+    EXPECT_EQ(despues.version, schema::kVersionEsquema);
+    EXPECT_EQ(despues.integridad.toStdString(), "ok");
+    EXPECT_EQ(despues.objetos, nuevo.objetos);
+    EXPECT_EQ(despues.filas, nuevo.filas);
+  }
   // Opened through the engine as the program opens it; the first error, empty when it opened.
   static QString Abre(const QString& ruta, ado::ConnectionPtr* abierta = nullptr) {
     auto cnn = std::make_shared<ado::Connection>();
@@ -288,12 +297,31 @@ TEST_F(ActualizaEsquema, AFileOfTheFirstVersionGetsTheIndexesOfTheSimilarArticle
             "PRAGMA user_version = 1");
   ASSERT_FALSE(
       LeeContenido(ruta).objetos.contains(QStringLiteral("index IX_ZX_ALMACEN_ARTDEP_AI")));
-  ASSERT_EQ(Abre(ruta).toStdString(), "");
-  const Contenido despues = LeeContenido(ruta);
-  EXPECT_EQ(despues.version, schema::kVersionEsquema);
-  EXPECT_EQ(despues.integridad.toStdString(), "ok");
-  EXPECT_EQ(despues.objetos, nuevo.objetos);
-  EXPECT_EQ(despues.filas, nuevo.filas);
+  EsComoNuevoAlAbrirlo(ruta, nuevo);
+}
+
+// Version 4 read a voucher's lines without their key and through a view whose parts gave the
+// lines' ID_ORIGEN another affinity.
+TEST_F(ActualizaEsquema, AFileOfTheFourthVersionGetsTheKeyOfAVouchersLines) {
+  const Contenido nuevo = LeeContenido(actual_);
+  const QString ruta = dir_.filePath(QStringLiteral("version-4.db"));
+  ASSERT_TRUE(QFile::copy(actual_, ruta));
+  QString vista = nuevo.objetos.value(QStringLiteral("view V_MV_CPTEINSUMOS"));
+  ASSERT_EQ(vista.count(QStringLiteral("CAST(ID_ORIGEN AS NUMERIC) AS ID_ORIGEN")), 1);
+  vista.replace(QStringLiteral("CAST(ID_ORIGEN AS NUMERIC) AS ID_ORIGEN"),
+                QStringLiteral("ID_ORIGEN"));
+  QString disparadores;  // dropped with the view
+  for (auto it = nuevo.objetos.begin(); it != nuevo.objetos.end(); ++it)
+    if (it.key().startsWith(QLatin1String("trigger TR_V_MV_CPTEINSUMOS_")))
+      disparadores += it.value() + QStringLiteral(";\n");
+  EnArchivo(ruta, (QStringLiteral("DROP INDEX ix_V_MV_CPTEINSUMOS_BASE_Cpte; DROP VIEW "
+                                  "V_MV_CPTEINSUMOS;\n") +
+                   vista + QStringLiteral(";\n") + disparadores +
+                   QStringLiteral("PRAGMA user_version = 4"))
+                      .toUtf8()
+                      .constData());
+  ASSERT_NE(LeeContenido(ruta).objetos, nuevo.objetos);
+  EsComoNuevoAlAbrirlo(ruta, nuevo);
 }
 
 TEST_F(ActualizaEsquema, AFileOfTheSecondVersionKeepsItsPairsEachOnceUnderTheNewKey) {

@@ -163,6 +163,54 @@ TEST_F(EsquemaTest, EveryViewCanBeRead) {
   }
 }
 
+// A voucher's lines are read from the two tables by the voucher's key, in ID order (the stock
+// rows' negative IDs first), each value as the table stores it; the view's rows are not copied
+// into a work table first.
+TEST_F(EsquemaTest, AVouchersLinesAreReadFromTheTablesByTheirKey) {
+  const char* const lineas =
+      "SELECT ID, IDARTICULO, typeof(ID_ORIGEN), ID_ORIGEN FROM V_MV_CPTEINSUMOS WHERE TC = 'AJ' "
+      "AND IDCOMPROBANTE = 'X1' AND IDCOMPLEMENTO = 0 ORDER BY ID";
+  QStringList plan;
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(base->db, (QByteArray("EXPLAIN QUERY PLAN ") + lineas).constData(),
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  const std::string pasos = plan.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(plan.contains(QStringLiteral(
+      "SEARCH V_MV_CPTEINSUMOS_BASE USING INDEX ix_V_MV_CPTEINSUMOS_BASE_Cpte (TC=? AND "
+      "IDCOMPROBANTE=? AND IDCOMPLEMENTO=?)")))
+      << pasos;
+  for (const QString& paso : plan)
+    EXPECT_FALSE(paso.startsWith(QLatin1String("CO-ROUTINE")) ||
+                 paso.startsWith(QLatin1String("SCAN V_MV_CPTEINSUMOS")))
+        << pasos;
+
+  ASSERT_EQ(base->exec(QStringLiteral(
+                "INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION, Sistema) VALUES ('AJ', 'Ajuste', "
+                "'STOCK');"
+                "INSERT INTO ZX_ALMACEN (TC, IdComprobante, Secuencia, IdArticulo) VALUES "
+                "('AJ', 'X1', 1, 'S1'), ('AJ', 'X2', 1, 'S2');"
+                "INSERT INTO V_MV_CPTEINSUMOS_BASE (TC, IDCOMPROBANTE, IDARTICULO, ID_ORIGEN) "
+                "VALUES ('AJ', 'X1', 'L1', 7), ('AJ', 'X9', 'L2', 8), ('AJ', 'X1', 'L3', NULL), "
+                "('AJ', 'X1', 'L4', 2.5), ('AJ', 'X1', 'L5', '12'), ('AJ', 'X1', 'L6', 0);")),
+            SQLITE_OK)
+      << base->mensaje.toStdString();
+  const QString filas = QStringLiteral(
+      "SELECT group_concat(f, ' | ') FROM (SELECT ID || ',' || "
+      "IDARTICULO || ',' || typeof(ID_ORIGEN) || ',' || "
+      "COALESCE(ID_ORIGEN, '-') AS f FROM (%1))");
+  const QString stock = base->uno(
+      QStringLiteral("SELECT (id - 1000000000000) || ',S1,integer,0' FROM ZX_ALMACEN WHERE "
+                     "IdComprobante = 'X1'"));
+  EXPECT_EQ(base->uno(filas.arg(QString::fromLatin1(lineas))).toStdString(),
+            (stock + QStringLiteral(" | 1,L1,integer,7 | 3,L3,null,- | 4,L4,real,2.5 | "
+                                    "5,L5,integer,12 | 6,L6,integer,0"))
+                .toStdString());
+}
+
 TEST_F(EsquemaTest, KeysAndLengthsFailAsOnTheServer) {
   struct Caso {
     const char* sql;
