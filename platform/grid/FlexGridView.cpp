@@ -98,6 +98,16 @@ void FlexGridView::PlaceOverCurrentCell(QWidget* editor) const {
   editor->setGeometry(QRect(topLeft, cell.size()));
 }
 
+// The bars follow the model one turn of the event loop later, and Qt lays the viewport and
+// the bars out from posted events: in a form's load, before the form is shown and without
+// events run, the viewport may still be a few pixels wide. What the grid measures against
+// the viewport is measured after this.
+void FlexGridView::LayOutNow() {
+  SyncScrollBars();
+  QEvent layout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &layout);
+}
+
 // The rows (or columns) in sight, fixed ones first, each with its far edge in pixels.
 QVector<std::pair<long, int>> FlexGridView::InSight(bool rows) const {
   const FlexGrid& g = *model_;
@@ -128,6 +138,7 @@ bool FlexGridView::CellAt(const QPoint& pos, long* row, long* col) const {
 void FlexGridView::ShowCurrentCell() {
   FlexGrid& g = *model_;
   if (g.Rows() == 0 || g.Cols() == 0) return;
+  LayOutNow();
   if (g.Row() >= g.FixedRows()) {
     if (g.Row() < g.TopRow()) g.SetTopRow(g.Row());
     if (g.TopRow() < g.Row() &&

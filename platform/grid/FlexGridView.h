@@ -67,6 +67,7 @@ class FlexGridView : public QAbstractScrollArea {
 
  private:
   QVector<std::pair<long, int>> InSight(bool rows) const;
+  void LayOutNow();
   void Refresh();
   void SyncControl();
   void SyncGeometry();

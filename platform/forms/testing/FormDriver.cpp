@@ -186,7 +186,12 @@ void FormDriver::ClickCell(const QString& name, long row, long col) {
   if (!view) return void(ADD_FAILURE() << name.toStdString() << " is no grid");
   Form* form = Form::Of(view);
   if (form && !form->ClickMayFocus(view)) return;
-  const QPoint at = view->CellRect(row, col).center();
+  // a user clicks what is in sight of a cell; one out of sight cannot be clicked
+  const QRect seen = view->CellRect(row, col) & view->viewport()->rect();
+  if (seen.isEmpty())
+    return void(ADD_FAILURE() << "cell " << row << "," << col << " of " << name.toStdString()
+                              << " is out of sight");
+  const QPoint at = seen.center();
   SendMouse(view->viewport(), QEvent::MouseButtonPress, at);
   SendMouse(view->viewport(), QEvent::MouseButtonRelease, at);
   QCoreApplication::processEvents();

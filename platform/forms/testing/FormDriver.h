@@ -47,7 +47,7 @@ class FormDriver {
   void Menu(const QString& name);
   // The window's close button.
   bool Close();
-  // Clicks a cell of a flexible grid.
+  // Clicks a cell of a flexible grid where it is in sight; a cell out of sight fails the test.
   void ClickCell(const QString& name, long row, long col);
 
   // Text of a control: a text box's text, a label's or button's caption, a combo's text.

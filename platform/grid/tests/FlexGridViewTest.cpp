@@ -142,6 +142,40 @@ TEST(FlexGridView, KeepingTheCurrentCellInSightScrollsByRows) {
   EXPECT_GT(grid::PixelsOf(int(v.g.CellTop() + v.g.CellHeight())), v.view->viewport()->height());
 }
 
+// A form's load puts the current cell in sight before the form is shown, when Qt has not
+// laid the view's parts out yet: the grid is measured at the size it is given.
+TEST(FlexGridView, ACellInSightOfAViewNotYetShownStaysWhereItIs) {
+  QWidget form;
+  auto* view = new FlexGridView(&form);
+  view->setGeometry(0, 0, 700, 250);
+  FlexGrid& g = view->model();
+  g.SetCols(7);
+  g.SetRows(12);
+  g.SetFixedCols(0);
+  g.SetColWidth(0, 300);
+  for (long c = 1; c < 7; ++c) g.SetColWidth(c, 1500);
+  struct Caso {
+    long row, col, top, left;
+  };
+  // each of these cells is in sight at the view's size: nothing scrolls
+  for (const Caso& k : {Caso{1, 1, 1, 0}, Caso{3, 6, 1, 0}, Caso{11, 1, 1, 0}}) {
+    g.SetCurrentCell(k.row, k.col);
+    view->ShowCurrentCell();
+    EXPECT_EQ(g.TopRow(), k.top) << k.row << "," << k.col;
+    EXPECT_EQ(g.LeftCol(), k.left) << k.row << "," << k.col;
+  }
+  g.SetRows(40);
+  g.SetCurrentCell(39, 1);
+  view->ShowCurrentCell();
+  EXPECT_GT(g.TopRow(), 20);
+  EXPECT_EQ(g.LeftCol(), 0);
+  // scrolled to the last row as it is shown, with its bars
+  form.resize(700, 250);
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(grid::PixelsOf(int(g.CellTop() + g.CellHeight())), view->viewport()->height());
+}
+
 TEST(FlexGridView, ScreenshotOfAWideGridWithAnEditor) {
   Voucher v;
   v.view->setProperty("BackColorFixed", QColor(214, 224, 240));

@@ -195,6 +195,7 @@ TEST_F(Edicion, TheAnnulmentModeLocksCodeUnitAndWarehouse) {
   FrmLineas f(&v_);
   FormDriver d(&f);
   f.g.SetTextMatrix(1, 0, "A1");
+  f.g.SetColWidth(6, 900);  // a layout that shows the warehouse
   for (long c : {0L, 5L, 6L}) {
     d.ClickCell("MSFlexGrid2", 1, c);
     d.Type("7");

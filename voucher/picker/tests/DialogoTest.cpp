@@ -2,6 +2,7 @@
 #include "voucher/picker/tests/BaseSelector.h"
 
 #include "data/Dll_Entorno.h"
+#include "platform/forms/Runtime.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/testing/FormDriver.h"
 #include "platform/grid/FlexGridView.h"
@@ -76,10 +77,13 @@ TEST_F(Dialogo, AClickOnTheDateHeaderSortsByDate) {
 }
 
 TEST_F(Dialogo, TickedPurchaseOrdersComeBackAndTheirLinesCanBeLoaded) {
+  // opened just after the program let events run, its load runs none before it is shown
+  forms::DoEvents(forms::Yield::Now);
   auto f = abre(QStringLiteral("OC"));
   FormDriver d(f.get());
   grid::FlexGrid& g = d.Grid(QStringLiteral("ListView1"));
   ASSERT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.LeftCol(), 0);  // the boxes are in sight
   EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("\u2610"));
   d.ClickCell(QStringLiteral("ListView1"), 1, 0);
   d.ClickCell(QStringLiteral("ListView1"), 2, 0);
