@@ -143,7 +143,7 @@ void Dll_Utiles::DescomponeRutaArchivo(const QString& ruta, QString& carpeta, QS
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const ado::Field& campo) const {
-  return ObtieneValorCampo(campo.Value());
+  return ObtieneValorCampo(campo.heldValue());
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor) const {

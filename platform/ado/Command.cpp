@@ -167,25 +167,38 @@ std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
   // as many.
   std::vector<tsql::MarkerValue>& values = values_;
   values.resize(size_t(parameters_.Count()));
-  doubles_.resize(values.size());
+  kept_.resize(values.size());
   size_t i = 0;
   for (const ParameterPtr& p : parameters_) {
     if (isOutput(*p)) return std::nullopt;
     const QVariant& v = p->Value();
     const int type = typeOf(*p);
-    Double& d = doubles_[i];
+    Kept& k = kept_[i];
+    tsql::MarkerValue& m = values[i++];
+    if (v.typeId() == QMetaType::QString) {
+      // A text still holds the characters of its last value: the same characters of the same
+      // type are the same value (a shared text cannot change while the value holds it).
+      const QString& s = *static_cast<const QString*>(v.constData());
+      const bool texto =
+          m.kind == tsql::MarkerValue::Kind::Text || m.kind == tsql::MarkerValue::Kind::National;
+      if (k.kept && k.text && k.type == type && texto && !v.isNull() &&
+          m.text.constData() == s.constData() && m.text.size() == s.size())
+        continue;
+      if (!markerValueOf(v, type, m)) return std::nullopt;
+      k = {0, type, true, true};
+      continue;
+    }
     if (v.typeId() != QMetaType::Double) {
-      d.kept = false;
-      if (!markerValueOf(v, type, values[i++])) return std::nullopt;
+      k.kept = false;
+      if (!markerValueOf(v, type, m)) return std::nullopt;
       continue;
     }
     const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
-    if (!d.kept || d.bits != bits || d.type != type) {
-      d.kept = false;
-      if (!markerValueOf(v, type, values[i])) return std::nullopt;
-      d = {bits, type, true};
+    if (!k.kept || k.text || k.bits != bits || k.type != type) {
+      k.kept = false;
+      if (!markerValueOf(v, type, m)) return std::nullopt;
+      k = {bits, type, true, false};
     }
-    ++i;
   }
   const int saved = connection_->CommandTimeout();
   connection_->setCommandTimeout(timeout_);

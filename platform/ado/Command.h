@@ -103,14 +103,16 @@ class Command {
   int timeout_ = 30;
   ado::Parameters parameters_;
   std::vector<tsql::MarkerValue> values_;  // of the last run on the embedded engine
-  // The double each of those values was made from, where it was one: the same double of the
-  // same type leaves its value as it is (writing a double's literal is the costly part).
-  struct Double {
+  // What each of those values was made from, where it was a double or a text: the same double,
+  // or the same shared characters, of the same type leaves its value as it is (writing a
+  // double's literal is the costly part; a row's texts mostly repeat the row before).
+  struct Kept {
     quint64 bits = 0;
     int type = adEmpty;
     bool kept = false;
+    bool text = false;  // a text's value, which holds its characters
   };
-  std::vector<Double> doubles_;
+  std::vector<Kept> kept_;
 };
 using CommandPtr = std::shared_ptr<Command>;
 

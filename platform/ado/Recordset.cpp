@@ -257,7 +257,7 @@ std::vector<std::vector<QVariant>> Recordset::takeRows() {
   return out;
 }
 
-QVariant Recordset::valueAt(int field) const {
+const QVariant& Recordset::valueAt(int field) const {
   requireCurrent();
   if (editMode_ != adEditNone) return editValues_[size_t(field)];
   return row(size_t(pos_))[size_t(field)];

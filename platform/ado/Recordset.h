@@ -130,7 +130,7 @@ class Recordset {
   long nextLive(long from, int step) const;
   QString whereForRow(const std::vector<QVariant>& values, bool* keyed) const;
   bool changeCurrentRow(const QString& head);  // UPDATE or DELETE of the current row
-  QVariant valueAt(int field) const;
+  const QVariant& valueAt(int field) const;
   QVariant originalAt(int field) const;
   void setValueAt(int field, const QVariant& value);
 

@@ -131,6 +131,48 @@ TEST_F(CommandTest, ARunAgainWritesAParametersDoubleAgainOnlyWhenItOrItsTypeChan
   }
 }
 
+TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("SELECT ? AS A"));
+  QString compartido = QStringLiteral("ab");
+  compartido.detach();
+  const QString vacio = QString::fromUtf8("");
+  const struct {
+    QVariant a;
+    int tipo;
+    QString esperado;
+  } corridas[] = {
+      {compartido, adEmpty, "ab QString"},
+      {compartido, adEmpty, "ab QString"},
+      {QStringLiteral("cd"), adEmpty, "cd QString"},
+      {compartido, adEmpty, "ab QString"},
+      {compartido, adVarWChar, "ab QString"},
+      {QVariant(), adVarChar, "NULL"},
+      {vacio, adVarChar, " QString"},
+      {QVariant(), adVarChar, "NULL"},
+      {QStringLiteral("5"), adInteger, "5 int"},
+      {QStringLiteral("5"), adEmpty, "5 QString"},
+  };
+  for (const auto& c : corridas) {
+    cmd.Parameters() = Parameters();
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
+    const RecordsetPtr rs = cmd.Execute();
+    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
+    const QVariant a = rs->Fields(0).Value();
+    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
+                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
+              c.esperado);
+  }
+  // The same parameter given the characters changed in place, of the same size.
+  cmd.Parameters() = Parameters();
+  cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, compartido));
+  ASSERT_EQ(codes(cmd.Execute()), QStringList{"ab"});
+  compartido[0] = QLatin1Char('x');
+  cmd.Parameters()(0).setValue(compartido);
+  EXPECT_EQ(codes(cmd.Execute()), QStringList{"xb"});
+}
+
 TEST_F(CommandTest, StoredProcedureSendsNamedArgumentsAndReadsOutputsBack) {
   FakeEngine::Script server;
   server.answer = [](const QString&) {
