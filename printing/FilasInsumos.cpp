@@ -112,16 +112,19 @@ struct Linea {
     ado::Fields& campos = rs.Fields();
     anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
-      v[i] = campos.Item(i + 1).Value();
-      if (!SoloNumero(i)) t[i] = TextoCampo(v[i], anteriores[size_t(i)]);
+      const QVariant& valor = campos.Item(i + 1).heldValue();
+      v[i] = &valor;
+      if (!SoloNumero(i)) t[i] = TextoCampo(valor, anteriores[size_t(i)]);
     }
-    importe = Moneda(v[cImporte]);
-    sinIva = Moneda(v[cImporteSinIva]);
-    alicuota = Moneda(v[cAlicuota]);
+    importe = Moneda(*v[cImporte]);
+    sinIva = Moneda(*v[cImporteSinIva]);
+    alicuota = Moneda(*v[cAlicuota]);
   }
   const QString& operator[](Campo c) const { return t[c]; }
-  QString texto(Campo c) const { return gUtiles().ObtieneValorCampo(v[c]); }
-  QVariant v[kCantidadCampos];
+  QString texto(Campo c) const { return gUtiles().ObtieneValorCampo(*v[c]); }
+  const QVariant& valor(Campo c) const { return *v[c]; }
+  // The values as the recordset holds them: a line lives while its row is the current one.
+  const QVariant* v[kCantidadCampos];
   QString t[kCantidadCampos];
   vb::Currency importe, sinIva, alicuota;
 };
@@ -165,7 +168,7 @@ QString DescripcionLimpia(const Linea& l) {
 
 // The clean description with what the counter delivered, where it is told.
 QString Descripcion(const Linea& l, const QString& limpia, bool entregadoMostrador) {
-  if (!entregadoMostrador || Moneda(l.v[cEntregado]).scaled() <= 0) return limpia;
+  if (!entregadoMostrador || Moneda(l.valor(cEntregado)).scaled() <= 0) return limpia;
   QString entregado = QStringLiteral(" *** ENTREGADO : ") +
                       gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) +
                       QStringLiteral(" ***");
@@ -219,6 +222,13 @@ void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
 // negative; no issue is typed with a negative quantity, so the line's own is the magnitude.
 // A delivery note's lines are its own, not its stock rows.
 bool DatosImpresion::salidaStock(const QString& tc) {
+  if (!ultimoTipo_.isNull() && tc == ultimoTipo_) return ultimaSalida_;
+  ultimaSalida_ = salidaStockDe(tc);
+  ultimoTipo_ = tc;
+  return ultimaSalida_;
+}
+
+bool DatosImpresion::salidaStockDe(const QString& tc) {
   const QString clave = tc.trimmed().toUpper();
   const auto it = salidasStock_.constFind(clave);
   if (it != salidasStock_.cend()) return *it;
@@ -306,7 +316,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   const Dll_Utiles& u = gUtiles();
   const Linea l(rs, textosNumeros_);
   const bool iva = SumaIva(l, robaIvaProforma_);
-  const vb::Currency total = Moneda(l.v[cTotal]);
+  const vb::Currency total = Moneda(l.valor(cTotal));
   QVariantList fila = claveInsumo_;
   fila.reserve(nombresInsumo_.size());
   const bool salida = salidaStock(l[cTC]);
@@ -333,11 +343,11 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   lotesComprobante += QLatin1Char(' ') + textoLotes;
 
   fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
-       << Moneda(l.v[cControladoPor]).toString()
+       << Moneda(l.valor(cControladoPor)).toString()
        << (salida ? SinSigno(l[cCantidadUd]) : l[cCantidadUd]) << l[cUnidadBase] << l[cEquivalencia]
-       << Numero(l.v[cCantidadOrigen]);
+       << Numero(l.valor(cCantidadOrigen));
   if (gMaderera) {
-    fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
+    fila << l[cUnidadPrecio] << Numero(l.valor(cImporteUnidad));
   } else {
     fila << l.alicuota.toDouble() << descripcion.left(50)
          << codigosProveedor_.value(articulo.toUpper());
@@ -373,6 +383,7 @@ QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QStrin
 // The lines are read from the start and left there again.
 void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
+  ultimoLote_ = QString();
   lotesLineas_.clear();
   articulosLineas_.clear();
   pasadaDestino_.clear();
@@ -384,7 +395,7 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   bool conSalida = false;
   for (; !lineas.EOF(); lineas.MoveNext()) {
     if (transferencia) {
-      const bool salida = Moneda(lineas.Fields(cCantidad + 1).Value()).scaled() < 0;
+      const bool salida = Moneda(lineas.Fields(cCantidad + 1).heldValue()).scaled() < 0;
       pasadaDestino_ << !salida;
       conSalida = conSalida || salida;
     }
@@ -394,7 +405,7 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
     lotesLineas_ << e;
-    const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
+    const QVariant& articulo = lineas.Fields(cArticulo + 1).heldValue();
     if (!vb::IsNull(articulo)) {
       const QString texto = articulo.toString();
       if (!articulos.contains(texto)) {
@@ -429,6 +440,13 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
 }
 
 DatosImpresion::Despacho DatosImpresion::buscaDespacho(const QString& paso, const QString& texto) {
+  if (!ultimoLote_.isNull() && texto == ultimoLote_) return ultimoDespacho_;
+  ultimoDespacho_ = despachoDe(paso, texto);
+  ultimoLote_ = texto;
+  return ultimoDespacho_;
+}
+
+DatosImpresion::Despacho DatosImpresion::despachoDe(const QString& paso, const QString& texto) {
   const QString clave = ClaveLote(texto);
   const auto it = despachos_.constFind(clave);
   if (it != despachos_.constEnd()) return *it;
