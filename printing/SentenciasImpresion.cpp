@@ -113,33 +113,14 @@ ado::RecordsetPtr SentenciasImpresion::conPartes(const ado::ConnectionPtr& cnn, 
                                                  const std::vector<const QVariantList*>& partes) {
   if (comandos_.size() >= kComandosGuardados && !comandos_.contains(sql)) comandos_.clear();
   ado::Command& cmd = comandos_[sql];
-  // A Null goes as a Null of text; other values with the type their value has.
-  auto tipo = [](const QVariant& v) {
-    return v.isNull() ? int(ado::adVarChar) : int(ado::adEmpty);
-  };
-  ado::Parameters& parametros = cmd.Parameters();
-  qsizetype cuantos = 0;
-  for (const QVariantList* p : partes) cuantos += p->size();
-  bool iguales = cmd.ActiveConnection() == cnn && parametros.Count() == cuantos;
-  auto p = parametros.begin();
-  for (auto parte = partes.begin(); iguales && parte != partes.end(); ++parte)
-    for (qsizetype i = 0; iguales && i < (*parte)->size(); ++i, ++p)
-      iguales = (*p)->Type() == tipo((*parte)->at(i));
-  if (iguales) {
-    p = parametros.begin();
-    for (const QVariantList* parte : partes)
-      for (const QVariant& v : *parte) (*p++)->setValue(v);
-  } else {
+  if (cmd.ActiveConnection() != cnn) {
     cmd = ado::Command();
     cmd.setActiveConnection(cnn);
     cmd.setCommandText(sql);
     cmd.setCommandType(ado::adCmdText);
-    for (const QVariantList* parte : partes)
-      for (const QVariant& v : *parte)
-        cmd.Parameters().Append(cmd.CreateParameter(QString(), tipo(v), ado::adParamInput, 0, v));
   }
   cmd.setCommandTimeout(cnn->CommandTimeout());
-  ado::RecordsetPtr rs = cmd.Execute();
+  ado::RecordsetPtr rs = cmd.ExecuteValues(partes);
   return rs ? rs : std::make_shared<ado::Recordset>();
 }
 
