@@ -342,8 +342,8 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   fila << textoColumna8.trimmed().left(50);
   lotesComprobante += QLatin1Char(' ') + textoLotes;
 
-  fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
-       << Moneda(l.valor(cControladoPor)).toString()
+  fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], QStringLiteral("|"))) << l[cDescuento]
+       << l[cImpuestos] << Moneda(l.valor(cControladoPor)).toString()
        << (salida ? SinSigno(l[cCantidadUd]) : l[cCantidadUd]) << l[cUnidadBase] << l[cEquivalencia]
        << Numero(l.valor(cCantidadOrigen));
   if (gMaderera) {
@@ -368,11 +368,13 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
-QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) const {
+QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) {
+  pistaTexto_ = QString();
   if (linea < lotesLineas_.size()) {
     const LotesLinea& e = lotesLineas_[linea];
     if (e.lote == lotes && e.serie == serie) {
       lotes = e.lotes;
+      if (!e.clave.isNull()) pistaTexto_ = e.texto, pistaClave_ = e.clave;
       return e.texto;
     }
   }
@@ -414,8 +416,10 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
       }
     }
     QString texto = e.texto.trimmed();
-    if (texto.isEmpty()) texto = e.lote.trimmed();
+    const bool deTexto = !texto.isEmpty();
+    if (!deTexto) texto = e.lote.trimmed();
     const QString clave = ClaveLote(texto);
+    if (deTexto) lotesLineas_.last().clave = clave;
     if (!clave.isEmpty() && !despachos_.contains(clave)) {
       despachos_.insert(clave, Despacho());
       claves << texto;
@@ -447,7 +451,8 @@ DatosImpresion::Despacho DatosImpresion::buscaDespacho(const QString& paso, cons
 }
 
 DatosImpresion::Despacho DatosImpresion::despachoDe(const QString& paso, const QString& texto) {
-  const QString clave = ClaveLote(texto);
+  const QString clave =
+      !pistaTexto_.isNull() && texto == pistaTexto_ ? pistaClave_ : ClaveLote(texto);
   const auto it = despachos_.constFind(clave);
   if (it != despachos_.constEnd()) return *it;
   Despacho e;

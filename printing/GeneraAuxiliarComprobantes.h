@@ -192,9 +192,13 @@ class DatosImpresion {
   struct LotesLinea {
     QString lote, serie;   // the fields
     QString lotes, texto;  // what ArmaTextoLotes leaves of the lots, and its text
+    QString clave;         // of texto among the dispatches, when texto has one
   };
+  // The line's lot text and its dispatch key, made in the first walk: its first lookup finds
+  // the dispatch by the key without making it again.
+  QString pistaTexto_, pistaClave_;
   QList<LotesLinea> lotesLineas_;
-  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie) const;
+  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie);
   QStringList articulosLineas_;  // the lines' articles as stored, each once, no Null
   void leeCodigosProveedor();
   void precargaDespachos(ado::Recordset& lineas);

@@ -217,8 +217,11 @@ RecordsetPtr Command::ExecuteValues(const std::vector<const QVariantList*>& part
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
   size_t count = 0;
   for (const QVariantList* part : parts) count += size_t(part->size());
-  // A Null goes as a Null of text; other values with the type their value has.
-  const auto type = [](const QVariant& v) { return v.isNull() ? int(adVarChar) : typeOfValue(v); };
+  // A Null goes as a Null of text; other values with the type their value has (a text's, Null
+  // or not, is text).
+  const auto type = [](const QVariant& v) {
+    return v.typeId() == QMetaType::QString || v.isNull() ? int(adVarChar) : typeOfValue(v);
+  };
   bool marked = bindsItself();
   if (marked) {
     values_.resize(count);
