@@ -110,9 +110,11 @@ QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior)
 struct Linea {
   Linea(ado::Recordset& rs, std::vector<DatosImpresion::TextoNumero>& anteriores) {
     ado::Fields& campos = rs.Fields();
+    // The row at once where it has every field; otherwise each field, which tells the missing.
+    const std::vector<QVariant>* fila = campos.Count() > kCantidadCampos ? &rs.heldRow() : nullptr;
     anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
-      const QVariant& valor = campos.Item(i + 1).heldValue();
+      const QVariant& valor = fila ? (*fila)[size_t(i) + 1] : campos.Item(i + 1).heldValue();
       v[i] = &valor;
       if (!SoloNumero(i)) t[i] = TextoCampo(valor, anteriores[size_t(i)]);
     }

@@ -257,6 +257,12 @@ std::vector<std::vector<QVariant>> Recordset::takeRows() {
   return out;
 }
 
+const std::vector<QVariant>& Recordset::heldRow() const {
+  requireCurrent();
+  if (editMode_ != adEditNone) return editValues_;
+  return row(size_t(pos_));
+}
+
 const QVariant& Recordset::valueAt(int field) const {
   requireCurrent();
   if (editMode_ != adEditNone) return editValues_[size_t(field)];
