@@ -408,24 +408,22 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
-    lotesLineas_ << e;
     const QVariant& articulo = lineas.Fields(cArticulo + 1).heldValue();
     if (!vb::IsNull(articulo)) {
-      const QString texto = articulo.toString();
-      if (!articulos.contains(texto)) {
-        articulos.insert(texto);
-        articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
-      }
+      const qsizetype antes = articulos.size();
+      articulos.insert(articulo.toString());
+      if (articulos.size() != antes) articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
     }
     QString texto = e.texto.trimmed();
     const bool deTexto = !texto.isEmpty();
     if (!deTexto) texto = e.lote.trimmed();
     const QString clave = ClaveLote(texto);
-    if (deTexto) lotesLineas_.last().clave = clave;
-    if (!clave.isEmpty() && !despachos_.contains(clave)) {
-      despachos_.insert(clave, Despacho());
+    if (deTexto) e.clave = clave;
+    lotesLineas_ << std::move(e);
+    // Every dispatch is still a blank one here: inserting a key again changes nothing.
+    const qsizetype antes = despachos_.size();
+    if (!clave.isEmpty() && (despachos_.insert(clave, Despacho()), despachos_.size() != antes))
       claves << texto;
-    }
   }
   lineas.MoveFirst();
   // Lines kept only in the voucher's own table are all its lines.
