@@ -170,7 +170,13 @@ bool Command::markValue(const QVariant& v, int type, size_t i) {
     if (k.kept && k.text && k.type == type && texto && m.text.constData() == s.constData() &&
         m.text.size() == s.size() && !v.isNull())
       return true;
-    if (!markerValueOf(v, type, m)) return false;
+    if (type == adVarChar && !v.isNull()) {  // as markerValueOf makes a text's value
+      m.kind = tsql::MarkerValue::Kind::Text;
+      m.negative = false;
+      m.text = s;
+    } else if (!markerValueOf(v, type, m)) {
+      return false;
+    }
     k = {0, type, true, true};
     return true;
   }
