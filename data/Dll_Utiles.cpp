@@ -1,5 +1,7 @@
 #include "data/Dll_Utiles.h"
 
+#include <algorithm>
+
 #include "data/InstanciaGlobal.h"
 
 #include "data/AjustesInstalacion.h"
@@ -31,6 +33,8 @@ namespace {
 bool esControl(QChar c) { return c.unicode() < 32 || c.unicode() == 0x7F || c.unicode() == 0xFF; }
 
 QString sinControles(const QString& texto) {
+  // Most texts have none: they are given back as they are, without a copy.
+  if (!texto.isNull() && std::none_of(texto.cbegin(), texto.cend(), esControl)) return texto;
   QString r;
   r.reserve(texto.size());
   for (QChar c : texto)
@@ -143,12 +147,13 @@ void Dll_Utiles::DescomponeRutaArchivo(const QString& ruta, QString& carpeta, QS
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const ado::Field& campo) const {
-  return ObtieneValorCampo(campo.Value());
+  return ObtieneValorCampo(campo.heldValue());
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor) const {
+  if (valor.typeId() == QMetaType::QString)
+    return valor.isNull() ? QString() : *static_cast<const QString*>(valor.constData());
   if (vb::IsNull(valor)) return QString();
-  if (valor.typeId() == QMetaType::QString) return valor.toString();
   if (valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
   return vb::CStr(valor);
 }
@@ -160,8 +165,8 @@ int Dll_Utiles::CuentaPalabras(const QString& texto) const {
 QString Dll_Utiles::QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2,
                                     const QString& c3) const {
   QString r = texto;
-  for (const QString& c : {c1, c2, c3})
-    if (!c.isEmpty()) r.remove(c);
+  for (const QString* c : {&c1, &c2, &c3})
+    if (!c->isEmpty() && r.contains(*c)) r.remove(*c);
   return r;
 }
 
@@ -204,7 +209,9 @@ void Dll_Utiles::MuestraReloj(int mostrar, const QVariant&) const {
 }
 
 QString Dll_Utiles::DepuraTexto(const QString& texto) const {
-  return sinControles(texto).remove(QLatin1Char('\''));
+  QString r = sinControles(texto);
+  if (r.contains(QLatin1Char('\''))) r.remove(QLatin1Char('\''));
+  return r;
 }
 
 QString Dll_Utiles::FormateaCodigo(const QString& codigo, int ancho) const {

@@ -110,18 +110,23 @@ QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior)
 struct Linea {
   Linea(ado::Recordset& rs, std::vector<DatosImpresion::TextoNumero>& anteriores) {
     ado::Fields& campos = rs.Fields();
+    // The row at once where it has every field; otherwise each field, which tells the missing.
+    const std::vector<QVariant>* fila = campos.Count() > kCantidadCampos ? &rs.heldRow() : nullptr;
     anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
-      v[i] = campos.Item(i + 1).Value();
-      if (!SoloNumero(i)) t[i] = TextoCampo(v[i], anteriores[size_t(i)]);
+      const QVariant& valor = fila ? (*fila)[size_t(i) + 1] : campos.Item(i + 1).heldValue();
+      v[i] = &valor;
+      if (!SoloNumero(i)) t[i] = TextoCampo(valor, anteriores[size_t(i)]);
     }
-    importe = Moneda(v[cImporte]);
-    sinIva = Moneda(v[cImporteSinIva]);
-    alicuota = Moneda(v[cAlicuota]);
+    importe = Moneda(*v[cImporte]);
+    sinIva = Moneda(*v[cImporteSinIva]);
+    alicuota = Moneda(*v[cAlicuota]);
   }
   const QString& operator[](Campo c) const { return t[c]; }
-  QString texto(Campo c) const { return gUtiles().ObtieneValorCampo(v[c]); }
-  QVariant v[kCantidadCampos];
+  QString texto(Campo c) const { return gUtiles().ObtieneValorCampo(*v[c]); }
+  const QVariant& valor(Campo c) const { return *v[c]; }
+  // The values as the recordset holds them: a line lives while its row is the current one.
+  const QVariant* v[kCantidadCampos];
   QString t[kCantidadCampos];
   vb::Currency importe, sinIva, alicuota;
 };
@@ -165,7 +170,7 @@ QString DescripcionLimpia(const Linea& l) {
 
 // The clean description with what the counter delivered, where it is told.
 QString Descripcion(const Linea& l, const QString& limpia, bool entregadoMostrador) {
-  if (!entregadoMostrador || Moneda(l.v[cEntregado]).scaled() <= 0) return limpia;
+  if (!entregadoMostrador || Moneda(l.valor(cEntregado)).scaled() <= 0) return limpia;
   QString entregado = QStringLiteral(" *** ENTREGADO : ") +
                       gDB().SQLValue(l.texto(cEntregado), QStringLiteral("@")) +
                       QStringLiteral(" ***");
@@ -219,6 +224,13 @@ void DatosImpresion::preparaLineas(ado::Recordset& lineas) {
 // negative; no issue is typed with a negative quantity, so the line's own is the magnitude.
 // A delivery note's lines are its own, not its stock rows.
 bool DatosImpresion::salidaStock(const QString& tc) {
+  if (!ultimoTipo_.isNull() && tc == ultimoTipo_) return ultimaSalida_;
+  ultimaSalida_ = salidaStockDe(tc);
+  ultimoTipo_ = tc;
+  return ultimaSalida_;
+}
+
+bool DatosImpresion::salidaStockDe(const QString& tc) {
   const QString clave = tc.trimmed().toUpper();
   const auto it = salidasStock_.constFind(clave);
   if (it != salidasStock_.cend()) return *it;
@@ -306,7 +318,7 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   const Dll_Utiles& u = gUtiles();
   const Linea l(rs, textosNumeros_);
   const bool iva = SumaIva(l, robaIvaProforma_);
-  const vb::Currency total = Moneda(l.v[cTotal]);
+  const vb::Currency total = Moneda(l.valor(cTotal));
   QVariantList fila = claveInsumo_;
   fila.reserve(nombresInsumo_.size());
   const bool salida = salidaStock(l[cTC]);
@@ -332,12 +344,12 @@ void DatosImpresion::AgregaFilaInsumo(ado::Recordset& rs, qsizetype linea,
   fila << textoColumna8.trimmed().left(50);
   lotesComprobante += QLatin1Char(' ') + textoLotes;
 
-  fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], "|")) << l[cDescuento] << l[cImpuestos]
-       << Moneda(l.v[cControladoPor]).toString()
+  fila << u.DepuraTexto(u.QuitaCaracteres(l[cSerie], QStringLiteral("|"))) << l[cDescuento]
+       << l[cImpuestos] << Moneda(l.valor(cControladoPor)).toString()
        << (salida ? SinSigno(l[cCantidadUd]) : l[cCantidadUd]) << l[cUnidadBase] << l[cEquivalencia]
-       << Numero(l.v[cCantidadOrigen]);
+       << Numero(l.valor(cCantidadOrigen));
   if (gMaderera) {
-    fila << l[cUnidadPrecio] << Numero(l.v[cImporteUnidad]);
+    fila << l[cUnidadPrecio] << Numero(l.valor(cImporteUnidad));
   } else {
     fila << l.alicuota.toDouble() << descripcion.left(50)
          << codigosProveedor_.value(articulo.toUpper());
@@ -358,11 +370,13 @@ QString ClaveLote(const QString& texto) { return texto.trimmed().toUpper(); }
 
 }  // namespace
 
-QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) const {
+QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QString& serie) {
+  pistaTexto_ = QString();
   if (linea < lotesLineas_.size()) {
     const LotesLinea& e = lotesLineas_[linea];
     if (e.lote == lotes && e.serie == serie) {
       lotes = e.lotes;
+      if (!e.clave.isNull()) pistaTexto_ = e.texto, pistaClave_ = e.clave;
       return e.texto;
     }
   }
@@ -373,6 +387,7 @@ QString DatosImpresion::textoLotes(qsizetype linea, QString& lotes, const QStrin
 // The lines are read from the start and left there again.
 void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
+  ultimoLote_ = QString();
   lotesLineas_.clear();
   articulosLineas_.clear();
   pasadaDestino_.clear();
@@ -384,7 +399,7 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   bool conSalida = false;
   for (; !lineas.EOF(); lineas.MoveNext()) {
     if (transferencia) {
-      const bool salida = Moneda(lineas.Fields(cCantidad + 1).Value()).scaled() < 0;
+      const bool salida = Moneda(lineas.Fields(cCantidad + 1).heldValue()).scaled() < 0;
       pasadaDestino_ << !salida;
       conSalida = conSalida || salida;
     }
@@ -393,22 +408,22 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
-    lotesLineas_ << e;
-    const QVariant articulo = lineas.Fields(cArticulo + 1).Value();
+    const QVariant& articulo = lineas.Fields(cArticulo + 1).heldValue();
     if (!vb::IsNull(articulo)) {
-      const QString texto = articulo.toString();
-      if (!articulos.contains(texto)) {
-        articulos.insert(texto);
-        articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
-      }
+      const qsizetype antes = articulos.size();
+      articulos.insert(articulo.toString());
+      if (articulos.size() != antes) articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
     }
     QString texto = e.texto.trimmed();
-    if (texto.isEmpty()) texto = e.lote.trimmed();
+    const bool deTexto = !texto.isEmpty();
+    if (!deTexto) texto = e.lote.trimmed();
     const QString clave = ClaveLote(texto);
-    if (!clave.isEmpty() && !despachos_.contains(clave)) {
-      despachos_.insert(clave, Despacho());
+    if (deTexto) e.clave = clave;
+    lotesLineas_ << std::move(e);
+    // Every dispatch is still a blank one here: inserting a key again changes nothing.
+    const qsizetype antes = despachos_.size();
+    if (!clave.isEmpty() && (despachos_.insert(clave, Despacho()), despachos_.size() != antes))
       claves << texto;
-    }
   }
   lineas.MoveFirst();
   // Lines kept only in the voucher's own table are all its lines.
@@ -429,7 +444,15 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
 }
 
 DatosImpresion::Despacho DatosImpresion::buscaDespacho(const QString& paso, const QString& texto) {
-  const QString clave = ClaveLote(texto);
+  if (!ultimoLote_.isNull() && texto == ultimoLote_) return ultimoDespacho_;
+  ultimoDespacho_ = despachoDe(paso, texto);
+  ultimoLote_ = texto;
+  return ultimoDespacho_;
+}
+
+DatosImpresion::Despacho DatosImpresion::despachoDe(const QString& paso, const QString& texto) {
+  const QString clave =
+      !pistaTexto_.isNull() && texto == pistaTexto_ ? pistaClave_ : ClaveLote(texto);
   const auto it = despachos_.constFind(clave);
   if (it != despachos_.constEnd()) return *it;
   Despacho e;

@@ -172,7 +172,8 @@ void DatosImpresion::valoresComprobante(ado::Recordset& cpte) {
                         {u.FormateaCodigo(moneda, 4)})
                  .toString()
                  .trimmed();
-  importeEnLetras_ = ConvierteImporteEnLetras(u.ObtieneValorCampo(cpte(QStringLiteral("Importe"))),
+  importeEnLetras_ = QLatin1Char(' ') +
+                     ConvierteImporteEnLetras(u.ObtieneValorCampo(cpte(QStringLiteral("Importe"))),
                                               0, nombre, QStringLiteral("Centavos"));
 }
 

@@ -133,7 +133,7 @@ class DatosImpresion {
 
   QString sucursal_, numero_, letra_, complemento_;
   QString moneda_ = QStringLiteral("1");
-  QString importeEnLetras_;
+  QString importeEnLetras_;  // as the rows carry it: after a blank
   QString cae_;
   // The voucher-wide texts go with each row when no row of an earlier voucher of the run, nor
   // one kept from before it, can share the voucher's key: the updates after its rows would
@@ -169,12 +169,20 @@ class DatosImpresion {
   // By the line's place: a transfer's stock row into the destination, not a line of its own.
   QList<bool> pasadaDestino_;
   bool salidaStock(const QString& tc);
+  bool salidaStockDe(const QString& tc);
+  // The last type asked and its answer: a voucher's lines are of one type.
+  QString ultimoTipo_;
+  bool ultimaSalida_ = false;
   // Customs dispatches by trimmed lot text (capitals), found or not, for the voucher.
   struct Despacho {
     bool hallado = false;
     QString controladoPor, descripcion;
   };
   QHash<QString, Despacho> despachos_;
+  // The last text looked up and what it found: a line looks its lot text up twice, and
+  // unchanged when it names no dispatch. Forgotten with the dispatches.
+  QString ultimoLote_;
+  Despacho ultimoDespacho_;
   // The text of each number field of the line read last: a line with the same value takes
   // it instead of converting it again (a voucher's lines mostly repeat their quantities,
   // rates and equivalences). Emptied for each voucher.
@@ -184,13 +192,18 @@ class DatosImpresion {
   struct LotesLinea {
     QString lote, serie;   // the fields
     QString lotes, texto;  // what ArmaTextoLotes leaves of the lots, and its text
+    QString clave;         // of texto among the dispatches, when texto has one
   };
+  // The line's lot text and its dispatch key, made in the first walk: its first lookup finds
+  // the dispatch by the key without making it again.
+  QString pistaTexto_, pistaClave_;
   QList<LotesLinea> lotesLineas_;
-  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie) const;
+  QString textoLotes(qsizetype linea, QString& lotes, const QString& serie);
   QStringList articulosLineas_;  // the lines' articles as stored, each once, no Null
   void leeCodigosProveedor();
   void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);
+  Despacho despachoDe(const QString& paso, const QString& texto);
 };
 
 // Equal ignoring case, untrimmed.

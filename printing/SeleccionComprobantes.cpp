@@ -137,7 +137,7 @@ void DatosImpresion::agregaTextos(QStringList* nombres, QVariantList& valores) c
     }
     valores << valor;
   };
-  agregaUno("IMPORTEENLETRAS", QLatin1Char(' ') + importeEnLetras_);
+  agregaUno("IMPORTEENLETRAS", importeEnLetras_);
   if (textos_.conEncabezado) agregaUno("Encabezado", textos_.encabezado);
   if (!textos_.formaDePago.isEmpty()) agregaUno("FormaDePago", textos_.formaDePago);
 }

@@ -65,62 +65,62 @@ void SentenciasImpresion::insertaFila(const QString& paso, const QString& tabla,
   if (!pendientes_.isEmpty() &&
       (tabla != tabla_ || columnas != columnas_ || pendientes_.size() >= kFilasPorInsert))
     envia();
-  tabla_ = tabla;
-  columnas_ = columnas;
+  if (tabla != tabla_ || columnas != columnas_) {
+    tabla_ = tabla;
+    columnas_ = columnas;
+    textoUno_.clear();
+    textosVarios_.clear();
+  }
   pendientes_.append({paso, valores, avisa});
 }
 
 void SentenciasImpresion::envia() {
   if (pendientes_.isEmpty()) return;
   QList<Pendiente> filas = std::exchange(pendientes_, {});
-  const QString uno = TextoInsert(tabla_, columnas_);
+  if (textoUno_.isEmpty()) textoUno_ = TextoInsert(tabla_, columnas_);
   ado::ConnectionPtr cnn = gDB().gCnn;
   if (cnn && filas.size() > 1) {
-    QString sql = uno;
-    const QString grupo = uno.mid(uno.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
-    sql.reserve(uno.size() + (filas.size() - 1) * (grupo.size() + 1));
-    QVariantList valores;
-    valores.reserve(filas.size() * filas.first().valores.size());
-    for (qsizetype i = 0; i < filas.size(); ++i) {
-      if (i > 0) sql += QLatin1Char(',') + grupo;
-      valores += filas[i].valores;
-    }
+    std::vector<const QVariantList*> partes;
+    partes.reserve(size_t(filas.size()));
+    for (const Pendiente& f : filas) partes.push_back(&f.valores);
     cnn->Errors().Clear();
-    conValores(cnn, sql, std::move(valores));
+    conPartes(cnn, textoDe(filas.size()), partes);
     if (ErrorDe(*cnn).isEmpty()) return;
   }
   for (const Pendiente& f : filas)
-    if (!corre(f.paso, uno, f.valores) && f.avisa)
+    if (!corre(f.paso, textoUno_, f.valores) && f.avisa)
       dialogs::MsgBox(ultimoError_, dialogs::vbOKOnly, QCoreApplication::applicationName());
 }
 
+// The INSERT of filas rows of the pending table and columns, made once for each count.
+const QString& SentenciasImpresion::textoDe(qsizetype filas) {
+  if (textosVarios_.size() <= filas) textosVarios_.resize(filas + 1);
+  QString& sql = textosVarios_[filas];
+  if (!sql.isEmpty()) return sql;
+  const QString grupo = textoUno_.mid(textoUno_.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
+  sql.reserve(textoUno_.size() + (filas - 1) * (grupo.size() + 1));
+  sql = textoUno_;
+  for (qsizetype i = 1; i < filas; ++i) sql += QLatin1Char(',') + grupo;
+  return sql;
+}
+
 ado::RecordsetPtr SentenciasImpresion::conValores(const ado::ConnectionPtr& cnn, const QString& sql,
-                                                  QVariantList valores) {
+                                                  const QVariantList& valores) {
+  return conPartes(cnn, sql, std::vector<const QVariantList*>{&valores});
+}
+
+ado::RecordsetPtr SentenciasImpresion::conPartes(const ado::ConnectionPtr& cnn, const QString& sql,
+                                                 const std::vector<const QVariantList*>& partes) {
   if (comandos_.size() >= kComandosGuardados && !comandos_.contains(sql)) comandos_.clear();
   ado::Command& cmd = comandos_[sql];
-  // A Null goes as a Null of text; other values with the type their value has.
-  auto tipo = [](const QVariant& v) {
-    return v.isNull() ? int(ado::adVarChar) : int(ado::adEmpty);
-  };
-  ado::Parameters& parametros = cmd.Parameters();
-  bool iguales = cmd.ActiveConnection() == cnn && parametros.Count() == valores.size();
-  auto p = parametros.begin();
-  for (qsizetype i = 0; iguales && i < valores.size(); ++i, ++p)
-    iguales = (*p)->Type() == tipo(valores[i]);
-  if (iguales) {
-    p = parametros.begin();
-    for (QVariant& v : valores) (*p++)->setValue(std::move(v));
-  } else {
+  if (cmd.ActiveConnection() != cnn) {
     cmd = ado::Command();
     cmd.setActiveConnection(cnn);
     cmd.setCommandText(sql);
     cmd.setCommandType(ado::adCmdText);
-    for (QVariant& v : valores)
-      cmd.Parameters().Append(
-          cmd.CreateParameter(QString(), tipo(v), ado::adParamInput, 0, std::move(v)));
   }
   cmd.setCommandTimeout(cnn->CommandTimeout());
-  ado::RecordsetPtr rs = cmd.Execute();
+  ado::RecordsetPtr rs = cmd.ExecuteValues(partes);
   return rs ? rs : std::make_shared<ado::Recordset>();
 }
 

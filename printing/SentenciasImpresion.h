@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <vector>
+
 namespace impresion {
 
 class SentenciasImpresion {
@@ -43,7 +45,12 @@ class SentenciasImpresion {
   // Runs sql with valores bound in order, as EjecutaConValores does, through a command kept
   // per text: a report runs the same few statements for every line.
   ado::RecordsetPtr conValores(const ado::ConnectionPtr& cnn, const QString& sql,
-                               QVariantList valores);
+                               const QVariantList& valores);
+  // The same with the values of every part in order: a batch's rows bound without joining
+  // their lists first.
+  ado::RecordsetPtr conPartes(const ado::ConnectionPtr& cnn, const QString& sql,
+                              const std::vector<const QVariantList*>& partes);
+  const QString& textoDe(qsizetype filas);
 
   QStringList fallas_;
   QString ultimoError_;
@@ -55,6 +62,8 @@ class SentenciasImpresion {
   QString tabla_;
   QStringList columnas_;
   QList<Pendiente> pendientes_;
+  QString textoUno_;             // the INSERT of one row of tabla_ and columnas_
+  QList<QString> textosVarios_;  // of as many rows as the place
   QHash<QString, ado::Command> comandos_;
 };
 

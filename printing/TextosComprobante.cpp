@@ -88,7 +88,7 @@ void DatosImpresion::AgregaFilasOtrosConceptos() {
 void DatosImpresion::ActualizaImporteEnLetras() {
   sql_.ejecuta(QStringLiteral("ActualizaImporteEnLetras"),
                QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ?") + filtroFilas(),
-               QVariantList{QLatin1Char(' ') + importeEnLetras_} + valoresFiltroFilas());
+               QVariantList{importeEnLetras_} + valoresFiltroFilas());
 }
 
 void DatosImpresion::ActualizaEncabezado() {

@@ -66,6 +66,7 @@ QString ArmaTextoLotes(QString& Lotes, const QString& Cantidades) {
   Lotes.remove(QChar(0xFF));
   ItemsLista lotes(Lotes), cantidades(Cantidades);
   QString texto;
+  texto.reserve(Lotes.size() + 1);  // every lot and its blank fit: the list has a bar for each
   QStringView lote, cantidad;
   while (lotes.siguiente(lote) && cantidades.siguiente(cantidad))
     if (Positiva(cantidad)) texto.append(lote).append(QLatin1Char(' '));

@@ -158,52 +158,110 @@ QString Command::batchText(bool embedded, QString* error) const {
   return batch;
 }
 
-std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
-  tooFew = false;
-  if (type_ == adCmdStoredProc || type_ == adCmdTable || text_.isEmpty() ||
-      connection_->State() != adStateOpen || !connection_->embedded())
-    return std::nullopt;
-  // The values of the last run are overwritten in place: a command runs again and again with
-  // as many.
-  std::vector<tsql::MarkerValue>& values = values_;
-  values.resize(size_t(parameters_.Count()));
-  doubles_.resize(values.size());
-  size_t i = 0;
-  for (const ParameterPtr& p : parameters_) {
-    if (isOutput(*p)) return std::nullopt;
-    const QVariant& v = p->Value();
-    const int type = typeOf(*p);
-    Double& d = doubles_[i];
-    if (v.typeId() != QMetaType::Double) {
-      d.kept = false;
-      if (!markerValueOf(v, type, values[i++])) return std::nullopt;
-      continue;
+bool Command::markValue(const QVariant& v, int type, size_t i) {
+  Kept& k = kept_[i];
+  tsql::MarkerValue& m = values_[i];
+  if (v.typeId() == QMetaType::QString) {
+    // A text still holds the characters of its last value: the same characters of the same
+    // type are the same value (a shared text cannot change while the value holds it).
+    const QString& s = *static_cast<const QString*>(v.constData());
+    const bool texto =
+        m.kind == tsql::MarkerValue::Kind::Text || m.kind == tsql::MarkerValue::Kind::National;
+    if (k.kept && k.text && k.type == type && texto && m.text.constData() == s.constData() &&
+        m.text.size() == s.size() && !v.isNull())
+      return true;
+    if (type == adVarChar && !v.isNull()) {  // as markerValueOf makes a text's value
+      m.kind = tsql::MarkerValue::Kind::Text;
+      m.negative = false;
+      m.text = s;
+    } else if (!markerValueOf(v, type, m)) {
+      return false;
     }
-    const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
-    if (!d.kept || d.bits != bits || d.type != type) {
-      d.kept = false;
-      if (!markerValueOf(v, type, values[i])) return std::nullopt;
-      d = {bits, type, true};
-    }
-    ++i;
+    k = {0, type, true, true};
+    return true;
   }
+  if (v.typeId() != QMetaType::Double) {
+    k.kept = false;
+    return markerValueOf(v, type, m);
+  }
+  const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
+  if (!k.kept || k.text || k.bits != bits || k.type != type) {
+    k.kept = false;
+    if (!markerValueOf(v, type, m)) return false;
+    k = {bits, type, true, false};
+  }
+  return true;
+}
+
+bool Command::bindsItself() const {
+  return type_ != adCmdStoredProc && type_ != adCmdTable && !text_.isEmpty() &&
+         connection_->State() == adStateOpen && connection_->embedded();
+}
+
+EngineOutcome Command::runValues(bool& tooFew) {
   const int saved = connection_->CommandTimeout();
   connection_->setCommandTimeout(timeout_);
-  EngineOutcome out = connection_->runMarked(text_, values, tooFew);
+  EngineOutcome out = connection_->runMarked(text_, values_, tooFew);
   connection_->setCommandTimeout(saved);
   return out;
+}
+
+std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
+  tooFew = false;
+  if (!bindsItself()) return std::nullopt;
+  // The values of the last run are overwritten in place: a command runs again and again with
+  // as many.
+  values_.resize(size_t(parameters_.Count()));
+  kept_.resize(values_.size());
+  size_t i = 0;
+  for (const ParameterPtr& p : parameters_)
+    if (isOutput(*p) || !markValue(p->Value(), typeOf(*p), i++)) return std::nullopt;
+  return runValues(tooFew);
+}
+
+RecordsetPtr Command::ExecuteValues(const std::vector<const QVariantList*>& parts) {
+  if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
+  size_t count = 0;
+  for (const QVariantList* part : parts) count += size_t(part->size());
+  // A Null goes as a Null of text; other values with the type their value has (a text's, Null
+  // or not, is text).
+  const auto type = [](const QVariant& v) {
+    return v.typeId() == QMetaType::QString || v.isNull() ? int(adVarChar) : typeOfValue(v);
+  };
+  bool marked = bindsItself();
+  if (marked) {
+    values_.resize(count);
+    kept_.resize(count);
+    size_t i = 0;
+    for (auto part = parts.begin(); marked && part != parts.end(); ++part)
+      for (const QVariant& v : **part)
+        if (!(marked = markValue(v, type(v), i++))) break;
+  }
+  if (!marked) {
+    parameters_ = ado::Parameters();
+    for (const QVariantList* part : parts)
+      for (const QVariant& v : *part)
+        parameters_.Append(CreateParameter(QString(), v.isNull() ? int(adVarChar) : int(adEmpty),
+                                           adParamInput, 0, v));
+    return Execute();
+  }
+  connection_->clearErrors();
+  bool tooFew = false;
+  EngineOutcome out = runValues(tooFew);
+  if (tooFew) return refuse(kNoValue);
+  return finish(out, nullptr, adOptionUnspecified);
+}
+
+RecordsetPtr Command::refuse(const QString& error) {
+  connection_->record({EngineError{-2147217904, error, 0, QStringLiteral("07002"),
+                                   QStringLiteral("ADODB.Command")}});
+  return std::make_shared<Recordset>();
 }
 
 RecordsetPtr Command::Execute(long* recordsAffected, long options) {
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
   if (recordsAffected) *recordsAffected = -1;
   connection_->clearErrors();
-  auto rs = std::make_shared<Recordset>();
-  auto refuse = [&](const QString& error) {
-    connection_->record({EngineError{-2147217904, error, 0, QStringLiteral("07002"),
-                                     QStringLiteral("ADODB.Command")}});
-    return rs;
-  };
   // The embedded engine binds the values of a text's markers itself.
   bool tooFew = false;
   std::optional<EngineOutcome> marked = runMarked(tooFew);
@@ -217,7 +275,11 @@ RecordsetPtr Command::Execute(long* recordsAffected, long options) {
     marked = connection_->run(batch);
     connection_->setCommandTimeout(saved);
   }
-  EngineOutcome& out = *marked;
+  return finish(*marked, recordsAffected, options);
+}
+
+RecordsetPtr Command::finish(EngineOutcome& out, long* recordsAffected, long options) {
+  auto rs = std::make_shared<Recordset>();
   if (recordsAffected) *recordsAffected = long(out.recordsAffected);
   if (!out.errors.empty()) return rs;
   bool outputs = false;

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -89,6 +90,12 @@ class Command {
   // missing connection raises adErrInvalidConnection). Output parameters get their values.
   RecordsetPtr Execute(long* recordsAffected = nullptr, long options = adOptionUnspecified);
 
+  // Execute with these input values in order instead of the parameters, each as a parameter
+  // created without a type takes it (a Null as a Null of text): a batch of rows is bound
+  // without an object for each value. Off the embedded engine, or for a value it cannot
+  // bind, the parameters are made of them and Execute runs.
+  RecordsetPtr ExecuteValues(const std::vector<const QVariantList*>& parts);
+
   // The batch Execute sends, or an empty text with the reason in error.
   QString batchText(bool embedded, QString* error = nullptr) const;
 
@@ -96,6 +103,12 @@ class Command {
   // The run of a text command on the embedded engine with its values bound; nullopt when
   // the command goes as a batch text. tooFew: fewer values than markers, nothing run.
   std::optional<EngineOutcome> runMarked(bool& tooFew);
+  bool bindsItself() const;  // a text command on the open embedded engine
+  // The value at i of the next run made of v as the given type; false when it has none.
+  bool markValue(const QVariant& v, int type, size_t i);
+  EngineOutcome runValues(bool& tooFew);
+  RecordsetPtr refuse(const QString& error);  // recorded on the connection, nothing run
+  RecordsetPtr finish(EngineOutcome& out, long* recordsAffected, long options);
 
   ConnectionPtr connection_;
   QString text_;
@@ -103,14 +116,16 @@ class Command {
   int timeout_ = 30;
   ado::Parameters parameters_;
   std::vector<tsql::MarkerValue> values_;  // of the last run on the embedded engine
-  // The double each of those values was made from, where it was one: the same double of the
-  // same type leaves its value as it is (writing a double's literal is the costly part).
-  struct Double {
+  // What each of those values was made from, where it was a double or a text: the same double,
+  // or the same shared characters, of the same type leaves its value as it is (writing a
+  // double's literal is the costly part; a row's texts mostly repeat the row before).
+  struct Kept {
     quint64 bits = 0;
     int type = adEmpty;
     bool kept = false;
+    bool text = false;  // a text's value, which holds its characters
   };
-  std::vector<Double> doubles_;
+  std::vector<Kept> kept_;
 };
 using CommandPtr = std::shared_ptr<Command>;
 

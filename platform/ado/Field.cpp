@@ -14,6 +14,7 @@ Field::Field(Recordset* owner, int index, const EngineColumn* column)
     : owner_(owner), index_(index), column_(column) {}
 
 QVariant Field::Value() const { return owner_->valueAt(index_); }
+const QVariant& Field::heldValue() const { return owner_->valueAt(index_); }
 
 QVariant Field::OriginalValue() const { return owner_->originalAt(index_); }
 

@@ -54,6 +54,9 @@ class Field {
 
   // A null QVariant is Null. Raises adErrNoCurrentRecord at BOF/EOF.
   QVariant Value() const;
+  // The same value as the recordset holds it, without a copy: valid until the recordset moves,
+  // edits or closes.
+  const QVariant& heldValue() const;
   QVariant OriginalValue() const;  // as read, before pending changes
   // Starts an edit of the current row when none is in progress (client cursors do).
   void setValue(const QVariant& value);

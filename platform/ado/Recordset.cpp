@@ -257,7 +257,13 @@ std::vector<std::vector<QVariant>> Recordset::takeRows() {
   return out;
 }
 
-QVariant Recordset::valueAt(int field) const {
+const std::vector<QVariant>& Recordset::heldRow() const {
+  requireCurrent();
+  if (editMode_ != adEditNone) return editValues_;
+  return row(size_t(pos_));
+}
+
+const QVariant& Recordset::valueAt(int field) const {
   requireCurrent();
   if (editMode_ != adEditNone) return editValues_[size_t(field)];
   return row(size_t(pos_))[size_t(field)];

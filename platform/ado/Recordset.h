@@ -66,6 +66,11 @@ class Recordset {
   Field& operator()(const QString& name) { return Fields(name); }
   Field& operator()(QLatin1StringView name) { return Fields(name); }
 
+  // The current row's values by field as held (the pending edit's while one is), without a
+  // copy: valid until the recordset moves, edits or closes. Raises adErrNoCurrentRecord at
+  // BOF/EOF.
+  const std::vector<QVariant>& heldRow() const;
+
   // The remaining rows from the current one, by field then row (VB's GetRows array);
   // leaves the recordset at EOF.
   std::vector<std::vector<QVariant>> GetRows();
@@ -130,7 +135,7 @@ class Recordset {
   long nextLive(long from, int step) const;
   QString whereForRow(const std::vector<QVariant>& values, bool* keyed) const;
   bool changeCurrentRow(const QString& head);  // UPDATE or DELETE of the current row
-  QVariant valueAt(int field) const;
+  const QVariant& valueAt(int field) const;
   QVariant originalAt(int field) const;
   void setValueAt(int field, const QVariant& value);
 

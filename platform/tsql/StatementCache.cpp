@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Template.h"
@@ -186,6 +187,12 @@ char* StatementCache::keep(size_t size) {
 
 namespace {
 
+constexpr quint64 kLanes = 0x0001000100010001ULL;
+constexpr quint64 kNoAscii = 0xFF80FF80FF80FF80ULL;  // bits of a unit from U+0080 up
+constexpr quint64 kApostrophes = 0x0027002700270027ULL;
+// Whether one of the four units is 0 (a unit below U+8000: the others are ASCII here).
+constexpr bool hasZeroLane(quint64 x) { return ((x - kLanes) & ~x & (kLanes << 15)) != 0; }
+
 // value as UTF-8 into out (room for three bytes a unit), as toUtf8 writes it; a literal's
 // doubled apostrophes written once when undouble. The end, or nullptr for a NUL (SQLite
 // would read it as the end of the statement) or a lone surrogate (left to toUtf8).
@@ -193,6 +200,13 @@ char* writeUtf8(QStringView value, bool undouble, char* p) {
   const QChar* s = value.data();
   const qsizetype n = value.size();
   for (qsizetype i = 0; i < n; ++i) {
+    // Four plain ASCII characters at a time (no NUL, and no apostrophe where they are undone).
+    for (quint64 x; i + 4 <= n; i += 4) {
+      std::memcpy(&x, s + i, sizeof x);
+      if ((x & kNoAscii) || hasZeroLane(x) || (undouble && hasZeroLane(x ^ kApostrophes))) break;
+      for (int k = 0; k < 4; ++k) *p++ = char(s[i + k].unicode());
+    }
+    if (i >= n) break;
     const char16_t c = s[i].unicode();
     if (c == 0) return nullptr;
     if (c < 0x80) {

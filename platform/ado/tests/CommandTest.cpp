@@ -1,6 +1,7 @@
 #include "platform/ado/Command.h"
 
 #include <QDateTime>
+#include <QSize>
 
 #include "DemoDatabase.h"
 #include "platform/ado/testing/FakeEngine.h"
@@ -128,6 +129,94 @@ TEST_F(CommandTest, ARunAgainWritesAParametersDoubleAgainOnlyWhenItOrItsTypeChan
         QStringLiteral("%1 %2 %3")
             .arg(a.toString(), rs->Fields(1).Value().toString(), QString::fromLatin1(a.typeName())),
         c.esperado);
+  }
+}
+
+TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("SELECT ? AS A"));
+  QString compartido = QStringLiteral("ab");
+  compartido.detach();
+  const QString vacio = QString::fromUtf8("");
+  const struct {
+    QVariant a;
+    int tipo;
+    QString esperado;
+  } corridas[] = {
+      {compartido, adEmpty, "ab QString"},
+      {compartido, adEmpty, "ab QString"},
+      {QStringLiteral("cd"), adEmpty, "cd QString"},
+      {compartido, adEmpty, "ab QString"},
+      {compartido, adVarWChar, "ab QString"},
+      {QVariant(), adVarChar, "NULL"},
+      {vacio, adVarChar, " QString"},
+      {QVariant(), adVarChar, "NULL"},
+      {QStringLiteral("5"), adInteger, "5 int"},
+      {QStringLiteral("5"), adEmpty, "5 QString"},
+  };
+  for (const auto& c : corridas) {
+    cmd.Parameters() = Parameters();
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
+    const RecordsetPtr rs = cmd.Execute();
+    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
+    const QVariant a = rs->Fields(0).Value();
+    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
+                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
+              c.esperado);
+  }
+  // The same parameter given the characters changed in place, of the same size.
+  cmd.Parameters() = Parameters();
+  cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, compartido));
+  ASSERT_EQ(codes(cmd.Execute()), QStringList{"ab"});
+  compartido[0] = QLatin1Char('x');
+  cmd.Parameters()(0).setValue(compartido);
+  EXPECT_EQ(codes(cmd.Execute()), QStringList{"xb"});
+}
+
+// Values given in parts bind as parameters made of them would: a Null as a Null of text, a
+// value the engine cannot bind told in the same words, too few values refused.
+TEST_F(CommandTest, ValuesGivenInPartsRunAsParametersMadeOfThem) {
+  const QString texto = QStringLiteral("SELECT ? AS A, ? AS B, ? AS C");
+  const QString nula = QStringLiteral("NULL");
+  const auto fila = [&](const RecordsetPtr& rs) {
+    if (rs->State() != adStateOpen) return QStringLiteral("<closed>");
+    QStringList v;
+    for (int i = 0; i < rs->Fields().Count(); ++i) {
+      const QVariant x = rs->Fields(i).Value();
+      v << (x.isNull() ? nula : x.toString() + QLatin1Char(':') + QLatin1String(x.typeName()));
+    }
+    return v.join(QLatin1Char(' '));
+  };
+  const std::vector<QVariantList> corridas[] = {
+      {{QStringLiteral("a'b"), 2}, {2.5}},
+      {{QStringLiteral("a'b"), 2}, {2.5}},
+      {{QVariant(), QStringLiteral("")}, {-7}},
+      {{QStringLiteral("x")}, {QVariant(true), 0.1}},
+      {{QStringLiteral("x")}, {QVariant::fromValue(QSize(1, 2)), 1}},
+      {{QStringLiteral("x")}, {1}},
+  };
+  Command partes;
+  partes.setActiveConnection(cnn);
+  partes.setCommandText(texto);
+  partes.setCommandType(adCmdText);
+  for (const auto& corrida : corridas) {
+    Command uno;
+    uno.setActiveConnection(cnn);
+    uno.setCommandText(texto);
+    uno.setCommandType(adCmdText);
+    std::vector<const QVariantList*> lista;
+    for (const QVariantList& parte : corrida) {
+      lista.push_back(&parte);
+      for (const QVariant& v : parte)
+        uno.Parameters().Append(uno.CreateParameter(
+            QString(), v.isNull() ? int(adVarChar) : int(adEmpty), adParamInput, 0, v));
+    }
+    const QString esperado = fila(uno.Execute());
+    const QString errorEsperado = cnn->Errors().Count() ? cnn->Errors()(0).Description() : "";
+    EXPECT_EQ(fila(partes.ExecuteValues(lista)), esperado);
+    EXPECT_EQ(cnn->Errors().Count() ? cnn->Errors()(0).Description() : "", errorEsperado)
+        << esperado.toStdString();
   }
 }
 

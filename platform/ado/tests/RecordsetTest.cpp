@@ -212,6 +212,9 @@ TEST_F(RecordsetTest, UpdateAndDeleteChangeTheCurrentRow) {
   rs->Fields(QStringLiteral("NOMBRE")).setValue(QStringLiteral("Arandela"));
   EXPECT_EQ(rs->EditMode(), adEditInProgress);
   EXPECT_TRUE(rs->Fields(QStringLiteral("NOMBRE")).OriginalValue().isNull());
+  // The values as held are the edit's while it is pending.
+  EXPECT_EQ(rs->heldRow().at(1), QVariant(QStringLiteral("Arandela")));
+  EXPECT_EQ(rs->Fields(1).heldValue(), QVariant(QStringLiteral("Arandela")));
   rs->MoveNext();  // moving away writes the pending change, as ADO does
   EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM T_ART WHERE ID = 2")),
             QVariant(QStringLiteral("Arandela")));
@@ -221,11 +224,14 @@ TEST_F(RecordsetTest, UpdateAndDeleteChangeTheCurrentRow) {
   ASSERT_TRUE(rs->Delete()) << firstError(*cnn);
   EXPECT_EQ(rs->RecordCount(), 2);
   EXPECT_EQ(raisedNumber([&] { rs->Fields(0).Value(); }), adErrNoCurrentRecord);
+  EXPECT_EQ(raisedNumber([&] { rs->heldRow(); }), adErrNoCurrentRecord);
   rs->MoveNext();
   EXPECT_TRUE(rs->EOF());
+  EXPECT_EQ(raisedNumber([&] { rs->heldRow(); }), adErrNoCurrentRecord);
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_ART")).toInt(), 2);
   rs->MovePrevious();
   EXPECT_EQ(rs->Fields(0).Value().toInt(), 2);
+  EXPECT_EQ(rs->heldRow().at(0).toInt(), 2);
 }
 
 TEST_F(RecordsetTest, RefusedRowStaysPendingWithTheServerError) {

@@ -100,6 +100,47 @@ TEST(Marked, BoundValuesDoWhatTheirLiteralsDo) {
   for (const Caso& c : casos) Compara(c);
 }
 
+// Texts bound as they are and written as literals keep every character, wherever a character
+// that is not plain ASCII, an apostrophe or a NUL stands among the first, middle or last four.
+TEST(Marked, TextsOfAnyLengthKeepTheirCharacters) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE TEXTOS (N INTEGER PRIMARY KEY, T)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  const QString marcado = QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (?, ?)");
+  QStringList esperadas;
+  int n = 0;
+  for (const QString& raro : {QStringLiteral("ñ"), QStringLiteral("'"), QStringLiteral("€"),
+                              QStringLiteral("😀"), QStringLiteral("''")}) {
+    for (int largo = 0; largo <= 9; ++largo) {
+      for (int en = 0; en <= largo; ++en) {
+        const QString t = QString(en, QLatin1Char('a')) + raro + QString(largo - en, u'b');
+        QString literal = t;
+        literal.replace(QStringLiteral("'"), QStringLiteral("''"));
+        ASSERT_FALSE(fx.session().runMarked(marcado, {I(++n), T(t)})->failure);
+        ASSERT_FALSE(fx.session()
+                         .run(QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (%1, '%2')")
+                                  .arg(++n)
+                                  .arg(literal))
+                         .failure);
+        esperadas << t << t;
+      }
+    }
+  }
+  EXPECT_EQ(fx.rows(QStringLiteral("SELECT T FROM TEXTOS ORDER BY N")), esperadas.join(u';'));
+  // A NUL past the first four characters is refused, as the text's literal is.
+  QString nul = QStringLiteral("abcdefg");
+  nul[5] = QChar(0);
+  const auto a = fx.session().runMarked(marcado, {I(++n), T(nul)});
+  const auto b = fx.session().run(
+      *tsql::writeMarkers(marcado, tsql::markerPositions(marcado), {I(++n), T(nul)}));
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(bool(a->failure), bool(b.failure));
+  EXPECT_TRUE(a->failure);
+  EXPECT_EQ(fx.rows(QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE N > %1").arg(n - 2)),
+            QStringLiteral("0"));
+}
+
 TEST(Marked, ReadsAndWritesOfTheSameTextRunPreparedOnce) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(), kTabla, nullptr, nullptr, nullptr), SQLITE_OK);
