@@ -68,7 +68,7 @@ bool skipQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close) {
   return false;
 }
 
-// The one scanner behind tokenize(), TokenReader and scanLiterals(): calls f for every
+// The one scanner behind tokenize() and TokenReader: calls f for every
 // lexeme from i on, until the text ends or f returns false; i is left after the last lexeme
 // read. Every lexeme ends where a new one may begin, so a scan can go on from there.
 template <class F>
@@ -297,47 +297,6 @@ bool scanTokens(QStringView text, const Token* begin, const Token* end, LiteralS
   k = std::copy(s + copied, s + last, k);
   out.key.resize(k - out.key.constData());
   return true;
-}
-
-bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
-  // The key writes a literal as \x01..\x03: a text holding those has no key.
-  if (holdsAnyOf(text, 1, 3)) return false;
-  SlotCounter counter;
-  // The key is never longer than the text (a literal becomes one character): it is written
-  // straight into a buffer of that size, kept from the last batch.
-  const qsizetype n = text.size();
-  const qsizetype room = longestKey < 0 ? n : std::min(n, longestKey + 1);
-  out.key.resize(room);
-  QChar* const key = out.key.data();
-  QChar* k = key;
-  const QChar* const s = text.constData();
-  out.literals.clear();
-  qsizetype copied = 0;  // the text between literals goes into the key as it is
-  bool tooLong = false;
-  // Whether the key, given more characters, would pass longestKey.
-  auto passes = [&](qsizetype more) {
-    tooLong = longestKey >= 0 && (k - key) + more > longestKey;
-    return tooLong;
-  };
-  qsizetype from = 0;
-  const auto err = lex(text, from, [&](const Lexeme& l) {
-    if (counter.take(text, l) < 0) return !passes(l.end - copied);
-    if (passes(l.pos - copied + 1)) return false;
-    std::copy(s + copied, s + l.pos, k);
-    k += l.pos - copied;
-    *k++ = keyMark(s, l);
-    copied = l.end;
-    out.literals.push_back({int(l.pos), int(l.end), l.kind == TokenKind::String, l.national});
-    return true;
-  });
-  if (tooLong || passes(n - copied)) {
-    out.key.resize(longestKey + 1);
-    return true;
-  }
-  std::copy(s + copied, s + n, k);
-  k += n - copied;
-  out.key.resize(k - key);
-  return !err;
 }
 
 QString quoteLiteral(const QString& value) {
