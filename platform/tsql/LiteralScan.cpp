@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/tsql/Lexemes.h"
 #include "platform/tsql/Tokenizer.h"
 
 #if defined(__SSE2__)
@@ -18,6 +19,8 @@
 #endif
 
 namespace tsql {
+
+using namespace detail;
 
 namespace {
 
@@ -70,10 +73,6 @@ constexpr std::array<bool, 128> kGoesOn = [] {
   return t;
 }();
 
-inline bool digit(char16_t c) { return c >= u'0' && c <= u'9'; }
-inline bool hexDigit(char16_t c) {
-  return digit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 inline bool goesOn(char16_t c) { return c < 128 ? kGoesOn[c] : QChar(c).isLetterOrNumber(); }
 
 // Past the word characters from i on. Most of a save is column names: they are read eight
@@ -100,72 +99,6 @@ inline qsizetype pastWord(const char16_t* p, qsizetype i, qsizetype n) {
   }
 #endif
   while (i < n && goesOn(p[i])) ++i;
-  return i;
-}
-
-// The first place from i on that holds c, or n.
-inline qsizetype find(const char16_t* p, qsizetype i, qsizetype n, char16_t c) {
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi16(short(c));
-  for (; i + 8 <= n; i += 8) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(x, wanted)));
-    if (m) return i + std::countr_zero(m) / 2;
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] == c) return i;
-  return n;
-}
-
-// Past the closing c of a quoted text whose inside begins at i (c doubled inside), or -1.
-inline qsizetype closeOf(const char16_t* p, qsizetype i, qsizetype n, char16_t c) {
-  for (;;) {
-    i = find(p, i, n, c);
-    if (i >= n) return -1;
-    if (i + 1 < n && p[i + 1] == c) {
-      i += 2;
-      continue;
-    }
-    return i + 1;
-  }
-}
-
-// Past a block comment that opens at i (they nest), or -1.
-qsizetype pastComment(const char16_t* p, qsizetype i, qsizetype n) {
-  int depth = 0;
-  do {
-    if (i + 1 < n && p[i] == u'/' && p[i + 1] == u'*') {
-      ++depth;
-      i += 2;
-    } else if (i + 1 < n && p[i] == u'*' && p[i + 1] == u'/') {
-      --depth;
-      i += 2;
-    } else {
-      ++i;
-    }
-  } while (depth > 0 && i < n);
-  return depth > 0 ? -1 : i;
-}
-
-// Past a number that begins at i; whole when it has neither a point nor an exponent.
-qsizetype pastNumber(const char16_t* p, qsizetype i, qsizetype n, bool& whole) {
-  while (i < n && digit(p[i])) ++i;
-  whole = true;
-  if (i < n && p[i] == u'.') {
-    whole = false;
-    ++i;
-    while (i < n && digit(p[i])) ++i;
-  }
-  if (i < n && (p[i] == u'e' || p[i] == u'E')) {
-    qsizetype k = i + 1;
-    if (k < n && (p[k] == u'+' || p[k] == u'-')) ++k;
-    if (k < n && digit(p[k])) {
-      whole = false;
-      i = k;
-      while (i < n && digit(p[i])) ++i;
-    }
-  }
   return i;
 }
 
@@ -241,7 +174,7 @@ bool readLiterals(const char16_t* p, qsizetype n, Slot&& slot) {
       }
       case kZero:
         if (i + 1 < n && (p[i + 1] == u'x' || p[i + 1] == u'X')) {
-          for (i += 2; i < n && hexDigit(p[i]);) ++i;
+          for (i += 2; i < n && isHexDigit(p[i]);) ++i;
           top = 0;
           continue;
         }
@@ -256,7 +189,7 @@ bool readLiterals(const char16_t* p, qsizetype n, Slot&& slot) {
         continue;
       }
       case kDot:
-        if (i + 1 < n && digit(p[i + 1])) goto number;
+        if (i + 1 < n && isDigit(p[i + 1])) goto number;
         ++i;
         top = 0;
         continue;
