@@ -212,11 +212,21 @@ bool readLiterals(const char16_t* p, qsizetype n, Slot&& slot) {
   return true;
 }
 
+// Between a save's literals there is mostly a comma: copied here rather than by a call.
+inline QChar* copyShort(const QChar* from, const QChar* to, QChar* out) {
+  if (to - from > 8) return std::copy(from, to, out);
+  while (from != to) *out++ = *from++;
+  return out;
+}
+
 }  // namespace
 
 bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
   // The key writes a literal as \x01..\x03: a text holding those has no key.
-  if (holdsAnyOf(text, 1, 3)) return false;
+  return !holdsAnyOf(text, 1, 3) && scanLiteralsOfPlainText(text, out, longestKey);
+}
+
+bool scanLiteralsOfPlainText(QStringView text, LiteralScan& out, qsizetype longestKey) {
   // The key is never longer than the text (a literal becomes one character): it is written
   // straight into a buffer of that size, kept from the last batch.
   const qsizetype n = text.size();
@@ -237,7 +247,7 @@ bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
   const bool read = readLiterals(
       text.utf16(), n, [&](qsizetype pos, qsizetype end, bool string, bool national, bool whole) {
         if (passes(pos - copied + 1)) return false;
-        k = std::copy(q + copied, q + pos, k);
+        k = copyShort(q + copied, q + pos, k);
         *k++ = QChar(string ? u'\x01' : whole ? u'\x03' : u'\x02');
         copied = end;
         out.literals.push_back({int(pos), int(end), string, national});
