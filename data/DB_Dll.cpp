@@ -165,13 +165,13 @@ namespace {
 
 // Words and markers are parts of the text: without these parts anywhere it holds neither, and
 // nothing needs reading token by token (a posting of 10,000 lines was tokenized whole only to
-// be sent as it was).
-// The three parts are looked for in one pass over the text.
+// be sent as it was). DROP is looked for only in a text that holds CREATE: a save's long
+// INSERTs are read for two words instead of three.
 bool puedeReescribirse(const QString& sql) {
-  static const ado::FoldedSearch partes(
-      {QStringLiteral("@Admin_"), QStringLiteral("CREATE"), QStringLiteral("DROP")});
-  const std::uint32_t hay = partes.found(sql);
-  return (hay & 1u) || (hay & 6u) == 6u;
+  static const ado::FoldedSearch marca({QStringLiteral("@Admin_")});
+  static const ado::FoldedSearch crea({QStringLiteral("CREATE")});
+  static const ado::FoldedSearch borra({QStringLiteral("DROP")});
+  return marca.any(sql) || (crea.any(sql) && borra.any(sql));
 }
 
 }  // namespace

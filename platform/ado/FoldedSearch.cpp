@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ado {
 
@@ -12,60 +17,120 @@ namespace {
 // A UTF-16 unit folded as Qt folds it when the result is ASCII, else 128: the words are ASCII,
 // so nothing else can match them. A few other units fold to ASCII (the Kelvin sign, the long
 // s), so those ask Qt; ASCII folds here.
-inline std::uint8_t fold(QChar c) {
-  const char16_t u = c.unicode();
+inline std::uint8_t fold(char16_t u) {
   if (u < 0x80) return std::uint8_t(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
   const char16_t f = QChar::isSurrogate(u) ? u : QChar::toCaseFolded(u);
   return f < 0x80 ? std::uint8_t(f) : std::uint8_t(0x80);
 }
 
+// The only units past ASCII that Qt folds into it (the tests read every unit to hold this).
+char16_t otherFolding(char c) {
+  if (c == 'k') return 0x212A;  // Kelvin sign
+  if (c == 's') return 0x017F;  // long s
+  return char16_t(static_cast<unsigned char>(c));
+}
+
+// How often a folded character is met in the statements searched, most often first: the
+// rarest two of a word are tested first, so that few places need reading letter by letter.
+int commonness(char c) {
+  static constexpr char kByUse[] = " 0123456789,'.eaosrnitcldu()_-mpbgvfh=yqjzxwk@";
+  const char* at = std::strchr(kByUse, c);
+  return c == 0 || !at ? 0 : int(sizeof kByUse) - int(at - kByUse);
+}
+
 }  // namespace
 
 FoldedSearch::FoldedSearch(const QStringList& words) {
-  shortest_ = words.isEmpty() ? 0 : words.front().size();
   usable_ = words.size() <= 32;
   for (const QString& w : words) {
     usable_ = usable_ && !w.isEmpty();
-    for (QChar c : w) usable_ = usable_ && c.unicode() < 0x80;
-    QByteArray f;
-    for (QChar c : w) f += char(fold(c));
-    words_ += f;
-    shortest_ = std::min(shortest_, w.size());
-  }
-  all_ = words_.size() >= 32 ? ~0u : (1u << words_.size()) - 1;
-  // Horspool over the words' first `shortest_` characters: how far the window may move
-  // when its last character is c.
-  shift_.fill(std::uint8_t(std::min<qsizetype>(shortest_, 255)));
-  for (qsizetype w = 0; w < words_.size() && usable_; ++w)
-    endsWith_[std::uint8_t(words_[w][shortest_ - 1])] |= 1u << w;
-  for (const QByteArray& w : words_)
-    for (qsizetype i = 0; i + 1 < shortest_; ++i) {
-      std::uint8_t& s = shift_[std::uint8_t(w[i])];
-      s = std::uint8_t(std::min<qsizetype>(s, shortest_ - 1 - i));
+    Word word;
+    for (QChar c : w) {
+      usable_ = usable_ && c.unicode() < 0x80;
+      word.folded += char(fold(c.unicode()));
     }
+    words_.push_back(std::move(word));
+  }
+  if (!usable_) return;
+  for (Word& w : words_) {
+    const QByteArray& f = w.folded;
+    std::vector<qsizetype> order(size_t(f.size()));
+    for (qsizetype i = 0; i < f.size(); ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return commonness(f[a]) < commonness(f[b]); });
+    auto anchor = [&](qsizetype at) {
+      const char c = f[at];
+      const bool letter = c >= 'a' && c <= 'z';
+      return Anchor{at, char16_t(letter ? 0x20 : 0), char16_t(c), otherFolding(c)};
+    };
+    w.first = anchor(order.front());
+    w.second = anchor(order.size() > 1 ? order[1] : order.front());
+  }
 }
 
-bool FoldedSearch::matchesAt(QStringView text, qsizetype at, qsizetype word) const {
-  const QByteArray& w = words_[word];
-  if (at + w.size() > text.size()) return false;
+bool FoldedSearch::matchesAt(const char16_t* p, const Word& word) {
+  const QByteArray& w = word.folded;
   for (qsizetype i = 0; i < w.size(); ++i)
-    if (fold(text[at + i]) != std::uint8_t(w[i])) return false;
+    if (fold(p[i]) != std::uint8_t(w[i])) return false;
   return true;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The places among eight that an anchor's character holds, two bits a place.
+struct Lanes {
+  __m128i lower, is, other;
+  explicit Lanes(char16_t l, char16_t i, char16_t o)
+      : lower(_mm_set1_epi16(short(l))),
+        is(_mm_set1_epi16(short(i))),
+        other(_mm_set1_epi16(short(o))) {}
+  template <bool kOther>
+  unsigned at(const char16_t* p) const {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i eq = _mm_cmpeq_epi16(_mm_or_si128(x, lower), is);
+    if constexpr (kOther) eq = _mm_or_si128(eq, _mm_cmpeq_epi16(x, other));
+    return unsigned(_mm_movemask_epi8(eq));
+  }
+};
+#endif
+
+}  // namespace
+
+template <bool kOther>
+bool FoldedSearch::occurs(const char16_t* p, qsizetype n, const Word& w) {
+  const qsizetype last = n - w.folded.size();  // the last place the word may begin at
+  qsizetype at = 0;
+#if defined(__SSE2__)
+  // Eight places at a time; a place is read letter by letter only when both its anchors
+  // match, which the rarest two characters of a word seldom do.
+  const Anchor &a = w.first, &b = w.second;
+  const Lanes first(a.lower, a.is, a.other), second(b.lower, b.is, b.other);
+  for (; at + 7 <= last; at += 8) {
+    unsigned m = first.at<kOther>(p + at + a.at);
+    if (!m) continue;
+    m &= second.at<kOther>(p + at + b.at) & 0x5555u;
+    for (; m; m &= m - 1)
+      if (matchesAt(p + at + std::countr_zero(m) / 2, w)) return true;
+  }
+#endif
+  for (; at <= last; ++at)
+    if (matchesAt(p + at, w)) return true;
+  return false;
+}
+
 std::uint32_t FoldedSearch::scan(QStringView text, bool firstOnly) const {
-  if (!usable_ || words_.isEmpty()) return 0;
+  if (!usable_) return 0;
+  const char16_t* const p = text.utf16();
   std::uint32_t got = 0;
-  for (qsizetype at = 0; at + shortest_ <= text.size();) {
-    const std::uint8_t last = fold(text[at + shortest_ - 1]);
-    // Only a word whose window ends in this character can start here.
-    for (std::uint32_t maybe = endsWith_[last] & ~got; maybe; maybe &= maybe - 1) {
-      const int w = std::countr_zero(maybe);
-      if (!matchesAt(text, at, w)) continue;
-      got |= 1u << w;
-      if (firstOnly || got == all_) return got;
-    }
-    at += shift_[last];
+  // Word by word: each pass is a tight loop over a text the cache already holds.
+  for (size_t w = 0; w < words_.size(); ++w) {
+    const Word& word = words_[w];
+    const bool other = word.first.other != word.first.is || word.second.other != word.second.is;
+    if (!(other ? occurs<true>(p, text.size(), word) : occurs<false>(p, text.size(), word)))
+      continue;
+    got |= 1u << w;
+    if (firstOnly) break;
   }
   return got;
 }

@@ -1,15 +1,16 @@
 #pragma once
-// Looks for a few ASCII words in a text at once, letters in any case, in one pass that skips
-// ahead as far as the shortest word allows. A character matches a word's letter exactly when
-// QString::contains(..., Qt::CaseInsensitive) would say so (the Kelvin sign matches "k", the
-// long s matches "s"): a statement of 10,000 rows is read once instead of once per word.
+// Looks for a few ASCII words in a text, letters in any case. A character matches a word's
+// letter exactly when QString::contains(..., Qt::CaseInsensitive) would say so (the Kelvin
+// sign matches "k", the long s matches "s"). A statement of 10,000 rows passes here twice: each
+// word is looked for eight places at a time by its two rarest letters, and read letter by
+// letter only where both are.
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ado {
 
@@ -26,15 +27,24 @@ class FoldedSearch {
   bool any(QStringView text) const { return scan(text, true) != 0; }
 
  private:
+  // A character of a word a place is first tested by: c matches it when (c | lower) == is,
+  // or c == other (the one unit past ASCII that folds to it, else `is` again).
+  struct Anchor {
+    qsizetype at = 0;
+    char16_t lower = 0, is = 0, other = 0;
+  };
+  struct Word {
+    QByteArray folded;
+    Anchor first, second;  // its two least common characters
+  };
   std::uint32_t scan(QStringView text, bool firstOnly) const;
-  bool matchesAt(QStringView text, qsizetype at, qsizetype word) const;
+  // Whether w occurs in p[0..n); kOther: an anchor has a unit past ASCII to match too.
+  template <bool kOther>
+  static bool occurs(const char16_t* p, qsizetype n, const Word& w);
+  static bool matchesAt(const char16_t* p, const Word& word);
 
-  QList<QByteArray> words_;  // folded
-  std::uint32_t all_ = 0;
+  std::vector<Word> words_;
   bool usable_ = true;
-  qsizetype shortest_ = 0;
-  std::array<std::uint8_t, 129> shift_{};      // by folded character; 128: any other character
-  std::array<std::uint32_t, 129> endsWith_{};  // the words whose window ends in it
 };
 
 }  // namespace ado

@@ -14,6 +14,7 @@ BatchCache::TemplatePtr BatchCache::templateFor(QStringView text, const QString&
   // has run, so it keeps its real tokens and texts.
   if (t.error || !tp->info.cacheable) return nullptr;
   tp->statements = std::move(t.statements);
+  tp->layout = detail::layoutOf(tp->statements);
   if (templates_.size() >= kMaxTemplates) templates_.clear();
   templates_.insert(key, tp);
   return tp;
@@ -35,14 +36,17 @@ std::optional<TranslationError> BatchCache::translate(const QString& batch,
   };
   if (scans_.empty()) scans_.emplace_back();
   LiteralScan& whole = scans_.front();
-  // A NUL is refused by the translation itself, with the column it was meant for.
-  if (holdsMarkers(batch) || batch.contains(QChar(0)) ||
-      !scanLiterals(batch, whole, kLongestTemplate))
+  // A NUL is refused by the translation itself, with the column it was meant for; a text
+  // with markers or the key's characters (\x01..\x03) has no template. All are looked for
+  // in one pass.
+  if (holdsAnyOf(batch, 0, 3, detail::kMark, detail::kAsSource) ||
+      !scanLiteralsOfPlainText(batch, whole, kLongestTemplate))
     return plain();
   // A long batch (a whole voucher) rarely repeats, but its statements do.
   if (whole.key.size() > kLongestTemplate) return fromPieces(batch, out) ? std::nullopt : plain();
   const TemplatePtr tp = templateFor(batch, whole.key);
-  if (!tp || instantiate(tp->statements, tp->info, batch, whole, out)) return plain();
+  if (!tp || detail::instantiate(tp->statements, tp->layout, tp->info, batch, whole, out))
+    return plain();
   used_.push_back(tp);
   remember(out, tp->statements, &batch, &whole);
   memorize(batch, tp, whole, out);
@@ -84,7 +88,8 @@ bool BatchCache::fromPieces(const QString& batch, std::vector<Statement>& out) {
   for (size_t p = 0; p < pieces_.size(); ++p) {
     const LiteralScan& scan = scans_[p];
     const TemplatePtr tp = templateFor(pieces_[p].text, scan.key);
-    if (!tp || instantiate(tp->statements, tp->info, batch, scan, made)) return false;
+    if (!tp || detail::instantiate(tp->statements, tp->layout, tp->info, batch, scan, made))
+      return false;
     used_.push_back(tp);
     firsts.push_back(out.size());
     for (Statement& st : made) out.push_back(std::move(st));

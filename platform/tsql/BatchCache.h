@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/tsql/Template.h"
 #include "platform/tsql/Tokenizer.h"
 #include "platform/tsql/Translator.h"
 
@@ -43,6 +44,7 @@ class BatchCache {
   struct Template {
     std::vector<Statement> statements;
     BatchTemplate info;
+    std::vector<detail::StatementLayout> layout;  // where the markers of its statements are
   };
   using TemplatePtr = std::shared_ptr<const Template>;
   // The template of a text scanned as scan, or nullptr when it must be translated plainly.

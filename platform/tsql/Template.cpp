@@ -67,7 +67,13 @@ class Writer {
     const qsizetype n = v.size();
     if (n == 0) return;  // an empty view may have no data at all
     if (end_ - p_ < n) grow(n);
-    std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
+    // Most pieces are a comma or a short literal: copied here rather than by a call.
+    if (n <= 8) {
+      const QChar* s = v.data();
+      for (qsizetype i = 0; i < n; ++i) p_[i] = s[i];
+    } else {
+      std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
+    }
     p_ += n;
   }
   void put(char16_t c) {
@@ -89,53 +95,6 @@ class Writer {
   QChar* end_;
 };
 
-// Replaces the markers of a template text by the batch's literals.
-bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
-          const LiteralScan& scan, QString& out, QString* error) {
-  const qsizetype n = templ.size();
-  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
-  Writer w(out, n + n / 2 + 64);
-  qsizetype from = 0;
-  // The markers are found by the string search, which reads many characters at a time.
-  for (qsizetype i = templ.indexOf(QChar(kMark)); i >= 0 && i < n;
-       i = templ.indexOf(QChar(kMark), i + 1)) {
-    w.put(QStringView(templ).mid(from, i - from));
-    qsizetype j = i + 1;
-    int slot = 0;
-    // The slot is written with ASCII digits (appendMarker).
-    for (; j < n && t[j] >= u'0' && t[j] <= u'9'; ++j) slot = slot * 10 + (t[j] - u'0');
-    if (j >= n || slot >= int(scan.literals.size())) return false;
-    const LiteralSlot& s = scan.literals[size_t(slot)];
-    const char16_t how = t[j];
-    QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
-    if (how == kAsSource) {
-      w.put(written);
-    } else {
-      if (s.national) written = written.mid(1);
-      if (how == kAsDate) {
-        const QString value = literalValue(written);
-        const QString date = storedDateOf(value);
-        if (date.isEmpty()) {
-          const QString where =
-              size_t(slot) < info.dateWhere.size() ? info.dateWhere[size_t(slot)] : QString();
-          *error = notADate(value, where);
-          return false;
-        }
-        w.put(u'\'');
-        w.put(date);
-        w.put(u'\'');
-      } else {
-        w.put(written);
-      }
-    }
-    from = i = j;
-    ++from;
-  }
-  w.put(QStringView(templ).mid(from));
-  w.finish();
-  return true;
-}
-
 // The slot and the manner of the marker at i of a template text; the place after it in end.
 bool readMarker(const char16_t* t, qsizetype n, qsizetype i, int& slot, char16_t& how,
                 qsizetype& end) {
@@ -148,18 +107,76 @@ bool readMarker(const char16_t* t, qsizetype n, qsizetype i, int& slot, char16_t
   return true;
 }
 
+// The markers of a template text; false when one is cut short.
+bool markersOf(const QString& templ, std::vector<MarkerPlace>& out) {
+  const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
+  const qsizetype n = templ.size();
+  // The markers are found by the string search, which reads many characters at a time.
+  for (qsizetype i = templ.indexOf(QChar(kMark)); i >= 0; i = templ.indexOf(QChar(kMark), i)) {
+    MarkerPlace m;
+    m.at = i;
+    if (!readMarker(t, n, i, m.slot, m.how, m.end)) return false;
+    out.push_back(m);
+    i = m.end;
+  }
+  return true;
+}
+
+// Replaces the markers of a template text (at their places) by the batch's literals.
+bool fill(const QString& templ, const std::vector<MarkerPlace>& markers, const BatchTemplate& info,
+          const QString& batch, const LiteralScan& scan, QString& out, QString* error) {
+  const qsizetype n = templ.size();
+  Writer w(out, n + n / 2 + 64);
+  qsizetype from = 0;
+  for (const MarkerPlace& m : markers) {
+    w.put(QStringView(templ).mid(from, m.at - from));
+    from = m.end;
+    if (m.slot >= int(scan.literals.size())) return false;
+    const LiteralSlot& s = scan.literals[size_t(m.slot)];
+    QStringView written = QStringView(batch).mid(s.pos, s.end - s.pos);
+    if (m.how == kAsSource) {
+      w.put(written);
+      continue;
+    }
+    if (s.national) written = written.mid(1);
+    if (m.how != kAsDate) {
+      w.put(written);
+      continue;
+    }
+    const QString value = literalValue(written);
+    const QString date = storedDateOf(value);
+    if (date.isEmpty()) {
+      const QString where =
+          size_t(m.slot) < info.dateWhere.size() ? info.dateWhere[size_t(m.slot)] : QString();
+      *error = notADate(value, where);
+      return false;
+    }
+    w.put(u'\'');
+    w.put(date);
+    w.put(u'\'');
+  }
+  w.put(QStringView(templ).mid(from));
+  w.finish();
+  return true;
+}
+
+bool fill(const QString& templ, const BatchTemplate& info, const QString& batch,
+          const LiteralScan& scan, QString& out, QString* error) {
+  std::vector<MarkerPlace> markers;
+  return markersOf(templ, markers) && fill(templ, markers, info, batch, scan, out, error);
+}
+
 // A statement's own text. The template's batch and this one differ in nothing but their
 // literals, so it is this batch's text from the first literal less what the template has
 // before it, to the last literal and what the template has after it: one copy instead of
 // filling every marker. False when the template's text is not of that form.
-bool sourceFromBatch(const QString& templ, const QString& batch, const LiteralScan& scan,
-                     QString& out) {
-  const qsizetype first = templ.indexOf(QChar(kMark));
+// first and last: where the template's first and last markers are, -1 when it has none.
+bool sourceFromBatch(const QString& templ, qsizetype first, qsizetype last, const QString& batch,
+                     const LiteralScan& scan, QString& out) {
   if (first < 0) {
     out = templ;
     return true;
   }
-  const qsizetype last = templ.lastIndexOf(QChar(kMark));
   const char16_t* const t = reinterpret_cast<const char16_t*>(templ.constData());
   const qsizetype n = templ.size();
   int a = 0, b = 0;
@@ -177,12 +194,28 @@ bool sourceFromBatch(const QString& templ, const QString& batch, const LiteralSc
 
 }  // namespace
 
-std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
-                                            const BatchTemplate& info, const QString& batch,
-                                            const LiteralScan& scan, std::vector<Statement>& out) {
+std::vector<StatementLayout> detail::layoutOf(const std::vector<Statement>& templ) {
+  std::vector<StatementLayout> out(templ.size());
+  for (size_t i = 0; i < templ.size(); ++i) {
+    out[i].valid = markersOf(templ[i].sql, out[i].sql);
+    out[i].sourceFirst = templ[i].source.indexOf(QChar(kMark));
+    out[i].sourceLast = templ[i].source.lastIndexOf(QChar(kMark));
+    out[i].body = layoutOf(templ[i].body);
+    out[i].elseBody = layoutOf(templ[i].elseBody);
+  }
+  return out;
+}
+
+std::optional<TranslationError> detail::instantiate(const std::vector<Statement>& templ,
+                                                    const std::vector<StatementLayout>& layout,
+                                                    const BatchTemplate& info, const QString& batch,
+                                                    const LiteralScan& scan,
+                                                    std::vector<Statement>& out) {
   out.clear();
   out.reserve(templ.size());
-  for (const Statement& t : templ) {
+  for (size_t i = 0; i < templ.size(); ++i) {
+    const Statement& t = templ[i];
+    const StatementLayout& l = layout[i];
     Statement st;
     st.kind = t.kind;
     st.columnKinds = t.columnKinds;
@@ -191,18 +224,24 @@ std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
     st.insertTable = t.insertTable;  // no tokens: a template never holds DDL to translate after
     st.insertsIdentity = t.insertsIdentity;
     QString error;
-    if (!sourceFromBatch(t.source, batch, scan, st.source) &&
+    if (!sourceFromBatch(t.source, l.sourceFirst, l.sourceLast, batch, scan, st.source) &&
         !fill(t.source, info, batch, scan, st.source, &error))
       return TranslationError{QStringLiteral("Texto de la instrucción no válido."), batch};
-    if (!fill(t.sql, info, batch, scan, st.sql, &error))
+    if (!l.valid || !fill(t.sql, l.sql, info, batch, scan, st.sql, &error))
       return TranslationError{
           error.isEmpty() ? QStringLiteral("Texto de la instrucción no válido.") : error,
           st.source};
-    if (auto e = instantiate(t.body, info, batch, scan, st.body)) return e;
-    if (auto e = instantiate(t.elseBody, info, batch, scan, st.elseBody)) return e;
+    if (auto e = instantiate(t.body, l.body, info, batch, scan, st.body)) return e;
+    if (auto e = instantiate(t.elseBody, l.elseBody, info, batch, scan, st.elseBody)) return e;
     out.push_back(std::move(st));
   }
   return std::nullopt;
+}
+
+std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
+                                            const BatchTemplate& info, const QString& batch,
+                                            const LiteralScan& scan, std::vector<Statement>& out) {
+  return detail::instantiate(templ, layoutOf(templ), info, batch, scan, out);
 }
 
 }  // namespace tsql

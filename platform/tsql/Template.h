@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 #include "platform/tsql/Translator.h"
 
 namespace tsql::detail {
@@ -19,5 +22,26 @@ QString storedDateOf(QStringView value);
 
 // The same words whether the literal is read now or put into a template later.
 QString notADate(const QString& text, const QString& where);
+
+// Where a template's markers are, found once when the template is made: each batch then
+// fills its texts without looking for them again (a save fills some forty in every row).
+struct MarkerPlace {
+  qsizetype at = 0, end = 0;  // the marker's characters
+  int slot = 0;
+  char16_t how = 0;
+};
+struct StatementLayout {
+  std::vector<MarkerPlace> sql;
+  bool valid = true;                            // false when a marker of the text is cut short
+  qsizetype sourceFirst = -1, sourceLast = -1;  // the first and last markers of its source
+  std::vector<StatementLayout> body, elseBody;
+};
+std::vector<StatementLayout> layoutOf(const std::vector<Statement>& templ);
+
+// instantiate, with the layout of the template's statements.
+std::optional<TranslationError> instantiate(const std::vector<Statement>& templ,
+                                            const std::vector<StatementLayout>& layout,
+                                            const BatchTemplate& info, const QString& batch,
+                                            const LiteralScan& scan, std::vector<Statement>& out);
 
 }  // namespace tsql::detail

@@ -1,9 +1,13 @@
 #include "platform/tsql/Tokenizer.h"
 
+#include "platform/tsql/Lexemes.h"
+
 #include <algorithm>
 #include <array>
 
 namespace tsql {
+
+using namespace detail;
 
 bool Token::isWord(const char* upper) const {
   if (kind != TokenKind::Word) return false;
@@ -35,10 +39,6 @@ bool isWordChar(QChar c) {
   if (u < 128) return kWordChar[u];
   return c.isLetterOrNumber();
 }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isHexDigit(QChar c) {
-  return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
 
 QString shortFrom(QStringView text, qsizetype from) {
   QString s = text.sliced(from, std::min<qsizetype>(30, text.size() - from)).toString();
@@ -52,29 +52,14 @@ struct Lexeme {
   bool national;
 };
 
-// Finds the closing quote (doubled inside); j ends after it. False when unclosed.
-bool skipQuoted(const QChar* s, qsizetype n, qsizetype& j, QChar close) {
-  while (j < n) {
-    if (s[j] == close) {
-      if (j + 1 < n && s[j + 1] == close) {
-        j += 2;
-        continue;
-      }
-      ++j;
-      return true;
-    }
-    ++j;
-  }
-  return false;
-}
-
-// The one scanner behind tokenize(), TokenReader and scanLiterals(): calls f for every
+// The one scanner behind tokenize() and TokenReader: calls f for every
 // lexeme from i on, until the text ends or f returns false; i is left after the last lexeme
 // read. Every lexeme ends where a new one may begin, so a scan can go on from there.
 template <class F>
 std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
   const qsizetype n = text.size();
   const QChar* s = text.constData();
+  const char16_t* p = text.utf16();
   while (i < n) {
     const QChar c = s[i];
     if (c.isSpace()) {
@@ -88,19 +73,8 @@ std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
     if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
       // Block comments nest in T-SQL.
       const qsizetype start = i;
-      int depth = 0;
-      do {
-        if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
-          ++depth;
-          i += 2;
-        } else if (i + 1 < n && s[i] == u'*' && s[i + 1] == u'/') {
-          --depth;
-          i += 2;
-        } else {
-          ++i;
-        }
-      } while (depth > 0 && i < n);
-      if (depth > 0)
+      i = pastComment(p, i, n);
+      if (i < 0)
         return TokenizeError{
             int(start),
             QStringLiteral("Comentario sin cerrar: /*%1").arg(shortFrom(text, start + 2))};
@@ -111,8 +85,8 @@ std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
     if (c == u'\'' || l.national || c == u'[' || c == u'"') {
       const qsizetype open = i + (l.national ? 2 : 1);
       const QChar close = c == u'[' ? u']' : c == u'"' ? u'"' : u'\'';
-      qsizetype j = open;
-      if (!skipQuoted(s, n, j, close)) {
+      const qsizetype j = closeOf(p, open, n, close.unicode());
+      if (j < 0) {
         if (close == u'\'')
           return TokenizeError{int(i),
                                QStringLiteral("Comilla sin cerrar después de la cadena '%1'.")
@@ -125,26 +99,13 @@ std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
     } else if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
       // A binary literal: one word, which the engine reads as X'...'.
       qsizetype j = i + 2;
-      while (j < n && isHexDigit(s[j])) ++j;
+      while (j < n && isHexDigit(p[j])) ++j;
       l.kind = TokenKind::Word;
       i = j;
-    } else if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
-      qsizetype j = i;
-      while (j < n && isDigit(s[j])) ++j;
-      if (j < n && s[j] == u'.') {
-        ++j;
-        while (j < n && isDigit(s[j])) ++j;
-      }
-      if (j < n && (s[j] == u'e' || s[j] == u'E')) {
-        qsizetype k = j + 1;
-        if (k < n && (s[k] == u'+' || s[k] == u'-')) ++k;
-        if (k < n && isDigit(s[k])) {
-          j = k;
-          while (j < n && isDigit(s[j])) ++j;
-        }
-      }
+    } else if (isDigit(c.unicode()) || (c == u'.' && i + 1 < n && isDigit(p[i + 1]))) {
+      bool whole = true;
       l.kind = TokenKind::Number;
-      i = j;
+      i = pastNumber(p, i, n, whole);
     } else if (c == u'@') {
       qsizetype j = i + 1;
       if (j < n && s[j] == u'@') ++j;
@@ -266,7 +227,7 @@ namespace {
 QChar keyMark(const QChar* s, const Lexeme& l) {
   if (l.kind == TokenKind::String) return QChar(u'\x01');
   for (qsizetype i = l.pos; i < l.end; ++i)
-    if (!isDigit(s[i])) return QChar(u'\x02');
+    if (!isDigit(s[i].unicode())) return QChar(u'\x02');
   return QChar(u'\x03');
 }
 
@@ -297,47 +258,6 @@ bool scanTokens(QStringView text, const Token* begin, const Token* end, LiteralS
   k = std::copy(s + copied, s + last, k);
   out.key.resize(k - out.key.constData());
   return true;
-}
-
-bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {
-  // The key writes a literal as \x01..\x03: a text holding those has no key.
-  if (holdsAnyOf(text, 1, 3)) return false;
-  SlotCounter counter;
-  // The key is never longer than the text (a literal becomes one character): it is written
-  // straight into a buffer of that size, kept from the last batch.
-  const qsizetype n = text.size();
-  const qsizetype room = longestKey < 0 ? n : std::min(n, longestKey + 1);
-  out.key.resize(room);
-  QChar* const key = out.key.data();
-  QChar* k = key;
-  const QChar* const s = text.constData();
-  out.literals.clear();
-  qsizetype copied = 0;  // the text between literals goes into the key as it is
-  bool tooLong = false;
-  // Whether the key, given more characters, would pass longestKey.
-  auto passes = [&](qsizetype more) {
-    tooLong = longestKey >= 0 && (k - key) + more > longestKey;
-    return tooLong;
-  };
-  qsizetype from = 0;
-  const auto err = lex(text, from, [&](const Lexeme& l) {
-    if (counter.take(text, l) < 0) return !passes(l.end - copied);
-    if (passes(l.pos - copied + 1)) return false;
-    std::copy(s + copied, s + l.pos, k);
-    k += l.pos - copied;
-    *k++ = keyMark(s, l);
-    copied = l.end;
-    out.literals.push_back({int(l.pos), int(l.end), l.kind == TokenKind::String, l.national});
-    return true;
-  });
-  if (tooLong || passes(n - copied)) {
-    out.key.resize(longestKey + 1);
-    return true;
-  }
-  std::copy(s + copied, s + n, k);
-  k += n - copied;
-  out.key.resize(k - key);
-  return !err;
 }
 
 QString quoteLiteral(const QString& value) {

@@ -64,22 +64,29 @@ class TokenReader {
   std::unique_ptr<Counter> counter_;
 };
 
-// Whether text holds a character from lo to hi. Looked at in blocks without stopping inside
-// one, so that the compiler reads many characters at a time: every batch passes here.
-inline bool holdsAnyOf(QStringView text, char16_t lo, char16_t hi) {
+// Whether text holds a character from lo to hi, or from lo2 to hi2. Looked at in blocks
+// without stopping inside one, so that the compiler reads many characters at a time: every
+// batch passes here.
+inline bool holdsAnyOf(QStringView text, char16_t lo, char16_t hi, char16_t lo2, char16_t hi2) {
   const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype n = text.size();
-  const unsigned width = unsigned(hi - lo);
+  const unsigned width = unsigned(hi - lo), width2 = unsigned(hi2 - lo2);
+  auto in = [&](char16_t c) {
+    return (unsigned(char16_t(c - lo)) <= width) | (unsigned(char16_t(c - lo2)) <= width2);
+  };
   constexpr qsizetype kBlock = 64;
   qsizetype from = 0;
   for (; from + kBlock <= n; from += kBlock) {
     unsigned any = 0;
-    for (qsizetype i = 0; i < kBlock; ++i) any |= unsigned(char16_t(p[from + i] - lo)) <= width;
+    for (qsizetype i = 0; i < kBlock; ++i) any |= in(p[from + i]);
     if (any) return true;
   }
   for (; from < n; ++from)
-    if (unsigned(char16_t(p[from] - lo)) <= width) return true;
+    if (in(p[from])) return true;
   return false;
+}
+inline bool holdsAnyOf(QStringView text, char16_t lo, char16_t hi) {
+  return holdsAnyOf(text, lo, hi, lo, hi);
 }
 
 // A batch with its literals taken out: batches that differ only in their literal values
@@ -97,6 +104,8 @@ struct LiteralScan {
 // With longestKey, a key that would be longer is not finished: the scan stops there, leaves a
 // key of longestKey + 1 characters that stands for no text, and sees no lexical error past it.
 bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey = -1);
+// scanLiterals of a text already known to hold none of \x01..\x03.
+bool scanLiteralsOfPlainText(QStringView text, LiteralScan& out, qsizetype longestKey = -1);
 // The scan scanLiterals gives for the text from the token begin to the end of the token before
 // end (tokens of text, as tokenize or TokenReader read them), made from the tokens instead of
 // reading that text again; the literals are at their places in text. False when that text

@@ -68,3 +68,49 @@ TEST(FoldedSearch, LongTextsAndWordsOtherThanAscii) {
   EXPECT_FALSE(FoldedSearch({QString()}).usable());
   EXPECT_FALSE(FoldedSearch({}).any(text));
 }
+
+namespace {
+
+// Qt's own answer, word by word.
+std::uint32_t qtFound(const QString& text, const QStringList& words) {
+  std::uint32_t bits = 0;
+  for (qsizetype w = 0; w < words.size(); ++w)
+    if (text.contains(words[w], Qt::CaseInsensitive)) bits |= 1u << w;
+  return bits;
+}
+
+}  // namespace
+
+// Texts made of the words' own letters in both cases, the units that fold into ASCII, a
+// letter past ASCII and half a surrogate pair, at every length around the eight characters
+// read at a time: the search says what Qt says, and any() agrees with it.
+TEST(FoldedSearch, RandomTextsAsQtFindsThem) {
+  const QList<QStringList> sets = {
+      {QStringLiteral("@Admin_"), QStringLiteral("CREATE"), QStringLiteral("DROP")},
+      {QStringLiteral("ARTICULOS"), QStringLiteral("CONFIGURACION"), QStringLiteral("CAJAS")},
+      {QStringLiteral("k"), QStringLiteral("ss"), QStringLiteral("_K_")},
+      {QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab")},
+  };
+  const QString extra = QStringLiteral(" '_@\u212A\u017F\u00E9\u00C9") + QChar(0xD83D);
+  quint32 seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (const QStringList& words : sets) {
+    const FoldedSearch search(words);
+    ASSERT_TRUE(search.usable());
+    QString alphabet = extra;
+    for (const QString& w : words) alphabet += w.toLower() + w.toUpper();
+    for (int round = 0; round < 20000; ++round) {
+      QString text;
+      const int size = int(next() % 120);
+      for (int i = 0; i < size; ++i) text += alphabet[qsizetype(next() % alphabet.size())];
+      // Half the texts hold a word, put at a random place in a random case.
+      if (round % 2) {
+        QString w = words[qsizetype(next() % words.size())];
+        for (QChar& c : w) c = next() % 2 ? c.toLower() : c.toUpper();
+        text.insert(qsizetype(next() % (text.size() + 1)), w);
+      }
+      ASSERT_EQ(search.found(text), qtFound(text, words)) << text.toStdString();
+      ASSERT_EQ(search.any(text), qtFound(text, words) != 0) << text.toStdString();
+    }
+  }
+}

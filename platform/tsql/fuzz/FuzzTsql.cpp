@@ -204,7 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t numbered = 0;
   for (const tsql::Token& tok : tokens) {
     if (tok.slot < 0) continue;
-    if (size_t(tok.slot) != numbered || scan.literals[numbered].pos != tok.pos) std::abort();
+    if (numbered >= scan.literals.size()) std::abort();
+    const tsql::LiteralSlot& l = scan.literals[numbered];
+    if (size_t(tok.slot) != numbered || l.pos != tok.pos || l.end != tok.end ||
+        l.string != (tok.kind == tsql::TokenKind::String) || l.national != tok.national)
+      std::abort();
     ++numbered;
   }
   if (numbered != scan.literals.size()) std::abort();
