@@ -238,6 +238,14 @@ char* writeUtf8(QStringView value, bool undouble, char* p) {
   return p;
 }
 
+// Binds UTF-8 written from out to end (no NUL within) in place. Ended by a NUL and bound by
+// it, the value is known to SQLite as ended: a CHECK or a function reading it as text (the
+// columns' rtrim and length) takes it as it is instead of copying it to end it.
+bool bindInPlace(sqlite3_stmt* st, int index, char* out, char* end) {
+  *end = 0;
+  return sqlite3_bind_text(st, index, out, -1, SQLITE_STATIC) == SQLITE_OK;
+}
+
 }  // namespace
 
 bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
@@ -245,7 +253,7 @@ bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, con
   char* const out = keep(size_t(value.size()) * 3 + 1);
   char* const end = writeUtf8(value, false, out);
   if (!end) return bindText(st, index, how, value);
-  return sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC) == SQLITE_OK;
+  return bindInPlace(st, index, out, end);
 }
 
 StatementCache::Held& StatementCache::held(sqlite3_stmt* st) {
@@ -292,9 +300,7 @@ bool StatementCache::bindHeldText(sqlite3_stmt* st, Held& h, int index, char16_t
     const size_t room = size_t(value.size()) * 3 + 1;
     if (s.utf8.size() < room) s.utf8.resize(room);
     if (char* const end = writeUtf8(value, false, s.utf8.data())) {
-      if (sqlite3_bind_text(st, index, s.utf8.data(), int(end - s.utf8.data()), SQLITE_STATIC) !=
-          SQLITE_OK)
-        return false;
+      if (!bindInPlace(st, index, s.utf8.data(), end)) return false;
       hold(h, index, 't', how, false, value);
       return true;
     }
@@ -332,8 +338,7 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
       // Written straight from the batch, kept until release().
       char* const out = keep(size_t(inner.size()) * 3 + 1);
       if (char* const end = writeUtf8(inner, true, out)) {
-        if (sqlite3_bind_text(e.stmt, index, out, int(end - out), SQLITE_STATIC) != SQLITE_OK)
-          return false;
+        if (!bindInPlace(e.stmt, index, out, end)) return false;
         continue;
       }
     }
