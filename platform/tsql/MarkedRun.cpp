@@ -62,28 +62,39 @@ bool plainText(const QString& value) {
   return found;
 }
 
+// Every slot is bound through the statement's held values: a slot whose value is the one it
+// holds from the run before is left as it is.
 bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values) {
+  StatementCache& cache = d.statements;
+  StatementCache::Held& held = cache.held(plan.stmt);
   for (size_t k = 0; k < plan.sources.size(); ++k) {
     const MarkedPlan::Source& src = plan.sources[k];
     const int index = int(k) + 1;
     if (src.marker < 0) {
-      const bool ok = src.string ? d.statements.bindText(plan.stmt, index, src.how, src.written)
-                                 : src.how == detail::kAsWritten &&
-                                       d.statements.bindNumber(plan.stmt, index, src.written);
-      if (!ok) return false;
+      if (src.string) {
+        if (!StatementCache::holds(held, index, 't', src.how, false, src.written) &&
+            !cache.bindHeldText(plan.stmt, held, index, src.how, src.written))
+          return false;
+      } else if (src.how != detail::kAsWritten ||
+                 (!StatementCache::holds(held, index, 'i', src.how, false, src.written) &&
+                  !cache.bindHeldNumber(plan.stmt, held, index, false, src.written))) {
+        return false;
+      }
       continue;
     }
     const MarkerValue& v = values[size_t(src.marker)];
     switch (v.kind) {
       case MarkerValue::Kind::Text:
       case MarkerValue::Kind::National:
-        if (plainText(v.text) || !d.statements.bindKeptText(plan.stmt, index, src.how, v.text))
+        if (StatementCache::holds(held, index, 't', src.how, false, v.text)) break;
+        if (plainText(v.text) || !cache.bindHeldText(plan.stmt, held, index, src.how, v.text))
           return false;
         break;
       case MarkerValue::Kind::Integer:
       case MarkerValue::Kind::Decimal:
-        if (src.how != detail::kAsWritten || !d.statements.bindNumber(plan.stmt, index, v.text))
-          return false;
+        if (src.how != detail::kAsWritten) return false;
+        if (StatementCache::holds(held, index, 'i', src.how, v.negative, v.text)) break;
+        if (!cache.bindHeldNumber(plan.stmt, held, index, v.negative, v.text)) return false;
         break;
       default:
         return false;
@@ -97,6 +108,7 @@ bool bindPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>&
 bool runPlan(Engine& d, const MarkedPlan& plan, const std::vector<MarkerValue>& values,
              ValueForms* forms, bool waiting, BatchOutcome& out) {
   if (!bindPlan(d, plan, values)) {
+    d.statements.forgetHeld(plan.stmt);
     d.statements.release(plan.stmt);
     return false;
   }

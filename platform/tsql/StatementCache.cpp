@@ -71,6 +71,7 @@ void StatementCache::clear() {
   for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
   prepared_.clear();
   entries_.clear();
+  held_.clear();
   ++generation_;
 }
 
@@ -157,6 +158,7 @@ const StatementCache::Entry& StatementCache::entry(const QString& templ, const Q
 sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
   const Entry& e = entry(origin.templ->sql, literalSql, names);
   if (!e.stmt) return nullptr;
+  forgetHeld(e.stmt);
   if (bind(e, origin)) return e.stmt;
   release(e.stmt);
   return nullptr;
@@ -164,7 +166,17 @@ sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literal
 
 void StatementCache::release(sqlite3_stmt* st) {
   sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
+  // A slot is left bound only to a value held here: none to a text whose room is given back
+  // below, and none to a long text kept alive while the statement waits.
+  if (const auto it = held_.find(st); it != held_.end()) {
+    for (const int index : it->loose) {
+      sqlite3_bind_null(st, index);
+      it->bound[size_t(index) - 1] = HeldSlot();
+    }
+    it->loose.clear();
+  } else {
+    sqlite3_clear_bindings(st);
+  }
   // The kept texts are free again; one block as large as all of them serves next time.
   if (kept_.size() > 1) {
     size_t total = 0;
@@ -226,6 +238,14 @@ char* writeUtf8(QStringView value, bool undouble, char* p) {
   return p;
 }
 
+// Binds UTF-8 written from out to end (no NUL within) in place. Ended by a NUL and bound by
+// it, the value is known to SQLite as ended: a CHECK or a function reading it as text (the
+// columns' rtrim and length) takes it as it is instead of copying it to end it.
+bool bindInPlace(sqlite3_stmt* st, int index, char* out, char* end) {
+  *end = 0;
+  return sqlite3_bind_text(st, index, out, -1, SQLITE_STATIC) == SQLITE_OK;
+}
+
 }  // namespace
 
 bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {
@@ -233,7 +253,71 @@ bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, con
   char* const out = keep(size_t(value.size()) * 3 + 1);
   char* const end = writeUtf8(value, false, out);
   if (!end) return bindText(st, index, how, value);
-  return sqlite3_bind_text(st, index, out, int(end - out), SQLITE_STATIC) == SQLITE_OK;
+  return bindInPlace(st, index, out, end);
+}
+
+StatementCache::Held& StatementCache::held(sqlite3_stmt* st) {
+  auto it = held_.find(st);
+  if (it == held_.end()) {
+    it = held_.insert(st, Held());
+    it->bound.resize(size_t(sqlite3_bind_parameter_count(st)));
+  }
+  return *it;
+}
+
+bool StatementCache::holds(const Held& h, int index, char kind, char16_t how, bool negative,
+                           const QString& value) {
+  if (index < 1 || size_t(index) > h.bound.size()) return false;
+  const HeldSlot& s = h.bound[size_t(index) - 1];
+  if (s.kind != kind || s.how != how || s.negative != negative) return false;
+  // The held characters are shared or its own: the same characters are the same value.
+  if (s.value.size() != value.size()) return false;
+  return s.value.constData() == value.constData() ||
+         std::memcmp(s.value.constData(), value.constData(), size_t(value.size()) * 2) == 0;
+}
+
+void StatementCache::hold(Held& h, int index, char kind, char16_t how, bool negative,
+                          const QString& value) {
+  HeldSlot& s = h.bound[size_t(index) - 1];
+  s.kind = kind;
+  s.how = how;
+  s.negative = negative;
+  // Characters not owned by a text (fromRawData) may change under it: those are copied.
+  s.value = value.data_ptr().isMutable() ? value : QString(value.constData(), value.size());
+}
+
+bool StatementCache::bindHeldText(sqlite3_stmt* st, Held& h, int index, char16_t how,
+                                  const QString& value) {
+  if (index < 1 || size_t(index) > h.bound.size()) return false;
+  HeldSlot& s = h.bound[size_t(index) - 1];
+  s.kind = 0;
+  if (value.size() > kHeldChars) {
+    if (!bindKeptText(st, index, how, value)) return false;
+    h.loose.push_back(index);
+    return true;
+  }
+  if (how != kAsDate) {
+    const size_t room = size_t(value.size()) * 3 + 1;
+    if (s.utf8.size() < room) s.utf8.resize(room);
+    if (char* const end = writeUtf8(value, false, s.utf8.data())) {
+      if (!bindInPlace(st, index, s.utf8.data(), end)) return false;
+      hold(h, index, 't', how, false, value);
+      return true;
+    }
+  }
+  // A date, or a text toUtf8 writes: SQLite keeps its own copy.
+  if (!bindText(st, index, how, value)) return false;
+  hold(h, index, 't', how, false, value);
+  return true;
+}
+
+bool StatementCache::bindHeldNumber(sqlite3_stmt* st, Held& h, int index, bool negative,
+                                    const QString& value) {
+  if (index < 1 || size_t(index) > h.bound.size()) return false;
+  h.bound[size_t(index) - 1].kind = 0;
+  if (!bindNumber(st, index, value)) return false;
+  hold(h, index, 'i', kAsWritten, negative, value);
+  return true;
 }
 
 bool StatementCache::bind(const Entry& e, const Origin& origin) {
@@ -254,8 +338,7 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
       // Written straight from the batch, kept until release().
       char* const out = keep(size_t(inner.size()) * 3 + 1);
       if (char* const end = writeUtf8(inner, true, out)) {
-        if (sqlite3_bind_text(e.stmt, index, out, int(end - out), SQLITE_STATIC) != SQLITE_OK)
-          return false;
+        if (!bindInPlace(e.stmt, index, out, end)) return false;
         continue;
       }
     }

@@ -54,6 +54,31 @@ class StatementCache {
   // The same for a value bound until release(): its UTF-8 is kept here instead of copied.
   bool bindKeptText(sqlite3_stmt* st, int index, char16_t how, const QString& value);
 
+  // Values a statement keeps bound across its runs: run again with a slot's value the same,
+  // the slot is not bound again (a voucher's rows repeat its user, number and texts in every
+  // row of a batch). Taken for a run of st whose every slot is bound through it; a slot is
+  // held from one release() to the next run. Any other binding of st lets them go.
+  struct HeldSlot {
+    QString value;           // the characters bound, shared with the caller's
+    std::vector<char> utf8;  // a text's UTF-8, which SQLite reads in place
+    char16_t how = 0;
+    char kind = 0;  // 0: nothing held; 't' text, 'i' number
+    bool negative = false;
+  };
+  struct Held {
+    std::vector<HeldSlot> bound;  // by index - 1
+    std::vector<int> loose;       // indexes bound for one run only, made Null at release()
+  };
+  Held& held(sqlite3_stmt* st);
+  // True when the slot already holds this value, bound as told (kind 't' or 'i').
+  static bool holds(const Held& h, int index, char kind, char16_t how, bool negative,
+                    const QString& value);
+  // Binds a text as bindKeptText does, or a number as bindNumber does, and holds it.
+  bool bindHeldText(sqlite3_stmt* st, Held& h, int index, char16_t how, const QString& value);
+  bool bindHeldNumber(sqlite3_stmt* st, Held& h, int index, bool negative, const QString& value);
+  // The statement's bindings are cleared at its next release().
+  void forgetHeld(sqlite3_stmt* st) { held_.remove(st); }
+
  private:
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
@@ -70,8 +95,14 @@ class StatementCache {
   unsigned generation_ = 0;  // moves each time the statements are finalized
   // UTF-8 of the texts bound with bindKeptText, until release(): blocks that never move.
   std::vector<std::vector<char>> kept_;
-  size_t keptUsed_ = 0;  // in the last block
+  QHash<sqlite3_stmt*, Held> held_;  // finalized statements' go in clear()
+  size_t keptUsed_ = 0;              // in the last block
   char* keep(size_t size);
+  static void hold(Held& h, int index, char kind, char16_t how, bool negative,
+                   const QString& value);
+  // Past this many characters a text is bound for its run only: a statement kept idle does not
+  // hold it alive.
+  static constexpr qsizetype kHeldChars = 4096;
 };
 
 }  // namespace tsql

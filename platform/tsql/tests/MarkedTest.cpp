@@ -86,6 +86,17 @@ TEST(Marked, BoundValuesDoWhatTheirLiteralsDo) {
         {I(10), T("c'd € ñ"), D("3.75"), I(-2), Null(), T("y")},
         {I(11), T("e😀"), D("3.5"), I(-4), Null(), T("")},
         {I(12), T("f € ñ"), D("1.5"), I(-1), Null(), T("w")}}},
+      {"a value kept bound from the run before is bound again when it changes",
+       "INSERT INTO VALORES (N, T, R, X) VALUES (?, ?, ?, ?)",
+       {{I(31), T("abc"), I(5), T("123")},
+        {I(32), T("abc"), I(5), T("123")},
+        {I(33), T("abd"), I(5), I(123)},
+        {I(34), T("abd"), D("5.5"), Null()},
+        {I(35), T("abd"), I(-5), T("123")},
+        {I(36), N("abd"), I(5), T(QString(5000, u'x'))},
+        {I(37), T("abd"), I(5), T(QString(5000, u'x'))},
+        {I(38), T("abd"), I(5), T(QString(4999, u'x') + u'y')},
+        {I(39), T("abd"), I(5), T("123")}}},
       {"a read and an update of the rows a value names",
        "UPDATE VALORES SET T = ? WHERE N = ? OR T = ?",
        {{T("uno"), I(1), T("nadie")}, {T("dos"), I(2), T("uno")}, {T("tres"), I(9), T("x")}}},
@@ -139,6 +150,49 @@ TEST(Marked, TextsOfAnyLengthKeepTheirCharacters) {
   EXPECT_TRUE(a->failure);
   EXPECT_EQ(fx.rows(QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE N > %1").arg(n - 2)),
             QStringLiteral("0"));
+}
+
+// A statement keeps the values of its last marked run bound: another text run through the same
+// prepared statement, or the statement made again after a schema change, binds its own.
+TEST(Marked, KeptValuesAreTheStatementsOwnLastValues) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), kTabla, nullptr, nullptr, nullptr), SQLITE_OK);
+  const QString marcado = QStringLiteral("INSERT INTO VALORES (N, T, X) VALUES (?, ?, ?)");
+  const auto corre = [&](qint64 n) {
+    const auto out = fx.session().runMarked(marcado, {I(n), T("igual"), T("x")});
+    ASSERT_TRUE(out && !out->failure);
+  };
+  corre(1);
+  corre(2);
+  fx.run("INSERT INTO VALORES (N, T, X) VALUES (3, 'otra', 'y')");
+  corre(4);
+  int preparadas = 0;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(fx.db(), nullptr); st;
+       st = sqlite3_next_stmt(fx.db(), st))
+    preparadas += QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO VALORES");
+  EXPECT_EQ(preparadas, 1);  // the literal text ran through the marked text's statement
+  fx.run("ALTER TABLE VALORES ADD OTRA INT");
+  corre(5);
+  corre(6);
+  // The same digits as a text and as a number, in turn.
+  for (int n = 7; n <= 10; ++n) {
+    const auto out = fx.session().runMarked(marcado, {I(n), T("igual"), n % 2 ? T("12") : I(12)});
+    ASSERT_TRUE(out && !out->failure);
+  }
+  // A long text is bound for its run only: the idle statement holds the short ones.
+  const auto largo = fx.session().runMarked(marcado, {I(11), T("igual"), T(QString(5000, u'x'))});
+  ASSERT_TRUE(largo && !largo->failure);
+  for (sqlite3_stmt* st = sqlite3_next_stmt(fx.db(), nullptr); st;
+       st = sqlite3_next_stmt(fx.db(), st)) {
+    if (!QByteArray(sqlite3_sql(st)).startsWith("INSERT INTO VALORES")) continue;
+    char* const expandido = sqlite3_expanded_sql(st);
+    EXPECT_STREQ(expandido, "INSERT INTO VALORES(N, T, X) VALUES(11, 'igual', NULL)");
+    sqlite3_free(expandido);
+  }
+  fx.run("DELETE FROM VALORES WHERE N = 11");
+  EXPECT_EQ(fx.rows("SELECT N, T, typeof(X) || X FROM VALORES ORDER BY N"),
+            "1|igual|textx;2|igual|textx;3|otra|texty;4|igual|textx;5|igual|textx;6|igual|textx;"
+            "7|igual|text12;8|igual|integer12;9|igual|text12;10|igual|integer12");
 }
 
 TEST(Marked, ReadsAndWritesOfTheSameTextRunPreparedOnce) {
