@@ -221,7 +221,7 @@ class Referencia {
     if (texto.isNull())
       sqlite3_bind_null(st, i);
     else
-      sqlite3_bind_text(st, i, texto.constData(), int(texto.size()), SQLITE_STATIC);
+      sqlite3_bind_text(st, i, texto.constData(), -1, SQLITE_STATIC);  // by its NUL
     if (grabacion_) anota(st, i, texto.isNull() ? Valor{} : Valor{Valor::Texto, texto});
   }
   void AtaEntero(sqlite3_stmt* st, int i, qint64 v) {
@@ -531,7 +531,8 @@ class Insertos {
             sqlite3_bind_null(e.st, i);
             break;
           case Valor::Texto:
-            sqlite3_bind_text(e.st, i, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+            // By its NUL, as the program binds a text: the columns' checks read it in place.
+            sqlite3_bind_text(e.st, i, v.bytes.constData(), -1, SQLITE_STATIC);
             break;
           case Valor::Entero:
             sqlite3_bind_int64(e.st, i, v.entero);

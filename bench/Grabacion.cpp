@@ -180,8 +180,8 @@ class Piso {
         const int i = int(k) + 1;
         switch (f.tipos[k]) {
           case Valor::Texto:
-            sqlite3_bind_text(insert_, i, f.textos[k].constData(), int(f.textos[k].size()),
-                              SQLITE_STATIC);
+            // By its NUL, as the program binds a text: checks then read it in place.
+            sqlite3_bind_text(insert_, i, f.textos[k].constData(), -1, SQLITE_STATIC);
             break;
           case Valor::Entero:
             sqlite3_bind_int64(insert_, i, f.enteros[k]);

@@ -356,12 +356,12 @@ bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const Q
     const QString date = detail::storedDateOf(value);
     if (date.isEmpty()) return false;
     const QByteArray utf8 = date.toUtf8();
-    return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
-           SQLITE_OK;
+    return sqlite3_bind_text(st, index, utf8.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
   }
+  // Bound by its NUL (it holds none): SQLite keeps it ended, and a column's length check
+  // reads it in place instead of copying it to end it.
   const QByteArray utf8 = value.toUtf8();
-  return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
-         SQLITE_OK;
+  return sqlite3_bind_text(st, index, utf8.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 bool StatementCache::bindNumber(sqlite3_stmt* st, int index, QStringView text) {
