@@ -1,8 +1,11 @@
 #pragma once
-// Pieces of lexing the tokenizer and the literal scan share: what ends a quoted text, a block
-// comment and a number. Quoted texts are searched eight characters at a time.
+// Pieces of lexing the tokenizer and the literal scan share: what goes on a word, what ends a
+// quoted text, a block comment and a number. Quoted texts are searched eight characters at a time.
 
+#include <QChar>
 #include <QtGlobal>
+
+#include <array>
 
 #include <bit>
 
@@ -13,6 +16,17 @@
 namespace tsql::detail {
 
 inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// ASCII characters that go on a word, from a table: letters, digits, _, # and $.
+constexpr std::array<bool, 128> kWordChar = [] {
+  std::array<bool, 128> t{};
+  for (int c = 0; c < 128; ++c)
+    t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '#' || c == '$';
+  return t;
+}();
+// Whether c goes on a word; past ASCII, letters and numbers do.
+inline bool isWordChar(char16_t c) { return c < 128 ? kWordChar[c] : QChar(c).isLetterOrNumber(); }
 inline bool isHexDigit(char16_t c) {
   return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }

@@ -64,17 +64,6 @@ constexpr std::array<std::uint8_t, 128> kClass = [] {
   return t;
 }();
 
-// Characters that go on a word: letters, digits, _, # and $.
-constexpr std::array<bool, 128> kGoesOn = [] {
-  std::array<bool, 128> t{};
-  for (int c = 0; c < 128; ++c)
-    t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '_' || c == '#' || c == '$';
-  return t;
-}();
-
-inline bool goesOn(char16_t c) { return c < 128 ? kGoesOn[c] : QChar(c).isLetterOrNumber(); }
-
 // Past the word characters from i on. Most of a save is column names: they are read eight
 // characters at a time while those are ASCII.
 inline qsizetype pastWord(const char16_t* p, qsizetype i, qsizetype n) {
@@ -98,7 +87,7 @@ inline qsizetype pastWord(const char16_t* p, qsizetype i, qsizetype n) {
     }
   }
 #endif
-  while (i < n && goesOn(p[i])) ++i;
+  while (i < n && isWordChar(p[i])) ++i;
   return i;
 }
 
@@ -196,7 +185,7 @@ bool readLiterals(const char16_t* p, qsizetype n, Slot&& slot) {
       case kAt:
         ++i;
         if (i < n && p[i] == u'@') ++i;
-        while (i < n && goesOn(p[i])) ++i;
+        while (i < n && isWordChar(p[i])) ++i;
         top = 0;
         continue;
       case kParen:

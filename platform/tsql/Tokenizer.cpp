@@ -24,21 +24,7 @@ bool Token::isWord(const char* upper) const {
 
 namespace {
 
-// ASCII characters that continue a word, read from a table: most of a batch is words.
-constexpr std::array<bool, 128> kWordChar = [] {
-  std::array<bool, 128> t{};
-  for (int c = 0; c < 128; ++c)
-    t[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '_' || c == '#' || c == '$';
-  return t;
-}();
-
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isWordChar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 128) return kWordChar[u];
-  return c.isLetterOrNumber();
-}
 
 QString shortFrom(QStringView text, qsizetype from) {
   QString s = text.sliced(from, std::min<qsizetype>(30, text.size() - from)).toString();
@@ -109,12 +95,12 @@ std::optional<TokenizeError> lex(QStringView text, qsizetype& i, F&& f) {
     } else if (c == u'@') {
       qsizetype j = i + 1;
       if (j < n && s[j] == u'@') ++j;
-      while (j < n && isWordChar(s[j])) ++j;
+      while (j < n && isWordChar(s[j].unicode())) ++j;
       l.kind = TokenKind::Variable;
       i = j;
     } else if (isWordStart(c)) {
       qsizetype j = i + 1;
-      while (j < n && isWordChar(s[j])) ++j;
+      while (j < n && isWordChar(s[j].unicode())) ++j;
       l.kind = TokenKind::Word;
       i = j;
     } else {
