@@ -98,8 +98,8 @@ const QString& SentenciasImpresion::textoDe(qsizetype filas) {
   QString& sql = textosVarios_[filas];
   if (!sql.isEmpty()) return sql;
   const QString grupo = textoUno_.mid(textoUno_.lastIndexOf(QStringLiteral(" VALUES ")) + 8);
-  sql.reserve(textoUno_.size() + (filas - 1) * (grupo.size() + 1));
   sql = textoUno_;
+  sql.reserve(textoUno_.size() + (filas - 1) * (grupo.size() + 1));
   for (qsizetype i = 1; i < filas; ++i) sql += QLatin1Char(',') + grupo;
   return sql;
 }
