@@ -256,6 +256,10 @@ bool StatementCache::bindKeptText(sqlite3_stmt* st, int index, char16_t how, con
   return bindInPlace(st, index, out, end);
 }
 
+void StatementCache::forgetHeld(sqlite3_stmt* st) {
+  if (held_.remove(st)) sqlite3_clear_bindings(st);
+}
+
 StatementCache::Held& StatementCache::held(sqlite3_stmt* st) {
   auto it = held_.find(st);
   if (it == held_.end()) {

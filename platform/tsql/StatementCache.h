@@ -76,8 +76,9 @@ class StatementCache {
   // Binds a text as bindKeptText does, or a number as bindNumber does, and holds it.
   bool bindHeldText(sqlite3_stmt* st, Held& h, int index, char16_t how, const QString& value);
   bool bindHeldNumber(sqlite3_stmt* st, Held& h, int index, bool negative, const QString& value);
-  // The statement's bindings are cleared at its next release().
-  void forgetHeld(sqlite3_stmt* st) { held_.remove(st); }
+  // The statement's held values go: its slots are cleared at once (none may point into them),
+  // and at its next release().
+  void forgetHeld(sqlite3_stmt* st);
 
  private:
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
