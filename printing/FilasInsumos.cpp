@@ -16,7 +16,6 @@
 #include "ui/common/Formatos.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <bit>
 
@@ -248,43 +247,21 @@ bool DatosImpresion::salidaStockDe(const QString& tc) {
   return salida;
 }
 
-// The supplier's codes of the voucher's articles, by their trimmed code in capitals. Asked by
-// the lines' own codes; when two of them only blanks or capitals tell apart, by the query over
-// the lines, as the key would then not tell which row counts.
+// The supplier's codes of the voucher's articles, by their trimmed code in capitals: the first
+// row of a key counts. Asked by the lines' own key, which the view searches by its index on
+// both parts; binding every article instead cost more than reading them again.
 void DatosImpresion::leeCodigosProveedor() {
   codigosProveedor_.clear();
-  QHash<QString, QString> porClave;
-  bool distintos = true;
-  for (const QString& a : articulosLineas_) {
-    const QString clave = a.trimmed().toUpper();
-    const auto it = porClave.constFind(clave);
-    if (it == porClave.cend())
-      porClave.insert(clave, a);
-    else
-      distintos = distintos && *it == a;
-  }
-  const QString sql = QStringLiteral(
-      "SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
-      "a.IDARTICULO IN (");
-  QList<QPair<QString, QVariantList>> consultas;
-  if (!distintos) {
-    consultas << qMakePair(sql + QStringLiteral("SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
-                               filtro() + QStringLiteral(")"),
-                           valoresFiltro());
-  } else {
-    for (qsizetype desde = 0; desde < articulosLineas_.size(); desde += 500) {
-      QVariantList valores;
-      for (const QString& a : articulosLineas_.mid(desde, 500)) valores << a;
-      consultas << qMakePair(sql + Marcas(valores.size()) + QStringLiteral(")"), valores);
-    }
-  }
-  for (const auto& [texto, valores] : consultas) {
-    ado::RecordsetPtr codigos = sql_.abre(QStringLiteral("AgregaFilasInsumos"), texto, valores);
-    for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
-      const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
-      if (!codigosProveedor_.contains(articulo))
-        codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
-    }
+  ado::RecordsetPtr codigos = sql_.abre(
+      QStringLiteral("AgregaFilasInsumos"),
+      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
+                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
+          filtro() + QStringLiteral(")"),
+      valoresFiltro());
+  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+    if (!codigosProveedor_.contains(articulo))
+      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
   }
 }
 
@@ -389,9 +366,7 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
   ultimoLote_ = QString();
   lotesLineas_.clear();
-  articulosLineas_.clear();
   pasadaDestino_.clear();
-  QSet<QString> articulos;
   QStringList claves;
   // A transfer's stock rows take each line out of its deposit (negative) and then into the
   // destination (positive): the voucher's lines are the first pass, as the window loads them.
@@ -408,12 +383,6 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
     e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
-    const QVariant& articulo = lineas.Fields(cArticulo + 1).heldValue();
-    if (!vb::IsNull(articulo)) {
-      const qsizetype antes = articulos.size();
-      articulos.insert(articulo.toString());
-      if (articulos.size() != antes) articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
-    }
     QString texto = e.texto.trimmed();
     const bool deTexto = !texto.isEmpty();
     if (!deTexto) texto = e.lote.trimmed();
