@@ -248,15 +248,16 @@ bool DatosImpresion::salidaStockDe(const QString& tc) {
 }
 
 // The supplier's codes of the voucher's articles, by their trimmed code in capitals: the first
-// row of a key counts. Asked by the lines' own key, which the view searches by its index on
-// both parts; binding every article instead cost more than reading them again.
+// row of a key in the articles' order counts. Each line finds its article by the key, as the
+// view reads the lines by theirs: neither the articles bound one by one nor a list of them
+// built first.
 void DatosImpresion::leeCodigosProveedor() {
   codigosProveedor_.clear();
   ado::RecordsetPtr codigos = sql_.abre(
       QStringLiteral("AgregaFilasInsumos"),
-      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
-                     "a.IDARTICULO IN (SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
-          filtro() + QStringLiteral(")"),
+      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MV_CPTEINSUMOS i JOIN "
+                     "V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO WHERE i.TC = ? AND "
+                     "i.IDCOMPROBANTE = ? AND i.IDCOMPLEMENTO = ? ORDER BY a.IDARTICULO"),
       valoresFiltro());
   for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
     const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
