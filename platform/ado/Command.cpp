@@ -158,19 +158,19 @@ QString Command::batchText(bool embedded, QString* error) const {
   return batch;
 }
 
-bool Command::markValue(const QVariant& v, int type, size_t i) {
+bool Command::markValue(const QVariant& v, int id, bool null, int type, size_t i) {
   Kept& k = kept_[i];
   tsql::MarkerValue& m = values_[i];
-  if (v.typeId() == QMetaType::QString) {
+  if (id == QMetaType::QString) {
     // A text still holds the characters of its last value: the same characters of the same
     // type are the same value (a shared text cannot change while the value holds it).
     const QString& s = *static_cast<const QString*>(v.constData());
     const bool texto =
         m.kind == tsql::MarkerValue::Kind::Text || m.kind == tsql::MarkerValue::Kind::National;
     if (k.kept && k.text && k.type == type && texto && m.text.constData() == s.constData() &&
-        m.text.size() == s.size() && !v.isNull())
+        m.text.size() == s.size() && !null)
       return true;
-    if (type == adVarChar && !v.isNull()) {  // as markerValueOf makes a text's value
+    if (type == adVarChar && !null) {  // as markerValueOf makes a text's value
       m.kind = tsql::MarkerValue::Kind::Text;
       m.negative = false;
       m.text = s;
@@ -180,7 +180,7 @@ bool Command::markValue(const QVariant& v, int type, size_t i) {
     k = {0, type, true, true};
     return true;
   }
-  if (v.typeId() != QMetaType::Double) {
+  if (id != QMetaType::Double) {
     k.kept = false;
     return markerValueOf(v, type, m);
   }
@@ -214,8 +214,11 @@ std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
   values_.resize(size_t(parameters_.Count()));
   kept_.resize(values_.size());
   size_t i = 0;
-  for (const ParameterPtr& p : parameters_)
-    if (isOutput(*p) || !markValue(p->Value(), typeOf(*p), i++)) return std::nullopt;
+  for (const ParameterPtr& p : parameters_) {
+    if (isOutput(*p)) return std::nullopt;
+    const QVariant& v = p->Value();
+    if (!markValue(v, v.typeId(), v.isNull(), typeOf(*p), i++)) return std::nullopt;
+  }
   return runValues(tooFew);
 }
 
@@ -223,19 +226,20 @@ RecordsetPtr Command::ExecuteValues(const std::vector<const QVariantList*>& part
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
   size_t count = 0;
   for (const QVariantList* part : parts) count += size_t(part->size());
-  // A Null goes as a Null of text; other values with the type their value has (a text's, Null
-  // or not, is text).
-  const auto type = [](const QVariant& v) {
-    return v.typeId() == QMetaType::QString || v.isNull() ? int(adVarChar) : typeOfValue(v);
-  };
   bool marked = bindsItself();
   if (marked) {
     values_.resize(count);
     kept_.resize(count);
     size_t i = 0;
     for (auto part = parts.begin(); marked && part != parts.end(); ++part)
-      for (const QVariant& v : **part)
-        if (!(marked = markValue(v, type(v), i++))) break;
+      for (const QVariant& v : **part) {
+        // A Null goes as a Null of text; other values with the type their value has (a
+        // text's, Null or not, is text).
+        const int id = v.typeId();
+        const bool null = v.isNull();
+        const int type = id == QMetaType::QString || null ? int(adVarChar) : typeOfValue(v);
+        if (!(marked = markValue(v, id, null, type, i++))) break;
+      }
   }
   if (!marked) {
     parameters_ = ado::Parameters();
