@@ -398,6 +398,11 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   lineas.MoveFirst();
   // Lines kept only in the voucher's own table are all its lines.
   if (!conSalida) pasadaDestino_.clear();
+  // Without a dispatch in the table no lot names one: the lots are not bound to find none.
+  if (claves.isEmpty() || sql_.valor(QStringLiteral("AgregaFilasInsumos"),
+                                     QStringLiteral("SELECT TOP 1 1 FROM stk_despachos"))
+                              .isNull())
+    return;
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
     QVariantList valores;
