@@ -373,15 +373,21 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   // destination (positive): the voucher's lines are the first pass, as the window loads them.
   const bool transferencia = Es(tc_.trimmed(), "TR");
   bool conSalida = false;
+  // The row at once where it has every field, as a line reads it; otherwise each field.
+  const bool entera = lineas.Fields().Count() > kCantidadCampos;
   for (; !lineas.EOF(); lineas.MoveNext()) {
+    const std::vector<QVariant>* fila = entera ? &lineas.heldRow() : nullptr;
+    const auto valor = [&](int campo) -> const QVariant& {
+      return fila ? (*fila)[size_t(campo) + 1] : lineas.Fields(campo + 1).heldValue();
+    };
     if (transferencia) {
-      const bool salida = Moneda(lineas.Fields(cCantidad + 1).heldValue()).scaled() < 0;
+      const bool salida = Moneda(valor(cCantidad)).scaled() < 0;
       pasadaDestino_ << !salida;
       conSalida = conSalida || salida;
     }
     LotesLinea e;
-    e.lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
-    e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
+    e.lote = gUtiles().ObtieneValorCampo(valor(cLote));
+    e.serie = gUtiles().ObtieneValorCampo(valor(cSerie));
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
     QString texto = e.texto.trimmed();
