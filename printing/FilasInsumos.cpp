@@ -97,7 +97,8 @@ vb::Currency Moneda(const QVariant& valor) {
 
 // ObtieneValorCampo of a field, or the text the line before had for the same double.
 QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior) {
-  if (valor.typeId() != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor);
+  const int tipo = valor.typeId();
+  if (tipo != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor, tipo);
   const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(valor.constData()));
   if (!anterior.hay || anterior.bits != bits)
     anterior = {bits, true, gUtiles().ObtieneValorCampo(valor)};
