@@ -180,12 +180,28 @@ bool Command::markValue(const QVariant& v, int id, bool null, int type, size_t i
     k = {0, type, true, true};
     return true;
   }
+  // A Null of a number's type holds a number too (its zero): it is never the value kept.
+  if (null) {
+    k.kept = false;
+    return markerValueOf(v, type, m);
+  }
+  if ((id == QMetaType::Int || id == QMetaType::LongLong) && isNumericType(type)) {
+    // A key's complement or a count: mostly the number of the row before. As a number its
+    // value is its digits, whether it came as an int or a long long.
+    const qint64 n = id == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                          : *static_cast<const qlonglong*>(v.constData());
+    if (k.kept && k.integer && k.bits == quint64(n) && k.type == type) return true;
+    k.kept = false;
+    if (!markerValueOf(v, type, m)) return false;
+    k = {quint64(n), type, true, false, true};
+    return true;
+  }
   if (id != QMetaType::Double) {
     k.kept = false;
     return markerValueOf(v, type, m);
   }
   const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
-  if (!k.kept || k.text || k.bits != bits || k.type != type) {
+  if (!k.kept || k.text || k.integer || k.bits != bits || k.type != type) {
     k.kept = false;
     if (!markerValueOf(v, type, m)) return false;
     k = {bits, type, true, false};

@@ -124,7 +124,8 @@ class Command {
     quint64 bits = 0;
     int type = adEmpty;
     bool kept = false;
-    bool text = false;  // a text's value, which holds its characters
+    bool text = false;     // a text's value, which holds its characters
+    bool integer = false;  // bits: a whole number's value, not a double's
   };
   std::vector<Kept> kept_;
 };

@@ -132,6 +132,44 @@ TEST_F(CommandTest, ARunAgainWritesAParametersDoubleAgainOnlyWhenItOrItsTypeChan
   }
 }
 
+// A whole number is written again only when it, or the type it goes as, changed; a Null of a
+// number's type (which holds a zero) is a Null however the run before had that zero.
+TEST_F(CommandTest, ARunAgainWritesAWholeNumberAgainOnlyWhenItChangedAndANullStaysNull) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("SELECT ? AS A"));
+  const QVariant enteroNulo(QMetaType::fromType<int>());
+  const QVariant dobleNulo(QMetaType::fromType<double>());
+  const struct {
+    QVariant a;
+    int tipo;
+    QString esperado;
+  } corridas[] = {
+      {5, adEmpty, "5 int"},
+      {5, adEmpty, "5 int"},
+      {qlonglong(5), adEmpty, "5 int"},
+      {qlonglong(-6), adEmpty, "-6 int"},
+      {-6, adInteger, "-6 int"},
+      {7, adVarChar, "7 QString"},
+      {0, adInteger, "0 int"},
+      {enteroNulo, adInteger, "NULL"},
+      {0, adInteger, "0 int"},
+      {0.0, adDouble, "0 int"},
+      {dobleNulo, adDouble, "NULL"},
+      {0.0, adDouble, "0 int"},
+  };
+  for (const auto& c : corridas) {
+    cmd.Parameters() = Parameters();
+    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
+    const RecordsetPtr rs = cmd.Execute();
+    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
+    const QVariant a = rs->Fields(0).Value();
+    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
+                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
+              c.esperado);
+  }
+}
+
 TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
   Command cmd;
   cmd.setActiveConnection(cnn);
