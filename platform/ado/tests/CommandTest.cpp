@@ -12,6 +12,18 @@ namespace {
 
 using CommandTest = DemoDatabase;
 
+// A run of cmd with a as its one parameter, of type tipo: the value read back and its type, or
+// NULL; <closed> when it did not run.
+QString corrida(Command& cmd, const QVariant& a, int tipo) {
+  cmd.Parameters() = Parameters();
+  cmd.Parameters().Append(cmd.CreateParameter(QString(), tipo, adParamInput, 0, a));
+  const RecordsetPtr rs = cmd.Execute();
+  if (rs->State() != adStateOpen) return QStringLiteral("<closed>");
+  const QVariant v = rs->Fields(0).Value();
+  return v.isNull() ? QStringLiteral("NULL")
+                    : v.toString() + QLatin1Char(' ') + QString::fromLatin1(v.typeName());
+}
+
 QStringList codes(const RecordsetPtr& rs) {
   QStringList out;
   if (rs->State() != adStateOpen) return {QStringLiteral("<closed>")};
@@ -158,16 +170,7 @@ TEST_F(CommandTest, ARunAgainWritesAWholeNumberAgainOnlyWhenItChangedAndANullSta
       {dobleNulo, adDouble, "NULL"},
       {0.0, adDouble, "0 int"},
   };
-  for (const auto& c : corridas) {
-    cmd.Parameters() = Parameters();
-    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
-    const RecordsetPtr rs = cmd.Execute();
-    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
-    const QVariant a = rs->Fields(0).Value();
-    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
-                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
-              c.esperado);
-  }
+  for (const auto& c : corridas) EXPECT_EQ(corrida(cmd, c.a, c.tipo), c.esperado);
 }
 
 TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
@@ -193,16 +196,7 @@ TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
       {QStringLiteral("5"), adInteger, "5 int"},
       {QStringLiteral("5"), adEmpty, "5 QString"},
   };
-  for (const auto& c : corridas) {
-    cmd.Parameters() = Parameters();
-    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
-    const RecordsetPtr rs = cmd.Execute();
-    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
-    const QVariant a = rs->Fields(0).Value();
-    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
-                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
-              c.esperado);
-  }
+  for (const auto& c : corridas) EXPECT_EQ(corrida(cmd, c.a, c.tipo), c.esperado);
   // The same parameter given the characters changed in place, of the same size.
   cmd.Parameters() = Parameters();
   cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, compartido));
