@@ -151,10 +151,14 @@ QString Dll_Utiles::ObtieneValorCampo(const ado::Field& campo) const {
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor) const {
-  if (valor.typeId() == QMetaType::QString)
+  return ObtieneValorCampo(valor, valor.typeId());
+}
+
+QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor, int tipo) const {
+  if (tipo == QMetaType::QString)
     return valor.isNull() ? QString() : *static_cast<const QString*>(valor.constData());
   if (vb::IsNull(valor)) return QString();
-  if (valor.typeId() == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
+  if (tipo == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
   return vb::CStr(valor);
 }
 

@@ -34,6 +34,8 @@ class Dll_Utiles {
   // Never Null: Null gives the empty text, other values their regional text.
   QString ObtieneValorCampo(const ado::Field& campo) const;
   QString ObtieneValorCampo(const QVariant& valor) const;
+  // The same, with the value's type id already asked (a caller that asked it for itself).
+  QString ObtieneValorCampo(const QVariant& valor, int tipo) const;
   int CuentaPalabras(const QString& texto) const;
   QString QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2 = QString(),
                           const QString& c3 = QString()) const;

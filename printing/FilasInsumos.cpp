@@ -16,7 +16,6 @@
 #include "ui/common/Formatos.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <bit>
 
@@ -98,7 +97,8 @@ vb::Currency Moneda(const QVariant& valor) {
 
 // ObtieneValorCampo of a field, or the text the line before had for the same double.
 QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior) {
-  if (valor.typeId() != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor);
+  const int tipo = valor.typeId();
+  if (tipo != QMetaType::Double) return gUtiles().ObtieneValorCampo(valor, tipo);
   const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(valor.constData()));
   if (!anterior.hay || anterior.bits != bits)
     anterior = {bits, true, gUtiles().ObtieneValorCampo(valor)};
@@ -248,43 +248,22 @@ bool DatosImpresion::salidaStockDe(const QString& tc) {
   return salida;
 }
 
-// The supplier's codes of the voucher's articles, by their trimmed code in capitals. Asked by
-// the lines' own codes; when two of them only blanks or capitals tell apart, by the query over
-// the lines, as the key would then not tell which row counts.
+// The supplier's codes of the voucher's articles, by their trimmed code in capitals: the first
+// row of a key in the articles' order counts. Each line finds its article by the key, as the
+// view reads the lines by theirs: neither the articles bound one by one nor a list of them
+// built first.
 void DatosImpresion::leeCodigosProveedor() {
   codigosProveedor_.clear();
-  QHash<QString, QString> porClave;
-  bool distintos = true;
-  for (const QString& a : articulosLineas_) {
-    const QString clave = a.trimmed().toUpper();
-    const auto it = porClave.constFind(clave);
-    if (it == porClave.cend())
-      porClave.insert(clave, a);
-    else
-      distintos = distintos && *it == a;
-  }
-  const QString sql = QStringLiteral(
-      "SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MA_ARTICULOS a WHERE "
-      "a.IDARTICULO IN (");
-  QList<QPair<QString, QVariantList>> consultas;
-  if (!distintos) {
-    consultas << qMakePair(sql + QStringLiteral("SELECT IDARTICULO FROM V_MV_CPTEINSUMOS") +
-                               filtro() + QStringLiteral(")"),
-                           valoresFiltro());
-  } else {
-    for (qsizetype desde = 0; desde < articulosLineas_.size(); desde += 500) {
-      QVariantList valores;
-      for (const QString& a : articulosLineas_.mid(desde, 500)) valores << a;
-      consultas << qMakePair(sql + Marcas(valores.size()) + QStringLiteral(")"), valores);
-    }
-  }
-  for (const auto& [texto, valores] : consultas) {
-    ado::RecordsetPtr codigos = sql_.abre(QStringLiteral("AgregaFilasInsumos"), texto, valores);
-    for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
-      const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
-      if (!codigosProveedor_.contains(articulo))
-        codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
-    }
+  ado::RecordsetPtr codigos = sql_.abre(
+      QStringLiteral("AgregaFilasInsumos"),
+      QStringLiteral("SELECT a.IDARTICULO, a.CodigoArtProveedor FROM V_MV_CPTEINSUMOS i JOIN "
+                     "V_MA_ARTICULOS a ON a.IDARTICULO = i.IDARTICULO WHERE i.TC = ? AND "
+                     "i.IDCOMPROBANTE = ? AND i.IDCOMPLEMENTO = ? ORDER BY a.IDARTICULO"),
+      valoresFiltro());
+  for (; codigos->State() == ado::adStateOpen && !codigos->EOF(); codigos->MoveNext()) {
+    const QString articulo = Texto(*codigos, "IDARTICULO").trimmed().toUpper();
+    if (!codigosProveedor_.contains(articulo))
+      codigosProveedor_.insert(articulo, Texto(*codigos, "CodigoArtProveedor").trimmed());
   }
 }
 
@@ -389,31 +368,29 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   despachos_.clear();
   ultimoLote_ = QString();
   lotesLineas_.clear();
-  articulosLineas_.clear();
   pasadaDestino_.clear();
-  QSet<QString> articulos;
   QStringList claves;
   // A transfer's stock rows take each line out of its deposit (negative) and then into the
   // destination (positive): the voucher's lines are the first pass, as the window loads them.
   const bool transferencia = Es(tc_.trimmed(), "TR");
   bool conSalida = false;
+  // The row at once where it has every field, as a line reads it; otherwise each field.
+  const bool entera = lineas.Fields().Count() > kCantidadCampos;
   for (; !lineas.EOF(); lineas.MoveNext()) {
+    const std::vector<QVariant>* fila = entera ? &lineas.heldRow() : nullptr;
+    const auto valor = [&](int campo) -> const QVariant& {
+      return fila ? (*fila)[size_t(campo) + 1] : lineas.Fields(campo + 1).heldValue();
+    };
     if (transferencia) {
-      const bool salida = Moneda(lineas.Fields(cCantidad + 1).heldValue()).scaled() < 0;
+      const bool salida = Moneda(valor(cCantidad)).scaled() < 0;
       pasadaDestino_ << !salida;
       conSalida = conSalida || salida;
     }
     LotesLinea e;
-    e.lote = gUtiles().ObtieneValorCampo(lineas.Fields(cLote + 1));
-    e.serie = gUtiles().ObtieneValorCampo(lineas.Fields(cSerie + 1));
+    e.lote = gUtiles().ObtieneValorCampo(valor(cLote));
+    e.serie = gUtiles().ObtieneValorCampo(valor(cSerie));
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
-    const QVariant& articulo = lineas.Fields(cArticulo + 1).heldValue();
-    if (!vb::IsNull(articulo)) {
-      const qsizetype antes = articulos.size();
-      articulos.insert(articulo.toString());
-      if (articulos.size() != antes) articulosLineas_ << gUtiles().ObtieneValorCampo(articulo);
-    }
     QString texto = e.texto.trimmed();
     const bool deTexto = !texto.isEmpty();
     if (!deTexto) texto = e.lote.trimmed();
@@ -428,6 +405,11 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   lineas.MoveFirst();
   // Lines kept only in the voucher's own table are all its lines.
   if (!conSalida) pasadaDestino_.clear();
+  // Without a dispatch in the table no lot names one: the lots are not bound to find none.
+  if (claves.isEmpty() || sql_.valor(QStringLiteral("AgregaFilasInsumos"),
+                                     QStringLiteral("SELECT TOP 1 1 FROM stk_despachos"))
+                              .isNull())
+    return;
   for (qsizetype desde = 0; desde < claves.size(); desde += 500) {
     const QStringList parte = claves.mid(desde, 500);
     QVariantList valores;

@@ -199,7 +199,6 @@ class DatosImpresion {
   QString pistaTexto_, pistaClave_;
   QList<LotesLinea> lotesLineas_;
   QString textoLotes(qsizetype linea, QString& lotes, const QString& serie);
-  QStringList articulosLineas_;  // the lines' articles as stored, each once, no Null
   void leeCodigosProveedor();
   void precargaDespachos(ado::Recordset& lineas);
   Despacho buscaDespacho(const QString& paso, const QString& texto);

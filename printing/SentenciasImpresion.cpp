@@ -71,6 +71,7 @@ void SentenciasImpresion::insertaFila(const QString& paso, const QString& tabla,
     textoUno_.clear();
     textosVarios_.clear();
   }
+  if (pendientes_.isEmpty()) pendientes_.reserve(kFilasPorInsert);
   pendientes_.append({paso, valores, avisa});
 }
 

@@ -158,19 +158,19 @@ QString Command::batchText(bool embedded, QString* error) const {
   return batch;
 }
 
-bool Command::markValue(const QVariant& v, int type, size_t i) {
+bool Command::markValue(const QVariant& v, int id, bool null, int type, size_t i) {
   Kept& k = kept_[i];
   tsql::MarkerValue& m = values_[i];
-  if (v.typeId() == QMetaType::QString) {
+  if (id == QMetaType::QString) {
     // A text still holds the characters of its last value: the same characters of the same
     // type are the same value (a shared text cannot change while the value holds it).
     const QString& s = *static_cast<const QString*>(v.constData());
     const bool texto =
         m.kind == tsql::MarkerValue::Kind::Text || m.kind == tsql::MarkerValue::Kind::National;
     if (k.kept && k.text && k.type == type && texto && m.text.constData() == s.constData() &&
-        m.text.size() == s.size() && !v.isNull())
+        m.text.size() == s.size() && !null)
       return true;
-    if (type == adVarChar && !v.isNull()) {  // as markerValueOf makes a text's value
+    if (type == adVarChar && !null) {  // as markerValueOf makes a text's value
       m.kind = tsql::MarkerValue::Kind::Text;
       m.negative = false;
       m.text = s;
@@ -180,12 +180,28 @@ bool Command::markValue(const QVariant& v, int type, size_t i) {
     k = {0, type, true, true};
     return true;
   }
-  if (v.typeId() != QMetaType::Double) {
+  // A Null of a number's type holds a number too (its zero): it is never the value kept.
+  if (null) {
+    k.kept = false;
+    return markerValueOf(v, type, m);
+  }
+  if ((id == QMetaType::Int || id == QMetaType::LongLong) && isNumericType(type)) {
+    // A key's complement or a count: mostly the number of the row before. As a number its
+    // value is its digits, whether it came as an int or a long long.
+    const qint64 n = id == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                          : *static_cast<const qlonglong*>(v.constData());
+    if (k.kept && k.integer && k.bits == quint64(n) && k.type == type) return true;
+    k.kept = false;
+    if (!markerValueOf(v, type, m)) return false;
+    k = {quint64(n), type, true, false, true};
+    return true;
+  }
+  if (id != QMetaType::Double) {
     k.kept = false;
     return markerValueOf(v, type, m);
   }
   const quint64 bits = std::bit_cast<quint64>(*static_cast<const double*>(v.constData()));
-  if (!k.kept || k.text || k.bits != bits || k.type != type) {
+  if (!k.kept || k.text || k.integer || k.bits != bits || k.type != type) {
     k.kept = false;
     if (!markerValueOf(v, type, m)) return false;
     k = {bits, type, true, false};
@@ -214,8 +230,11 @@ std::optional<EngineOutcome> Command::runMarked(bool& tooFew) {
   values_.resize(size_t(parameters_.Count()));
   kept_.resize(values_.size());
   size_t i = 0;
-  for (const ParameterPtr& p : parameters_)
-    if (isOutput(*p) || !markValue(p->Value(), typeOf(*p), i++)) return std::nullopt;
+  for (const ParameterPtr& p : parameters_) {
+    if (isOutput(*p)) return std::nullopt;
+    const QVariant& v = p->Value();
+    if (!markValue(v, v.typeId(), v.isNull(), typeOf(*p), i++)) return std::nullopt;
+  }
   return runValues(tooFew);
 }
 
@@ -223,19 +242,20 @@ RecordsetPtr Command::ExecuteValues(const std::vector<const QVariantList*>& part
   if (!connection_) raise(adErrInvalidConnection, QStringLiteral("ADODB.Command"));
   size_t count = 0;
   for (const QVariantList* part : parts) count += size_t(part->size());
-  // A Null goes as a Null of text; other values with the type their value has (a text's, Null
-  // or not, is text).
-  const auto type = [](const QVariant& v) {
-    return v.typeId() == QMetaType::QString || v.isNull() ? int(adVarChar) : typeOfValue(v);
-  };
   bool marked = bindsItself();
   if (marked) {
     values_.resize(count);
     kept_.resize(count);
     size_t i = 0;
     for (auto part = parts.begin(); marked && part != parts.end(); ++part)
-      for (const QVariant& v : **part)
-        if (!(marked = markValue(v, type(v), i++))) break;
+      for (const QVariant& v : **part) {
+        // A Null goes as a Null of text; other values with the type their value has (a
+        // text's, Null or not, is text).
+        const int id = v.typeId();
+        const bool null = v.isNull();
+        const int type = id == QMetaType::QString || null ? int(adVarChar) : typeOfValue(v);
+        if (!(marked = markValue(v, id, null, type, i++))) break;
+      }
   }
   if (!marked) {
     parameters_ = ado::Parameters();

@@ -104,8 +104,9 @@ class Command {
   // the command goes as a batch text. tooFew: fewer values than markers, nothing run.
   std::optional<EngineOutcome> runMarked(bool& tooFew);
   bool bindsItself() const;  // a text command on the open embedded engine
-  // The value at i of the next run made of v as the given type; false when it has none.
-  bool markValue(const QVariant& v, int type, size_t i);
+  // The value at i of the next run made of v as the given type; false when it has none. id and
+  // null are v's type id and isNull(), asked once by the caller.
+  bool markValue(const QVariant& v, int id, bool null, int type, size_t i);
   EngineOutcome runValues(bool& tooFew);
   RecordsetPtr refuse(const QString& error);  // recorded on the connection, nothing run
   RecordsetPtr finish(EngineOutcome& out, long* recordsAffected, long options);
@@ -123,7 +124,8 @@ class Command {
     quint64 bits = 0;
     int type = adEmpty;
     bool kept = false;
-    bool text = false;  // a text's value, which holds its characters
+    bool text = false;     // a text's value, which holds its characters
+    bool integer = false;  // bits: a whole number's value, not a double's
   };
   std::vector<Kept> kept_;
 };

@@ -46,7 +46,8 @@ bool markerValueOf(const QVariant& v, int type, tsql::MarkerValue& out) {
                *static_cast<const QString*>(v.constData()));
   }
   if (isNumericType(type) && (id == QMetaType::Int || id == QMetaType::LongLong)) {
-    const qlonglong n = v.toLongLong();
+    const qlonglong n = id == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                             : *static_cast<const qlonglong*>(v.constData());
     if (n > std::numeric_limits<qlonglong>::min()) {
       out.kind = Kind::Integer;
       out.negative = n < 0;

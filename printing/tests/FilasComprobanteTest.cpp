@@ -350,7 +350,8 @@ TEST_F(FilasComprobante, AmountsFollowTheSessionsDecimals) {
 }
 
 // Each line's row carries its article's supplier code, past the first 500 articles of a voucher
-// too, and for codes that only blanks or capitals tell apart.
+// too, and for codes that only blanks or capitals tell apart: then the first article in the
+// articles' order counts for all of them, whatever the order of the lines.
 TEST_F(FilasComprobante, SupplierCodesOfEveryLine) {
   const auto articulo = [](int i) { return QString::number(i).rightJustified(25, ' '); };
   QString sql =
@@ -359,11 +360,14 @@ TEST_F(FilasComprobante, SupplierCodesOfEveryLine) {
           "'   100000091A', '2025-08-01', 1, '   1'), ('IR', '   100000092A', '2025-08-01', 1, "
           "'   1');"
           "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('%1', "
-          "'a', 'P1'), ('%2', 'b', 'P550'), ('   X7', 'c', 'PX7');"
+          "'a', 'P1'), ('%2', 'b', 'P550'), ('   X7', 'c', 'PX7'), ('Z9', 'f', 'PZ2'), ('  Z9', "
+          "'g', "
+          "'PZ1');"
           "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, Secuencia, IDARTICULO, DESCRIPCION, "
           "CANTIDAD) VALUES ('IR', '   100000092A', 1, '   X7', 'd', 1), ('IR', '   100000092A', "
           "2, "
-          "'x7', 'e', 1)")
+          "'x7', 'e', 1), ('IR', '   100000092A', 3, 'Z9', 'h', 1), ('IR', '   100000092A', 4, "
+          "'  Z9', 'i', 1)")
           .arg(articulo(1), articulo(550));
   for (int i = 1; i <= 600; ++i)
     sql += QStringLiteral(", ") +
@@ -377,9 +381,11 @@ TEST_F(FilasComprobante, SupplierCodesOfEveryLine) {
   EXPECT_EQ(f[553].value("PieDePagina"), "P550");
   imprime(QStringLiteral("IR"), QStringLiteral("   100000092A"));
   const QList<Fila> g = filas(QStringLiteral("IR"), QStringLiteral("   100000092A"));
-  ASSERT_EQ(g.size(), 6);
+  ASSERT_EQ(g.size(), 8);
   EXPECT_EQ(g[4].value("PieDePagina"), "PX7");
   EXPECT_EQ(g[5].value("PieDePagina"), "PX7");  // the code is the article's trimmed, in capitals
+  EXPECT_EQ(g[6].value("PieDePagina"), "PZ1");
+  EXPECT_EQ(g[7].value("PieDePagina"), "PZ1");
 }
 
 TEST_F(FilasComprobante, TimberTradeRowsCarryThePriceUnitInstead) {

@@ -12,6 +12,18 @@ namespace {
 
 using CommandTest = DemoDatabase;
 
+// A run of cmd with a as its one parameter, of type tipo: the value read back and its type, or
+// NULL; <closed> when it did not run.
+QString corrida(Command& cmd, const QVariant& a, int tipo) {
+  cmd.Parameters() = Parameters();
+  cmd.Parameters().Append(cmd.CreateParameter(QString(), tipo, adParamInput, 0, a));
+  const RecordsetPtr rs = cmd.Execute();
+  if (rs->State() != adStateOpen) return QStringLiteral("<closed>");
+  const QVariant v = rs->Fields(0).Value();
+  return v.isNull() ? QStringLiteral("NULL")
+                    : v.toString() + QLatin1Char(' ') + QString::fromLatin1(v.typeName());
+}
+
 QStringList codes(const RecordsetPtr& rs) {
   QStringList out;
   if (rs->State() != adStateOpen) return {QStringLiteral("<closed>")};
@@ -132,6 +144,35 @@ TEST_F(CommandTest, ARunAgainWritesAParametersDoubleAgainOnlyWhenItOrItsTypeChan
   }
 }
 
+// A whole number is written again only when it, or the type it goes as, changed; a Null of a
+// number's type (which holds a zero) is a Null however the run before had that zero.
+TEST_F(CommandTest, ARunAgainWritesAWholeNumberAgainOnlyWhenItChangedAndANullStaysNull) {
+  Command cmd;
+  cmd.setActiveConnection(cnn);
+  cmd.setCommandText(QStringLiteral("SELECT ? AS A"));
+  const QVariant enteroNulo(QMetaType::fromType<int>());
+  const QVariant dobleNulo(QMetaType::fromType<double>());
+  const struct {
+    QVariant a;
+    int tipo;
+    QString esperado;
+  } corridas[] = {
+      {5, adEmpty, "5 int"},
+      {5, adEmpty, "5 int"},
+      {qlonglong(5), adEmpty, "5 int"},
+      {qlonglong(-6), adEmpty, "-6 int"},
+      {-6, adInteger, "-6 int"},
+      {7, adVarChar, "7 QString"},
+      {0, adInteger, "0 int"},
+      {enteroNulo, adInteger, "NULL"},
+      {0, adInteger, "0 int"},
+      {0.0, adDouble, "0 int"},
+      {dobleNulo, adDouble, "NULL"},
+      {0.0, adDouble, "0 int"},
+  };
+  for (const auto& c : corridas) EXPECT_EQ(corrida(cmd, c.a, c.tipo), c.esperado);
+}
+
 TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
   Command cmd;
   cmd.setActiveConnection(cnn);
@@ -155,16 +196,7 @@ TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
       {QStringLiteral("5"), adInteger, "5 int"},
       {QStringLiteral("5"), adEmpty, "5 QString"},
   };
-  for (const auto& c : corridas) {
-    cmd.Parameters() = Parameters();
-    cmd.Parameters().Append(cmd.CreateParameter(QString(), c.tipo, adParamInput, 0, c.a));
-    const RecordsetPtr rs = cmd.Execute();
-    ASSERT_EQ(rs->State(), adStateOpen) << c.esperado.toStdString();
-    const QVariant a = rs->Fields(0).Value();
-    EXPECT_EQ(a.isNull() ? QStringLiteral("NULL")
-                         : a.toString() + QLatin1Char(' ') + QString::fromLatin1(a.typeName()),
-              c.esperado);
-  }
+  for (const auto& c : corridas) EXPECT_EQ(corrida(cmd, c.a, c.tipo), c.esperado);
   // The same parameter given the characters changed in place, of the same size.
   cmd.Parameters() = Parameters();
   cmd.Parameters().Append(cmd.CreateParameter(QString(), adEmpty, adParamInput, 0, compartido));
