@@ -64,10 +64,11 @@ QString PosteoStock::depositoLinea(long fila) const {
   return deposito_;
 }
 
-QString PosteoStock::literalDeposito(long fila, int numeroPasada) const {
+QString PosteoStock::literalDeposito(long fila, int numeroPasada) {
   if (numeroPasada == 1) {
     if (p_.SignoRemota == 1 && !p_.IdDeposito.esDelGrid()) return Texto(deposito_);
-    return Texto(depositoLinea(fila));
+    return recuerdos_.deposito.de(g_.TextMatrix(fila, col::Deposito),
+                                  [&](const QString&) { return Texto(depositoLinea(fila)); });
   }
   if (destino_.isEmpty()) Rechaza(QStringLiteral("Falta el depósito de destino."));
   return Texto(destino_);
@@ -166,16 +167,23 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
              numeroPasada == 1 ? (destino_.isEmpty() ? QStringLiteral("NULL") : Texto(destino_))
                                : literalDeposito(fila, 1));
   c.agrega(QStringLiteral("IdPosicion"),
-           Texto(SinApostrofes(g_.TextMatrix(fila, col::Posicion).trimmed())));
+           recuerdos_.posicion.de(g_.TextMatrix(fila, col::Posicion), [](const QString& t) {
+             return Texto(SinApostrofes(t.trimmed()));
+           }));
   const QString articuloLinea = g_.TextMatrix(fila, col::Articulo).trimmed();
-  c.agrega(QStringLiteral("IdArticulo"), Texto(Codigo(articuloLinea, 25)));
   c.agrega(
-      QStringLiteral("Descripcion"),
-      Texto(SinApostrofes(g_.TextMatrix(fila, col::Descripcion).trimmed().left(clase_.gLenDesc))));
+      QStringLiteral("IdArticulo"),
+      recuerdos_.articulo.de(articuloLinea, [](const QString& t) { return Texto(Codigo(t, 25)); }));
+  c.agrega(QStringLiteral("Descripcion"),
+           recuerdos_.descripcion.de(g_.TextMatrix(fila, col::Descripcion), [&](const QString& t) {
+             return Texto(SinApostrofes(t.trimmed().left(clase_.gLenDesc)));
+           }));
   camposLote(c, fila, item);
-  const QString unidad = g_.TextMatrix(fila, col::Unidad).trimmed();
   c.agrega(QStringLiteral("IdUnidad"),
-           unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad)));
+           recuerdos_.unidad.de(g_.TextMatrix(fila, col::Unidad), [](const QString& t) {
+             const QString unidad = t.trimmed();
+             return unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad));
+           }));
   camposCantidad(c, fila, item, linea, indice);
   QString cuenta = p_.Cuenta.trimmed();
   if (Igual(cuenta, QStringLiteral("PorDefault"))) {
@@ -243,7 +251,9 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
     ud = Numero(cantidad * signo), unidadBase = g_.TextMatrix(fila, col::Unidad);
   }
   c.agrega(QStringLiteral("CantidadUD"), ud);
-  c.agrega(QStringLiteral("IdUnidadBase"), Texto(Codigo(unidadBase.trimmed())));
+  c.agrega(QStringLiteral("IdUnidadBase"),
+           recuerdos_.unidadBase.de(unidadBase,
+                                    [](const QString& t) { return Texto(Codigo(t.trimmed())); }));
 }
 
 void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice) {
@@ -251,7 +261,9 @@ void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& line
   auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
   const QString motivo = SinApostrofes(motivoLinea(fila));
   if (p_.IdMotivoStock.esDelGrid()) motivo_ = motivo;
-  c.agrega(QStringLiteral("IdMotivoStock"), Texto(Codigo(motivo.trimmed())));
+  c.agrega(QStringLiteral("IdMotivoStock"), recuerdos_.motivo.de(motivo, [](const QString& t) {
+    return Texto(Codigo(t.trimmed()));
+  }));
   c.agrega(QStringLiteral("PrecioVenta"), numero(col::Importe));
   c.agrega(QStringLiteral("Importe_S_Iva"), numero(col::PrecioSinIVA));
   vb::Currency costo = Moneda(celda(col::Costo));
@@ -303,7 +315,9 @@ void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& 
   c.agrega(QStringLiteral("Oferta"), numero(col::Oferta));
   c.agrega(QStringLiteral("IdVendedor"), k.vendedor);
   c.agrega(QStringLiteral("Importe_Ud"), numero(col::ImporteUd));
-  c.agrega(QStringLiteral("Ud_Pr"), Texto(Codigo(celda(col::UdPrecio))));
+  c.agrega(QStringLiteral("Ud_Pr"),
+           recuerdos_.udPrecio.de(celda(col::UdPrecio),
+                                  [](const QString& t) { return Texto(Codigo(t)); }));
   c.agrega(QStringLiteral("UNEGOCIO"), k.unegocio);
   c.agrega(QStringLiteral("ARTMONEDA"), k.moneda);
   c.agrega(QStringLiteral("ARTCOTIZACION"), k.cotizacion);

@@ -172,6 +172,7 @@ void PosteoStock::agregaSentencia(const QString& sql) {
 void PosteoStock::corre() {
   articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
   constantes_.reset();
+  recuerdos_ = Recuerdos();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
