@@ -346,11 +346,27 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
         continue;
       }
     }
+    // A date read from the literal in place: a voucher's rows all carry the same one, whose
+    // stored form is kept from the row before.
+    if (p.how == kAsDate && !inner.contains(u'\'')) {
+      if (!bindDate(e.stmt, index, inner)) return false;
+      continue;
+    }
     QString value = inner.toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
     if (!bindText(e.stmt, index, p.how, value)) return false;
   }
   return true;
+}
+
+bool StatementCache::bindDate(sqlite3_stmt* st, int index, QStringView value) {
+  if (value.contains(QChar(0))) return false;
+  const QString date = detail::storedDateOf(value);
+  if (date.isEmpty()) return false;
+  char* const out = keep(size_t(date.size()) * 3 + 1);
+  char* const end = writeUtf8(date, false, out);
+  if (!end) return bindText(st, index, kAsDate, value.toString());
+  return bindInPlace(st, index, out, end);
 }
 
 bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {

@@ -84,6 +84,9 @@ class StatementCache {
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
+  // A date literal's value (no doubled apostrophe in it) bound as its stored date, as
+  // bindText binds it, its UTF-8 kept until release().
+  bool bindDate(sqlite3_stmt* st, int index, QStringView value);
 
   static constexpr int kMaxStatements = 256;  // prepared statements
   static constexpr int kMaxEntries = 4096;    // templates' entries, a statement at each place

@@ -763,6 +763,43 @@ TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
   }
 }
 
+// A date literal bound from the batch is stored as its text gives it, whether the date is the
+// one the row before bound or another, written in any of its forms.
+TEST(Batch, DatesBoundFromTheBatchAreStoredAsTheirTextsGive) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE FECHAS (N INTEGER PRIMARY KEY, F DATETIME)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QStringList literales = {"'20260315'",
+                                 "'20260315'",
+                                 "N'15/03/2026'",
+                                 "'15/03/2026 10:30'",
+                                 "'20260315'",
+                                 "'2026-03-15T08:01:02'",
+                                 "''",
+                                 "'25/12/99'",
+                                 "'25/12/99'"};
+  QString batch;
+  QStringList esperadas;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qsizetype i = 0; i < literales.size(); ++i) {
+      batch += QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (%1, %2)\r")
+                   .arg(pass * 100 + i)
+                   .arg(literales[i]);
+      QString valor = literales[i];
+      if (valor.startsWith(u'N')) valor.remove(0, 1);
+      esperadas << "=" + tsql::storedDateFromLiteral(valor.mid(1, valor.size() - 2));
+    }
+  ASSERT_FALSE(fx.run(batch).failure);
+  EXPECT_EQ(fx.rows("SELECT '=' || F FROM FECHAS ORDER BY N"), esperadas.join(QLatin1Char(';')));
+  // A text that is no date is refused, as the first time, after a date the statement bound.
+  const auto out =
+      fx.session().run(QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (500, '31/02/2024')"));
+  ASSERT_TRUE(out.failure);
+  EXPECT_TRUE(out.failure->message.contains(QStringLiteral("31/02/2024")))
+      << out.failure->message.toStdString();
+}
+
 TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE FILAS (N INT, T VARCHAR(10) COLLATE TSQL)", nullptr,
