@@ -323,7 +323,8 @@ void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& 
   c.agrega(QStringLiteral("ARTMONEDA"), k.moneda);
   c.agrega(QStringLiteral("ARTCOTIZACION"), k.cotizacion);
   c.agrega(QStringLiteral("EnComodato"), numero(col::EnComodato));
-  if (!comodato_ && vb::Val(celda(col::EnComodato)) == 1) comodato_ = true;
+  if (!comodato_ && !celda(col::EnComodato).isEmpty() && vb::Val(celda(col::EnComodato)) == 1)
+    comodato_ = true;
   const vb::Currency signo(signoPasada_);
   c.agrega(QStringLiteral("CANT_BL"),
            Numero(Parte(Moneda(celda(col::Bultos)), linea, indice, true) * signo));
