@@ -71,6 +71,7 @@ void StatementCache::clear() {
   for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
   prepared_.clear();
   entries_.clear();
+  forgetLast();
   held_.clear();
   ++generation_;
 }
@@ -143,6 +144,11 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
 
 const StatementCache::Entry& StatementCache::entry(const QString& templ, const QString& literalSql,
                                                    bool names) {
+  // A batch runs the same template's statement row after row: the very characters the last
+  // entry was found for (held here, so they can be neither freed nor changed) find it again
+  // without hashing the whole text.
+  if (last_ && templ.constData() == lastSql_.constData() && templ.size() == lastSql_.size())
+    return *last_;
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     // Entries are cheap and share the prepared statements: past their limit only they go.
@@ -152,6 +158,8 @@ const StatementCache::Entry& StatementCache::entry(const QString& templ, const Q
       entries_.clear();
     it = entries_.insert(templ, prepare(templ, literalSql, names));
   }
+  last_ = &*it;
+  lastSql_ = templ;
   return *it;
 }
 

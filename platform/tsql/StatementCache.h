@@ -94,6 +94,13 @@ class StatementCache {
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
   QHash<QString, Entry> entries_;   // by the template's SQL text
+  // The entry found last and its text's characters, until entries_ changes.
+  const Entry* last_ = nullptr;
+  QString lastSql_;
+  void forgetLast() {
+    last_ = nullptr;
+    lastSql_.clear();
+  }
   // The prepared statements by their SQL text, which entries share; finalized in clear().
   QHash<QString, sqlite3_stmt*> prepared_;
   unsigned generation_ = 0;  // moves each time the statements are finalized

@@ -19,6 +19,8 @@
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/SchemaCache.h"
+#include "platform/tsql/StatementCache.h"
+#include "platform/tsql/Template.h"
 #include "platform/tsql/Translator.h"
 #include "platform/tsql/tests/Fixture.h"
 
@@ -798,6 +800,31 @@ TEST(Batch, DatesBoundFromTheBatchAreStoredAsTheirTextsGive) {
   ASSERT_TRUE(out.failure);
   EXPECT_TRUE(out.failure->message.contains(QStringLiteral("31/02/2024")))
       << out.failure->message.toStdString();
+}
+
+// The entry found last is found again without reading its text only while the statements
+// stand: once they are finalized the same template's entry is prepared again, and it runs.
+TEST(Batch, AnEntryAskedForAgainAfterTheStatementsWentIsPreparedAgain) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE NUMEROS (N INTEGER)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  tsql::StatementCache cache(fx.db());
+  QString templ = QStringLiteral("INSERT INTO NUMEROS (N) VALUES (");
+  tsql::detail::appendMarker(templ, 0, tsql::detail::kAsWritten);
+  templ += QLatin1Char(')');
+  const QString literal = QStringLiteral("INSERT INTO NUMEROS (N) VALUES (1)");
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const unsigned antes = cache.generation();
+    const tsql::StatementCache::Entry& e = cache.entry(templ, literal, false);
+    ASSERT_TRUE(e.stmt) << vuelta;
+    EXPECT_EQ(&cache.entry(templ, literal, false), &e);
+    ASSERT_EQ(sqlite3_bind_int(e.stmt, 1, vuelta), SQLITE_OK) << vuelta;
+    EXPECT_EQ(sqlite3_step(e.stmt), SQLITE_DONE) << vuelta;
+    cache.release(e.stmt);
+    cache.clear();
+    EXPECT_NE(cache.generation(), antes);
+  }
+  EXPECT_EQ(fx.rows("SELECT COUNT(*), SUM(N) FROM NUMEROS"), "3|3");
 }
 
 TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
