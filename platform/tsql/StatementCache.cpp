@@ -70,8 +70,7 @@ StatementCache::~StatementCache() {
 void StatementCache::clear() {
   for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
   prepared_.clear();
-  entries_.clear();
-  forgetLast();
+  forgetEntries();
   held_.clear();
   ++generation_;
 }
@@ -144,23 +143,24 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
 
 const StatementCache::Entry& StatementCache::entry(const QString& templ, const QString& literalSql,
                                                    bool names) {
-  // A batch runs the same template's statement row after row: the very characters the last
-  // entry was found for (held here, so they can be neither freed nor changed) find it again
-  // without hashing the whole text.
-  if (last_ && templ.constData() == lastSql_.constData() && templ.size() == lastSql_.size())
-    return *last_;
+  // A batch runs the same templates' statements row after row: the very characters an entry
+  // was found for (held here, so they can be neither freed nor changed) find it again by
+  // their address, without hashing the whole text.
+  if (const auto seen = byText_.constFind(templ.constData());
+      seen != byText_.cend() && seen->text.size() == templ.size())
+    return *seen->entry;
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     // Entries are cheap and share the prepared statements: past their limit only they go.
     if (prepared_.size() >= kMaxStatements)
       clear();
     else if (entries_.size() >= kMaxEntries)
-      entries_.clear();
-    it = entries_.insert(templ, prepare(templ, literalSql, names));
+      forgetEntries();
+    it = entries_.insert(templ, std::make_shared<Entry>(prepare(templ, literalSql, names)));
   }
-  last_ = &*it;
-  lastSql_ = templ;
-  return *it;
+  if (byText_.size() >= kMaxByText) byText_.clear();
+  byText_.insert(templ.constData(), Seen{templ, it->get()});
+  return **it;
 }
 
 sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {

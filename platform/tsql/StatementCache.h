@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "platform/tsql/BatchCache.h"
@@ -93,13 +94,19 @@ class StatementCache {
 
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
-  QHash<QString, Entry> entries_;   // by the template's SQL text
-  // The entry found last and its text's characters, until entries_ changes.
-  const Entry* last_ = nullptr;
-  QString lastSql_;
-  void forgetLast() {
-    last_ = nullptr;
-    lastSql_.clear();
+  // By the template's SQL text; an entry stays where it is until it goes.
+  QHash<QString, std::shared_ptr<Entry>> entries_;
+  // The entries by the characters of the texts they were found for, which are held: while a
+  // text is held its characters are that text's alone.
+  struct Seen {
+    QString text;
+    const Entry* entry = nullptr;
+  };
+  QHash<const QChar*, Seen> byText_;
+  static constexpr int kMaxByText = 512;
+  void forgetEntries() {
+    byText_.clear();
+    entries_.clear();
   }
   // The prepared statements by their SQL text, which entries share; finalized in clear().
   QHash<QString, sqlite3_stmt*> prepared_;
