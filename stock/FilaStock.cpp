@@ -82,7 +82,8 @@ QString PosteoStock::motivoLinea(long fila) const {
 }
 
 PosteoStock::Articulo& PosteoStock::articulo(const QString& codigo) {
-  const QString clave = Codigo(codigo.trimmed(), 25);
+  const QString clave =
+      recuerdos_.claveArticulo.de(codigo, [](const QString& t) { return Codigo(t.trimmed(), 25); });
   Articulo& a = articulos_[clave];
   if (!a.leido) {
     ado::RecordsetPtr rs =

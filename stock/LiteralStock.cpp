@@ -92,7 +92,10 @@ QString Numero(vb::Currency valor) {
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }
 
-QString Entero(qint64 valor) { return QString::number(valor); }
+QString Entero(qint64 valor) {
+  if (valor > -kEnterosComunes && valor < kEnterosComunes) return EnteroComun(valor);
+  return QString::number(valor);
+}
 
 vb::Currency Moneda(const QString& texto) {
   // A few digits read the same under every regional setting: the common cell, read at once.

@@ -82,7 +82,8 @@ class PosteoStock {
     int siguiente_ = 0;
   };
   struct Recuerdos {
-    Recuerdo deposito, posicion, articulo, descripcion, unidad, unidadBase, motivo, udPrecio;
+    Recuerdo deposito, posicion, articulo, descripcion, unidad, unidadBase, motivo, udPrecio,
+        claveArticulo;
   };
   Recuerdos recuerdos_;
 
