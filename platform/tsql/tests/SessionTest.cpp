@@ -802,8 +802,8 @@ TEST(Batch, DatesBoundFromTheBatchAreStoredAsTheirTextsGive) {
       << out.failure->message.toStdString();
 }
 
-// The entry found last is found again without reading its text only while the statements
-// stand: once they are finalized the same template's entry is prepared again, and it runs.
+// An entry is found again by its text's characters only while the statements stand: once
+// they are finalized the same template's entry is prepared again, and it runs.
 TEST(Batch, AnEntryAskedForAgainAfterTheStatementsWentIsPreparedAgain) {
   Fixture fx;
   ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE NUMEROS (N INTEGER)", nullptr, nullptr, nullptr),
