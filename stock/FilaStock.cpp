@@ -64,10 +64,11 @@ QString PosteoStock::depositoLinea(long fila) const {
   return deposito_;
 }
 
-QString PosteoStock::literalDeposito(long fila, int numeroPasada) const {
+QString PosteoStock::literalDeposito(long fila, int numeroPasada) {
   if (numeroPasada == 1) {
     if (p_.SignoRemota == 1 && !p_.IdDeposito.esDelGrid()) return Texto(deposito_);
-    return Texto(depositoLinea(fila));
+    return recuerdos_.deposito.de(g_.TextAt(fila, col::Deposito),
+                                  [&](const QString&) { return Texto(depositoLinea(fila)); });
   }
   if (destino_.isEmpty()) Rechaza(QStringLiteral("Falta el depósito de destino."));
   return Texto(destino_);
@@ -81,7 +82,8 @@ QString PosteoStock::motivoLinea(long fila) const {
 }
 
 PosteoStock::Articulo& PosteoStock::articulo(const QString& codigo) {
-  const QString clave = Codigo(codigo.trimmed(), 25);
+  const QString clave =
+      recuerdos_.claveArticulo.de(codigo, [](const QString& t) { return Codigo(t.trimmed(), 25); });
   Articulo& a = articulos_[clave];
   if (!a.leido) {
     ado::RecordsetPtr rs =
@@ -151,7 +153,7 @@ void PosteoStock::camposLote(Campos& c, long fila, const ItemStock& item) {
   const QString origen = Primero({g_.TextMatrix(fila, col::LoteOrigen), p_.LoteOrigen, d.origen});
   c.agrega(QStringLiteral("IdOrigen"),
            origen.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(origen)));
-  const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
+  const bool serie = Bandera(g_.TextAt(fila, col::PideSerie));
   const bool sinSerie = p_.EsTransferencia && signoPasada_ > 0 && !serie;
   c.agrega(QStringLiteral("NroSerie"), sinSerie ? QStringLiteral("NULL") : LoteOSerie(item.serie));
 }
@@ -166,16 +168,23 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
              numeroPasada == 1 ? (destino_.isEmpty() ? QStringLiteral("NULL") : Texto(destino_))
                                : literalDeposito(fila, 1));
   c.agrega(QStringLiteral("IdPosicion"),
-           Texto(SinApostrofes(g_.TextMatrix(fila, col::Posicion).trimmed())));
+           recuerdos_.posicion.de(g_.TextAt(fila, col::Posicion), [](const QString& t) {
+             return Texto(SinApostrofes(t.trimmed()));
+           }));
   const QString articuloLinea = g_.TextMatrix(fila, col::Articulo).trimmed();
-  c.agrega(QStringLiteral("IdArticulo"), Texto(Codigo(articuloLinea, 25)));
   c.agrega(
-      QStringLiteral("Descripcion"),
-      Texto(SinApostrofes(g_.TextMatrix(fila, col::Descripcion).trimmed().left(clase_.gLenDesc))));
+      QStringLiteral("IdArticulo"),
+      recuerdos_.articulo.de(articuloLinea, [](const QString& t) { return Texto(Codigo(t, 25)); }));
+  c.agrega(QStringLiteral("Descripcion"),
+           recuerdos_.descripcion.de(g_.TextAt(fila, col::Descripcion), [&](const QString& t) {
+             return Texto(SinApostrofes(t.trimmed().left(clase_.gLenDesc)));
+           }));
   camposLote(c, fila, item);
-  const QString unidad = g_.TextMatrix(fila, col::Unidad).trimmed();
   c.agrega(QStringLiteral("IdUnidad"),
-           unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad)));
+           recuerdos_.unidad.de(g_.TextAt(fila, col::Unidad), [](const QString& t) {
+             const QString unidad = t.trimmed();
+             return unidad.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo(unidad));
+           }));
   camposCantidad(c, fila, item, linea, indice);
   QString cuenta = p_.Cuenta.trimmed();
   if (Igual(cuenta, QStringLiteral("PorDefault"))) {
@@ -193,11 +202,11 @@ void PosteoStock::filaLinea(long fila, int numeroPasada, const ItemStock& item,
 
 vb::Currency PosteoStock::cantidadItem(long fila, const ItemStock& item,
                                        const LineaExpandida& linea) const {
-  const vb::Currency cantidadLinea = Moneda(g_.TextMatrix(fila, col::Cantidad));
+  const vb::Currency cantidadLinea = Moneda(g_.TextAt(fila, col::Cantidad));
   const bool conListas = !item.lote.isEmpty() || !item.serie.isEmpty();
   if (signoPasada_ > 0) {
-    const bool serie = Bandera(g_.TextMatrix(fila, col::PideSerie));
-    if (!Bandera(g_.TextMatrix(fila, col::PideTalle)) && serie && !item.lote.isEmpty())
+    const bool serie = Bandera(g_.TextAt(fila, col::PideSerie));
+    if (!Bandera(g_.TextAt(fila, col::PideTalle)) && serie && !item.lote.isEmpty())
       return linea.cuenta > 1 ? vb::Currency(1) : cantidadLinea;
   } else if (!(item.cantidad > vb::Currency() || conListas)) {
     return cantidadLinea;
@@ -207,14 +216,13 @@ vb::Currency PosteoStock::cantidadItem(long fila, const ItemStock& item,
 
 void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
                                  const LineaExpandida& linea, long indice) {
-  const vb::Currency cantidadLinea = Moneda(g_.TextMatrix(fila, col::Cantidad));
+  const vb::Currency cantidadLinea = Moneda(g_.TextAt(fila, col::Cantidad));
   const vb::Currency cantidad = cantidadItem(fila, item, linea);
   const vb::Currency signo(signoPasada_);
   c.agrega(QStringLiteral("Cantidad"), Numero(cantidad * signo));
 
   g_.SetTextMatrix(fila, col::UDEquiv, Codigo(g_.TextMatrix(fila, col::UDEquiv).trimmed()));
-  if (g_.TextMatrix(fila, col::EnUnidadBase).isEmpty())
-    g_.SetTextMatrix(fila, col::EnUnidadBase, "0");
+  if (g_.TextAt(fila, col::EnUnidadBase).isEmpty()) g_.SetTextMatrix(fila, col::EnUnidadBase, "0");
   // The item's own part of the line's stock-unit figures, never the whole line per item.
   // Over several items each takes what its running total reaches less what the items before
   // took, so that the parts add up to the figure.
@@ -228,7 +236,7 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
   };
   const QString base = g_.TextMatrix(fila, col::IdUnidadBase).trimmed();
   QString ud, unidadBase;
-  if (Bandera(g_.TextMatrix(fila, col::EnUnidadBase))) {
+  if (Bandera(g_.TextAt(fila, col::EnUnidadBase))) {
     if (base.isEmpty()) return;
     // Final figures: a stock-unit quantity of 0 stays 0.
     const QString figura = g_.TextMatrix(fila, col::CantidadUD);
@@ -243,19 +251,24 @@ void PosteoStock::camposCantidad(Campos& c, long fila, const ItemStock& item,
     ud = Numero(cantidad * signo), unidadBase = g_.TextMatrix(fila, col::Unidad);
   }
   c.agrega(QStringLiteral("CantidadUD"), ud);
-  c.agrega(QStringLiteral("IdUnidadBase"), Texto(Codigo(unidadBase.trimmed())));
+  c.agrega(QStringLiteral("IdUnidadBase"),
+           recuerdos_.unidadBase.de(unidadBase,
+                                    [](const QString& t) { return Texto(Codigo(t.trimmed())); }));
 }
 
 void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& linea, long indice) {
-  auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
+  // Each read is done with before the grid is written again.
+  auto celda = [&](int columna) -> const QString& { return g_.TextAt(fila, columna); };
   auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
   const QString motivo = SinApostrofes(motivoLinea(fila));
   if (p_.IdMotivoStock.esDelGrid()) motivo_ = motivo;
-  c.agrega(QStringLiteral("IdMotivoStock"), Texto(Codigo(motivo.trimmed())));
+  c.agrega(QStringLiteral("IdMotivoStock"), recuerdos_.motivo.de(motivo, [](const QString& t) {
+    return Texto(Codigo(t.trimmed()));
+  }));
   c.agrega(QStringLiteral("PrecioVenta"), numero(col::Importe));
   c.agrega(QStringLiteral("Importe_S_Iva"), numero(col::PrecioSinIVA));
   vb::Currency costo = Moneda(celda(col::Costo));
-  if (costo == vb::Currency()) costo = articulo(celda(col::Articulo)).costo;
+  if (costo == vb::Currency()) costo = articulo(QString(celda(col::Articulo))).costo;
   c.agrega(QStringLiteral("Costo"), Numero(costo));
   c.agrega(QStringLiteral("Impuestos"),
            Numero(Moneda(celda(col::Impuestos)) + Moneda(celda(col::ImpuestoCombustible))));
@@ -292,7 +305,8 @@ void PosteoStock::camposValores(Campos& c, long fila, const LineaExpandida& line
 
 void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& linea,
                                     long indice) {
-  auto celda = [&](int columna) { return g_.TextMatrix(fila, columna); };
+  // Each read is done with before the grid is written again.
+  auto celda = [&](int columna) -> const QString& { return g_.TextAt(fila, columna); };
   auto numero = [&](int columna) { return Numero(Moneda(celda(columna))); };
   const Constantes& k = constantes();
   if (!k.tecnico.isEmpty()) c.agrega(QStringLiteral("IdTecnico"), k.tecnico);
@@ -303,12 +317,15 @@ void PosteoStock::camposExtensiones(Campos& c, long fila, const LineaExpandida& 
   c.agrega(QStringLiteral("Oferta"), numero(col::Oferta));
   c.agrega(QStringLiteral("IdVendedor"), k.vendedor);
   c.agrega(QStringLiteral("Importe_Ud"), numero(col::ImporteUd));
-  c.agrega(QStringLiteral("Ud_Pr"), Texto(Codigo(celda(col::UdPrecio))));
+  c.agrega(QStringLiteral("Ud_Pr"),
+           recuerdos_.udPrecio.de(celda(col::UdPrecio),
+                                  [](const QString& t) { return Texto(Codigo(t)); }));
   c.agrega(QStringLiteral("UNEGOCIO"), k.unegocio);
   c.agrega(QStringLiteral("ARTMONEDA"), k.moneda);
   c.agrega(QStringLiteral("ARTCOTIZACION"), k.cotizacion);
   c.agrega(QStringLiteral("EnComodato"), numero(col::EnComodato));
-  if (!comodato_ && vb::Val(celda(col::EnComodato)) == 1) comodato_ = true;
+  if (!comodato_ && !celda(col::EnComodato).isEmpty() && vb::Val(celda(col::EnComodato)) == 1)
+    comodato_ = true;
   const vb::Currency signo(signoPasada_);
   c.agrega(QStringLiteral("CANT_BL"),
            Numero(Parte(Moneda(celda(col::Bultos)), linea, indice, true) * signo));

@@ -58,7 +58,8 @@ class Expansion {
   }
 
  private:
-  QString celda(int c) const { return g_.TextMatrix(fila_, c); }
+  // Each read is done with before the grid is written again.
+  const QString& celda(int c) const { return g_.TextAt(fila_, c); }
   QString lista(int c, long j) const { return ClsCmnCptes::ExtraeSerieLote(celda(c), j); }
   vb::Currency cantidadDe(long j) const { return Moneda(lista(col::NroSerie, j)); }
   void tomaCantidad(vb::Currency c) { cantidad_ = c, salta_ = c == vb::Currency(); }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "data/DB_Dll.h"
 #include "data/ModErrores.h"
@@ -36,6 +37,23 @@ QString Texto(const QString& valor) {
   return r;
 }
 
+namespace {
+
+constexpr qint64 kEnterosComunes = 1000;
+
+// The text of a whole number below kEnterosComunes in magnitude, made at its first use.
+QString EnteroComun(qint64 valor) {
+  static const std::vector<QString> textos = [] {
+    std::vector<QString> t(size_t(2 * kEnterosComunes - 1));
+    for (qint64 v = 1 - kEnterosComunes; v < kEnterosComunes; ++v)
+      t[size_t(v + kEnterosComunes - 1)] = QString::number(v);
+    return t;
+  }();
+  return textos[size_t(valor + kEnterosComunes - 1)];
+}
+
+}  // namespace
+
 // As DB_Dll::SQLValue writes an amount ("@"), without its detour through a variant: a save
 // writes a few for every line.
 QString Numero(vb::Currency valor) {
@@ -45,9 +63,13 @@ QString Numero(vb::Currency valor) {
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
   }
-  // Most amounts of a line are 0; the others are written backwards into a buffer of their
-  // own and made a text once, instead of joining the texts of their parts.
+  // Most amounts of a line are 0 or a few units, whose texts are made once and shared; the
+  // others are written backwards into a buffer of their own and made a text once, instead of
+  // joining the texts of their parts.
   if (escalado == 0) return QStringLiteral("0");
+  if (escalado % vb::Currency::Scale == 0 && escalado > -kEnterosComunes * vb::Currency::Scale &&
+      escalado < kEnterosComunes * vb::Currency::Scale)
+    return EnteroComun(escalado / vb::Currency::Scale);
   quint64 absoluto = quint64(escalado < 0 ? -escalado : escalado);
   char16_t cifras[32];
   char16_t* const fin = std::end(cifras);
@@ -70,7 +92,10 @@ QString Numero(vb::Currency valor) {
 
 QString NumeroTexto(const QString& valor) { return Numero(Moneda(valor)); }
 
-QString Entero(qint64 valor) { return QString::number(valor); }
+QString Entero(qint64 valor) {
+  if (valor > -kEnterosComunes && valor < kEnterosComunes) return EnteroComun(valor);
+  return QString::number(valor);
+}
 
 vb::Currency Moneda(const QString& texto) {
   // A few digits read the same under every regional setting: the common cell, read at once.
@@ -87,7 +112,12 @@ vb::Currency Moneda(const QString& texto) {
   return gUtiles().ConvierteMoneda(texto);
 }
 
-bool Bandera(const QString& texto) { return ValorBooleano(texto.trimmed(), true); }
+bool Bandera(const QString& texto) {
+  // A grid's flags are mostly blank, "0", "1" or "-1": those are read at once.
+  if (texto.isEmpty() || texto == QLatin1String("0")) return false;
+  if (texto == QLatin1String("1") || texto == QLatin1String("-1")) return true;
+  return ValorBooleano(texto.trimmed(), true);
+}
 
 bool EsBlanco(const QString& texto) { return texto.trimmed().isEmpty(); }
 

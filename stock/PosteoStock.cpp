@@ -172,6 +172,7 @@ void PosteoStock::agregaSentencia(const QString& sql) {
 void PosteoStock::corre() {
   articulos_.clear(), despachos_.clear(), insumos_.clear(), peNumero_.clear();
   constantes_.reset();
+  recuerdos_ = Recuerdos();
   comodato_ = false;
   preparaCabecera();
   if (p_.MuestraCartel) gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
@@ -251,11 +252,11 @@ void PosteoStock::pasada(int numero) {
   if (op_) signoPasada_ = numero == 1 ? 1 : -1;
   const long filas = g_.Rows();
   for (long fila = 1; fila < filas; ++fila) {
-    if (g_.TextMatrix(fila, col::Articulo).isEmpty()) continue;
-    if (Moneda(g_.TextMatrix(fila, col::Cantidad)) == vb::Currency() &&
-        Moneda(g_.TextMatrix(fila, col::Bultos)) == vb::Currency())
+    if (g_.TextAt(fila, col::Articulo).isEmpty()) continue;
+    if (Moneda(g_.TextAt(fila, col::Cantidad)) == vb::Currency() &&
+        Moneda(g_.TextAt(fila, col::Bultos)) == vb::Currency())
       continue;
-    const bool recibe = g_.TextMatrix(fila, col::CantidadInsumo) == QLatin1String("-1");
+    const bool recibe = g_.TextAt(fila, col::CantidadInsumo) == QLatin1String("-1");
     if (op_ && (numero == 1) != recibe) continue;
     const LineaExpandida linea =
         ExpandeLinea(g_, fila, signoPasada_, p_.EsTransferencia, p_.LoteFijo, op_ && spnl_);

@@ -53,6 +53,40 @@ class PosteoStock {
     Lista nombres_, valores_;
   };
 
+  // The literal a cell's text makes, kept for the last texts met: a voucher's lines repeat
+  // their codes, units and places, and the grid holds one text for every cell showing it, so
+  // most lines find theirs at the first comparison. Emptied at each run.
+  class Recuerdo {
+   public:
+    // hace(texto) when the text is not among the kept ones; valid until the next call.
+    template <class Hace>
+    const QString& de(const QString& texto, Hace&& hace) {
+      for (Entrada& e : entradas_)
+        if (e.usada && e.texto.size() == texto.size() &&
+            (e.texto.constData() == texto.constData() || e.texto == texto))
+          return e.valor;
+      QString valor = hace(texto);
+      Entrada& e = entradas_[siguiente_];
+      siguiente_ = (siguiente_ + 1) % kEntradas;
+      e = {texto, std::move(valor), true};
+      return e.valor;
+    }
+
+   private:
+    static constexpr int kEntradas = 4;
+    struct Entrada {
+      QString texto, valor;
+      bool usada = false;
+    };
+    Entrada entradas_[kEntradas];
+    int siguiente_ = 0;
+  };
+  struct Recuerdos {
+    Recuerdo deposito, posicion, articulo, descripcion, unidad, unidadBase, motivo, udPrecio,
+        claveArticulo;
+  };
+  Recuerdos recuerdos_;
+
   // The literals every row of the run writes the same, written at its first row.
   struct Constantes {
     QString tc, comprobante, complemento, fecha, caja, tecnico, vendedor, unegocio, moneda,
@@ -71,7 +105,7 @@ class PosteoStock {
   // Runs sql; on a refusal rolls the run back, tells the operator and leaves the run.
   void EjecutaDirecto(const QString& sql);
   void DeshaceDirecto();
-  QString literalDeposito(long fila, int numeroPasada) const;
+  QString literalDeposito(long fila, int numeroPasada);
   QString depositoLinea(long fila) const;
   void filaLinea(long fila, int numeroPasada, const ItemStock& item, const LineaExpandida& linea,
                  long indice);

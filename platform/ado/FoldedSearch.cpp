@@ -106,6 +106,16 @@ bool FoldedSearch::occurs(const char16_t* p, qsizetype n, const Word& w) {
   // match, which the rarest two characters of a word seldom do.
   const Anchor &a = w.first, &b = w.second;
   const Lanes first(a.lower, a.is, a.other), second(b.lower, b.is, b.other);
+  // Sixteen places a turn while the first anchor is missing from both halves, the common case:
+  // one test for the two.
+  for (; at + 15 <= last; at += 16) {
+    unsigned m = first.at<kOther>(p + at + a.at) | first.at<kOther>(p + at + 8 + a.at) << 16;
+    if (!m) continue;
+    m &= (second.at<kOther>(p + at + b.at) | second.at<kOther>(p + at + 8 + b.at) << 16) &
+         0x55555555u;
+    for (; m; m &= m - 1)
+      if (matchesAt(p + at + std::countr_zero(m) / 2, w)) return true;
+  }
   for (; at + 7 <= last; at += 8) {
     unsigned m = first.at<kOther>(p + at + a.at);
     if (!m) continue;

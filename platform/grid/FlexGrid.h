@@ -55,6 +55,8 @@ struct CellFormat {
 class FlexGrid : public QObject {
   Q_OBJECT
 
+  static inline const QString kNoText;
+
  public:
   explicit FlexGrid(QObject* parent = nullptr);
 
@@ -73,6 +75,13 @@ class FlexGrid : public QObject {
     CheckCell(row, col);
     const QString* t = Find(row, col);
     return t ? *t : QString();
+  }
+  // The same text in place, without a copy, for a read done with it before the grid changes
+  // again: any write may move the texts.
+  const QString& TextAt(long row, long col) const {
+    CheckCell(row, col);
+    const QString* t = Find(row, col);
+    return t ? *t : kNoText;
   }
   void SetTextMatrix(long row, long col, const QString& text);
   // The texts of a row that are not empty, in column order: each(col, text).

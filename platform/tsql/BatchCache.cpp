@@ -6,8 +6,13 @@ namespace tsql {
 
 BatchCache::TemplatePtr BatchCache::templateFor(QStringView text, const QString& key) {
   if (key.size() > kLongestTemplate) return nullptr;
+  // The parts of a long save mostly have the key of the part before: compared, not hashed.
+  if (last_ && lastKey_ == key) return last_;
   auto it = templates_.constFind(key);
-  if (it != templates_.cend()) return *it;
+  if (it != templates_.cend()) {
+    lastKey_ = it.key(), last_ = *it;
+    return *it;
+  }
   auto tp = std::make_shared<Template>();
   Translation t = translateBatch(text.toString(), lookup_, &tp->info);
   // An error is told with its literals; a batch with DDL is translated again once the DDL
@@ -17,6 +22,7 @@ BatchCache::TemplatePtr BatchCache::templateFor(QStringView text, const QString&
   tp->layout = detail::layoutOf(tp->statements);
   if (templates_.size() >= kMaxTemplates) templates_.clear();
   templates_.insert(key, tp);
+  lastKey_ = key, last_ = tp;
   return tp;
 }
 

@@ -33,6 +33,8 @@ class BatchCache {
   // Translations depend on the schema: forget them when it changes.
   void clear() {
     templates_.clear();
+    lastKey_.clear();
+    last_.reset();
     clearMemo();
   }
 
@@ -78,6 +80,8 @@ class BatchCache {
 
   SchemaLookup lookup_;
   QHash<QString, TemplatePtr> templates_;  // by the text without its literals
+  QString lastKey_;                        // the key templateFor found or made last
+  TemplatePtr last_;
   // What the last batch's statements came from (kept alive while they run).
   std::vector<TemplatePtr> used_;
   std::vector<StatementText> pieces_;

@@ -70,7 +70,7 @@ StatementCache::~StatementCache() {
 void StatementCache::clear() {
   for (sqlite3_stmt* st : std::as_const(prepared_)) sqlite3_finalize(st);
   prepared_.clear();
-  entries_.clear();
+  forgetEntries();
   held_.clear();
   ++generation_;
 }
@@ -143,16 +143,24 @@ StatementCache::Entry StatementCache::prepare(const QString& templ, const QStrin
 
 const StatementCache::Entry& StatementCache::entry(const QString& templ, const QString& literalSql,
                                                    bool names) {
+  // A batch runs the same templates' statements row after row: the very characters an entry
+  // was found for (held here, so they can be neither freed nor changed) find it again by
+  // their address, without hashing the whole text.
+  if (const auto seen = byText_.constFind(templ.constData());
+      seen != byText_.cend() && seen->text.size() == templ.size())
+    return *seen->entry;
   auto it = entries_.constFind(templ);
   if (it == entries_.cend()) {
     // Entries are cheap and share the prepared statements: past their limit only they go.
     if (prepared_.size() >= kMaxStatements)
       clear();
     else if (entries_.size() >= kMaxEntries)
-      entries_.clear();
-    it = entries_.insert(templ, prepare(templ, literalSql, names));
+      forgetEntries();
+    it = entries_.insert(templ, std::make_shared<Entry>(prepare(templ, literalSql, names)));
   }
-  return *it;
+  if (byText_.size() >= kMaxByText) byText_.clear();
+  byText_.insert(templ.constData(), Seen{templ, it->get()});
+  return **it;
 }
 
 sqlite3_stmt* StatementCache::bound(const Origin& origin, const QString& literalSql, bool names) {
@@ -346,11 +354,27 @@ bool StatementCache::bind(const Entry& e, const Origin& origin) {
         continue;
       }
     }
+    // A date read from the literal in place: a voucher's rows all carry the same one, whose
+    // stored form is kept from the row before.
+    if (p.how == kAsDate && !inner.contains(u'\'')) {
+      if (!bindDate(e.stmt, index, inner)) return false;
+      continue;
+    }
     QString value = inner.toString();
     value.replace(QStringLiteral("''"), QStringLiteral("'"));
     if (!bindText(e.stmt, index, p.how, value)) return false;
   }
   return true;
+}
+
+bool StatementCache::bindDate(sqlite3_stmt* st, int index, QStringView value) {
+  if (value.contains(QChar(0))) return false;
+  const QString date = detail::storedDateOf(value);
+  if (date.isEmpty()) return false;
+  char* const out = keep(size_t(date.size()) * 3 + 1);
+  char* const end = writeUtf8(date, false, out);
+  if (!end) return bindText(st, index, kAsDate, value.toString());
+  return bindInPlace(st, index, out, end);
 }
 
 bool StatementCache::bindText(sqlite3_stmt* st, int index, char16_t how, const QString& value) {

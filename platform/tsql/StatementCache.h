@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "platform/tsql/BatchCache.h"
@@ -84,13 +85,29 @@ class StatementCache {
   Entry prepare(const QString& templ, const QString& literalSql, bool names);
   bool sameColumns(sqlite3_stmt* st, const QString& literalSql, bool names);
   bool bind(const Entry& e, const Origin& origin);
+  // A date literal's value (no doubled apostrophe in it) bound as its stored date, as
+  // bindText binds it, its UTF-8 kept until release().
+  bool bindDate(sqlite3_stmt* st, int index, QStringView value);
 
   static constexpr int kMaxStatements = 256;  // prepared statements
   static constexpr int kMaxEntries = 4096;    // templates' entries, a statement at each place
 
   sqlite3* db_;
   sqlite3_stmt* toReal_ = nullptr;  // SQLite's own reading of a decimal literal
-  QHash<QString, Entry> entries_;   // by the template's SQL text
+  // By the template's SQL text; an entry stays where it is until it goes.
+  QHash<QString, std::shared_ptr<Entry>> entries_;
+  // The entries by the characters of the texts they were found for, which are held: while a
+  // text is held its characters are that text's alone.
+  struct Seen {
+    QString text;
+    const Entry* entry = nullptr;
+  };
+  QHash<const QChar*, Seen> byText_;
+  static constexpr int kMaxByText = 512;
+  void forgetEntries() {
+    byText_.clear();
+    entries_.clear();
+  }
   // The prepared statements by their SQL text, which entries share; finalized in clear().
   QHash<QString, sqlite3_stmt*> prepared_;
   unsigned generation_ = 0;  // moves each time the statements are finalized

@@ -514,6 +514,45 @@ TEST_F(PosteoTest, PerLineDepositAndMotive) {
   EXPECT_FALSE(postea(q));
 }
 
+// The literals of repeated cell texts are made once per run: lines whose texts differ only in
+// a character, more of them than are kept, and met again later, each write their own.
+TEST_F(PosteoTest, EveryLineWritesItsOwnCodesWhenLinesRepeatAndAlternate) {
+  const QStringList articulos = {"101", "102", "103", "104", "105", "106"};
+  // Their own account and cost, taken from the article where the line has none.
+  const QStringList cuentas = {"2.1.01.001", "2.1.01.001", "2.1.01.003",
+                               "NULL",       "2.1.01.002", "2.1.01.002"};
+  const QStringList costos = {"2,5", "45000", "18000", "6000", "1500", "7000"};
+  const int orden[] = {0, 1, 0, 2, 3, 4, 5, 1, 4, 0};
+  QList<QStringList> esperadas;
+  int secuencia = 0;
+  for (const int k : orden) {
+    const QString n = QString::number(k + 1);
+    linea({{c::Articulo, articulos[k]},
+           {c::Descripcion, " Pieza'" + n + " "},
+           {c::Posicion, "A010" + n},
+           {c::Deposito, k % 2 ? "1" : "2"},
+           {c::MotivoStock, k % 3 ? "2" : "3"},
+           {c::Unidad, n},
+           {c::IdUnidadBase, QString::number(7 - k)},
+           {c::CantidadUD, "1"},
+           {c::UdPrecio, "U" + n},
+           {c::Cantidad, "1"}});
+    esperadas.append({QString::number(++secuencia), articulos[k], "Pieza" + n, "A010" + n,
+                      k % 2 ? "1" : "2", k % 3 ? "2" : "3", n, QString::number(7 - k), "U" + n,
+                      cuentas[k], costos[k]});
+  }
+  auto p = parametros("VS");
+  p.IdDeposito = ValorCabecera::DelGrid();
+  p.IdMotivoStock = ValorCabecera::DelGrid();
+  ASSERT_TRUE(postea(p));
+  ASSERT_TRUE(graba(p.SqlTemp));
+  comparaFilas(filas("VS", "000100000005X",
+                     "Secuencia, LTRIM(IdArticulo), Descripcion, IdPosicion, LTRIM(IdDeposito), "
+                     "LTRIM(IdMotivoStock), LTRIM(IdUnidad), LTRIM(IdUnidadBase), Ud_Pr, "
+                     "CuentaProveedor, Costo"),
+               esperadas);
+}
+
 TEST_F(PosteoTest, FieldsLeftOutOrTakenFromTheEquivalentUnit) {
   linea({{c::Articulo, "101"},
          {c::Unidad, "3"},

@@ -3,6 +3,7 @@
 
 #include "stock/tests/BaseStock.h"
 
+#include "data/TextoBooleano.h"
 #include "session/ModSesion.h"
 #include "stock/ColumnasGrilla.h"
 #include "stock/Importacion.h"
@@ -292,6 +293,20 @@ TEST_F(ReglasTest, AmountsReadAndWrittenAsTheGeneralConversionsDo) {
           Currency::fromScaled(-5), Currency::fromScaled(120)})
       EXPECT_EQ(stock::Numero(v), gDB().SQLValue(QVariant::fromValue(v), "@")) << texto;
   }
+}
+
+// Whole amounts of a few digits share texts made once: the ends of that range and past them.
+TEST(LiteralStock, WholeAmountsAtTheEndsOfTheSharedTextsAreWrittenAsAnyOther) {
+  for (const int v : {1, -1, 2, 998, 999, 1000, 1001, -998, -999, -1000, -1001, 123456})
+    for (const Currency c : {Currency(v), Currency(v) + Currency::fromScaled(1)})
+      EXPECT_EQ(stock::Numero(c), gDB().SQLValue(QVariant::fromValue(c), "@")) << v;
+}
+
+// The common flags are read at once; every text still reads as the general reading.
+TEST(LiteralStock, FlagsReadAsTheGeneralReading) {
+  for (const char* texto : {"", "0", "1", "-1", " 0", "1 ", " ", "00", "-0", "2", "S", "n", "No",
+                            "falso", "FALSE", "si", "x"})
+    EXPECT_EQ(stock::Bandera(texto), ValorBooleano(QString(texto).trimmed(), true)) << texto;
 }
 
 TEST(LiteralStock, TextLiteralsDoubleEveryApostrophe) {

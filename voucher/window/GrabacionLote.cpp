@@ -84,7 +84,7 @@ QString TextoLote(const QString& primera, const QStringList& sentencias, bool ab
   QString texto =
       (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF;
   for (const QString& s : sentencias)
-    if (!s.trimmed().isEmpty()) texto += CR + s;
+    if (!QStringView(s).trimmed().isEmpty()) texto += CR + s;
   return texto + CR;
 }
 
@@ -103,7 +103,7 @@ QStringList PartesLote(const QString& primera, const QStringList& sentencias, bo
           (abre ? QStringLiteral("BEGIN TRANSACTION ") + CR + CR : QString()) + primera + CRLF);
   bool conSentencias = false;
   for (const QString& s : sentencias) {
-    if (s.trimmed().isEmpty()) continue;
+    if (QStringView(s).trimmed().isEmpty()) continue;  // read in place, not copied
     if (conSentencias && parte.size() + s.size() > largo) {
       partes << std::move(parte);
       parte = QString();

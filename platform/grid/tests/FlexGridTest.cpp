@@ -60,6 +60,7 @@ TEST(FlexGrid, OutsideTheGridRaisesSubscriptOutOfRange) {
       EXPECT_EQ(e.Description, QStringLiteral("Subscript out of range"));
     }
     EXPECT_EQ(ErrorOf([&] { g.SetTextMatrix(r, c, QStringLiteral("x")); }), 381) << r << "," << c;
+    EXPECT_EQ(ErrorOf([&] { g.TextAt(r, c); }), 381) << r << "," << c;
   }
   // Nothing was written anywhere.
   EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("2,3"));
@@ -84,6 +85,7 @@ TEST(FlexGrid, ARowFilledInAnyOrderAfterAnotherKeepsItsCells) {
       const bool set = std::find(orders[r].begin(), orders[r].end(), c) != orders[r].end();
       EXPECT_EQ(g.TextMatrix(long(r) + 1, c), set ? QString::number(c) : QString())
           << r + 1 << "," << c;
+      EXPECT_EQ(g.TextAt(long(r) + 1, c), g.TextMatrix(long(r) + 1, c)) << r + 1 << "," << c;
     }
 }
 

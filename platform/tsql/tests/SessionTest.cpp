@@ -19,6 +19,8 @@
 #include "platform/tsql/Collation.h"
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/SchemaCache.h"
+#include "platform/tsql/StatementCache.h"
+#include "platform/tsql/Template.h"
 #include "platform/tsql/Translator.h"
 #include "platform/tsql/tests/Fixture.h"
 
@@ -761,6 +763,68 @@ TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
     ASSERT_TRUE(out.failure);
     EXPECT_EQ(out.failure->statement, insert);
   }
+}
+
+// A date literal bound from the batch is stored as its text gives it, whether the date is the
+// one the row before bound or another, written in any of its forms.
+TEST(Batch, DatesBoundFromTheBatchAreStoredAsTheirTextsGive) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE FECHAS (N INTEGER PRIMARY KEY, F DATETIME)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QStringList literales = {"'20260315'",
+                                 "'20260315'",
+                                 "N'15/03/2026'",
+                                 "'15/03/2026 10:30'",
+                                 "'20260315'",
+                                 "'2026-03-15T08:01:02'",
+                                 "''",
+                                 "'25/12/99'",
+                                 "'25/12/99'"};
+  QString batch;
+  QStringList esperadas;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qsizetype i = 0; i < literales.size(); ++i) {
+      batch += QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (%1, %2)\r")
+                   .arg(pass * 100 + i)
+                   .arg(literales[i]);
+      QString valor = literales[i];
+      if (valor.startsWith(u'N')) valor.remove(0, 1);
+      esperadas << "=" + tsql::storedDateFromLiteral(valor.mid(1, valor.size() - 2));
+    }
+  ASSERT_FALSE(fx.run(batch).failure);
+  EXPECT_EQ(fx.rows("SELECT '=' || F FROM FECHAS ORDER BY N"), esperadas.join(QLatin1Char(';')));
+  // A text that is no date is refused, as the first time, after a date the statement bound.
+  const auto out =
+      fx.session().run(QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (500, '31/02/2024')"));
+  ASSERT_TRUE(out.failure);
+  EXPECT_TRUE(out.failure->message.contains(QStringLiteral("31/02/2024")))
+      << out.failure->message.toStdString();
+}
+
+// An entry is found again by its text's characters only while the statements stand: once
+// they are finalized the same template's entry is prepared again, and it runs.
+TEST(Batch, AnEntryAskedForAgainAfterTheStatementsWentIsPreparedAgain) {
+  Fixture fx;
+  ASSERT_EQ(sqlite3_exec(fx.db(), "CREATE TABLE NUMEROS (N INTEGER)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  tsql::StatementCache cache(fx.db());
+  QString templ = QStringLiteral("INSERT INTO NUMEROS (N) VALUES (");
+  tsql::detail::appendMarker(templ, 0, tsql::detail::kAsWritten);
+  templ += QLatin1Char(')');
+  const QString literal = QStringLiteral("INSERT INTO NUMEROS (N) VALUES (1)");
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const unsigned antes = cache.generation();
+    const tsql::StatementCache::Entry& e = cache.entry(templ, literal, false);
+    ASSERT_TRUE(e.stmt) << vuelta;
+    EXPECT_EQ(&cache.entry(templ, literal, false), &e);
+    ASSERT_EQ(sqlite3_bind_int(e.stmt, 1, vuelta), SQLITE_OK) << vuelta;
+    EXPECT_EQ(sqlite3_step(e.stmt), SQLITE_DONE) << vuelta;
+    cache.release(e.stmt);
+    cache.clear();
+    EXPECT_NE(cache.generation(), antes);
+  }
+  EXPECT_EQ(fx.rows("SELECT COUNT(*), SUM(N) FROM NUMEROS"), "3|3");
 }
 
 TEST(Batch, OneStatementAtEveryPlaceOfABatchIsPreparedOnce) {
