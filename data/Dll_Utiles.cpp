@@ -155,8 +155,8 @@ QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor) const {
 }
 
 QString Dll_Utiles::ObtieneValorCampo(const QVariant& valor, int tipo) const {
-  if (tipo == QMetaType::QString)
-    return valor.isNull() ? QString() : *static_cast<const QString*>(valor.constData());
+  // A Null of text's type holds the null text itself: nothing to ask the variant.
+  if (tipo == QMetaType::QString) return *static_cast<const QString*>(valor.constData());
   if (vb::IsNull(valor)) return QString();
   if (tipo == QMetaType::QByteArray) return QString::fromUtf8(valor.toByteArray());
   return vb::CStr(valor);

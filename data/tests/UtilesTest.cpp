@@ -75,6 +75,27 @@ TEST_F(Utiles, NumerosEnLaFormaRegional) {
   EXPECT_EQ(u.ObtieneValorCampo(QVariant()), "");
 }
 
+// A field's text as it stands, and a Null of any type (text's too) as the null text.
+TEST_F(Utiles, ValorDeCampoDeTextoYNulos) {
+  Dll_Utiles& u = gUtiles();
+  const struct {
+    QVariant valor;
+    QString esperado;
+    bool nulo;
+  } casos[] = {
+      {QVariant(QMetaType::fromType<QString>()), QString(), true},
+      {QVariant(QMetaType::fromType<int>()), QString(), true},
+      {QVariant(QString()), QString(), true},
+      {QVariant(QStringLiteral("")), QStringLiteral(""), false},
+      {QVariant(QStringLiteral(" a ")), QStringLiteral(" a "), false},
+  };
+  for (const auto& c : casos) {
+    const QString v = u.ObtieneValorCampo(c.valor);
+    EXPECT_EQ(v, c.esperado) << c.valor.typeName();
+    EXPECT_EQ(v.isNull(), c.nulo) << qPrintable(c.esperado);
+  }
+}
+
 TEST_F(Utiles, CifradoConLaClaveDeLaInstalacion) {
   Dll_Utiles& u = gUtiles();
   const QString secreto = QStringLiteral("contraseña;con=signos");

@@ -252,7 +252,9 @@ RecordsetPtr Command::ExecuteValues(const std::vector<const QVariantList*>& part
         // A Null goes as a Null of text; other values with the type their value has (a
         // text's, Null or not, is text).
         const int id = v.typeId();
-        const bool null = v.isNull();
+        // A text's Null is the variant's own flag (what isNull() reads for it, without the
+        // call).
+        const bool null = id == QMetaType::QString ? bool(v.data_ptr().is_null) : v.isNull();
         const int type = id == QMetaType::QString || null ? int(adVarChar) : typeOfValue(v);
         if (!(marked = markValue(v, id, null, type, i++))) break;
       }

@@ -277,17 +277,6 @@ StatementCache::Held& StatementCache::held(sqlite3_stmt* st) {
   return *it;
 }
 
-bool StatementCache::holds(const Held& h, int index, char kind, char16_t how, bool negative,
-                           const QString& value) {
-  if (index < 1 || size_t(index) > h.bound.size()) return false;
-  const HeldSlot& s = h.bound[size_t(index) - 1];
-  if (s.kind != kind || s.how != how || s.negative != negative) return false;
-  // The held characters are shared or its own: the same characters are the same value.
-  if (s.value.size() != value.size()) return false;
-  return s.value.constData() == value.constData() ||
-         std::memcmp(s.value.constData(), value.constData(), size_t(value.size()) * 2) == 0;
-}
-
 void StatementCache::hold(Held& h, int index, char kind, char16_t how, bool negative,
                           const QString& value) {
   HeldSlot& s = h.bound[size_t(index) - 1];

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -122,5 +123,17 @@ class StatementCache {
   // hold it alive.
   static constexpr qsizetype kHeldChars = 4096;
 };
+
+// Inline: it runs for every slot of every row a batch binds.
+inline bool StatementCache::holds(const Held& h, int index, char kind, char16_t how, bool negative,
+                                  const QString& value) {
+  if (index < 1 || size_t(index) > h.bound.size()) return false;
+  const HeldSlot& s = h.bound[size_t(index) - 1];
+  if (s.kind != kind || s.how != how || s.negative != negative) return false;
+  // The held characters are shared or its own: the same characters are the same value.
+  if (s.value.size() != value.size()) return false;
+  return s.value.constData() == value.constData() ||
+         std::memcmp(s.value.constData(), value.constData(), size_t(value.size()) * 2) == 0;
+}
 
 }  // namespace tsql

@@ -206,8 +206,9 @@ TEST_F(CommandTest, ARunAgainTakesATextsNewCharactersWhateverItsPlaceAndSize) {
   EXPECT_EQ(codes(cmd.Execute()), QStringList{"xb"});
 }
 
-// Values given in parts bind as parameters made of them would: a Null as a Null of text, a
-// value the engine cannot bind told in the same words, too few values refused.
+// Values given in parts bind as parameters made of them would: a Null (of any type, text's
+// too) as a Null of text, a value the engine cannot bind told in the same words, too few
+// values refused.
 TEST_F(CommandTest, ValuesGivenInPartsRunAsParametersMadeOfThem) {
   const QString texto = QStringLiteral("SELECT ? AS A, ? AS B, ? AS C");
   const QString nula = QStringLiteral("NULL");
@@ -224,6 +225,10 @@ TEST_F(CommandTest, ValuesGivenInPartsRunAsParametersMadeOfThem) {
       {{QStringLiteral("a'b"), 2}, {2.5}},
       {{QStringLiteral("a'b"), 2}, {2.5}},
       {{QVariant(), QStringLiteral("")}, {-7}},
+      // A Null of text's type, after the text the slot held and before an empty text that
+      // is not Null.
+      {{QStringLiteral("a'b"), QVariant(QMetaType::fromType<QString>())}, {QString()}},
+      {{QVariant(QMetaType::fromType<QString>()), QVariant(QString())}, {-7}},
       {{QStringLiteral("x")}, {QVariant(true), 0.1}},
       {{QStringLiteral("x")}, {QVariant::fromValue(QSize(1, 2)), 1}},
       {{QStringLiteral("x")}, {1}},
