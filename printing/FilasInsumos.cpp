@@ -105,16 +105,29 @@ QString TextoCampo(const QVariant& valor, DatosImpresion::TextoNumero& anterior)
   return anterior.texto;
 }
 
+// The current line's values by their place among kCampos, as the recordset holds them: the
+// row at once where it has every field; otherwise each field, which tells the missing.
+class CamposLinea {
+ public:
+  explicit CamposLinea(ado::Recordset& rs)
+      : rs_(rs), fila_(rs.Fields().Count() > kCantidadCampos ? &rs.heldRow() : nullptr) {}
+  const QVariant& operator[](int campo) const {
+    return fila_ ? (*fila_)[size_t(campo) + 1] : rs_.Fields(campo + 1).heldValue();
+  }
+
+ private:
+  ado::Recordset& rs_;
+  const std::vector<QVariant>* fila_;
+};
+
 // One input line, each field read once by its place (the query names ID and then kCampos):
 // its value, and its text (Null as empty) where a column prints it.
 struct Linea {
   Linea(ado::Recordset& rs, std::vector<DatosImpresion::TextoNumero>& anteriores) {
-    ado::Fields& campos = rs.Fields();
-    // The row at once where it has every field; otherwise each field, which tells the missing.
-    const std::vector<QVariant>* fila = campos.Count() > kCantidadCampos ? &rs.heldRow() : nullptr;
+    const CamposLinea campos(rs);
     anteriores.resize(kCantidadCampos);
     for (int i = 0; i < kCantidadCampos; ++i) {
-      const QVariant& valor = fila ? (*fila)[size_t(i) + 1] : campos.Item(i + 1).heldValue();
+      const QVariant& valor = campos[i];
       v[i] = &valor;
       if (!SoloNumero(i)) t[i] = TextoCampo(valor, anteriores[size_t(i)]);
     }
@@ -374,21 +387,16 @@ void DatosImpresion::precargaDespachos(ado::Recordset& lineas) {
   // destination (positive): the voucher's lines are the first pass, as the window loads them.
   const bool transferencia = Es(tc_.trimmed(), "TR");
   bool conSalida = false;
-  // The row at once where it has every field, as a line reads it; otherwise each field.
-  const bool entera = lineas.Fields().Count() > kCantidadCampos;
   for (; !lineas.EOF(); lineas.MoveNext()) {
-    const std::vector<QVariant>* fila = entera ? &lineas.heldRow() : nullptr;
-    const auto valor = [&](int campo) -> const QVariant& {
-      return fila ? (*fila)[size_t(campo) + 1] : lineas.Fields(campo + 1).heldValue();
-    };
+    const CamposLinea campos(lineas);
     if (transferencia) {
-      const bool salida = Moneda(valor(cCantidad)).scaled() < 0;
+      const bool salida = Moneda(campos[cCantidad]).scaled() < 0;
       pasadaDestino_ << !salida;
       conSalida = conSalida || salida;
     }
     LotesLinea e;
-    e.lote = gUtiles().ObtieneValorCampo(valor(cLote));
-    e.serie = gUtiles().ObtieneValorCampo(valor(cSerie));
+    e.lote = gUtiles().ObtieneValorCampo(campos[cLote]);
+    e.serie = gUtiles().ObtieneValorCampo(campos[cSerie]);
     e.lotes = e.lote;
     e.texto = ArmaTextoLotes(e.lotes, e.serie);
     QString texto = e.texto.trimmed();
