@@ -1,10 +1,12 @@
 #pragma once
 // Pieces of lexing the tokenizer and the literal scan share: what goes on a word, what ends a
 // quoted text, a block comment and a number. Quoted texts are searched eight characters at a time.
+// Also the copy of the short runs between literals, which the scan and the templates write.
 
 #include <QChar>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 
 #include <bit>
@@ -14,6 +16,14 @@
 #endif
 
 namespace tsql::detail {
+
+// Between a save's literals there is mostly a comma or a short literal: a run of up to eight
+// characters is copied here rather than by a call.
+inline QChar* copyShort(const QChar* from, const QChar* to, QChar* out) {
+  if (to - from > 8) return std::copy(from, to, out);
+  while (from != to) *out++ = *from++;
+  return out;
+}
 
 inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 

@@ -201,13 +201,6 @@ bool readLiterals(const char16_t* p, qsizetype n, Slot&& slot) {
   return true;
 }
 
-// Between a save's literals there is mostly a comma: copied here rather than by a call.
-inline QChar* copyShort(const QChar* from, const QChar* to, QChar* out) {
-  if (to - from > 8) return std::copy(from, to, out);
-  while (from != to) *out++ = *from++;
-  return out;
-}
-
 }  // namespace
 
 bool scanLiterals(QStringView text, LiteralScan& out, qsizetype longestKey) {

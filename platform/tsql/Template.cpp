@@ -1,11 +1,11 @@
 #include "platform/tsql/Template.h"
 
 #include "platform/tsql/Dates.h"
+#include "platform/tsql/Lexemes.h"
 #include "platform/tsql/StatementTranslator.h"
 #include "platform/tsql/Tokenizer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tsql {
 
@@ -67,14 +67,7 @@ class Writer {
     const qsizetype n = v.size();
     if (n == 0) return;  // an empty view may have no data at all
     if (end_ - p_ < n) grow(n);
-    // Most pieces are a comma or a short literal: copied here rather than by a call.
-    if (n <= 8) {
-      const QChar* s = v.data();
-      for (qsizetype i = 0; i < n; ++i) p_[i] = s[i];
-    } else {
-      std::memcpy(static_cast<void*>(p_), v.data(), size_t(n) * sizeof(QChar));
-    }
-    p_ += n;
+    p_ = copyShort(v.data(), v.data() + n, p_);
   }
   void put(char16_t c) {
     if (end_ == p_) grow(1);
