@@ -697,6 +697,19 @@ QString longSave(int rows, int base) {
   return batch + QStringLiteral("COMMIT TRANSACTION");
 }
 
+// One INSERT of each literal into table's (N, column), all of them twice, so that the second
+// pass runs from the prepared statements: row N is the pass times 100 plus the literal's place.
+QString twoPasses(const char* table, const char* column, const QStringList& literals) {
+  QString batch;
+  for (int pass = 0; pass < 2; ++pass)
+    for (qsizetype i = 0; i < literals.size(); ++i)
+      batch += QStringLiteral("INSERT INTO %1 (N, %2) VALUES (%3, %4)\r")
+                   .arg(QLatin1String(table), QLatin1String(column))
+                   .arg(pass * 100 + i)
+                   .arg(literals[i]);
+  return batch;
+}
+
 }  // namespace
 
 TEST(Batch, LongBatchesRunStatementByStatementFromPreparedStatements) {
@@ -743,17 +756,13 @@ TEST(Batch, TextsBoundFromTheBatchAreTheLiteralsValues) {
                                                 {"'\U0001F600 x'", "\U0001F600 x"},
                                                 {"''", ""},
                                                 {"'" + surrogate + "'", surrogate}};
-  QString batch;
-  QStringList hex;
-  for (int pass = 0; pass < 2; ++pass)
-    for (qsizetype i = 0; i < casos.size(); ++i) {
-      batch += QStringLiteral("INSERT INTO TEXTOS (N, T) VALUES (%1, %2)\r")
-                   .arg(pass * 100 + i)
-                   .arg(casos[i].first);
-      hex << QString::fromLatin1(casos[i].second.toUtf8().toHex().toUpper());
-    }
-  fx.run(batch);
-  EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), hex.join(QLatin1Char(';')));
+  QStringList literales, hex;
+  for (const auto& [literal, valor] : casos) {
+    literales << literal;
+    hex << QString::fromLatin1(valor.toUtf8().toHex().toUpper());
+  }
+  fx.run(twoPasses("TEXTOS", "T", literales));
+  EXPECT_EQ(fx.rows("SELECT hex(T) FROM TEXTOS ORDER BY N"), (hex + hex).join(QLatin1Char(';')));
   // A refused statement made from a template is named as the batch wrote it.
   for (const char* valor : {"'d''up'", "N'otro'"}) {
     const QString insert =
@@ -781,19 +790,14 @@ TEST(Batch, DatesBoundFromTheBatchAreStoredAsTheirTextsGive) {
                                  "''",
                                  "'25/12/99'",
                                  "'25/12/99'"};
-  QString batch;
   QStringList esperadas;
-  for (int pass = 0; pass < 2; ++pass)
-    for (qsizetype i = 0; i < literales.size(); ++i) {
-      batch += QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (%1, %2)\r")
-                   .arg(pass * 100 + i)
-                   .arg(literales[i]);
-      QString valor = literales[i];
-      if (valor.startsWith(u'N')) valor.remove(0, 1);
-      esperadas << "=" + tsql::storedDateFromLiteral(valor.mid(1, valor.size() - 2));
-    }
-  ASSERT_FALSE(fx.run(batch).failure);
-  EXPECT_EQ(fx.rows("SELECT '=' || F FROM FECHAS ORDER BY N"), esperadas.join(QLatin1Char(';')));
+  for (QString valor : literales) {
+    if (valor.startsWith(u'N')) valor.remove(0, 1);
+    esperadas << "=" + tsql::storedDateFromLiteral(valor.mid(1, valor.size() - 2));
+  }
+  ASSERT_FALSE(fx.run(twoPasses("FECHAS", "F", literales)).failure);
+  EXPECT_EQ(fx.rows("SELECT '=' || F FROM FECHAS ORDER BY N"),
+            (esperadas + esperadas).join(QLatin1Char(';')));
   // A text that is no date is refused, as the first time, after a date the statement bound.
   const auto out =
       fx.session().run(QStringLiteral("INSERT INTO FECHAS (N, F) VALUES (500, '31/02/2024')"));
